@@ -1,0 +1,31 @@
+# The two commands of the README, plus benchmarks and fuzzing.
+BUILD := build
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
+
+.PHONY: run test bench fuzz clean format
+
+run:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target staffplan
+	./$(BUILD)/staffplan examples/scenario.ini
+
+test:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
+	cmake --build $(BUILD)
+	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+bench:
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_BENCH=ON
+	cmake --build $(BUILD)
+	./$(BUILD)/staffplan_bench
+
+fuzz:
+	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DSTAFFPLAN_FUZZ=ON -DSTAFFPLAN_TESTS=OFF
+	cmake --build build-fuzz
+
+clean:
+	rm -rf $(BUILD) build-asan build-fuzz
+
+format:
+	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc

@@ -1,0 +1,22 @@
+#include "freq/freq_table.h"
+
+#include <algorithm>
+
+void TFreqTable::Add(int32_t value, int32_t freq) {
+  const int64_t before = MaxIndex();
+  const int64_t high = before + freq;
+  Entries.push_back({value, freq, before + 1, high});
+  reach_.push_back(reach_.empty() ? high : std::max(reach_.back(), high));
+}
+
+int32_t TFreqTable::ValueAt(int64_t index) const {
+  if (index >= 0 && index <= MaxIndex()) {
+    const auto it = std::lower_bound(reach_.begin(), reach_.end(), index);
+    return Entries[static_cast<std::size_t>(it - reach_.begin())].Value;
+  }
+  // Outside the drawn range (never asked by the simulation): plain scan.
+  for (const TFreqEntry& entry : Entries) {
+    if (entry.Low <= index && index <= entry.High) return entry.Value;
+  }
+  return -1;
+}

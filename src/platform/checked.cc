@@ -1,0 +1,5 @@
+#include "platform/checked.h"
+
+void ThrowOverflow() { throw OverflowError(); }
+
+void ThrowOutOfMemory() { throw OutOfMemory(); }

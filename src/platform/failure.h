@@ -1,0 +1,53 @@
+// Failures that end a run. Each carries its class name and a message in
+// windows-1251; nothing in the program catches them but the top-level report.
+#ifndef STAFFPLAN_PLATFORM_FAILURE_H_
+#define STAFFPLAN_PLATFORM_FAILURE_H_
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+class Failure : public std::exception {
+ public:
+  Failure(std::string_view class_name, std::string message)
+      : class_name_(class_name), message_(std::move(message)) {}
+
+  std::string_view ClassName() const { return class_name_; }
+  const std::string& Message() const { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string_view class_name_;
+  std::string message_;
+};
+
+// A text that the text-to-integer conversion rejects.
+class ConvertError : public Failure {
+ public:
+  explicit ConvertError(std::string_view text);
+};
+
+// The output file cannot be created; reason is the system's description.
+class CreateError : public Failure {
+ public:
+  CreateError(std::string_view full_path, std::string_view reason);
+};
+
+// The output file cannot be written in full.
+class WriteError : public Failure {
+ public:
+  WriteError();
+};
+
+class OutOfMemory : public Failure {
+ public:
+  OutOfMemory();
+};
+
+// A computed value left the signed 64-bit range.
+class OverflowError : public Failure {
+ public:
+  OverflowError();
+};
+
+#endif  // STAFFPLAN_PLATFORM_FAILURE_H_

@@ -1,0 +1,188 @@
+#include "platform/file_save.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+
+namespace {
+
+std::string DirName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string CurrentDir() {
+  std::vector<char> buffer(PATH_MAX);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+// The temporary file that is being written, so that an interrupted run can
+// remove it. Kept in a fixed buffer: the signal handler may not allocate.
+char g_pending_temp[PATH_MAX + 1];
+
+void RemovePendingAndReraise(int signal) {
+  if (g_pending_temp[0] != '\0') unlink(g_pending_temp);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+void SetPendingTemp(const std::string& path) {
+  if (path.size() > PATH_MAX) return;
+  std::memcpy(g_pending_temp, path.c_str(), path.size() + 1);
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemovePendingAndReraise);
+}
+
+void ClearPendingTemp() { g_pending_temp[0] = '\0'; }
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::minstd_rand generator(static_cast<unsigned>(getpid()) ^ std::random_device{}());
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) suffix += kLetters[generator() % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+}  // namespace
+
+std::string FullPathName(std::string_view path) {
+  std::string joined = !path.empty() && path.front() == '/'
+                           ? std::string(path)
+                           : CurrentDir() + "/" + std::string(path);
+  std::vector<std::string> parts;
+  std::size_t pos = 0;
+  while (pos <= joined.size()) {
+    std::size_t end = joined.find('/', pos);
+    if (end == std::string::npos) end = joined.size();
+    const std::string part = joined.substr(pos, end - pos);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    pos = end + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+FileSave::FileSave(std::string_view name) {
+  const std::string path = cp1251::ToUtf8(name);
+  full_path_ = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
+  auto fail = [&](int error) { throw CreateError(full_path_, std::strerror(error)); };
+  if (path.empty()) fail(ENOENT);
+
+  struct stat existing;
+  if (stat(path.c_str(), &existing) != 0) {
+    if (errno != ENOENT) fail(errno);
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0) {
+      OpenDirect(path);  // a dangling link: create its target through it
+      return;
+    }
+    if (!OpenTemp(path, nullptr)) fail(errno);
+    return;
+  }
+  if (S_ISDIR(existing.st_mode)) fail(EISDIR);
+  if (!S_ISREG(existing.st_mode)) {
+    OpenDirect(path);
+    return;
+  }
+  // An existing file that we may not write is refused even though the
+  // replacement would be allowed by the folder's permissions.
+  const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+  if (probe < 0) fail(errno);
+  close(probe);
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) fail(errno);
+  const std::string real_target = real;
+  std::free(real);
+  // Where the folder refuses a new file, the target is at least writable.
+  if (!OpenTemp(real_target, &existing)) OpenDirect(real_target);
+}
+
+void FileSave::OpenDirect(const std::string& path) {
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd_ < 0) throw CreateError(full_path_, std::strerror(errno));
+  target_ = path;
+}
+
+bool FileSave::OpenTemp(const std::string& real_target, const struct stat* existing) {
+  const std::string folder = DirName(real_target) + "/." + BaseName(real_target) + ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string candidate = folder + RandomSuffix() + ".tmp";
+    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temp_ = candidate;
+      target_ = real_target;
+      SetPendingTemp(temp_);
+      if (existing != nullptr) {
+        // The replacement keeps the old file's permission bits and owner.
+        fchmod(fd_, existing->st_mode & 07777);
+        if (geteuid() == 0) (void)!fchown(fd_, existing->st_uid, existing->st_gid);
+      }
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+FileSave::~FileSave() {
+  if (fd_ >= 0) close(fd_);
+  if (!temp_.empty() && !committed_) {
+    unlink(temp_.c_str());
+    ClearPendingTemp();
+  }
+}
+
+void FileSave::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) throw WriteError();
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void FileSave::Commit() {
+  // The data must be on disk before the name points at it, or a crash could
+  // leave an empty file where the older report was.
+  if (!temp_.empty() && fsync(fd_) != 0) throw WriteError();
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0) throw WriteError();
+  if (temp_.empty()) {
+    committed_ = true;
+    return;
+  }
+  if (rename(temp_.c_str(), target_.c_str()) != 0) {
+    throw CreateError(full_path_, std::strerror(errno));
+  }
+  committed_ = true;
+  ClearPendingTemp();
+}

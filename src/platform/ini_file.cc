@@ -1,0 +1,127 @@
+#include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/cp1251.h"
+#include "platform/int_text.h"
+#include "platform/text_decode.h"
+
+namespace {
+
+// Reads at most IniFile::kMaxFileSize bytes; a file that cannot be opened or
+// read gives the empty text. Pipes and devices are read like files, so the
+// limit also keeps /dev/zero from running forever.
+std::string ReadFileBytes(const std::string& path) {
+  std::string data;
+  if (path.empty()) return data;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return data;
+  constexpr std::size_t kChunk = 64 << 10;
+  while (data.size() < IniFile::kMaxFileSize) {
+    const std::size_t old_size = data.size();
+    data.resize(old_size + kChunk);
+    const ssize_t got = read(fd, data.data() + old_size, kChunk);
+    if (got < 0 && errno == EINTR) {
+      data.resize(old_size);
+      continue;
+    }
+    if (got < 0) {  // a directory, or a read error: an unreadable file
+      data.clear();
+      break;
+    }
+    data.resize(old_size + static_cast<std::size_t>(got));
+    if (got == 0) break;
+  }
+  close(fd);
+  if (data.size() > IniFile::kMaxFileSize) data.resize(IniFile::kMaxFileSize);
+  return data;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// Offsets [begin, end) of text without blanks, TABs and CRs at either end.
+void Trim(std::string_view text, std::size_t& begin, std::size_t& end) {
+  while (begin < end && IsBlank(text[begin])) ++begin;
+  while (end > begin && IsBlank(text[end - 1])) --end;
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value.substr(0, IniFile::kMaxValueSize);
+}
+
+}  // namespace
+
+IniFile::IniFile(const std::string& path) : text_(DecodeToCp1251(ReadFileBytes(path))) {
+  Parse();
+}
+
+IniFile IniFile::FromText(std::string_view text) {
+  IniFile ini;
+  ini.text_ = std::string(text);
+  ini.Parse();
+  return ini;
+}
+
+void IniFile::Parse() {
+  std::size_t pos = 0;
+  const std::string_view text(text_);
+  while (pos < text.size()) {
+    std::size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    ParseLine(text.substr(pos, end - pos), pos);
+    pos = end + 1;
+  }
+}
+
+void IniFile::ParseLine(std::string_view line, std::size_t line_pos) {
+  std::size_t begin = 0, end = line.size();
+  Trim(line, begin, end);
+  if (begin == end || line[begin] == ';') return;
+  const std::string_view body = line.substr(begin, end - begin);
+  const std::size_t close = body.rfind(']');
+  if (body.front() == '[' && close != std::string_view::npos) {
+    std::size_t name_begin = begin + 1, name_end = begin + close;
+    Trim(line, name_begin, name_end);
+    sections_.push_back({{line_pos + name_begin, name_end - name_begin}, {}});
+    return;
+  }
+  const std::size_t equals = line.find('=', begin);
+  if (sections_.empty() || equals >= end) return;
+  std::size_t key_begin = begin, key_end = equals;
+  std::size_t value_begin = equals + 1, value_end = end;
+  Trim(line, key_begin, key_end);
+  Trim(line, value_begin, value_end);
+  sections_.back().entries.push_back({{line_pos + key_begin, key_end - key_begin},
+                                      {line_pos + value_begin, value_end - value_begin}});
+}
+
+// Only the first section of a name counts, and within it the first key.
+const IniFile::Entry* IniFile::Find(std::string_view section, std::string_view key) const {
+  for (const Section& candidate : sections_) {
+    if (!cp1251::EqualsIgnoreCase(View(candidate.name), section)) continue;
+    for (const Entry& entry : candidate.entries) {
+      if (cp1251::EqualsIgnoreCase(View(entry.key), key)) return &entry;
+    }
+    return nullptr;
+  }
+  return nullptr;
+}
+
+std::string IniFile::ReadString(std::string_view section, std::string_view key,
+                                std::string_view default_value) const {
+  const Entry* entry = Find(section, key);
+  if (entry == nullptr) return std::string(default_value);
+  return std::string(Unquote(View(entry->value)));
+}
+
+int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
+                             int32_t default_value) const {
+  return TryStrToInt(ReadString(section, key, "")).value_or(default_value);
+}

@@ -1,0 +1,61 @@
+// A read-only INI reader. The whole file is read and indexed when the reader
+// is opened; reading a key never touches the file again, and closing the
+// reader writes nothing.
+#ifndef STAFFPLAN_PLATFORM_INI_FILE_H_
+#define STAFFPLAN_PLATFORM_INI_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class IniFile {
+ public:
+  // A missing or unreadable file, and the empty path, read as a file without
+  // sections.
+  explicit IniFile(const std::string& path);
+
+  // Parses text that is already windows-1251 (used by tests and fuzzers).
+  static IniFile FromText(std::string_view text);
+
+  // The key's value, at most kMaxValueSize characters; default_value when the
+  // section or the key is missing. Names compare without regard to case.
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view default_value) const;
+
+  // The value converted by the text-to-integer conversion; default_value when
+  // the key is missing or its text is rejected.
+  int32_t ReadInteger(std::string_view section, std::string_view key,
+                      int32_t default_value) const;
+
+  // A longer value is cut after this many characters.
+  static constexpr std::size_t kMaxValueSize = 2047;
+  // A larger file is read only this far.
+  static constexpr std::size_t kMaxFileSize = 16 << 20;
+
+ private:
+  // A piece of text_, kept as offsets so that the reader can be moved.
+  struct Span {
+    std::size_t pos = 0;
+    std::size_t size = 0;
+  };
+  struct Entry {
+    Span key;
+    Span value;
+  };
+  struct Section {
+    Span name;
+    std::vector<Entry> entries;
+  };
+
+  IniFile() = default;
+  void Parse();
+  void ParseLine(std::string_view line, std::size_t line_pos);
+  std::string_view View(Span span) const { return std::string_view(text_).substr(span.pos, span.size); }
+  const Entry* Find(std::string_view section, std::string_view key) const;
+
+  std::string text_;
+  std::vector<Section> sections_;
+};
+
+#endif  // STAFFPLAN_PLATFORM_INI_FILE_H_

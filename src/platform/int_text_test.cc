@@ -1,0 +1,97 @@
+#include "platform/int_text.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "platform/failure.h"
+
+namespace {
+
+struct ConversionCase {
+  const char* text;
+  std::optional<int32_t> expected;
+};
+
+// Every accepted and rejected form the conversion knows.
+const ConversionCase kCases[] = {
+    {"0", 0},
+    {"007", 7},
+    {"  42", 42},
+    {"+5", 5},
+    {"-5", -5},
+    {"2147483647", 2147483647},
+    {"-2147483648", INT32_MIN},
+    {"0002147483647", 2147483647},
+    {"0x10", 16},
+    {"0X10", 16},
+    {"$10", 16},
+    {"x10", 16},
+    {"X10", 16},
+    {"-$10", -16},
+    {"$A", 10},
+    {"$a", 10},
+    {"$FFFFFFFF", -1},
+    {"$FFFFFFFD", -3},
+    {"$80000000", INT32_MIN},
+    {"-$80000000", INT32_MIN},
+    {"-$FFFFFFFF", 1},
+    {"$000000001", 1},
+    {"+0x2", 2},
+    {" -$1", -1},
+    {"2147483648", std::nullopt},
+    {"-2147483649", std::nullopt},
+    {"99999999999999999999", std::nullopt},
+    {"$100000000", std::nullopt},
+    {"", std::nullopt},
+    {"   ", std::nullopt},
+    {"+", std::nullopt},
+    {"-", std::nullopt},
+    {"$", std::nullopt},
+    {"0x", std::nullopt},
+    {"x", std::nullopt},
+    {"-0x", std::nullopt},
+    {"12abc", std::nullopt},
+    {"1 2", std::nullopt},
+    {"5 ", std::nullopt},
+    {"\t5", std::nullopt},
+    {"+-5", std::nullopt},
+    {"--5", std::nullopt},
+    {"$G", std::nullopt},
+    {"0x-1", std::nullopt},
+    {"$ 1", std::nullopt},
+    {"1e3", std::nullopt},
+    {"abc", std::nullopt},
+};
+
+TEST(IntText, ConvertsExactlyTheSystemSyntax) {
+  for (const ConversionCase& c : kCases) {
+    EXPECT_EQ(TryStrToInt(c.text), c.expected) << "text: '" << c.text << "'";
+  }
+}
+
+TEST(IntText, RejectionNamesTheWholeText) {
+  try {
+    StrToInt(" 12abc");
+    FAIL() << "no failure";
+  } catch (const ConvertError& e) {
+    EXPECT_EQ(e.Message(), "' 12abc' is not a valid integer value");
+  }
+}
+
+TEST(IntText, FormatsPlainDecimal) {
+  const std::pair<int64_t, const char*> cases[] = {
+      {0, "0"},
+      {-5, "-5"},
+      {2147483647, "2147483647"},
+      {INT32_MIN, "-2147483648"},
+      {INT64_MIN, "-9223372036854775808"},
+      {INT64_MAX, "9223372036854775807"},
+  };
+  for (const auto& [value, text] : cases) {
+    char buffer[kMaxIntTextSize];
+    EXPECT_EQ(std::string(buffer, FormatInt(value, buffer)), text);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Helpers shared by the tests: temporary folders, files, and running the
+// built program as a process.
+#ifndef STAFFPLAN_TESTS_TEST_UTIL_H_
+#define STAFFPLAN_TESTS_TEST_UTIL_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A fresh folder under $TMPDIR (or /tmp), removed with everything in it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+void WriteFile(const std::string& path, std::string_view bytes);
+std::string ReadFile(const std::string& path);
+bool FileExists(const std::string& path);
+// Names in a folder, "." and ".." left out, sorted.
+std::vector<std::string> ListDir(const std::string& path);
+
+struct ProcessResult {
+  int exit_status = -1;  // -1 when ended by a signal
+  int signal = 0;
+  std::string out;
+  std::string err;
+};
+
+// Runs the built staffplan with args in folder cwd; stdin is /dev/null.
+ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string>& args);
+// Runs any program (argv[0] is looked up in PATH).
+ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>& argv);
+
+// A scenario file's text in windows-1251 with CR LF line ends; keys is the
+// body of [DATA], options that of [OPTIONS] (left out when empty). Both are
+// UTF-8 lines "key=value" converted to windows-1251.
+std::string ScenarioText(const std::vector<std::string>& data_lines,
+                         const std::vector<std::string>& option_lines = {});
+// UTF-8 to windows-1251.
+std::string Cp(std::string_view utf8);
+
+#endif  // STAFFPLAN_TESTS_TEST_UTIL_H_
