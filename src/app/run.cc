@@ -9,8 +9,15 @@
 #include "platform/failure.h"
 #include "platform/fatal.h"
 #include "platform/random.h"
+#include "report/report.h"
+#include "sim/records.h"
 
 namespace {
+
+// The run's results, kept until the process ends.
+TDataTable DataTable;
+int32_t BestDrivers = 0;
+int64_t BestCost = 0;
 
 int Run(int argc, char** argv) {
   Xoshiro256 random(ClockSeed());
@@ -20,6 +27,7 @@ int Run(int argc, char** argv) {
     WriteErrorNote(scenario.ReportFileName);
     return 1;
   }
+  WriteReport(scenario, random, DataTable, BestDrivers, BestCost);
   return 0;
 }
 

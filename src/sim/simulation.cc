@@ -1,0 +1,100 @@
+#include "sim/simulation.h"
+
+#include <new>
+
+#include "platform/checked.h"
+#include "platform/memory.h"
+
+namespace {
+
+// Room the rest of the run needs beside the simulation's own arrays: the
+// report's buffer, the scenario and the program itself.
+constexpr uint64_t kRunOverhead = 8 << 20;
+
+uint64_t DriverCountOf(const TScenario& s) {
+  return static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
+}
+
+// The first count's draws, kept in Weeks for every later count.
+void DrawDays(const TScenario& s, RandomSource& random, std::vector<TWeekRecord>& weeks) {
+  const uint64_t demand_bound = static_cast<uint64_t>(s.DemandTable.MaxIndex()) + 1;
+  for (TWeekRecord& week : weeks) {
+    for (int d = 0; d < kDaysPerWeek; ++d) {
+      TDayRecord& day = week.Days[d];
+      const TFreqTable& supply_table = d == kSunday ? s.WeekendSupply : s.WeekdaySupply;
+      day.DemandIndex = static_cast<int64_t>(random.Below(demand_bound));
+      day.Demand = s.DemandTable.ValueAt(day.DemandIndex);
+      const uint64_t supply_bound = static_cast<uint64_t>(supply_table.MaxIndex()) + 1;
+      day.SupplyIndex = static_cast<int64_t>(random.Below(supply_bound));
+      day.Supply = supply_table.ValueAt(day.SupplyIndex);
+    }
+  }
+}
+
+// Fills the derived fields of one day; returns its DayCost.
+inline int64_t PriceDay(const TScenario& s, int64_t drivers, int64_t driver_pay, TDayRecord& day) {
+  // Differences of 32-bit values cannot leave 64 bits; products and sums can.
+  const int64_t gap = int64_t{day.Demand} - drivers;
+  day.Shortage = gap > 0 ? gap : 0;
+  day.HiredUsed = day.Shortage <= day.Supply ? day.Shortage : day.Supply;
+  day.Unserved = day.Shortage - day.HiredUsed;
+  day.DriverPay = driver_pay;
+  day.HiredPay = CheckedMul(s.HiredCost, day.HiredUsed);
+  day.PenaltyPay = CheckedMul(s.PenaltyCost, day.Unserved);
+  day.DayCost = CheckedAdd(CheckedAdd(day.DriverPay, day.HiredPay), day.PenaltyPay);
+  return day.DayCost;
+}
+
+void PriceEntry(const TScenario& s, TDriverTable& entry) {
+  const int64_t driver_pay = CheckedMul(entry.Drivers, s.DriverCost);
+  int64_t total = 0;
+  for (TWeekRecord& week : entry.Weeks) {
+    int64_t week_cost = 0;
+    for (TDayRecord& day : week.Days) {
+      week_cost = CheckedAdd(week_cost, PriceDay(s, entry.Drivers, driver_pay, day));
+    }
+    week.WeekCost = week_cost;
+    week.AvgDayCost = DivRoundHalfEven(week_cost, kDaysPerWeek);
+    total = CheckedAdd(total, week_cost);
+  }
+  entry.TotalCost = total;
+  entry.AvgWeekCost = DivRoundHalfEven(total, s.WeekCount);
+  // The sum of all day costs is the sum of the week costs.
+  entry.AvgDayCost = DivRoundHalfEven(total, int64_t{kDaysPerWeek} * s.WeekCount);
+}
+
+}  // namespace
+
+uint64_t SimulationMemoryNeed(const TScenario& s) {
+  const uint64_t weeks = SizeMul(static_cast<uint64_t>(s.WeekCount), sizeof(TWeekRecord));
+  const uint64_t totals = SizeMul(DriverCountOf(s), sizeof(TDriverTotals));
+  return SizeAdd(SizeAdd(weeks, totals), kRunOverhead);
+}
+
+void RunSimulation(const TScenario& s, RandomSource& random, TDataTable& data_table,
+                   const EntryConsumer& consume) {
+  RequireMemory(SimulationMemoryNeed(s));
+  const uint64_t count = DriverCountOf(s);
+  data_table.clear();
+  data_table.reserve(count);
+  TDriverTable entry;
+  entry.Weeks.resize(static_cast<std::size_t>(s.WeekCount));
+  DrawDays(s, random, entry.Weeks);
+  for (uint64_t i = 0; i < count; ++i) {
+    entry.Drivers = static_cast<int32_t>(s.MinDrivers + static_cast<int64_t>(i));
+    PriceEntry(s, entry);
+    consume(entry);
+    data_table.push_back(static_cast<const TDriverTotals&>(entry));
+  }
+}
+
+void SelectBest(const TDataTable& data_table, int32_t& best_drivers, int64_t& best_cost) {
+  best_drivers = data_table.front().Drivers;
+  best_cost = data_table.front().TotalCost;
+  for (const TDriverTotals& entry : data_table) {
+    if (entry.TotalCost < best_cost) {
+      best_drivers = entry.Drivers;
+      best_cost = entry.TotalCost;
+    }
+  }
+}
