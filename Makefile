@@ -15,9 +15,9 @@ test:
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
 bench:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_BENCH=ON
-	cmake --build $(BUILD)
-	./$(BUILD)/staffplan_bench
+	cmake -S . -B build-bench $(CMAKE_FLAGS) -DSTAFFPLAN_BENCH=ON -DSTAFFPLAN_TESTS=OFF
+	cmake --build build-bench
+	./build-bench/bench/staffplan_bench
 
 fuzz:
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -25,7 +25,7 @@ fuzz:
 	cmake --build build-fuzz
 
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-bench build-fuzz
 
 format:
 	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc

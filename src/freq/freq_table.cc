@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+namespace {
+constexpr std::size_t kLinearSearchLimit = 64;
+}  // namespace
+
 void TFreqTable::Add(int32_t value, int32_t freq) {
   const int64_t before = MaxIndex();
   const int64_t high = before + freq;
@@ -11,8 +15,16 @@ void TFreqTable::Add(int32_t value, int32_t freq) {
 
 int32_t TFreqTable::ValueAt(int64_t index) const {
   if (index >= 0 && index <= MaxIndex()) {
-    const auto it = std::lower_bound(reach_.begin(), reach_.end(), index);
-    return Entries[static_cast<std::size_t>(it - reach_.begin())].Value;
+    std::size_t k = 0;
+    if (reach_.size() <= kLinearSearchLimit) {
+      // Short tables: counting the entries that end below the index has no
+      // branch to mispredict.
+      for (int64_t reach : reach_) k += reach < index;
+    } else {
+      k = static_cast<std::size_t>(std::lower_bound(reach_.begin(), reach_.end(), index) -
+                                   reach_.begin());
+    }
+    return Entries[k].Value;
   }
   // Outside the drawn range (never asked by the simulation): plain scan.
   for (const TFreqEntry& entry : Entries) {

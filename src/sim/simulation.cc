@@ -1,6 +1,7 @@
 #include "sim/simulation.h"
 
-#include <new>
+#include <algorithm>
+#include <initializer_list>
 
 #include "platform/checked.h"
 #include "platform/memory.h"
@@ -31,7 +32,50 @@ void DrawDays(const TScenario& s, RandomSource& random, std::vector<TWeekRecord>
   }
 }
 
+// Largest and smallest values a table holds, drawable or not.
+struct ValueRange {
+  int64_t min = 0;
+  int64_t max = 0;
+};
+
+ValueRange RangeOf(std::initializer_list<const TFreqTable*> tables) {
+  ValueRange range{INT32_MAX, INT32_MIN};
+  for (const TFreqTable* table : tables) {
+    for (const TFreqEntry& entry : table->Entries) {
+      range.min = std::min<int64_t>(range.min, entry.Value);
+      range.max = std::max<int64_t>(range.max, entry.Value);
+    }
+  }
+  return range;
+}
+
+__int128 Abs(__int128 x) { return x < 0 ? -x : x; }
+
+// True when no product or sum of this count's days, weeks and total can
+// leave 64 bits, judged from the extreme table values; the per-operation
+// checks can then be skipped without changing a single result.
+bool CannotOverflow(const TScenario& s, int64_t drivers, ValueRange demand, ValueRange supply) {
+  const __int128 max_shortage = std::max<int64_t>(0, demand.max - drivers);
+  const __int128 lowest_hired = std::min<int64_t>(0, supply.min);  // HiredUsed >= this
+  const __int128 hired = std::max(max_shortage, -lowest_hired);
+  const __int128 unserved = max_shortage - lowest_hired;
+  const __int128 day = Abs(__int128{drivers} * s.DriverCost) + Abs(__int128{s.HiredCost}) * hired +
+                       Abs(__int128{s.PenaltyCost}) * unserved;
+  return day * kDaysPerWeek * s.WeekCount <= INT64_MAX;
+}
+
+struct Checked {
+  static int64_t Add(int64_t a, int64_t b) { return CheckedAdd(a, b); }
+  static int64_t Mul(int64_t a, int64_t b) { return CheckedMul(a, b); }
+};
+
+struct Unchecked {
+  static int64_t Add(int64_t a, int64_t b) { return a + b; }
+  static int64_t Mul(int64_t a, int64_t b) { return a * b; }
+};
+
 // Fills the derived fields of one day; returns its DayCost.
+template <typename Op>
 inline int64_t PriceDay(const TScenario& s, int64_t drivers, int64_t driver_pay, TDayRecord& day) {
   // Differences of 32-bit values cannot leave 64 bits; products and sums can.
   const int64_t gap = int64_t{day.Demand} - drivers;
@@ -39,23 +83,24 @@ inline int64_t PriceDay(const TScenario& s, int64_t drivers, int64_t driver_pay,
   day.HiredUsed = day.Shortage <= day.Supply ? day.Shortage : day.Supply;
   day.Unserved = day.Shortage - day.HiredUsed;
   day.DriverPay = driver_pay;
-  day.HiredPay = CheckedMul(s.HiredCost, day.HiredUsed);
-  day.PenaltyPay = CheckedMul(s.PenaltyCost, day.Unserved);
-  day.DayCost = CheckedAdd(CheckedAdd(day.DriverPay, day.HiredPay), day.PenaltyPay);
+  day.HiredPay = Op::Mul(s.HiredCost, day.HiredUsed);
+  day.PenaltyPay = Op::Mul(s.PenaltyCost, day.Unserved);
+  day.DayCost = Op::Add(Op::Add(day.DriverPay, day.HiredPay), day.PenaltyPay);
   return day.DayCost;
 }
 
+template <typename Op>
 void PriceEntry(const TScenario& s, TDriverTable& entry) {
-  const int64_t driver_pay = CheckedMul(entry.Drivers, s.DriverCost);
+  const int64_t driver_pay = Op::Mul(entry.Drivers, s.DriverCost);
   int64_t total = 0;
   for (TWeekRecord& week : entry.Weeks) {
     int64_t week_cost = 0;
     for (TDayRecord& day : week.Days) {
-      week_cost = CheckedAdd(week_cost, PriceDay(s, entry.Drivers, driver_pay, day));
+      week_cost = Op::Add(week_cost, PriceDay<Op>(s, entry.Drivers, driver_pay, day));
     }
     week.WeekCost = week_cost;
     week.AvgDayCost = DivRoundHalfEven(week_cost, kDaysPerWeek);
-    total = CheckedAdd(total, week_cost);
+    total = Op::Add(total, week_cost);
   }
   entry.TotalCost = total;
   entry.AvgWeekCost = DivRoundHalfEven(total, s.WeekCount);
@@ -80,9 +125,15 @@ void RunSimulation(const TScenario& s, RandomSource& random, TDataTable& data_ta
   TDriverTable entry;
   entry.Weeks.resize(static_cast<std::size_t>(s.WeekCount));
   DrawDays(s, random, entry.Weeks);
+  const ValueRange demand = RangeOf({&s.DemandTable});
+  const ValueRange supply = RangeOf({&s.WeekdaySupply, &s.WeekendSupply});
   for (uint64_t i = 0; i < count; ++i) {
     entry.Drivers = static_cast<int32_t>(s.MinDrivers + static_cast<int64_t>(i));
-    PriceEntry(s, entry);
+    if (CannotOverflow(s, entry.Drivers, demand, supply)) {
+      PriceEntry<Unchecked>(s, entry);
+    } else {
+      PriceEntry<Checked>(s, entry);
+    }
     consume(entry);
     data_table.push_back(static_cast<const TDriverTotals&>(entry));
   }
