@@ -91,7 +91,7 @@ struct Literal {
     std::size_t pos = 0;
     while (pos < text.size()) {
       const int32_t cp = DecodeUtf8(text, pos);
-      if (cp < 0 || FromCodePoint(static_cast<char32_t>(cp)) == '?') {
+      if (cp < 0 || (cp != U'?' && FromCodePoint(static_cast<char32_t>(cp)) == '?')) {
         throw "literal has a character that windows-1251 lacks";
       }
       bytes[size++] = FromCodePoint(static_cast<char32_t>(cp));

@@ -13,6 +13,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void ClearPendingTemp() { g_pending_temp[0] = '\0'; }
 
 std::string RandomSuffix() {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::minstd_rand generator(static_cast<unsigned>(getpid()) ^ std::random_device{}());
+  static std::minstd_rand generator(static_cast<unsigned>(getpid()) ^
+                                    static_cast<unsigned>(ClockSeed()));
   std::string suffix;
   for (int i = 0; i < 6; ++i) suffix += kLetters[generator() % (sizeof kLetters - 1)];
   return suffix;
@@ -166,6 +168,14 @@ void FileSave::Write(std::string_view bytes) {
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) throw WriteError();
     bytes.remove_prefix(static_cast<std::size_t>(written));
+    size_ += static_cast<uint64_t>(written);
+  }
+  // Start the disk writing early, so that the flush before the rename finds
+  // little left to do.
+  if (!temp_.empty() && size_ - started_ >= kWritebackStep) {
+    sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(size_ - started_),
+                    SYNC_FILE_RANGE_WRITE);
+    started_ = size_;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ class FileSave {
   std::string temp_;       // empty when the target is written directly
   int fd_ = -1;
   bool committed_ = false;
+  uint64_t size_ = 0;     // bytes written so far
+  uint64_t started_ = 0;  // bytes whose writing to disk has been started
+  static constexpr uint64_t kWritebackStep = 8 << 20;
 };
 
 // The absolute, lexically normalised form of a UTF-8 path.

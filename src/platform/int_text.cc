@@ -1,7 +1,5 @@
 #include "platform/int_text.h"
 
-#include <charconv>
-
 #include "platform/failure.h"
 
 namespace {
@@ -76,8 +74,4 @@ int32_t StrToInt(std::string_view text) {
   const std::optional<int32_t> value = TryStrToInt(text);
   if (!value) throw ConvertError(text);
   return *value;
-}
-
-char* FormatInt(int64_t value, char* out) {
-  return std::to_chars(out, out + kMaxIntTextSize, value).ptr;
 }

@@ -1,13 +1,19 @@
 // The output file as a list of lines: each line is appended piece by piece,
-// ends with CR LF, and streams through a fixed buffer into a FileSave. No
-// line is held in memory once the buffer has passed it on.
+// ends with CR LF, and streams through a fixed buffer into a FileSave. Full
+// buffers are written by a second thread while the next one fills, so the
+// formatting and the system's copying overlap; the bytes, and the failures
+// raised, are those of writing in line.
 #ifndef STAFFPLAN_PLATFORM_LINE_WRITER_H_
 #define STAFFPLAN_PLATFORM_LINE_WRITER_H_
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <thread>
 
 #include "platform/file_save.h"
 #include "platform/int_text.h"
@@ -16,16 +22,17 @@ class LineWriter {
  public:
   static constexpr std::size_t kBufferSize = 1 << 20;
 
-  explicit LineWriter(FileSave& file)
-      : file_(file), buffer_(new char[kBufferSize]), end_(buffer_.get() + kBufferSize) {
-    pos_ = buffer_.get();
-  }
+  explicit LineWriter(FileSave& file);
+  // Stops the writer thread; what was not written by Finish is dropped.
+  ~LineWriter();
+  LineWriter(const LineWriter&) = delete;
+  LineWriter& operator=(const LineWriter&) = delete;
 
   void Append(std::string_view text) {
     if (static_cast<std::size_t>(end_ - pos_) < text.size()) {
       Flush();
       if (text.size() > kBufferSize) {
-        file_.Write(text);
+        WriteNow(text);
         return;
       }
     }
@@ -33,29 +40,42 @@ class LineWriter {
     pos_ += text.size();
   }
 
-  void AppendInt(int64_t value) {
-    if (static_cast<std::size_t>(end_ - pos_) < kMaxIntTextSize) Flush();
-    pos_ = FormatInt(value, pos_);
-  }
+  void AppendInt(int64_t value) { pos_ = FormatInt(value, Reserve(kMaxIntTextSize)); }
 
   void EndLine() { Append("\r\n"); }
 
-  // Writes what the buffer holds, then puts the file in place.
-  void Finish() {
-    Flush();
-    file_.Commit();
+  // Room for size bytes (at most kBufferSize) at the returned place; Advance
+  // takes the end of what was written there. Saves a check per piece.
+  char* Reserve(std::size_t size) {
+    if (static_cast<std::size_t>(end_ - pos_) < size) Flush();
+    return pos_;
   }
+  void Advance(char* end) { pos_ = end; }
+
+  // Writes what is left, then puts the file in place.
+  void Finish();
 
  private:
-  void Flush() {
-    file_.Write(std::string_view(buffer_.get(), static_cast<std::size_t>(pos_ - buffer_.get())));
-    pos_ = buffer_.get();
-  }
+  void Flush();
+  void WriteNow(std::string_view bytes);
+  void WaitIdle(std::unique_lock<std::mutex>& lock);
+  void WriterLoop();
+  void StopWriter() noexcept;
 
   FileSave& file_;
-  std::unique_ptr<char[]> buffer_;
-  char* end_;
+  std::unique_ptr<char[]> buffers_[2];
+  int current_ = 0;
   char* pos_;
+  char* end_;
+
+  // Hand-over to the writer thread.
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string_view pending_;  // a full buffer not yet written
+  std::exception_ptr error_;  // the writer's failure, raised on the next call
+  bool stop_ = false;
+  bool threaded_ = false;
+  std::thread writer_;
 };
 
 #endif  // STAFFPLAN_PLATFORM_LINE_WRITER_H_

@@ -1,5 +1,8 @@
 #include "report/report.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/memory.h"
 #include "sim/simulation.h"
 
@@ -100,16 +103,24 @@ void Report::WriteWeek(const TDriverTable& entry, const TWeekRecord& week, int64
 }
 
 void Report::WriteDayRow(int32_t drivers, const TDayRecord& day, int d) {
-  out_.Append("<TR><TD>");
-  out_.Append(DayNames[d]);
   const int64_t cells[] = {drivers,        day.DemandIndex, day.Demand,    day.Shortage,
                            day.SupplyIndex, day.Supply,      day.HiredUsed, day.Unserved,
                            day.DriverPay,   day.HiredPay,    day.PenaltyPay, day.DayCost};
+  constexpr std::string_view kRowStart = "<TR><TD>";
+  constexpr std::string_view kCell = "<TD>";
+  constexpr std::size_t kMaxRow =
+      kRowStart.size() + 2 + std::size(cells) * (kCell.size() + kMaxIntTextSize) + 2;
+  // One room check for the whole row: the rows are most of the report.
+  char* p = out_.Reserve(kMaxRow);
+  p = std::copy(kRowStart.begin(), kRowStart.end(), p);
+  p = std::copy(DayNames[d].begin(), DayNames[d].end(), p);
   for (int64_t cell : cells) {
-    out_.Append("<TD>");
-    out_.AppendInt(cell);
+    p = std::copy(kCell.begin(), kCell.end(), p);
+    p = FormatInt(cell, p);
   }
-  out_.EndLine();
+  *p++ = '\r';
+  *p++ = '\n';
+  out_.Advance(p);
 }
 
 void Report::WriteSummary(int32_t best_drivers) {
