@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <csignal>
 #include <new>
 #include <string>
 
@@ -20,6 +21,9 @@ int32_t BestDrivers = 0;
 int64_t BestCost = 0;
 
 int Run(int argc, char** argv) {
+  // A report named /dev/stdout and piped into a reader that quits must end
+  // as a write error with status 1, not as a signal.
+  std::signal(SIGPIPE, SIG_IGN);
   Xoshiro256 random(ClockSeed());
   const std::string path = argc > 1 ? argv[1] : "";
   const TScenario scenario = ReadScenario(path);
