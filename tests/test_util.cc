@@ -116,6 +116,41 @@ ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string
 
 std::string Cp(std::string_view utf8) { return cp1251::FromUtf8(utf8); }
 
+std::string Utf16Units(std::u16string_view units, bool big_endian) {
+  std::string bytes;
+  for (char16_t unit : units) {
+    const char high = static_cast<char>(unit >> 8);
+    const char low = static_cast<char>(unit & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  }
+  return bytes;
+}
+
+// Written apart from the code under test, so that a fixture does not
+// inherit a fault of the decoder it is meant to check.
+std::string Utf16(std::string_view utf8, bool big_endian) {
+  std::u16string units;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[pos]);
+    const int extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t cp = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (int i = 1; i <= extra; ++i) {
+      cp = (cp << 6) | (static_cast<unsigned char>(utf8[pos + i]) & 0x3F);
+    }
+    pos += static_cast<std::size_t>(extra) + 1;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      units += static_cast<char16_t>(0xD800 + (cp >> 10));
+      units += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      units += static_cast<char16_t>(cp);
+    }
+  }
+  return Utf16Units(units, big_endian);
+}
+
 std::string ScenarioText(const std::vector<std::string>& data_lines,
                          const std::vector<std::string>& option_lines) {
   std::string text = "[DATA]\r\n";

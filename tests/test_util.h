@@ -46,5 +46,9 @@ std::string ScenarioText(const std::vector<std::string>& data_lines,
                          const std::vector<std::string>& option_lines = {});
 // UTF-8 to windows-1251.
 std::string Cp(std::string_view utf8);
+// UTF-8 (valid) to UTF-16 bytes of the given byte order, without a mark.
+std::string Utf16(std::string_view utf8, bool big_endian);
+// UTF-16 code units as bytes of the given byte order; lone surrogates allowed.
+std::string Utf16Units(std::u16string_view units, bool big_endian);
 
 #endif  // STAFFPLAN_TESTS_TEST_UTIL_H_

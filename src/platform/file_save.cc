@@ -1,6 +1,7 @@
 #include "platform/file_save.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,17 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// In a folder with the sticky bit (a shared folder like /tmp) only the
+// owner of a file or of the folder may replace the file: the rename would be
+// refused although the file itself may be written.
+bool StickyForbidsReplace(const std::string& real_target, const struct stat& existing) {
+  struct stat folder;
+  if (stat(DirName(real_target).c_str(), &folder) != 0) return false;
+  const uid_t me = geteuid();
+  return (folder.st_mode & S_ISVTX) != 0 && me != 0 && me != existing.st_uid &&
+         me != folder.st_uid;
+}
+
 std::string CurrentDir() {
   std::vector<char> buffer(PATH_MAX);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -54,7 +66,13 @@ void SetPendingTemp(const std::string& path) {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, RemovePendingAndReraise);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal the run was started with ignored (nohup, a background job of
+    // a script) stays ignored.
+    struct sigaction current;
+    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
+    std::signal(signal, RemovePendingAndReraise);
+  }
 }
 
 void ClearPendingTemp() { g_pending_temp[0] = '\0'; }
@@ -123,8 +141,17 @@ FileSave::FileSave(std::string_view name) {
   if (real == nullptr) fail(errno);
   const std::string real_target = real;
   std::free(real);
+  if (StickyForbidsReplace(real_target, existing)) {
+    OpenDirect(real_target);
+    return;
+  }
   // Where the folder refuses a new file, the target is at least writable.
-  if (!OpenTemp(real_target, &existing)) OpenDirect(real_target);
+  // Any other reason (no room for one more file on a full disk) fails here:
+  // rewriting the target in place could leave it half-written.
+  if (!OpenTemp(real_target, &existing)) {
+    if (errno != EACCES && errno != EPERM) fail(errno);
+    OpenDirect(real_target);
+  }
 }
 
 void FileSave::OpenDirect(const std::string& path) {
@@ -134,7 +161,12 @@ void FileSave::OpenDirect(const std::string& path) {
 }
 
 bool FileSave::OpenTemp(const std::string& real_target, const struct stat* existing) {
-  const std::string folder = DirName(real_target) + "/." + BaseName(real_target) + ".";
+  // The temporary name is 12 characters longer than the target's; a target
+  // name near the longest a folder takes is shortened there so that it fits.
+  constexpr std::size_t kTempExtra = 12;  // ".", ".", 6 letters, ".tmp"
+  std::string base = BaseName(real_target);
+  if (base.size() > NAME_MAX - kTempExtra) base.resize(NAME_MAX - kTempExtra);
+  const std::string folder = DirName(real_target) + "/." + base + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = folder + RandomSuffix() + ".tmp";
     fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -26,7 +26,8 @@ class FileSave {
   // Puts the file in place under its name.
   void Commit();
 
-  // The temporary file's name: ".<name>.<6 characters>.tmp" beside the target.
+  // The temporary file's name: ".<name>.<6 characters>.tmp" beside the target,
+  // <name> cut short where the whole would be longer than a name may be.
   const std::string& TempPath() const { return temp_; }
 
  private:

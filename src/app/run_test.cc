@@ -1,0 +1,257 @@
+// The whole program, run as a process in a folder of its own.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "test_util.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+const std::string kNote(Cp("Введены неверные данные\r\n"));
+
+// Lines of [DATA] that make a usable scenario.
+Lines UsableData() {
+  return {"Ежедневный спрос=10-2\t11-3\t12-5",
+          "Предложение в будни=0-1\t1-2",
+          "Предложение в выходные=0-3\t1-1",
+          "Мин водителей=3",
+          "Макс водителей=5",
+          "Расчетных недель=4",
+          "Содержание водителя=10",
+          "Содержание наемника=15",
+          "Невыполненный заказ=50"};
+}
+
+// The usable lines with some keys changed: "key=value" replaces the line of
+// that key, a bare "key" removes it.
+Lines With(const Lines& changes) {
+  Lines lines = UsableData();
+  for (const std::string& change : changes) {
+    const std::string key = change.substr(0, change.find('='));
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+      if (it->compare(0, key.size() + 1, key + "=") != 0) continue;
+      if (key.size() == change.size()) {
+        lines.erase(it);
+      } else {
+        *it = change;
+      }
+      break;
+    }
+  }
+  return lines;
+}
+
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
+void ExpectNoteRun(const ProcessResult& r, const std::string& context) {
+  EXPECT_EQ(r.exit_status, 1) << context;
+  EXPECT_EQ(r.out, "") << context;
+  EXPECT_EQ(r.err, "") << context;
+}
+
+TEST(Run, WithoutArgumentWritesTheNote) {
+  TempDir dir;
+  const ProcessResult r = RunStaffplan(dir.path(), {});
+  ExpectNoteRun(r, "no argument");
+  ASSERT_EQ(ListDir(dir.path()), Names{"output.htm"});
+  const std::string note = ReadFile(dir / "output.htm");
+  EXPECT_EQ(note.size(), 25u);
+  EXPECT_EQ(note, kNote);
+}
+
+TEST(Run, UnreadableScenarioWritesTheNote) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+  const Names args[] = {{"missing.ini"}, {""}, {"folder"}, {"missing.ini", "extra"}};
+  for (const Names& a : args) {
+    const ProcessResult r = RunStaffplan(dir.path(), a);
+    ExpectNoteRun(r, "'" + a[0] + "'");
+    EXPECT_EQ(ReadFile(dir / "output.htm"), kNote) << a[0];
+    EXPECT_EQ(ListDir(dir.path()), (Names{"folder", "output.htm"})) << a[0];
+    ASSERT_EQ(unlink((dir / "output.htm").c_str()), 0);
+  }
+}
+
+TEST(Run, EachRejectionRuleWritesTheNote) {
+  struct Case {
+    const char* name;
+    Lines data;
+  };
+  const Case cases[] = {
+      {"no demand table", With({"Ежедневный спрос"})},
+      {"demand frequencies add up to 1", With({"Ежедневный спрос=7-1"})},
+      {"weekday supply adds up to 1", With({"Предложение в будни=0-1\t1-0"})},
+      {"no weekend supply", With({"Предложение в выходные"})},
+      {"weekend supply with a negative total", With({"Предложение в выходные=0-2\t1-$FFFFFFFD"})},
+      {"equal driver counts", With({"Макс водителей=3"})},
+      {"driver counts reversed", With({"Макс водителей=2"})},
+      {"no weeks", With({"Расчетных недель=0"})},
+      {"negative weeks", With({"Расчетных недель=-1"})},
+      {"too many weeks for 32 bits", With({"Расчетных недель=2147483648"})},
+      {"weeks not a number", With({"Расчетных недель=четыре"})},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    // An older report is replaced by the note.
+    WriteFile(dir / "output.htm", std::string(5000, 'r'));
+    WriteFile(dir / "scenario.ini", ScenarioText(c.data));
+    const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
+    ExpectNoteRun(r, c.name);
+    EXPECT_EQ(ReadFile(dir / "output.htm"), kNote) << c.name;
+    EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"})) << c.name;
+  }
+}
+
+TEST(Run, NoteGoesUnderTheNameTheScenarioGives) {
+  struct Case {
+    const char* option;  // UTF-8
+    const char* file;    // where the note lands, UTF-8
+  };
+  const Case cases[] = {
+      {"Имя файла=note.htm", "note.htm"},
+      {"Имя файла=отчет.htm", "отчет.htm"},
+      {"имя файла = \"мой отчёт.htm\"", "мой отчёт.htm"},
+      {"Имя файла=sub/../sub/note.htm", "sub/note.htm"},
+  };
+  for (const Case& c : cases) {
+    for (const bool utf8 : {false, true}) {
+      TempDir dir;
+      ASSERT_EQ(mkdir((dir / "sub").c_str(), 0755), 0);
+      const std::string text =
+          "[DATA]\nМин водителей=1\n[OPTIONS]\n" + std::string(c.option) + "\n";
+      WriteFile(dir / "scenario.ini", utf8 ? text : Cp(text));
+      const std::string context = std::string(c.option) + (utf8 ? " (UTF-8)" : " (windows-1251)");
+      ExpectNoteRun(RunStaffplan(dir.path(), {"scenario.ini"}), context);
+      EXPECT_TRUE(FileExists(dir / c.file)) << context;
+      EXPECT_FALSE(FileExists(dir / "output.htm")) << context;
+      if (FileExists(dir / c.file)) {
+        EXPECT_EQ(ReadFile(dir / c.file), kNote) << context;
+      }
+    }
+  }
+}
+
+TEST(Run, QuotedPathWithBlanksIsOneArgument) {
+  TempDir dir;
+  WriteFile(dir / "my scenario.ini", ScenarioText({}, {"Имя файла=note.htm"}));
+  ExpectNoteRun(RunStaffplan(dir.path(), {"my scenario.ini", "second.ini", "third"}),
+                "path with a blank");
+  EXPECT_EQ(ReadFile(dir / "note.htm"), kNote);
+  EXPECT_FALSE(FileExists(dir / "output.htm"));
+}
+
+// Failures that end the run: named on standard error, status 1, and the
+// older output file left exactly as it was.
+TEST(Run, FatalFailuresLeaveTheOlderFileUntouched) {
+  struct Case {
+    const char* name;
+    Lines data;
+    Lines options;
+    std::string failure;  // class
+    std::string message;  // UTF-8, as it appears on standard error; {dir} is the folder
+  };
+  const Case cases[] = {
+      {"bad number in the third table",
+       With({"Предложение в выходные=0-3\tx-1"}),
+       {},
+       "EConvertError",
+       "'x' is not a valid integer value."},
+      {"bad frequency with a bad value",
+       With({"Ежедневный спрос=1-2\ta-b"}),
+       {},
+       "EConvertError",
+       "'b' is not a valid integer value."},
+      {"entry without '-'",
+       With({"Предложение в будни=1-2\t3"}),
+       {},
+       "EConvertError",
+       "'' is not a valid integer value."},
+      {"empty file name",
+       {},
+       {"Имя файла="},
+       "EFCreateError",
+       "Cannot create file \"\". No such file or directory."},
+      {"file name is a folder",
+       {},
+       {"Имя файла=folder"},
+       "EFCreateError",
+       "Cannot create file \"{dir}/folder\". Is a directory."},
+      {"file name in a missing folder",
+       {},
+       {"Имя файла=нет/отчет.htm"},
+       "EFCreateError",
+       "Cannot create file \"{dir}/нет/отчет.htm\". No such file or directory."},
+      {"full device", {}, {"Имя файла=/dev/full"}, "EWriteError", "Stream write error."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+    const std::string older = "<p>older report</p>\r\n";
+    WriteFile(dir / "output.htm", older);
+    WriteFile(dir / "scenario.ini", ScenarioText(c.data, c.options));
+    const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
+    EXPECT_EQ(r.exit_status, 1) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    std::string message = c.message;
+    const std::size_t at = message.find("{dir}");
+    if (at != std::string::npos) message.replace(at, 5, RealPath(dir.path()));
+    EXPECT_NE(r.err.find(c.failure), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.err.back(), '\n') << c.name;
+    EXPECT_EQ(ReadFile(dir / "output.htm"), older) << c.name;
+    EXPECT_EQ(ListDir(dir.path()), (Names{"folder", "output.htm", "scenario.ini"})) << c.name;
+    EXPECT_EQ(ListDir(dir / "folder"), Names{}) << c.name;
+  }
+}
+
+// A disk that fills up while the note is written, made by a file-size limit
+// of 0 for the program.
+TEST(Run, FailedSaveKeepsTheOlderFileAndLeavesNoTemporary) {
+  TempDir dir;
+  const std::string older = "<p>older report</p>\r\n";
+  WriteFile(dir / "output.htm", older);
+  const ProcessResult r = RunProcess(
+      dir.path(), {"sh", "-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", STAFFPLAN_BINARY});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("EWriteError"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Stream write error."), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir / "output.htm"), older);
+  EXPECT_EQ(ListDir(dir.path()), Names{"output.htm"});
+}
+
+TEST(Run, AcceptedScenarioEndsWithStatusZero) {
+  struct Case {
+    const char* name;
+    Lines data;
+  };
+  const Case cases[] = {
+      {"usable", UsableData()},
+      {"negative driver counts", With({"Мин водителей=-3"})},
+      {"zero and negative costs",
+       With({"Содержание водителя=0", "Содержание наемника=-15", "Невыполненный заказ=-$10"})},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "scenario.ini", ScenarioText(c.data, {"Выводить таблицы=0"}));
+    const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
+    EXPECT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.name;
+  }
+}
+
+}  // namespace

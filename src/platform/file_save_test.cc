@@ -1,0 +1,255 @@
+#include "platform/file_save.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "test_util.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+void Save(const std::string& name, std::string_view bytes) {
+  FileSave file(name);
+  file.Write(bytes);
+  file.Commit();
+}
+
+mode_t Mode(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = umask(022);
+  umask(mask);
+  return mask;
+}
+
+TEST(FileSave, NewFileAppearsOnlyOnCommit) {
+  TempDir dir;
+  const std::string target = dir / "out.htm";
+  {
+    FileSave file(target);
+    file.Write("first ");
+    file.Write("second");
+    EXPECT_FALSE(FileExists(target));
+    const Names during = ListDir(dir.path());
+    ASSERT_EQ(during.size(), 1u);
+    EXPECT_EQ(dir / during[0], file.TempPath());
+    file.Commit();
+  }
+  EXPECT_EQ(ReadFile(target), "first second");
+  EXPECT_EQ(ListDir(dir.path()), Names{"out.htm"});
+  // Like any new file: what the umask leaves of rw-rw-rw-.
+  EXPECT_EQ(Mode(target), 0666 & ~CurrentUmask());
+}
+
+TEST(FileSave, ReplacesALongerFileCompletely) {
+  TempDir dir;
+  const std::string target = dir / "out.htm";
+  WriteFile(target, std::string(10000, 'x'));
+  {
+    FileSave file(target);
+    file.Write("short\r\n");
+    EXPECT_EQ(ReadFile(target), std::string(10000, 'x'));  // untouched until Commit
+    file.Commit();
+  }
+  EXPECT_EQ(ReadFile(target), "short\r\n");
+  EXPECT_EQ(ListDir(dir.path()), Names{"out.htm"});
+}
+
+TEST(FileSave, EmptyContentEmptiesTheFile) {
+  TempDir dir;
+  WriteFile(dir / "out.htm", "old");
+  Save(dir / "out.htm", "");
+  EXPECT_EQ(ReadFile(dir / "out.htm"), "");
+}
+
+TEST(FileSave, ExistingTargetKeepsItsPermissionBits) {
+  TempDir dir;
+  for (const mode_t mode : {0600, 0640, 0604, 0755, 0666}) {
+    const std::string target = dir / "out.htm";
+    WriteFile(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), mode), 0);
+    Save(target, "new");
+    EXPECT_EQ(Mode(target), mode) << std::oct << mode;
+    EXPECT_EQ(ReadFile(target), "new");
+  }
+}
+
+TEST(FileSave, SymbolicLinkIsWrittenThrough) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "real").c_str(), 0755), 0);
+  WriteFile(dir / "real/report.htm", "old report, longer than the new one");
+  ASSERT_EQ(symlink("real/report.htm", (dir / "link.htm").c_str()), 0);
+  Save(dir / "link.htm", "new");
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "link.htm").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(dir / "real/report.htm"), "new");
+  EXPECT_EQ(ListDir(dir.path()), (Names{"link.htm", "real"}));
+  EXPECT_EQ(ListDir(dir / "real"), Names{"report.htm"});
+}
+
+TEST(FileSave, DanglingLinkCreatesItsTarget) {
+  TempDir dir;
+  ASSERT_EQ(symlink("made.htm", (dir / "link.htm").c_str()), 0);
+  Save(dir / "link.htm", "new");
+  struct stat st {};
+  ASSERT_EQ(lstat((dir / "link.htm").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(ReadFile(dir / "made.htm"), "new");
+}
+
+TEST(FileSave, Windows1251NameBecomesAUtf8FileName) {
+  TempDir dir;
+  Save(Cp(dir / "отчёт №1.htm"), "x");
+  EXPECT_EQ(ListDir(dir.path()), Names{"отчёт №1.htm"});
+}
+
+// The temporary file is the target's name with a dozen characters more; a
+// name that the folder accepts must not fail for want of room for those.
+TEST(FileSave, LongestNamesStillWork) {
+  TempDir dir;
+  for (const std::size_t length : {200, 243, 244, 250, 255}) {
+    const std::string name(length, 'n');
+    Save(dir / name, "new");
+    EXPECT_EQ(ReadFile(dir / name), "new") << length;
+    Save(dir / name, "newer");
+    EXPECT_EQ(ReadFile(dir / name), "newer") << length;
+    EXPECT_EQ(ListDir(dir.path()), Names{name}) << length;
+    ASSERT_EQ(unlink((dir / name).c_str()), 0);
+  }
+}
+
+TEST(FileSave, UnusableNamesFailToCreateAndChangeNothing) {
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+  WriteFile(dir / "plain.txt", "keep");
+  struct Case {
+    std::string name;
+    std::string full_path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {dir / "folder", dir / "folder", "Is a directory"},
+      {dir / "folder/", dir / "folder", "Is a directory"},
+      {dir / "missing/out.htm", dir / "missing/out.htm", "No such file or directory"},
+      {dir / "plain.txt/out.htm", dir / "plain.txt/out.htm", "Not a directory"},
+      {dir / "folder/../missing/./x.htm", dir / "missing/x.htm", "No such file or directory"},
+      {"", "", "No such file or directory"},
+      {Cp(dir / "нет/отчет.htm"), Cp(dir / "нет/отчет.htm"), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    try {
+      FileSave file(c.name);
+      ADD_FAILURE() << "no failure for '" << c.name << "'";
+    } catch (const CreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot create file \"" + c.full_path + "\". " + c.reason);
+      EXPECT_EQ(e.ClassName(), "EFCreateError");
+    }
+    EXPECT_EQ(ListDir(dir.path()), (Names{"folder", "plain.txt"})) << c.name;
+    EXPECT_EQ(ListDir(dir / "folder"), Names{}) << c.name;
+  }
+  EXPECT_EQ(ReadFile(dir / "plain.txt"), "keep");
+}
+
+TEST(FileSave, TargetOrFolderWithoutWriteAccess) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  TempDir dir;
+  ASSERT_EQ(mkdir((dir / "closed").c_str(), 0555), 0);
+  WriteFile(dir / "readonly.htm", "keep");
+  ASSERT_EQ(chmod((dir / "readonly.htm").c_str(), 0444), 0);
+  for (const std::string& name : {dir / "readonly.htm", dir / "closed/new.htm"}) {
+    try {
+      FileSave file(name);
+      ADD_FAILURE() << "no failure for " << name;
+    } catch (const CreateError& e) {
+      EXPECT_EQ(e.Message(), "Cannot create file \"" + name + "\". Permission denied");
+    }
+  }
+  EXPECT_EQ(ReadFile(dir / "readonly.htm"), "keep");
+  EXPECT_EQ(ListDir(dir.path()), (Names{"closed", "readonly.htm"}));
+}
+
+TEST(FileSave, DeviceWriteFailureIsAStreamWriteError) {
+  FileSave file("/dev/full");
+  try {
+    file.Write("Введены неверные данные\r\n"_cp);
+    ADD_FAILURE() << "no failure";
+  } catch (const WriteError& e) {
+    EXPECT_EQ(e.Message(), "Stream write error");
+    EXPECT_EQ(e.ClassName(), "EWriteError");
+  }
+}
+
+TEST(FileSave, DroppedWithoutCommitLeavesTheOldFile) {
+  TempDir dir;
+  WriteFile(dir / "out.htm", "old");
+  {
+    FileSave file(dir / "out.htm");
+    file.Write("new");
+  }
+  EXPECT_EQ(ReadFile(dir / "out.htm"), "old");
+  EXPECT_EQ(ListDir(dir.path()), Names{"out.htm"});
+  {
+    FileSave file(dir / "new.htm");
+    file.Write("new");
+  }
+  EXPECT_EQ(ListDir(dir.path()), Names{"out.htm"});
+}
+
+// A full disk, made by a file-size limit: the write stops part-way.
+void SaveUnderSizeLimit(const std::string& target) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{10, 10};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+  try {
+    FileSave file(target);
+    file.Write(std::string(100, 'n'));
+    file.Commit();
+  } catch (const WriteError&) {
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+TEST(FileSave, WriteThatStopsPartWayLeavesTheOldFile) {
+  // The longest name takes the same careful way as a short one.
+  for (const std::string& name : {std::string("out.htm"), std::string(255, 'n')}) {
+    TempDir dir;
+    WriteFile(dir / name, "old");
+    EXPECT_EXIT(SaveUnderSizeLimit(dir / name), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(dir / name), "old");
+    EXPECT_EQ(ListDir(dir.path()), Names{name});
+    EXPECT_EXIT(SaveUnderSizeLimit(dir / "new.htm"), testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ListDir(dir.path()), Names{name});
+  }
+}
+
+TEST(FullPathName, IsAbsoluteAndNormalised) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a/b/../c", "/a/c"},  {"/a/./b//c/", "/a/b/c"}, {"/..", "/"}, {"/", "/"},
+      {"/a/b/../../..", "/"}, {"/a/..b", "/a/..b"},
+  };
+  for (const auto& [path, full] : cases) EXPECT_EQ(FullPathName(path), full) << path;
+  char* cwd = getcwd(nullptr, 0);
+  ASSERT_NE(cwd, nullptr);
+  const std::string here = cwd;
+  std::free(cwd);
+  EXPECT_EQ(FullPathName("out.htm"), here + "/out.htm");
+  EXPECT_EQ(FullPathName("./a/../out.htm"), here + "/out.htm");
+}
+
+}  // namespace
