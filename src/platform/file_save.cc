@@ -155,8 +155,12 @@ FileSave::FileSave(std::string_view name) {
 }
 
 void FileSave::OpenDirect(const std::string& path) {
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Opened without waiting: a pipe that nobody reads is an error at once
+  // ("No such device or address"), not a run that hangs.
+  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd_ < 0) throw CreateError(full_path_, std::strerror(errno));
+  const int flags = fcntl(fd_, F_GETFL);
+  if (flags >= 0) fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   target_ = path;
 }
 

@@ -41,7 +41,7 @@ void LineWriter::WriterLoop() {
 void LineWriter::Flush() {
   const char* begin = buffers_[current_].get();
   const std::string_view full(begin, static_cast<std::size_t>(pos_ - begin));
-  if (!threaded_ && !full.empty()) {
+  if (!threaded_ && !finishing_) {
     try {
       writer_ = std::thread(&LineWriter::WriterLoop, this);
       threaded_ = true;
@@ -71,6 +71,7 @@ void LineWriter::WriteNow(std::string_view bytes) {
 }
 
 void LineWriter::Finish() {
+  finishing_ = true;
   Flush();
   if (threaded_) {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -75,6 +75,7 @@ class LineWriter {
   std::exception_ptr error_;  // the writer's failure, raised on the next call
   bool stop_ = false;
   bool threaded_ = false;
+  bool finishing_ = false;  // the last buffer: not worth a thread of its own
   std::thread writer_;
 };
 

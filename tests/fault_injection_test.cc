@@ -1,0 +1,773 @@
+// The whole program under hostile conditions: full disks, unwritable and
+// unusual report names, signals in the middle of a large report, and
+// thousands of garbled scenario files. Each test runs the built binary as a
+// process and is skipped, with the reason, where this machine cannot set up
+// the condition.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/check.h"
+#include "app/scenario_reader.h"
+#include "fault_util.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/ini_file.h"
+#include "test_util.h"
+
+namespace {
+
+using fault::Child;
+using fault::milliseconds;
+using Names = std::vector<std::string>;
+
+// A safety bound on every wait, so that a fault shows as a failure and not
+// as a test run that never ends. Not a measure of speed.
+constexpr milliseconds kBound(20000);
+// A whole large report written and flushed to disk.
+constexpr milliseconds kLongBound(120000);
+
+const std::string kNote = Cp("Введены неверные данные\r\n");
+const std::string kLastLineStart = Cp("Оптимальное количество постоянных водителей: <B><BIG>");
+
+std::string RealPath(const std::string& path) {
+  char* real = realpath(path.c_str(), nullptr);
+  if (real == nullptr) return path;
+  std::string out = real;
+  std::free(real);
+  return out;
+}
+
+// An older report with bytes of every value, so that any change shows.
+std::string OlderReport(std::size_t size) {
+  std::string bytes = "<p>older report</p>\r\n";
+  std::mt19937 random(7);
+  while (bytes.size() < size) bytes += static_cast<char>(random() & 0xFF);
+  return bytes;
+}
+
+// The first and the last bytes of a file that may be too large to read whole.
+std::string Head(const std::string& path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary);
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  bytes.resize(static_cast<std::size_t>(in.gcount()));
+  return bytes;
+}
+
+std::string Tail(const std::string& path, std::size_t size) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  const auto length = static_cast<std::size_t>(in.tellg());
+  size = std::min(size, length);
+  in.seekg(static_cast<std::streamoff>(length - size));
+  std::string bytes(size, '\0');
+  in.read(bytes.data(), static_cast<std::streamsize>(size));
+  return bytes;
+}
+
+// Byte for byte, without printing megabytes when it fails.
+void ExpectUnchanged(const std::string& path, const std::string& older,
+                     const std::string& context) {
+  const std::string now = FileExists(path) ? ReadFile(path) : "(missing)";
+  EXPECT_TRUE(now == older) << context << ": " << path << " changed; it now holds " << now.size()
+                            << " bytes beginning " << testing::PrintToString(now.substr(0, 40));
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The report's first line and its closing line, which is written last.
+void ExpectWholeReport(const std::string& path, const std::string& context) {
+  EXPECT_EQ(Head(path, 7), "<PRE>\r\n") << context;
+  const std::string tail = Tail(path, 200);
+  const std::size_t last = tail.rfind(kLastLineStart);
+  ASSERT_NE(last, std::string::npos) << context;
+  const std::string end = "</BIG></B>\r\n";
+  EXPECT_TRUE(tail.size() >= end.size() &&
+              tail.compare(tail.size() - end.size(), end.size(), end) == 0)
+      << context;
+}
+
+// One line on standard error naming the failure class and its message.
+void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::string& message,
+                 const std::string& context) {
+  EXPECT_EQ(r.signal, 0) << context;
+  EXPECT_EQ(r.exit_status, 1) << context;
+  EXPECT_EQ(r.out, "") << context;
+  EXPECT_NE(r.err.find(failure), std::string::npos) << context << "\n" << r.err;
+  EXPECT_NE(r.err.find(message), std::string::npos) << context << "\n" << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << context << "\n" << r.err;
+}
+
+// ---------------------------------------------------------------------------
+// Full disks.
+
+TEST(FaultInjection, FullDiskKeepsTheOlderReport) {
+  struct Case {
+    const char* name;
+    const char* mount_options;
+    bool older;           // an older report lies on the disk
+    const char* failure;  // class on standard error
+    const char* message;  // UTF-8; {path} is the report's full path
+  };
+  const Case cases[] = {
+      {"the report outgrows the disk", "size=1m", true, "EWriteError", "Stream write error."},
+      {"the report outgrows an empty disk", "size=1m", false, "EWriteError", "Stream write error."},
+      // Room for bytes but not for one more file: the temporary file cannot
+      // be made, and the older report must not be rewritten in its place.
+      {"no room for another file", "size=1m,nr_inodes=2", true, "EFCreateError",
+       "Cannot create file \"{path}\". No space left on device."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string disk = dir / "disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    std::string why;
+    auto mounted = fault::Tmpfs::Mount(disk, c.mount_options, why);
+    if (!mounted) {
+      GTEST_SKIP() << why;
+    }
+    const std::string older = OlderReport(64 << 10);
+    if (c.older) WriteFile(disk + "/output.htm", older);
+    if (std::string(c.mount_options).find("nr_inodes") != std::string::npos) {
+      // Make sure this kernel really refuses one more file.
+      const std::string probe = disk + "/probe";
+      std::FILE* file = std::fopen(probe.c_str(), "w");
+      const int error = errno;
+      if (file != nullptr) {
+        std::fclose(file);
+        GTEST_SKIP() << "tmpfs here does not limit the number of files";
+      }
+      ASSERT_EQ(error, ENOSPC) << std::strerror(error);
+    }
+    const Names before = ListDir(disk);
+    // About 4 MB of report on a disk of 1 MB.
+    WriteFile(dir / "scenario.ini", fault::LargeScenario(20, 200));
+    const fault::BoundedResult run =
+        fault::RunBounded(disk, {STAFFPLAN_BINARY, dir / "scenario.ini"}, kBound);
+    ASSERT_FALSE(run.hung);
+    std::string message = c.message;
+    if (const std::size_t at = message.find("{path}"); at != std::string::npos) {
+      message.replace(at, 6, RealPath(disk) + "/output.htm");
+    }
+    ExpectFatal(run.process, c.failure, message, c.name);
+    if (c.older) {
+      ExpectUnchanged(disk + "/output.htm", older, c.name);
+    }
+    EXPECT_EQ(ListDir(disk), before);  // no temporary file, nothing new
+  }
+}
+
+TEST(FaultInjection, FullDeviceIsAStreamWriteError) {
+  struct Case {
+    const char* name;
+    int counts;
+    int weeks;
+  };
+  const Case cases[] = {
+      {"a report of one buffer", 2, 1},
+      {"a report of many buffers", 20, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "scenario.ini",
+              fault::LargeScenario(c.counts, c.weeks, {"Имя файла=/dev/full"}));
+    const fault::BoundedResult run =
+        fault::RunBounded(dir.path(), {STAFFPLAN_BINARY, "scenario.ini"}, kBound);
+    ASSERT_FALSE(run.hung);
+    ExpectFatal(run.process, "EWriteError", "Stream write error.", c.name);
+    EXPECT_EQ(ListDir(dir.path()), Names{"scenario.ini"});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Report names the program may not or cannot use.
+
+// Root may write any file, so the run drops to an unprivileged user.
+TEST(FaultInjection, WriteAccessIsHonouredForAnUnprivilegedUser) {
+  std::string why;
+  const auto prefix = fault::AsUnprivileged(why);
+  if (!prefix) {
+    GTEST_SKIP() << why;
+  }
+  struct Case {
+    const char* name;
+    int older_mode;  // 0: no older report
+    int folder_mode;
+    int status;
+    const char* message;  // on standard error, empty for a run that succeeds
+  };
+  const Case cases[] = {
+      {"read-only older report", 0444, 0777, 1, "Permission denied."},
+      {"no older report in a read-only folder", 0, 0555, 1, "Permission denied."},
+      // The folder refuses the temporary file, but the report itself may be
+      // written: it is rewritten in place.
+      {"writable older report in a read-only folder", 0666, 0555, 0, ""},
+      // In a shared folder only the owner may replace a file; another user
+      // who may write it rewrites it in place.
+      {"someone else's writable report in a sticky folder", 0666, 01777, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string work = dir / "work";
+    ASSERT_EQ(mkdir(work.c_str(), 0755), 0);
+    WriteFile(work + "/scenario.ini", fault::LargeScenario(2, 1));
+    const std::string older = OlderReport(1000);
+    if (c.older_mode != 0) {
+      WriteFile(work + "/output.htm", older);
+      ASSERT_EQ(chmod((work + "/output.htm").c_str(), c.older_mode), 0);
+    }
+    ASSERT_EQ(chmod(work.c_str(), c.folder_mode), 0);
+    std::vector<std::string> reach = *prefix;
+    reach.insert(reach.end(), {"sh", "-c", "test -x \"$0\" && test -r \"$1\"", STAFFPLAN_BINARY,
+                               work + "/scenario.ini"});
+    if (fault::RunBounded("/", reach, kBound).process.exit_status != 0) {
+      GTEST_SKIP() << "the unprivileged user cannot reach " << STAFFPLAN_BINARY << " or " << work;
+    }
+    const Names before = ListDir(work);
+    std::vector<std::string> argv = *prefix;
+    argv.insert(argv.end(), {STAFFPLAN_BINARY, "scenario.ini"});
+    const fault::BoundedResult run = fault::RunBounded(work, argv, kBound);
+    chmod(work.c_str(), 0755);  // so that the folder can be removed
+    ASSERT_FALSE(run.hung);
+    if (c.status == 0) {
+      EXPECT_EQ(run.process.exit_status, 0) << run.process.err;
+      EXPECT_EQ(run.process.err, "");
+      ExpectWholeReport(work + "/output.htm", c.name);
+    } else {
+      ExpectFatal(run.process, "EFCreateError",
+                  "Cannot create file \"" + RealPath(work) + "/output.htm\". " + c.message, c.name);
+      if (c.older_mode != 0) {
+        ExpectUnchanged(work + "/output.htm", older, c.name);
+      }
+    }
+    EXPECT_EQ(ListDir(work), before);
+  }
+}
+
+TEST(FaultInjection, UnusableReportNamesCreateNothing) {
+  struct Case {
+    const char* name;
+    const char* file_name;  // UTF-8 value of "Имя файла"
+    const char* message;    // {dir} is the folder's full path
+  };
+  const Case cases[] = {
+      {"a folder", "folder", "Cannot create file \"{dir}/folder\". Is a directory."},
+      {"a folder given with a slash", "folder/",
+       "Cannot create file \"{dir}/folder\". Is a directory."},
+      {"a name in a missing folder", "нет/отчет.htm",
+       "Cannot create file \"{dir}/нет/отчет.htm\". No such file or directory."},
+      {"an empty name", "", "Cannot create file \"\". No such file or directory."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+    WriteFile(dir / "scenario.ini",
+              fault::LargeScenario(2, 1, {std::string("Имя файла=") + c.file_name}));
+    const Names before = ListDir(dir.path());
+    const fault::BoundedResult run =
+        fault::RunBounded(dir.path(), {STAFFPLAN_BINARY, "scenario.ini"}, kBound);
+    ASSERT_FALSE(run.hung);
+    std::string message = c.message;
+    if (const std::size_t at = message.find("{dir}"); at != std::string::npos) {
+      message.replace(at, 5, RealPath(dir.path()));
+    }
+    ExpectFatal(run.process, "EFCreateError", message, c.name);
+    EXPECT_EQ(ListDir(dir.path()), before);
+    EXPECT_EQ(ListDir(dir / "folder"), Names{});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Symbolic links.
+
+TEST(FaultInjection, LinkedReportNameIsWrittenThroughTheLink) {
+  struct Link {
+    const char* path;    // in the run's folder
+    const char* target;  // {dir} is the folder's full path
+  };
+  struct Case {
+    const char* name;
+    std::vector<Link> links;
+    const char* file_name;  // "Имя файла"
+    const char* real;       // the file that receives the report
+  };
+  const Case cases[] = {
+      {"relative link", {{"output.htm", "real.htm"}}, "output.htm", "real.htm"},
+      {"absolute link", {{"output.htm", "{dir}/real.htm"}}, "output.htm", "real.htm"},
+      {"relative link into another folder",
+       {{"output.htm", "other/real.htm"}},
+       "output.htm",
+       "other/real.htm"},
+      {"absolute link into another folder",
+       {{"output.htm", "{dir}/other/real.htm"}},
+       "output.htm",
+       "other/real.htm"},
+      // A relative target counts from the link's own folder, not from the
+      // current one.
+      {"link in a subfolder",
+       {{"links/report.htm", "../other/real.htm"}},
+       "links/report.htm",
+       "other/real.htm"},
+      {"chain of links",
+       {{"output.htm", "links/hop.htm"}, {"links/hop.htm", "{dir}/other/real.htm"}},
+       "output.htm",
+       "other/real.htm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string root = RealPath(dir.path());
+    for (const char* folder : {"other", "links"}) {
+      ASSERT_EQ(mkdir((dir / folder).c_str(), 0755), 0);
+    }
+    const std::string real = dir / c.real;
+    WriteFile(real, OlderReport(1000));
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    const bool root_user = geteuid() == 0;
+    if (root_user) {
+      ASSERT_EQ(chown(real.c_str(), 65534, 65534), 0);
+    }
+    std::vector<std::string> targets;
+    for (const Link& link : c.links) {
+      std::string target = link.target;
+      if (const std::size_t at = target.find("{dir}"); at != std::string::npos) {
+        target.replace(at, 5, root);
+      }
+      ASSERT_EQ(symlink(target.c_str(), (dir / link.path).c_str()), 0) << link.path;
+      targets.push_back(target);
+    }
+    WriteFile(dir / "scenario.ini",
+              fault::LargeScenario(3, 2, {std::string("Имя файла=") + c.file_name}));
+    const Names before[] = {ListDir(dir.path()), ListDir(dir / "other"), ListDir(dir / "links")};
+
+    const fault::BoundedResult run =
+        fault::RunBounded(dir.path(), {STAFFPLAN_BINARY, "scenario.ini"}, kBound);
+    ASSERT_FALSE(run.hung);
+    EXPECT_EQ(run.process.exit_status, 0) << run.process.err;
+    EXPECT_EQ(run.process.err, "");
+    ExpectWholeReport(real, c.name);
+    for (std::size_t i = 0; i < c.links.size(); ++i) {
+      const std::string link = dir / c.links[i].path;
+      struct stat st;
+      ASSERT_EQ(lstat(link.c_str(), &st), 0) << link;
+      EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+      char text[PATH_MAX];
+      const ssize_t size = readlink(link.c_str(), text, sizeof text);
+      EXPECT_EQ(std::string(text, size > 0 ? static_cast<std::size_t>(size) : 0), targets[i]);
+    }
+    struct stat st;
+    ASSERT_EQ(stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root_user) {
+      EXPECT_EQ(st.st_uid, 65534u);
+      EXPECT_EQ(st.st_gid, 65534u);
+    }
+    // Nothing created or left behind in any folder.
+    EXPECT_EQ(ListDir(dir.path()), before[0]);
+    EXPECT_EQ(ListDir(dir / "other"), before[1]);
+    EXPECT_EQ(ListDir(dir / "links"), before[2]);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Signals in the middle of a large report.
+
+// A report of about 200 MB, long enough in the writing to be interrupted.
+std::string HugeScenario() {
+  return fault::LargeScenario(100, 2000);
+}
+
+// Starts the program on dir/scenario.ini and returns it once its temporary
+// file for output.htm holds more than a few MB. A run that ends before that
+// proves nothing: the older report is put back and the run started again.
+// Null, with why set, when no try was caught in the middle.
+std::unique_ptr<Child> StartAndCatchMidWrite(const TempDir& dir, const std::string& older,
+                                             int ignored_signal, std::string& why) {
+  constexpr long long kEnough = 4 << 20;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    auto child = std::make_unique<Child>(
+        dir.path(), std::vector<std::string>{STAFFPLAN_BINARY, "scenario.ini"}, ignored_signal);
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    bool ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& temp : fault::TempFilesFor(dir.path(), "output.htm")) {
+        if (fault::FileSize(dir / temp) > kEnough) return child;
+      }
+      ended = child->Poll();
+    }
+    if (!ended) {
+      why = "no temporary file grew within the bound";
+      return nullptr;
+    }
+    why = "the run ended before it could be caught: status " +
+          std::to_string(child->result().exit_status) + " " + child->result().err;
+    WriteFile(dir / "output.htm", older);
+  }
+  return nullptr;
+}
+
+TEST(FaultInjection, InterruptedRunKeepsTheOlderReport) {
+  struct Case {
+    int signal;
+    bool temp_removed;  // the program cleans up before it ends
+  };
+  const Case cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    TempDir dir;
+    const std::string older = OlderReport(64 << 10);
+    WriteFile(dir / "output.htm", older);
+    WriteFile(dir / "scenario.ini", HugeScenario());
+    std::string why;
+    const std::unique_ptr<Child> child = StartAndCatchMidWrite(dir, older, 0, why);
+    ASSERT_TRUE(child) << why;
+    child->Signal(c.signal);
+    ASSERT_TRUE(child->Wait(kBound)) << "the run did not end after the signal";
+    EXPECT_EQ(child->result().signal, c.signal);
+    EXPECT_EQ(child->result().out, "");
+    ExpectUnchanged(dir / "output.htm", older, strsignal(c.signal));
+    const Names temps = fault::TempFilesFor(dir.path(), "output.htm");
+    Names names = ListDir(dir.path());
+    for (const std::string& temp : temps) names.erase(std::find(names.begin(), names.end(), temp));
+    EXPECT_EQ(names, (Names{"output.htm", "scenario.ini"}));
+    if (c.temp_removed) {
+      EXPECT_EQ(temps, Names{});
+    } else {
+      EXPECT_LE(temps.size(), 1u);  // named .output.htm.XXXXXX.tmp, so a user can tell
+    }
+  }
+}
+
+// A run started with a signal ignored (nohup, or a background job of a
+// script) must not be ended by that signal.
+TEST(FaultInjection, SignalIgnoredAtStartStaysIgnored) {
+  for (int signal : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    TempDir dir;
+    const std::string older = OlderReport(1000);
+    WriteFile(dir / "output.htm", older);
+    WriteFile(dir / "scenario.ini", HugeScenario());
+    std::string why;
+    const std::unique_ptr<Child> child = StartAndCatchMidWrite(dir, older, signal, why);
+    ASSERT_TRUE(child) << why;
+    child->Signal(signal);
+    ASSERT_TRUE(child->Wait(kLongBound)) << "the run did not end";
+    EXPECT_EQ(child->result().signal, 0);
+    EXPECT_EQ(child->result().exit_status, 0) << child->result().err;
+    ExpectWholeReport(dir / "output.htm", strsignal(signal));
+    EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"}));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Garbled scenario files.
+
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kGarbledRuns = 100;  // each sanitized run starts slowly
+#else
+constexpr int kGarbledRuns = 1000;
+#endif
+
+// Runs whose accepted scenario would simulate more weeks than this, over all
+// driver counts, are not drawn: they are slow, not faulty.
+constexpr int64_t kMostWeeks = 1000;
+
+// What the program should do with a scenario file, judged in-process by the
+// same reading code.
+struct Outlook {
+  enum Kind { kBadTable, kRejected, kAccepted } kind;
+  std::string report;  // the file name as the system sees it
+  bool usable = true;  // false: not to be run in the shared folder
+};
+
+Outlook Judge(const std::string& path) {
+  const IniFile ini(path);
+  Outlook outlook{Outlook::kBadTable, ""};
+  std::string name = cp1251::ToUtf8(ini.ReadString("OPTIONS", "Имя файла"_cp, "output.htm"));
+  name.resize(std::strlen(name.c_str()));  // the system stops at a NUL
+  outlook.report = name;
+  // A name with a folder could reach outside the test's folder.
+  if (name.find('/') != std::string::npos) outlook.usable = false;
+  try {
+    const TScenario s = ReadScenario(ini);
+    outlook.kind = CheckScenario(s) ? Outlook::kAccepted : Outlook::kRejected;
+    if (outlook.kind == Outlook::kAccepted) {
+      const int64_t counts = int64_t{s.MaxDrivers} - s.MinDrivers + 1;
+      if (counts * s.WeekCount > kMostWeeks) outlook.usable = false;
+    }
+  } catch (const Failure&) {
+    outlook.kind = Outlook::kBadTable;
+  }
+  return outlook;
+}
+
+// Runs the program on the bytes in folder and checks what it did; returns a
+// description of what went wrong, empty when all is well.
+std::string RunGarbled(const std::string& folder, const std::string& bytes, bool& skipped) {
+  const std::string scenario = folder + "/scenario.ini";
+  WriteFile(scenario, bytes);
+  const Outlook outlook = Judge(scenario);
+  skipped = !outlook.usable;
+  if (skipped) return "";
+  const fault::BoundedResult run =
+      fault::RunBounded(folder, {STAFFPLAN_BINARY, "scenario.ini"}, milliseconds(10000));
+  const ProcessResult& r = run.process;
+  std::string wrong;
+  auto fail = [&wrong](const std::string& what) { wrong += what + "; "; };
+  if (run.hung) fail("hung");
+  if (r.signal != 0) fail(std::string("ended by ") + strsignal(r.signal));
+  if (r.exit_status != 0 && r.exit_status != 1) fail("status " + std::to_string(r.exit_status));
+  if (!r.out.empty()) fail("wrote to standard output");
+  if (!r.err.empty() &&
+      (r.err.rfind("staffplan: ", 0) != 0 || std::count(r.err.begin(), r.err.end(), '\n') != 1)) {
+    fail("standard error is not one line: " + r.err);
+  }
+  Names allowed = {"scenario.ini"};
+  if (!outlook.report.empty()) allowed.push_back(outlook.report);
+  for (const std::string& name : ListDir(folder)) {
+    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+      fail("left '" + name + "' in the folder");
+    }
+  }
+  const std::string report = folder + "/" + outlook.report;
+  const bool created =
+      !outlook.report.empty() && outlook.report != "scenario.ini" && IsRegularFile(report);
+  const bool create_failed = r.err.find("EFCreateError") != std::string::npos;
+  switch (outlook.kind) {
+    case Outlook::kBadTable:
+      if (r.exit_status != 1 || r.err.find("EConvertError") == std::string::npos) {
+        fail("a bad table number did not end the run: " + r.err);
+      }
+      if (created) fail("a run that failed created its report");
+      break;
+    case Outlook::kRejected:
+      if (r.exit_status != 1) fail("a rejected scenario did not end with status 1");
+      if (create_failed) {
+        if (created) fail("the note could not be created but exists");
+      } else if (!r.err.empty()) {
+        fail("a rejected scenario reported " + r.err);
+      } else if (outlook.report != "scenario.ini" && (!created || ReadFile(report) != kNote)) {
+        fail("the note is missing or wrong");
+      }
+      break;
+    case Outlook::kAccepted:
+      if (r.exit_status == 0) {
+        if (!r.err.empty()) fail("a successful run reported " + r.err);
+        if (!IsRegularFile(report) || Head(report, 7) != "<PRE>\r\n") fail("no report");
+      } else if (create_failed || r.err.find("EIntOverflow") != std::string::npos) {
+        if (created) fail("a run that failed created its report");
+      } else {
+        fail("an accepted scenario failed: " + r.err);
+      }
+      break;
+  }
+  // The next run starts from a folder holding only its scenario.
+  for (const std::string& name : ListDir(folder)) std::remove((folder + "/" + name).c_str());
+  return wrong;
+}
+
+// Runs make(random) kGarbledRuns times, drawing again for files that would
+// reach outside the folder or take long by design; reports the first faults.
+template <typename Make>
+void RunMany(Make make) {
+  std::mt19937 random(20241215);
+  TempDir dir;
+  // Every run flushes its file to disk; on a tmpfs that costs nothing, so
+  // use one where the machine allows it.
+  std::string why;
+  ASSERT_EQ(mkdir((dir / "runs").c_str(), 0755), 0);
+  const auto mounted = fault::Tmpfs::Mount(dir / "runs", "size=64m", why);
+  const std::string folder = dir / "runs";
+  int faults = 0;
+  int drawn = 0;
+  for (int run = 0; run < kGarbledRuns && faults < 10; ++run) {
+    bool skipped = true;
+    std::string bytes;
+    std::string wrong;
+    for (int draw = 0; skipped && draw < 1000; ++draw, ++drawn) {
+      bytes = make(random);
+      wrong = RunGarbled(folder, bytes, skipped);
+    }
+    ASSERT_FALSE(skipped) << "could not draw a usable file";
+    if (!wrong.empty()) {
+      ++faults;
+      std::string shown;
+      for (unsigned char byte : bytes.substr(0, 600)) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, byte >= 32 && byte < 127 && byte != '\\' ? "%c" : "\\x%02X",
+                      byte);
+        shown += hex;
+      }
+      ADD_FAILURE() << "run " << run << " (draw " << drawn << "): " << wrong
+                    << "\ninput: " << shown;
+    }
+  }
+}
+
+TEST(FaultInjection, RandomBytesNeverCrashHangOrStray) {
+  RunMany([](std::mt19937& random) {
+    static const std::string kMarks[] = {"", "", "", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};
+    // Half the files lean on the bytes that the reader gives a meaning.
+    static const std::string kTelling = "[]=-\t\r\n ;\"'$xX0123456789";
+    const bool telling = random() % 2 == 0;
+    std::string bytes = kMarks[random() % std::size(kMarks)];
+    const std::size_t size = random() % 2048;
+    for (std::size_t i = 0; i < size; ++i) {
+      bytes += telling && random() % 4 != 0 ? kTelling[random() % kTelling.size()]
+                                            : static_cast<char>(random() & 0xFF);
+    }
+    return bytes;
+  });
+}
+
+// A small valid scenario: 1 to 4 entries a table, 2 to 5 driver counts, 1 to
+// 3 weeks, the report name left out or fixed; in windows-1251 or UTF-8.
+std::string SmallScenario(std::mt19937& random) {
+  auto pick = [&random](int low, int high) {
+    return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+  };
+  auto table = [&](int most) {
+    std::string text;
+    const int entries = pick(1, 4);
+    for (int i = 0; i < entries; ++i) {
+      if (i > 0) text += '\t';
+      text += std::to_string(pick(0, most)) + "-" + std::to_string(pick(entries == 1 ? 2 : 1, 5));
+    }
+    return text;
+  };
+  const int min = pick(-3, 10);
+  std::vector<std::string> data = {
+      "Ежедневный спрос=" + table(30),
+      "Предложение в будни=" + table(6),
+      "Предложение в выходные=" + table(4),
+      "Мин водителей=" + std::to_string(min),
+      "Макс водителей=" + std::to_string(min + pick(1, 4)),
+      "Расчетных недель=" + std::to_string(pick(1, 3)),
+      "Содержание водителя=" + std::to_string(pick(0, 100)),
+      "Содержание наемника=" + std::to_string(pick(0, 100)),
+      "Невыполненный заказ=" + std::to_string(pick(0, 300)),
+  };
+  std::vector<std::string> options;
+  if (pick(0, 2) > 0) options.push_back("Выводить таблицы=" + std::to_string(pick(0, 1)));
+  if (pick(0, 1) > 0) options.push_back("Имя файла=отчет.htm");
+  if (pick(0, 3) > 0) return ScenarioText(data, options);
+  std::string utf8 = pick(0, 1) > 0 ? "\xEF\xBB\xBF[DATA]\n" : "[DATA]\n";
+  for (const std::string& line : data) utf8 += line + "\n";
+  if (!options.empty()) utf8 += "[OPTIONS]\n";
+  for (const std::string& line : options) utf8 += line + "\n";
+  return utf8;
+}
+
+// Applies one random change to text.
+void Mutate(std::string& text, std::mt19937& random) {
+  static const std::string kHuge[] = {
+      "2147483647", "2147483648", "-2147483648", "4294967295",  "99999999999999999999",
+      "0xFFFFFFFF", "$7FFFFFFF",  "-$80000000",  "0x100000000", "-0"};
+  auto at = [&](std::size_t size) { return size == 0 ? 0 : random() % size; };
+  auto random_bytes = [&](std::size_t count) {
+    std::string bytes;
+    for (std::size_t i = 0; i < count; ++i) bytes += static_cast<char>(random() & 0xFF);
+    return bytes;
+  };
+  // Offsets of the line starts, and the digit runs.
+  std::vector<std::size_t> lines = {0};
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i + 1 < text.size()) lines.push_back(i + 1);
+  }
+  auto line_end = [&text](std::size_t start) {
+    const std::size_t end = text.find('\n', start);
+    return end == std::string::npos ? text.size() : end + 1;
+  };
+  auto digit_run = [&text](std::size_t pos, std::size_t& begin, std::size_t& end) {
+    begin = end = pos;
+    while (begin > 0 && std::isdigit(static_cast<unsigned char>(text[begin - 1]))) --begin;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+  };
+  std::vector<std::size_t> digits;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (std::isdigit(static_cast<unsigned char>(text[i]))) digits.push_back(i);
+  }
+  switch (random() % 9) {
+    case 0:  // flip one bit
+      if (!text.empty()) text[at(text.size())] ^= static_cast<char>(1 << (random() % 8));
+      break;
+    case 1:  // replace a byte
+      if (!text.empty()) text[at(text.size())] = static_cast<char>(random() & 0xFF);
+      break;
+    case 2:  // insert a run of bytes
+      text.insert(at(text.size() + 1), random_bytes(1 + random() % 16));
+      break;
+    case 3:  // delete a run of bytes
+      if (!text.empty()) text.erase(at(text.size()), 1 + random() % 16);
+      break;
+    case 4: {  // duplicate a line
+      const std::size_t start = lines[at(lines.size())];
+      text.insert(start, text.substr(start, line_end(start) - start));
+      break;
+    }
+    case 5: {  // swap two lines
+      const std::size_t a = lines[at(lines.size())];
+      const std::size_t b = lines[at(lines.size())];
+      if (a == b) break;
+      const std::size_t first = std::min(a, b), second = std::max(a, b);
+      const std::string one = text.substr(first, line_end(first) - first);
+      const std::string two = text.substr(second, line_end(second) - second);
+      text.replace(second, two.size(), one);
+      text.replace(first, one.size(), two);
+      break;
+    }
+    case 6: {  // letters for the digits of a number
+      if (digits.empty()) break;
+      std::size_t begin, end;
+      digit_run(digits[at(digits.size())], begin, end);
+      for (std::size_t i = begin; i < end; ++i) text[i] = static_cast<char>('a' + random() % 26);
+      break;
+    }
+    case 7: {  // a huge number for a small one
+      if (digits.empty()) break;
+      std::size_t begin, end;
+      digit_run(digits[at(digits.size())], begin, end);
+      text.replace(begin, end - begin, kHuge[at(std::size(kHuge))]);
+      break;
+    }
+    case 8: {  // the table separators in odd places
+      static const char kMarks[] = {'\t', '-', '=', '[', ']', '\n', '\r', '"', ';', ' ', '\0'};
+      text.insert(at(text.size() + 1), 1, kMarks[at(sizeof kMarks)]);
+      break;
+    }
+  }
+}
+
+TEST(FaultInjection, MutatedScenariosNeverCrashHangOrStray) {
+  RunMany([](std::mt19937& random) {
+    std::string text = SmallScenario(random);
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) Mutate(text, random);
+    return text;
+  });
+}
+
+}  // namespace
