@@ -279,11 +279,15 @@ TEST(FaultInjection, UnusableReportNamesCreateNothing) {
       {"a name in a missing folder", "нет/отчет.htm",
        "Cannot create file \"{dir}/нет/отчет.htm\". No such file or directory."},
       {"an empty name", "", "Cannot create file \"\". No such file or directory."},
+      // Waiting for a reader could last forever.
+      {"a pipe nobody reads", "pipe",
+       "Cannot create file \"{dir}/pipe\". No such device or address."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     WriteFile(dir / "scenario.ini",
               fault::LargeScenario(2, 1, {std::string("Имя файла=") + c.file_name}));
     const Names before = ListDir(dir.path());
