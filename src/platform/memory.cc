@@ -1,6 +1,7 @@
 #include "platform/memory.h"
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -49,7 +50,7 @@ uint64_t VirtualSize() {
   std::ifstream in("/proc/self/statm");
   uint64_t pages = 0;
   if (!(in >> pages)) return 0;
-  return pages * 4096;
+  return pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE));  // statm counts pages
 }
 
 uint64_t RlimitRoom(int resource) {

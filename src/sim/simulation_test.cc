@@ -1,0 +1,843 @@
+#include "sim/simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/memory.h"
+#include "platform/random.h"
+#include "sim_test_util.h"
+#include "test_util.h"
+
+namespace {
+
+constexpr int32_t kInt32Max = 2147483647;
+constexpr int32_t kInt32Min = -kInt32Max - 1;
+
+// value-frequency pairs in table order
+TFreqTable Table(std::initializer_list<std::pair<int32_t, int32_t>> entries) {
+  TFreqTable table;
+  for (const auto& [value, freq] : entries) table.Add(value, freq);
+  return table;
+}
+
+// A table that yields one value for both of its draw indices.
+TFreqTable Always(int32_t value) {
+  return Table({{value, 2}});
+}
+
+// Two counts, one week, no costs, every table yielding 0; tests change what
+// they need.
+TScenario BaseScenario() {
+  TScenario s;
+  s.DemandTable = Always(0);
+  s.WeekdaySupply = Always(0);
+  s.WeekendSupply = Always(0);
+  s.MinDrivers = 0;
+  s.MaxDrivers = 1;
+  s.WeekCount = 1;
+  return s;
+}
+
+struct Simulated {
+  std::vector<TDriverTable> entries;  // copies, as the consumer received them
+  TDataTable data_table;
+  int32_t best_drivers = 0;
+  int64_t best_cost = 0;
+};
+
+Simulated Simulate(const TScenario& s, RandomSource& random) {
+  Simulated out;
+  RunSimulation(s, random, out.data_table,
+                [&out](const TDriverTable& entry) { out.entries.push_back(entry); });
+  SelectBest(out.data_table, out.best_drivers, out.best_cost);
+  return out;
+}
+
+Simulated Simulate(const TScenario& s, uint64_t seed = 1) {
+  Xoshiro256 random(seed);
+  return Simulate(s, random);
+}
+
+// Remembers every bound asked for and answers with an index that changes
+// from draw to draw.
+class RecordingSource : public RandomSource {
+ public:
+  uint64_t Below(uint64_t bound) override {
+    const uint64_t value = (bounds.size() * 5 + 3) % bound;
+    bounds.push_back(bound);
+    values.push_back(value);
+    return value;
+  }
+  std::vector<uint64_t> bounds;
+  std::vector<uint64_t> values;
+};
+
+// Answers with the given indices in turn.
+class ScriptedSource : public RandomSource {
+ public:
+  explicit ScriptedSource(std::vector<uint64_t> script) : script_(std::move(script)) {}
+  uint64_t Below(uint64_t bound) override {
+    if (next_ == script_.size()) {
+      ADD_FAILURE() << "more draws than scripted";
+      return 0;
+    }
+    const uint64_t value = script_[next_++];
+    EXPECT_LT(value, bound);
+    return value;
+  }
+
+ private:
+  std::vector<uint64_t> script_;
+  std::size_t next_ = 0;
+};
+
+TEST(RunSimulation, WorkedExampleDay) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Always(7);
+  s.WeekdaySupply = Always(2);
+  s.WeekendSupply = Always(2);
+  s.MinDrivers = 3;
+  s.MaxDrivers = 8;
+  s.WeekCount = 2;
+  s.DriverCost = 10;
+  s.HiredCost = 15;
+  s.PenaltyCost = 50;
+  const Simulated sim = Simulate(s);
+  ASSERT_EQ(sim.entries.size(), 6u);
+
+  const struct {
+    int32_t drivers;
+    int64_t shortage, hired_used, unserved, driver_pay, hired_pay, penalty_pay, day_cost;
+  } kRows[] = {
+      {3, 4, 2, 2, 30, 30, 100, 160},
+      {5, 2, 2, 0, 50, 30, 0, 80},
+      {8, 0, 0, 0, 80, 0, 0, 80},
+  };
+  for (const auto& row : kRows) {
+    const TDriverTable& entry = sim.entries[static_cast<std::size_t>(row.drivers - s.MinDrivers)];
+    ASSERT_EQ(entry.Drivers, row.drivers);
+    for (const TWeekRecord& week : entry.Weeks) {
+      for (const TDayRecord& day : week.Days) {
+        EXPECT_EQ(day.Demand, 7);
+        EXPECT_EQ(day.Supply, 2);
+        EXPECT_EQ(day.Shortage, row.shortage) << row.drivers;
+        EXPECT_EQ(day.HiredUsed, row.hired_used) << row.drivers;
+        EXPECT_EQ(day.Unserved, row.unserved) << row.drivers;
+        EXPECT_EQ(day.DriverPay, row.driver_pay) << row.drivers;
+        EXPECT_EQ(day.HiredPay, row.hired_pay) << row.drivers;
+        EXPECT_EQ(day.PenaltyPay, row.penalty_pay) << row.drivers;
+        EXPECT_EQ(day.DayCost, row.day_cost) << row.drivers;
+      }
+      EXPECT_EQ(week.WeekCost, 7 * row.day_cost);
+      EXPECT_EQ(week.AvgDayCost, row.day_cost);
+    }
+    EXPECT_EQ(entry.TotalCost, 14 * row.day_cost);
+  }
+  // 6 drivers cost 60 + 15 a day, 7 drivers 70, 8 drivers 80.
+  EXPECT_EQ(sim.best_drivers, 7);
+  EXPECT_EQ(sim.best_cost, 14 * 70);
+}
+
+// The three tables have different draw bounds (3, 5 and 7), so the recorded
+// bounds tell which table each draw was for.
+TEST(RunSimulation, OnlyTheFirstCountDrawsAndEveryCountSeesTheSameDays) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Table({{10, 1}, {11, 1}, {12, 1}});
+  s.WeekdaySupply = Table({{20, 2}, {21, 3}});
+  s.WeekendSupply = Table({{30, 3}, {31, 4}});
+  s.MinDrivers = 9;
+  s.MaxDrivers = 12;
+  s.WeekCount = 3;
+  s.DriverCost = 1;
+  s.HiredCost = 2;
+  s.PenaltyCost = 3;
+  const auto weekday_value = [](uint64_t index) { return index < 2 ? 20 : 21; };
+  const auto weekend_value = [](uint64_t index) { return index < 3 ? 30 : 31; };
+
+  RecordingSource random;
+  std::vector<std::size_t> draws_at_hand_over;
+  TDataTable data_table;
+  std::vector<TDriverTable> entries;
+  RunSimulation(s, random, data_table, [&](const TDriverTable& entry) {
+    draws_at_hand_over.push_back(random.bounds.size());
+    entries.push_back(entry);
+  });
+
+  std::vector<uint64_t> expected_bounds;
+  for (int w = 0; w < s.WeekCount; ++w) {
+    for (int d = 0; d < 7; ++d) {
+      expected_bounds.push_back(3);
+      expected_bounds.push_back(d == 6 ? 7 : 5);  // Saturday draws from the weekday table
+    }
+  }
+  EXPECT_EQ(random.bounds, expected_bounds);
+  EXPECT_EQ(draws_at_hand_over, std::vector<std::size_t>(4, 2 * 7 * 3));
+
+  ASSERT_EQ(entries.size(), 4u);
+  for (const TDriverTable& entry : entries) {
+    ASSERT_EQ(entry.Weeks.size(), 3u);
+    for (std::size_t w = 0; w < 3; ++w) {
+      for (std::size_t d = 0; d < 7; ++d) {
+        const TDayRecord& day = entry.Weeks[w].Days[d];
+        const uint64_t demand_index = random.values[2 * (7 * w + d)];
+        const uint64_t supply_index = random.values[2 * (7 * w + d) + 1];
+        SCOPED_TRACE(testing::Message()
+                     << "drivers " << entry.Drivers << " week " << w << " day " << d);
+        EXPECT_EQ(day.DemandIndex, static_cast<int64_t>(demand_index));
+        EXPECT_EQ(day.Demand, 10 + static_cast<int32_t>(demand_index));
+        EXPECT_EQ(day.SupplyIndex, static_cast<int64_t>(supply_index));
+        EXPECT_EQ(day.Supply, d == 6 ? weekend_value(supply_index) : weekday_value(supply_index));
+      }
+    }
+  }
+}
+
+// One day priced under single-value tables, so demand and supply are fixed.
+TEST(RunSimulation, DayPricing) {
+  const struct {
+    const char* label;
+    int32_t drivers, demand, supply, driver_cost, hired_cost, penalty_cost;
+    int64_t shortage, hired_used, unserved, day_cost;
+  } kCases[] = {
+      {"demand equal to the count", 5, 5, 3, 10, 15, 50, 0, 0, 0, 50},
+      {"demand below the count", 5, 2, 3, 10, 15, 50, 0, 0, 0, 50},
+      {"shortage equal to the supply", 3, 7, 4, 10, 15, 50, 4, 4, 0, 90},
+      {"no supply", 3, 7, 0, 10, 15, 50, 4, 0, 4, 230},
+      {"no permanent drivers", 0, 7, 2, 10, 15, 50, 7, 2, 5, 280},
+      {"negative count", -1, 7, 2, 10, 15, 50, 8, 2, 6, 320},
+      {"negative supply", 3, 7, -2, 10, 15, 50, 4, -2, 6, 300},
+      {"negative demand", 3, -4, 2, 10, 15, 50, 0, 0, 0, 30},
+      {"negative costs", 3, 7, 2, -10, -15, -50, 4, 2, 2, -160},
+      {"differences beyond 32 bits", kInt32Min, kInt32Max, kInt32Max, 1, 1, 1, 4294967295,
+       2147483647, 2147483648, 2147483647},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TScenario s = BaseScenario();
+    s.DemandTable = Always(c.demand);
+    s.WeekdaySupply = Always(c.supply);
+    s.WeekendSupply = Always(c.supply);
+    s.MinDrivers = c.drivers;
+    s.MaxDrivers = c.drivers + 1;
+    s.DriverCost = c.driver_cost;
+    s.HiredCost = c.hired_cost;
+    s.PenaltyCost = c.penalty_cost;
+    const Simulated sim = Simulate(s);
+    ASSERT_EQ(sim.entries.size(), 2u);
+    const TWeekRecord& week = sim.entries[0].Weeks.at(0);
+    for (const TDayRecord& day : week.Days) {
+      EXPECT_EQ(day.Shortage, c.shortage);
+      EXPECT_EQ(day.HiredUsed, c.hired_used);
+      EXPECT_EQ(day.Unserved, c.unserved);
+      EXPECT_EQ(day.DriverPay, int64_t{c.drivers} * c.driver_cost);
+      EXPECT_EQ(day.HiredPay, c.hired_used * c.hired_cost);
+      EXPECT_EQ(day.PenaltyPay, c.unserved * c.penalty_cost);
+      EXPECT_EQ(day.DayCost, c.day_cost);
+    }
+    EXPECT_EQ(week.WeekCost, 7 * c.day_cost);
+  }
+}
+
+TEST(RunSimulation, CountsAtOrAboveEveryDemandPayOnlyTheirDrivers) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Table({{0, 1}, {3, 2}, {6, 1}});
+  s.WeekdaySupply = Table({{1, 1}, {4, 1}});
+  s.WeekendSupply = Table({{0, 1}, {2, 2}});
+  s.MinDrivers = 4;
+  s.MaxDrivers = 8;
+  s.WeekCount = 4;
+  s.DriverCost = 10;
+  s.HiredCost = 15;
+  s.PenaltyCost = 50;
+  const Simulated sim = Simulate(s, 77);
+  ASSERT_EQ(sim.entries.size(), 5u);
+  EXPECT_EQ(sim.entries.back().Drivers, 8);  // the top of the range is simulated
+  for (const TDriverTable& entry : sim.entries) {
+    if (entry.Drivers < 6) continue;
+    SCOPED_TRACE(entry.Drivers);
+    const int64_t pay = int64_t{entry.Drivers} * s.DriverCost;
+    for (const TWeekRecord& week : entry.Weeks) {
+      for (const TDayRecord& day : week.Days) {
+        EXPECT_EQ(day.Shortage, 0);
+        EXPECT_EQ(day.HiredUsed, 0);
+        EXPECT_EQ(day.Unserved, 0);
+        EXPECT_EQ(day.HiredPay, 0);
+        EXPECT_EQ(day.PenaltyPay, 0);
+        EXPECT_EQ(day.DayCost, pay);
+      }
+      EXPECT_EQ(week.WeekCost, 7 * pay);
+      EXPECT_EQ(week.AvgDayCost, pay);
+    }
+    EXPECT_EQ(entry.TotalCost, 7 * 4 * pay);
+    EXPECT_EQ(entry.AvgWeekCost, 7 * pay);
+    EXPECT_EQ(entry.AvgDayCost, pay);
+  }
+}
+
+// Days of two weeks are scripted so that a week's cost is the penalty times
+// its number of days with one order: the numerators of the averages are set
+// exactly, halfway cases included.
+TEST(RunSimulation, AveragesTakeTheNearestIntegerWithHalvesToEven) {
+  const struct {
+    int32_t penalty;
+    int busy_days[2];
+    int64_t week_avg[2], avg_week, avg_day;
+  } kCases[] = {
+      {2, {5, 0}, {1, 0}, 5, 1},       // 10/7, 10/2, 10/14
+      {11, {1, 0}, {2, 0}, 6, 1},      // 11/7, 11/2 = 5.5, 11/14
+      {-11, {1, 0}, {-2, 0}, -6, -1},  // -11/7, -5.5, -11/14
+      {1, {5, 0}, {1, 0}, 2, 0},       // 5/2 = 2.5
+      {1, {6, 0}, {1, 0}, 3, 0},       // 6/2
+      {1, {6, 1}, {1, 0}, 4, 0},       // 7/2 = 3.5, 7/14 = 0.5
+      {-1, {5, 0}, {-1, 0}, -2, 0},    // -5/2 = -2.5
+      {7, {5, 0}, {5, 0}, 18, 2},      // 35/2 = 17.5, 35/14 = 2.5
+      {7, {4, 3}, {4, 3}, 24, 4},      // 49/2 = 24.5, 49/14 = 3.5
+      {-7, {5, 0}, {-5, 0}, -18, -2},  // -17.5, -2.5
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "penalty " << c.penalty << ", busy days " << c.busy_days[0]
+                                    << " and " << c.busy_days[1]);
+    TScenario s = BaseScenario();
+    s.DemandTable = Table({{0, 1}, {1, 1}});  // index 1 is the day with an order
+    s.WeekCount = 2;
+    s.PenaltyCost = c.penalty;
+    std::vector<uint64_t> script;
+    for (int w = 0; w < 2; ++w) {
+      for (int d = 0; d < 7; ++d) {
+        script.push_back(d < c.busy_days[w] ? 1 : 0);
+        script.push_back(0);
+      }
+    }
+    ScriptedSource random(script);
+    const Simulated sim = Simulate(s, random);
+    const TDriverTable& entry = sim.entries.at(0);  // no drivers, no supply
+    for (int w = 0; w < 2; ++w) {
+      EXPECT_EQ(entry.Weeks[w].WeekCost, int64_t{c.busy_days[w]} * c.penalty);
+      EXPECT_EQ(entry.Weeks[w].AvgDayCost, c.week_avg[w]);
+    }
+    EXPECT_EQ(entry.AvgWeekCost, c.avg_week);
+    EXPECT_EQ(entry.AvgDayCost, c.avg_day);
+    EXPECT_EQ(sim.data_table.at(0).AvgWeekCost, c.avg_week);
+    EXPECT_EQ(sim.data_table.at(0).AvgDayCost, c.avg_day);
+  }
+}
+
+// The simulation written out plainly, for comparison.
+struct ReferenceDay {
+  int64_t demand_index, demand, shortage, supply_index, supply, hired_used, unserved;
+  int64_t driver_pay, hired_pay, penalty_pay, day_cost;
+};
+
+struct ReferenceEntry {
+  int64_t drivers = 0;
+  std::vector<std::array<ReferenceDay, 7>> weeks;
+  std::vector<int64_t> week_cost, week_avg;
+  int64_t total = 0, avg_week = 0, avg_day = 0;
+};
+
+struct ReferenceRun {
+  std::vector<ReferenceEntry> entries;
+  int64_t best_drivers = 0, best_cost = 0;
+};
+
+// The quotient in extended precision, to the nearest integer (halves to the
+// even neighbour in the default rounding mode); exact for small operands.
+int64_t Nearest(int64_t num, int64_t den) {
+  return static_cast<int64_t>(std::rint(static_cast<long double>(num) / den));
+}
+
+int64_t LookUp(const TFreqTable& table, int64_t index) {
+  for (const TFreqEntry& entry : table.Entries) {
+    if (entry.Low <= index && index <= entry.High) return entry.Value;
+  }
+  return -1;
+}
+
+ReferenceRun Reference(const TScenario& s, uint64_t seed) {
+  Xoshiro256 random(seed);
+  ReferenceRun run;
+  for (int64_t drivers = s.MinDrivers; drivers <= s.MaxDrivers; ++drivers) {
+    ReferenceEntry entry;
+    entry.drivers = drivers;
+    int64_t day_sum = 0;
+    for (int w = 0; w < s.WeekCount; ++w) {
+      std::array<ReferenceDay, 7> week{};
+      int64_t week_cost = 0;
+      for (int d = 0; d < 7; ++d) {
+        ReferenceDay& day = week[d];
+        const TFreqTable& supply_table = d == 6 ? s.WeekendSupply : s.WeekdaySupply;
+        if (run.entries.empty()) {
+          day.demand_index = static_cast<int64_t>(random.Below(s.DemandTable.MaxIndex() + 1));
+          day.supply_index = static_cast<int64_t>(random.Below(supply_table.MaxIndex() + 1));
+        } else {
+          day.demand_index = run.entries.back().weeks[w][d].demand_index;
+          day.supply_index = run.entries.back().weeks[w][d].supply_index;
+        }
+        day.demand = LookUp(s.DemandTable, day.demand_index);
+        day.supply = LookUp(supply_table, day.supply_index);
+        day.shortage = std::max<int64_t>(day.demand - drivers, 0);
+        day.hired_used = std::min(day.shortage, day.supply);
+        day.unserved = day.shortage - day.hired_used;
+        day.driver_pay = drivers * s.DriverCost;
+        day.hired_pay = s.HiredCost * day.hired_used;
+        day.penalty_pay = s.PenaltyCost * day.unserved;
+        day.day_cost = day.driver_pay + day.hired_pay + day.penalty_pay;
+        week_cost += day.day_cost;
+        day_sum += day.day_cost;
+      }
+      entry.weeks.push_back(week);
+      entry.week_cost.push_back(week_cost);
+      entry.week_avg.push_back(Nearest(week_cost, 7));
+      entry.total += week_cost;
+    }
+    entry.avg_week = Nearest(entry.total, s.WeekCount);
+    entry.avg_day = Nearest(day_sum, 7 * int64_t{s.WeekCount});
+    if (run.entries.empty() || entry.total < run.best_cost) {
+      run.best_drivers = drivers;
+      run.best_cost = entry.total;
+    }
+    run.entries.push_back(std::move(entry));
+  }
+  return run;
+}
+
+testing::AssertionResult SameAsReference(const Simulated& sim, const ReferenceRun& ref) {
+  if (sim.entries.size() != ref.entries.size()) {
+    return testing::AssertionFailure()
+           << sim.entries.size() << " entries, expected " << ref.entries.size();
+  }
+  for (std::size_t i = 0; i < ref.entries.size(); ++i) {
+    const TDriverTable& got = sim.entries[i];
+    const ReferenceEntry& want = ref.entries[i];
+    auto fail = [&](const char* what, int64_t value, int64_t expected) {
+      return testing::AssertionFailure() << "drivers " << want.drivers << ": " << what << " is "
+                                         << value << ", expected " << expected;
+    };
+    if (got.Drivers != want.drivers) return fail("Drivers", got.Drivers, want.drivers);
+    if (got.Weeks.size() != want.weeks.size()) {
+      return fail("week count", static_cast<int64_t>(got.Weeks.size()),
+                  static_cast<int64_t>(want.weeks.size()));
+    }
+    for (std::size_t w = 0; w < want.weeks.size(); ++w) {
+      for (std::size_t d = 0; d < 7; ++d) {
+        const TDayRecord& g = got.Weeks[w].Days[d];
+        const ReferenceDay& r = want.weeks[w][d];
+        const int64_t fields[][2] = {{g.DemandIndex, r.demand_index},
+                                     {g.Demand, r.demand},
+                                     {g.Shortage, r.shortage},
+                                     {g.SupplyIndex, r.supply_index},
+                                     {g.Supply, r.supply},
+                                     {g.HiredUsed, r.hired_used},
+                                     {g.Unserved, r.unserved},
+                                     {g.DriverPay, r.driver_pay},
+                                     {g.HiredPay, r.hired_pay},
+                                     {g.PenaltyPay, r.penalty_pay},
+                                     {g.DayCost, r.day_cost}};
+        for (std::size_t f = 0; f < std::size(fields); ++f) {
+          if (fields[f][0] != fields[f][1]) {
+            return testing::AssertionFailure()
+                   << "drivers " << want.drivers << ", week " << w << ", day " << d << ": field "
+                   << f + 1 << " is " << fields[f][0] << ", expected " << fields[f][1];
+          }
+        }
+      }
+      if (got.Weeks[w].WeekCost != want.week_cost[w]) {
+        return fail("WeekCost", got.Weeks[w].WeekCost, want.week_cost[w]);
+      }
+      if (got.Weeks[w].AvgDayCost != want.week_avg[w]) {
+        return fail("week AvgDayCost", got.Weeks[w].AvgDayCost, want.week_avg[w]);
+      }
+    }
+    if (got.TotalCost != want.total) return fail("TotalCost", got.TotalCost, want.total);
+    if (got.AvgWeekCost != want.avg_week)
+      return fail("AvgWeekCost", got.AvgWeekCost, want.avg_week);
+    if (got.AvgDayCost != want.avg_day) return fail("AvgDayCost", got.AvgDayCost, want.avg_day);
+  }
+  if (sim.best_drivers != ref.best_drivers || sim.best_cost != ref.best_cost) {
+    return testing::AssertionFailure()
+           << "best " << sim.best_drivers << " at " << sim.best_cost << ", expected "
+           << ref.best_drivers << " at " << ref.best_cost;
+  }
+  return testing::AssertionSuccess();
+}
+
+// The rules that hold for every scenario, checked on the records alone.
+testing::AssertionResult HoldsInvariants(const TScenario& s, const Simulated& sim) {
+  const std::size_t count = static_cast<std::size_t>(s.MaxDrivers - s.MinDrivers + 1);
+  if (sim.data_table.size() != count || sim.entries.size() != count) {
+    return testing::AssertionFailure() << "entry count";
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    const TDriverTable& entry = sim.entries[i];
+    const TDriverTotals& kept = sim.data_table[i];
+    if (kept.Drivers != s.MinDrivers + static_cast<int32_t>(i) || entry.Drivers != kept.Drivers) {
+      return testing::AssertionFailure() << "entry " << i << " has Drivers " << kept.Drivers;
+    }
+    if (kept.TotalCost != entry.TotalCost || kept.AvgWeekCost != entry.AvgWeekCost ||
+        kept.AvgDayCost != entry.AvgDayCost) {
+      return testing::AssertionFailure() << "kept totals differ for " << kept.Drivers;
+    }
+    int64_t total = 0;
+    for (std::size_t w = 0; w < entry.Weeks.size(); ++w) {
+      const TWeekRecord& week = entry.Weeks[w];
+      int64_t week_cost = 0;
+      for (std::size_t d = 0; d < 7; ++d) {
+        const TDayRecord& day = week.Days[d];
+        const TDayRecord& first = sim.entries[0].Weeks[w].Days[d];
+        if (day.HiredUsed + day.Unserved != day.Shortage || day.Shortage < 0 || day.Unserved < 0 ||
+            day.HiredUsed > day.Supply || day.DriverPay != entry.Weeks[0].Days[0].DriverPay ||
+            day.DemandIndex != first.DemandIndex || day.Demand != first.Demand ||
+            day.SupplyIndex != first.SupplyIndex || day.Supply != first.Supply) {
+          return testing::AssertionFailure()
+                 << "day " << d << " of week " << w << " for " << entry.Drivers;
+        }
+        week_cost += day.DayCost;
+      }
+      if (week.WeekCost != week_cost) {
+        return testing::AssertionFailure() << "WeekCost of week " << w << " for " << entry.Drivers;
+      }
+      total += week.WeekCost;
+    }
+    if (entry.TotalCost != total) {
+      return testing::AssertionFailure() << "TotalCost for " << entry.Drivers;
+    }
+  }
+  return testing::AssertionSuccess();
+}
+
+// Every other scenario has costs from the whole 32-bit range and, now and
+// then, an extreme table value that is never drawn (frequency 0): its values
+// could leave 64 bits but do not, and must come out exact all the same.
+TEST(RunSimulation, MatchesAPlainReComputationOnRandomScenarios) {
+  Xoshiro256 dice(2024);
+  const auto uniform = [&dice](int64_t low, int64_t high) {
+    return static_cast<int32_t>(low + static_cast<int64_t>(dice.Below(high - low + 1)));
+  };
+  // Up to four entries; a frequency of 0 or -1 now and then.
+  const auto random_table = [&] {
+    TFreqTable table;
+    while (table.MaxIndex() <= 0) {
+      table = TFreqTable();
+      const int entries = uniform(1, 4);
+      for (int e = 0; e < entries; ++e) table.Add(uniform(-3, 12), uniform(-1, 4));
+    }
+    return table;
+  };
+  for (int n = 0; n < 300; ++n) {
+    const bool wide = n % 2 == 1;
+    const auto cost = [&](int32_t low, int32_t high) {
+      return wide ? uniform(kInt32Min, kInt32Max) : uniform(low, high);
+    };
+    TScenario s;
+    s.DemandTable = random_table();
+    s.WeekdaySupply = random_table();
+    s.WeekendSupply = random_table();
+    if (wide && uniform(0, 1) == 1) s.DemandTable.Add(kInt32Max, 0);
+    if (wide && uniform(0, 1) == 1) s.WeekdaySupply.Add(kInt32Min, 0);
+    s.MinDrivers = uniform(-4, 10);
+    s.MaxDrivers = s.MinDrivers + uniform(1, 6);
+    s.WeekCount = uniform(1, 6);
+    s.DriverCost = cost(-30, 60);
+    s.HiredCost = cost(-30, 60);
+    s.PenaltyCost = cost(-30, 90);
+    const uint64_t seed = 1000 + static_cast<uint64_t>(n);
+    SCOPED_TRACE(testing::Message() << "scenario " << n);
+    const Simulated sim = Simulate(s, seed);
+    ASSERT_TRUE(HoldsInvariants(s, sim));
+    ASSERT_TRUE(SameAsReference(sim, Reference(s, seed)));
+  }
+}
+
+TEST(RunSimulation, TotalsBeyond32BitsAreExact) {
+  struct Totals {
+    int32_t drivers;
+    int64_t total, avg_week, avg_day;
+  };
+  struct Case {
+    const char* label;
+    int32_t min_drivers, demand, week_count, driver_cost, penalty_cost;
+    std::vector<Totals> totals;
+    int32_t best;
+  };
+  const Case kCases[] = {
+      // 3000 a day for each of 100..103 drivers over 1000 weeks; 103 drivers
+      // cost 2,163,000,000, beyond 2^31 - 1.
+      {"drivers' pay over many weeks",
+       100,
+       100,
+       1000,
+       3000,
+       0,
+       {{100, 2100000000, 2100000, 300000},
+        {101, 2121000000, 2121000, 303000},
+        {102, 2142000000, 2142000, 306000},
+        {103, 2163000000, 2163000, 309000}},
+       100},
+      // 150 orders, no hired help: 100 drivers leave 50 unserved a day,
+      // 50 * 2e9 + 300,000 = 100,000,300,000 a day, over 70,000 days.
+      {"penalties beyond 32 bits in a day",
+       100,
+       150,
+       10000,
+       3000,
+       2000000000,
+       {{100, 7000021000000000, 700002100000, 100000300000},
+        {101, 6860021210000000, 686002121000, 98000303000}},
+       101},
+      // 500,000,000 * 2,147,483,647 = 1,073,741,823,500,000,000 a day; a
+      // week of it comes close to 2^63.
+      {"a week just inside 64 bits",
+       500000000,
+       0,
+       1,
+       kInt32Max,
+       0,
+       {{500000000, 7516192764500000000, 7516192764500000000, 1073741823500000000},
+        {500000001, 7516192779532385529, 7516192779532385529, 1073741825647483647}},
+       500000000},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TScenario s = BaseScenario();
+    s.DemandTable = Always(c.demand);
+    s.MinDrivers = c.min_drivers;
+    s.MaxDrivers = c.min_drivers + static_cast<int32_t>(c.totals.size()) - 1;
+    s.WeekCount = c.week_count;
+    s.DriverCost = c.driver_cost;
+    s.HiredCost = 1;  // never used: no supply
+    s.PenaltyCost = c.penalty_cost;
+    const Simulated sim = Simulate(s);
+    ASSERT_EQ(sim.data_table.size(), c.totals.size());
+    for (std::size_t i = 0; i < c.totals.size(); ++i) {
+      EXPECT_EQ(sim.data_table[i].Drivers, c.totals[i].drivers);
+      EXPECT_EQ(sim.data_table[i].TotalCost, c.totals[i].total);
+      EXPECT_EQ(sim.data_table[i].AvgWeekCost, c.totals[i].avg_week);
+      EXPECT_EQ(sim.data_table[i].AvgDayCost, c.totals[i].avg_day);
+    }
+    EXPECT_EQ(sim.best_drivers, c.best);
+  }
+}
+
+TEST(RunSimulation, ValuesBeyond64BitsRaiseOverflow) {
+  const struct {
+    const char* label;
+    int32_t min_drivers, demand, supply, week_count, driver_cost, hired_cost, penalty_cost;
+  } kCases[] = {
+      // about 2^62 a day: the third day leaves the range
+      {"week cost", kInt32Max - 1, 0, 0, 1, kInt32Max, 0, 0},
+      {"negative week cost", kInt32Max - 1, 0, 0, 1, kInt32Min, 0, 0},
+      // three pays of about 2^62 each in one day
+      {"day cost", kInt32Min, kInt32Max, kInt32Max, 1, kInt32Min, kInt32Max, kInt32Max},
+      // 3 * 2^31 - 1 orders unserved at 2^31 - 1 each; the drivers' pay of
+      // 2^62 would bring a wrapped product back into range
+      {"penalty pay", kInt32Min, kInt32Max, kInt32Min, 1, kInt32Min, 0, kInt32Max},
+      // no orders and a supply of -2^31: -2^31 hired, 2^31 unserved
+      {"negative supply, hired pay", 0, 0, kInt32Min, 1, 0, kInt32Max, 0},
+      {"negative supply, penalty", 0, 0, kInt32Min, 1, 0, 0, kInt32Max},
+      // each week fits, two do not
+      {"total cost", 500000000, 0, 0, 2, kInt32Max, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TScenario s = BaseScenario();
+    s.DemandTable = Always(c.demand);
+    s.WeekdaySupply = Always(c.supply);
+    s.WeekendSupply = Always(c.supply);
+    s.MinDrivers = c.min_drivers;
+    s.MaxDrivers = c.min_drivers + 1;
+    s.WeekCount = c.week_count;
+    s.DriverCost = c.driver_cost;
+    s.HiredCost = c.hired_cost;
+    s.PenaltyCost = c.penalty_cost;
+    Xoshiro256 random(5);
+    TDataTable data_table;
+    try {
+      RunSimulation(s, random, data_table, [](const TDriverTable&) {});
+      ADD_FAILURE() << "no overflow raised";
+    } catch (const OverflowError& e) {
+      EXPECT_EQ(e.Message(), "Arithmetic overflow");
+    }
+  }
+}
+
+TEST(RunSimulation, StorageBeyondWhatCanBeObtainedRaisesOutOfMemoryBeforeDrawing) {
+  const struct {
+    const char* label;
+    int32_t min_drivers, max_drivers, week_count;
+  } kCases[] = {
+      {"weeks", 0, 1, kInt32Max},
+      {"driver counts", kInt32Min, kInt32Max, 1},
+      {"both", kInt32Min, kInt32Max, kInt32Max},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TScenario s = BaseScenario();
+    s.MinDrivers = c.min_drivers;
+    s.MaxDrivers = c.max_drivers;
+    s.WeekCount = c.week_count;
+    if (SimulationMemoryNeed(s) <= ObtainableMemory()) {
+      std::printf("skipped \"%s\": this machine can hold it\n", c.label);
+      continue;
+    }
+    RecordingSource random;
+    TDataTable data_table;
+    bool consumed = false;
+    EXPECT_THROW(
+        RunSimulation(s, random, data_table, [&consumed](const TDriverTable&) { consumed = true; }),
+        OutOfMemory);
+    EXPECT_TRUE(random.bounds.empty());
+    EXPECT_FALSE(consumed);
+  }
+}
+
+TEST(SelectBest, LeastTotalCostWinsAndTiesGoToTheSmallerCount) {
+  const struct {
+    const char* label;
+    TDataTable table;
+    int32_t drivers;
+    int64_t cost;
+  } kCases[] = {
+      {"least in the middle", {{3, 100}, {4, 90}, {5, 95}}, 4, 90},
+      {"least first", {{3, 10}, {4, 90}}, 3, 10},
+      {"least last", {{3, 100}, {4, 90}, {5, 89}}, 5, 89},
+      {"tie", {{3, 100}, {4, 90}, {5, 90}}, 4, 90},
+      {"all equal", {{-3, 7}, {-2, 7}, {-1, 7}}, -3, 7},
+      {"negative totals", {{-2, 140}, {-1, 70}, {0, 0}, {1, -70}, {2, -140}}, 2, -140},
+      // 4294967396 keeps only 100 in 32 bits
+      {"beyond 32 bits", {{1, 4294967396}, {2, 150}}, 2, 150},
+      // both round to an average of 8 a week
+      {"equal averages", {{1, 16, 8, 1}, {2, 15, 8, 1}}, 2, 15},
+  };
+  for (const auto& c : kCases) {
+    int32_t drivers = 0;
+    int64_t cost = 0;
+    SelectBest(c.table, drivers, cost);
+    EXPECT_EQ(drivers, c.drivers) << c.label;
+    EXPECT_EQ(cost, c.cost) << c.label;
+  }
+}
+
+TEST(SelectBest, AllCountsCostingNothingChoosesTheSmallest) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Table({{1, 1}, {4, 2}});
+  s.WeekdaySupply = Table({{0, 1}, {3, 1}});
+  s.MinDrivers = -3;
+  s.MaxDrivers = 4;
+  s.WeekCount = 3;
+  const Simulated sim = Simulate(s, 11);
+  for (const TDriverTotals& entry : sim.data_table) EXPECT_EQ(entry.TotalCost, 0);
+  EXPECT_EQ(sim.best_drivers, -3);
+  EXPECT_EQ(sim.best_cost, 0);
+}
+
+// With free permanent drivers a count costs nothing exactly when it covers
+// every simulated demand; the smallest such count is chosen.
+TEST(SelectBest, FreeDriversChooseTheSmallestCountCoveringEveryDemand) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Table({{2, 3}, {5, 2}, {9, 1}});
+  s.WeekdaySupply = Table({{0, 1}, {1, 1}});
+  s.WeekendSupply = Table({{0, 1}, {2, 1}});
+  s.MinDrivers = 0;
+  s.MaxDrivers = 12;
+  s.WeekCount = 10;
+  s.HiredCost = 15;
+  s.PenaltyCost = 50;
+  const Simulated sim = Simulate(s, 3);
+  int32_t top_demand = 0;
+  for (const TWeekRecord& week : sim.entries.at(0).Weeks) {
+    for (const TDayRecord& day : week.Days) top_demand = std::max(top_demand, day.Demand);
+  }
+  for (const TDriverTotals& entry : sim.data_table) {
+    EXPECT_EQ(entry.TotalCost == 0, entry.Drivers >= top_demand) << entry.Drivers;
+  }
+  EXPECT_EQ(sim.best_drivers, top_demand);
+  EXPECT_EQ(sim.best_cost, 0);
+}
+
+// A scenario file for the whole program; tables as the scenario file writes
+// them, entries separated by TAB.
+std::string ProgramScenario(int64_t min_drivers, int64_t max_drivers, int64_t week_count,
+                            int64_t driver_cost, std::vector<std::string> options = {}) {
+  return ScenarioText(
+      {
+          "Ежедневный спрос=0-1\t3-2\t5-1",
+          "Предложение в будни=0-1\t2-1",
+          "Предложение в выходные=0-2\t1-1",
+          "Мин водителей=" + std::to_string(min_drivers),
+          "Макс водителей=" + std::to_string(max_drivers),
+          "Расчетных недель=" + std::to_string(week_count),
+          "Содержание водителя=" + std::to_string(driver_cost),
+          "Содержание наемника=15",
+          "Невыполненный заказ=50",
+      },
+      options);
+}
+
+TEST(StaffplanProgram, FatalFailureKeepsTheOlderReport) {
+  const struct {
+    const char* label;
+    std::string scenario;
+    std::vector<std::string> stderr_pieces;
+  } kCases[] = {
+      {"overflow",
+       ProgramScenario(kInt32Max - 1, kInt32Max, 1, kInt32Max),
+       {"EIntOverflow", "Arithmetic overflow."}},
+      {"out of memory",
+       ProgramScenario(kInt32Min, kInt32Max, kInt32Max, 10),
+       {"EOutOfMemory", "Out of memory."}},
+  };
+  const std::string older = "<PRE>\r\nan older report\r\n";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    TempDir dir;
+    WriteFile(dir / "scenario.ini", c.scenario);
+    WriteFile(dir / "output.htm", older);
+    const ProcessResult result = RunStaffplan(dir.path(), {"scenario.ini"});
+    EXPECT_EQ(result.exit_status, 1);
+    for (const std::string& piece : c.stderr_pieces) {
+      EXPECT_NE(result.err.find(piece), std::string::npos) << result.err;
+    }
+    EXPECT_EQ(ReadFile(dir / "output.htm"), older);
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"output.htm", "scenario.ini"}));
+  }
+}
+
+// Only the totals of a count outlive its simulation, so the peak memory of a
+// run is the same for 2 counts as for 5,000. Keeping every count's weeks
+// would take 5,000 * 200 weeks * 7 days of records, hundreds of megabytes.
+TEST(StaffplanProgram, PeakMemoryDoesNotGrowWithTheNumberOfDriverCounts) {
+  constexpr int kWeeks = 200;
+  const auto measure = [](int counts) {
+    TempDir dir;
+    WriteFile(dir / "scenario.ini", ProgramScenario(1, counts, kWeeks, 10, {"Выводить таблицы=0"}));
+    const MeasuredRun run = RunStaffplanMeasured(dir.path(), {"scenario.ini"});
+    EXPECT_EQ(run.exit_status, 0) << counts << " counts";
+    return run;
+  };
+  const MeasuredRun few = measure(2);
+  const MeasuredRun many = measure(5000);
+  // Untraceable, the peak that wait4 reports still shows a growth of this
+  // size, only above the copy of this process that it starts from.
+  const bool traced = few.peak_rss != 0 && many.peak_rss != 0;
+  const uint64_t few_peak = traced ? few.peak_rss : few.waited_max_rss;
+  const uint64_t many_peak = traced ? many.peak_rss : many.waited_max_rss;
+  std::printf("peak memory with 2 counts %.1f MiB, with 5000 counts %.1f MiB%s\n",
+              static_cast<double>(few_peak) / (1 << 20), static_cast<double>(many_peak) / (1 << 20),
+              traced ? "" : " (as wait4 reports it: the program could not be traced)");
+  // 5,000 kept totals take 160 KiB; the rest is allowance for the allocator
+  // and, under AddressSanitizer, its bookkeeping.
+  const uint64_t allowance = (kAddressSanitizer ? 8 : 4) << 20;
+  EXPECT_LT(many_peak, few_peak + allowance);
+}
+
+}  // namespace
