@@ -266,6 +266,61 @@ TEST(FaultInjection, WriteAccessIsHonouredForAnUnprivilegedUser) {
   }
 }
 
+// ---------------------------------------------------------------------------
+// A memory limit set for the process's control group.
+
+// A memory control group below our own with the given limit, removed again
+// with the object; empty with why set where groups cannot be made here.
+class MemoryGroup {
+ public:
+  static std::unique_ptr<MemoryGroup> Make(uint64_t limit, std::string& why) {
+    std::ifstream in("/proc/self/cgroup");
+    std::string line;
+    while (std::getline(in, line)) {
+      const std::size_t first = line.find(':'), second = line.find(':', first + 1);
+      if (second == std::string::npos) continue;
+      const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
+      if (controllers.find(",memory,") == std::string::npos) continue;
+      const std::string group =
+          "/sys/fs/cgroup/memory" + line.substr(second + 1) + "/staffplan-test-" +
+          std::to_string(getpid());
+      if (mkdir(group.c_str(), 0755) != 0) break;
+      auto made = std::unique_ptr<MemoryGroup>(new MemoryGroup(group));
+      std::ofstream limit_file(group + "/memory.limit_in_bytes");
+      limit_file << limit;
+      limit_file.close();
+      if (limit_file) return made;
+      break;
+    }
+    why = "cannot make a memory control group here";
+    return nullptr;
+  }
+  ~MemoryGroup() { rmdir(path_.c_str()); }
+  const std::string& path() const { return path_; }
+
+ private:
+  explicit MemoryGroup(std::string path) : path_(std::move(path)) {}
+  std::string path_;
+};
+
+TEST(FaultInjection, MemoryLimitOfTheGroupEndsAsOutOfMemory) {
+  std::string why;
+  const auto group = MemoryGroup::Make(64 << 20, why);
+  if (group == nullptr) GTEST_SKIP() << why;
+  TempDir dir;
+  WriteFile(dir / "output.htm", "older report");
+  // A million weeks need over 500 MB: far beyond the group's limit, well
+  // within the machine's memory.
+  WriteFile(dir / "scenario.ini", fault::LargeScenario(2, 1000000));
+  const std::string enter_group =
+      "echo $$ > " + group->path() + "/cgroup.procs && exec " + STAFFPLAN_BINARY + " scenario.ini";
+  const fault::BoundedResult run = fault::RunBounded(dir.path(), {"sh", "-c", enter_group}, kBound);
+  ASSERT_FALSE(run.hung);
+  ExpectFatal(run.process, "EOutOfMemory", "Out of memory.", "a group limit of 64 MB");
+  EXPECT_EQ(ReadFile(dir / "output.htm"), "older report");
+  EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"output.htm", "scenario.ini"}));
+}
+
 TEST(FaultInjection, UnusableReportNamesCreateNothing) {
   struct Case {
     const char* name;
