@@ -7,7 +7,6 @@
 void WriteErrorNote(std::string_view file_name) {
   FileSave file(file_name);
   LineWriter report(file);
-  report.Append("Введены неверные данные"_cp);
-  report.EndLine();
+  report.AppendLine("Введены неверные данные"_cp);
   report.Finish();
 }

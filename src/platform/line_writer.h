@@ -44,6 +44,11 @@ class LineWriter {
 
   void EndLine() { Append("\r\n"); }
 
+  void AppendLine(std::string_view text) {
+    Append(text);
+    EndLine();
+  }
+
   // Room for size bytes (at most kBufferSize) at the returned place; Advance
   // takes the end of what was written there. Saves a check per piece.
   char* Reserve(std::size_t size) {

@@ -11,41 +11,32 @@ Report::Report(const TScenario& scenario)
 
 void Report::WriteInput() {
   const TScenario& s = scenario_;
-  out_.Append("<PRE>");
-  out_.EndLine();
-  out_.Append("<BIG>ИСХОДНЫЕ ДАННЫЕ:</BIG>"_cp);
-  out_.EndLine();
-  out_.Append("Содержание постоянного водителя: "_cp);
-  out_.AppendInt(s.DriverCost);
-  out_.EndLine();
-  out_.Append("Содержание водителя-наемника: "_cp);
-  out_.AppendInt(s.HiredCost);
-  out_.EndLine();
-  out_.Append("Оплата невыполненного задания: "_cp);
-  out_.AppendInt(s.PenaltyCost);
-  out_.EndLine();
+  out_.AppendLine("<PRE>");
+  out_.AppendLine("<BIG>ИСХОДНЫЕ ДАННЫЕ:</BIG>"_cp);
+  WriteLabeled("Содержание постоянного водителя: "_cp, s.DriverCost);
+  WriteLabeled("Содержание водителя-наемника: "_cp, s.HiredCost);
+  WriteLabeled("Оплата невыполненного задания: "_cp, s.PenaltyCost);
   out_.Append("Расчетный диапозон количества постоянных водителей: "_cp);
   out_.AppendInt(s.MinDrivers);
   out_.Append("..");
   out_.AppendInt(s.MaxDrivers);
   out_.EndLine();
-  out_.Append("Количество расчетных недель: "_cp);
-  out_.AppendInt(s.WeekCount);
-  out_.EndLine();
-  out_.Append("<B>Спрос:</B><TABLE><TR><TD>Спрос:<BR>Частота:"_cp);
-  out_.EndLine();
+  WriteLabeled("Количество расчетных недель: "_cp, s.WeekCount);
+  out_.AppendLine("<B>Спрос:</B><TABLE><TR><TD>Спрос:<BR>Частота:"_cp);
   WriteFreqTable(s.DemandTable);
-  out_.Append(
+  out_.AppendLine(
       "</TABLE><B>Предложение по будням:</B><TABLE><TR><TD>Предложение:<BR>Частота:"_cp);
-  out_.EndLine();
   WriteFreqTable(s.WeekdaySupply);
-  out_.Append(
+  out_.AppendLine(
       "</TABLE><B>Предложение по выходным:</B><TABLE><TR><TD>Предложение:<BR>Частота:"_cp);
-  out_.EndLine();
   WriteFreqTable(s.WeekendSupply);
-  out_.Append("</TABLE>");
-  out_.EndLine();
-  out_.Append("<BR><BIG>РАСЧЕТНЫЕ ДАННЫЕ:</BIG>"_cp);
+  out_.AppendLine("</TABLE>");
+  out_.AppendLine("<BR><BIG>РАСЧЕТНЫЕ ДАННЫЕ:</BIG>"_cp);
+}
+
+void Report::WriteLabeled(std::string_view label, int64_t value) {
+  out_.Append(label);
+  out_.AppendInt(value);
   out_.EndLine();
 }
 
@@ -62,35 +53,25 @@ void Report::WriteFreqTable(const TFreqTable& table) {
 void Report::WriteEntry(const TDriverTable& entry) {
   out_.Append("<B>Расчетное количество водителей: "_cp);
   out_.AppendInt(entry.Drivers);
-  out_.Append("</B>");
-  out_.EndLine();
+  out_.AppendLine("</B>");
   if (scenario_.ShowTables == 1) {
     int64_t number = 1;
     for (const TWeekRecord& week : entry.Weeks) WriteWeek(entry, week, number++);
   }
-  out_.Append("Общие затраты за все недели: "_cp);
-  out_.AppendInt(entry.TotalCost);
-  out_.EndLine();
-  out_.Append("Средние затраты в неделю: "_cp);
-  out_.AppendInt(entry.AvgWeekCost);
-  out_.EndLine();
-  out_.Append("Среднесуточные затраты: "_cp);
-  out_.AppendInt(entry.AvgDayCost);
-  out_.EndLine();
+  WriteLabeled("Общие затраты за все недели: "_cp, entry.TotalCost);
+  WriteLabeled("Средние затраты в неделю: "_cp, entry.AvgWeekCost);
+  WriteLabeled("Среднесуточные затраты: "_cp, entry.AvgDayCost);
   out_.Append("<HR style=\"Margin: 20px;\">");
   out_.EndLine();
 }
 
 void Report::WriteWeek(const TDriverTable& entry, const TWeekRecord& week, int64_t number) {
-  out_.Append("Неделя №"_cp);
-  out_.AppendInt(number);
-  out_.EndLine();
-  out_.Append(
+  WriteLabeled("Неделя №"_cp, number);
+  out_.AppendLine(
       "<TABLE border=1><TR><TD>День<TD>Постоянных водителей<TD>N Спроса<TD>Спрос"
       "<TD>Нехватка водителей<TD>N Предложения<TD>Предложение<TD>Использовано наемников"
       "<TD>Нехватка водителей<TD>Зарплата водителей<TD>Зарплата наемников"
       "<TD>Невыполненные заказы<TD>Общие затраты"_cp);
-  out_.EndLine();
   for (int d = 0; d < kDaysPerWeek; ++d) WriteDayRow(entry.Drivers, week.Days[d], d);
   out_.Append(
       "<TR><TD colspan=12 align=right>Общие затраты в неделю<BR>Средние затраты в день<TD>"_cp);
@@ -98,13 +79,12 @@ void Report::WriteWeek(const TDriverTable& entry, const TWeekRecord& week, int64
   out_.Append("<BR>");
   out_.AppendInt(week.AvgDayCost);
   out_.EndLine();
-  out_.Append("</TABLE>");
-  out_.EndLine();
+  out_.AppendLine("</TABLE>");
 }
 
 void Report::WriteDayRow(int32_t drivers, const TDayRecord& day, int d) {
-  const int64_t cells[] = {drivers,        day.DemandIndex, day.Demand,    day.Shortage,
-                           day.SupplyIndex, day.Supply,      day.HiredUsed, day.Unserved,
+  const int64_t cells[] = {drivers,         day.DemandIndex, day.Demand,     day.Shortage,
+                           day.SupplyIndex, day.Supply,      day.HiredUsed,  day.Unserved,
                            day.DriverPay,   day.HiredPay,    day.PenaltyPay, day.DayCost};
   constexpr std::string_view kRowStart = "<TR><TD>";
   constexpr std::string_view kCell = "<TD>";
@@ -124,15 +104,15 @@ void Report::WriteDayRow(int32_t drivers, const TDayRecord& day, int d) {
 }
 
 void Report::WriteSummary(int32_t best_drivers) {
-  out_.Append("<BR><BIG>ПОДВЕДЕНИЕ ИТОГОВ:</BIG>"_cp);
-  out_.EndLine();
+  out_.AppendLine("<BR><BIG>ПОДВЕДЕНИЕ ИТОГОВ:</BIG>"_cp);
   out_.Append("Оптимальное количество постоянных водителей: <B><BIG>"_cp);
   out_.AppendInt(best_drivers);
-  out_.Append("</BIG></B>");
-  out_.EndLine();
+  out_.AppendLine("</BIG></B>");
 }
 
-void Report::Save() { out_.Finish(); }
+void Report::Save() {
+  out_.Finish();
+}
 
 void WriteReport(const TScenario& scenario, RandomSource& random, TDataTable& data_table,
                  int32_t& best_drivers, int64_t& best_cost) {

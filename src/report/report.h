@@ -14,8 +14,8 @@
 #include "sim/records.h"
 #include "sim/scenario.h"
 
-inline constexpr std::string_view DayNames[kDaysPerWeek] = {
-    "Пн"_cp, "Вт"_cp, "Ср"_cp, "Чт"_cp, "Пт"_cp, "Сб"_cp, "Вс"_cp};
+inline constexpr std::string_view DayNames[kDaysPerWeek] = {"Пн"_cp, "Вт"_cp, "Ср"_cp, "Чт"_cp,
+                                                            "Пт"_cp, "Сб"_cp, "Вс"_cp};
 
 // The report's lines, streamed into the report file as they are built. The
 // file takes its name only when Save succeeds; before that no failure can
@@ -30,6 +30,8 @@ class Report {
   void Save();
 
  private:
+  // A line of a label and a number.
+  void WriteLabeled(std::string_view label, int64_t value);
   void WriteFreqTable(const TFreqTable& table);
   void WriteWeek(const TDriverTable& entry, const TWeekRecord& week, int64_t number);
   void WriteDayRow(int32_t drivers, const TDayRecord& day, int d);
