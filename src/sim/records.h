@@ -6,20 +6,21 @@
 #include <cstdint>
 #include <vector>
 
-// One simulated day for one driver count. The two looked-up values stay
-// 32-bit as the tables hold them; they sit together to keep the record small.
+// One simulated day for one driver count. The draws come first; the two
+// looked-up values stay 32-bit as the tables hold them.
 struct TDayRecord {
   int64_t DemandIndex = 0;  // draw into the demand table
-  int64_t Shortage = 0;     // orders the permanent drivers cannot serve
   int64_t SupplyIndex = 0;  // draw into the day's supply table
-  int64_t HiredUsed = 0;    // hired drivers used
-  int64_t Unserved = 0;     // orders nobody serves
+  int32_t Demand = 0;       // orders of the day
+  int32_t Supply = 0;       // hired drivers available
+  // What each driver count computes, side by side so it is stored at once.
+  int64_t Shortage = 0;  // orders the permanent drivers cannot serve
+  int64_t HiredUsed = 0;  // hired drivers used
+  int64_t Unserved = 0;   // orders nobody serves
   int64_t DriverPay = 0;
   int64_t HiredPay = 0;
   int64_t PenaltyPay = 0;
   int64_t DayCost = 0;
-  int32_t Demand = 0;  // orders of the day
-  int32_t Supply = 0;  // hired drivers available
 };
 
 inline constexpr int kDaysPerWeek = 7;

@@ -16,18 +16,42 @@ uint64_t DriverCountOf(const TScenario& s) {
   return static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
 }
 
+// Draws values from a table. A small table is looked up through a list of
+// its values by index, built once with ValueAt, so every draw costs one load.
+class Sampler {
+ public:
+  explicit Sampler(const TFreqTable& table)
+      : table_(table), bound_(static_cast<uint64_t>(table.MaxIndex()) + 1) {
+    if (bound_ <= kDirectLimit) {
+      by_index_.resize(bound_);
+      for (uint64_t i = 0; i < bound_; ++i) by_index_[i] = table.ValueAt(static_cast<int64_t>(i));
+    }
+  }
+
+  // Draws an index into index and returns its value.
+  int32_t Draw(RandomSource& random, int64_t& index) const {
+    const uint64_t drawn = random.Below(bound_);
+    index = static_cast<int64_t>(drawn);
+    return by_index_.empty() ? table_.ValueAt(index) : by_index_[drawn];
+  }
+
+ private:
+  static constexpr uint64_t kDirectLimit = 4096;
+  const TFreqTable& table_;
+  uint64_t bound_;
+  std::vector<int32_t> by_index_;
+};
+
 // The first count's draws, kept in Weeks for every later count.
 void DrawDays(const TScenario& s, RandomSource& random, std::vector<TWeekRecord>& weeks) {
-  const uint64_t demand_bound = static_cast<uint64_t>(s.DemandTable.MaxIndex()) + 1;
+  const Sampler demand(s.DemandTable);
+  const Sampler weekday(s.WeekdaySupply);
+  const Sampler sunday(s.WeekendSupply);
   for (TWeekRecord& week : weeks) {
     for (int d = 0; d < kDaysPerWeek; ++d) {
       TDayRecord& day = week.Days[d];
-      const TFreqTable& supply_table = d == kSunday ? s.WeekendSupply : s.WeekdaySupply;
-      day.DemandIndex = static_cast<int64_t>(random.Below(demand_bound));
-      day.Demand = s.DemandTable.ValueAt(day.DemandIndex);
-      const uint64_t supply_bound = static_cast<uint64_t>(supply_table.MaxIndex()) + 1;
-      day.SupplyIndex = static_cast<int64_t>(random.Below(supply_bound));
-      day.Supply = supply_table.ValueAt(day.SupplyIndex);
+      day.Demand = demand.Draw(random, day.DemandIndex);
+      day.Supply = (d == kSunday ? sunday : weekday).Draw(random, day.SupplyIndex);
     }
   }
 }
