@@ -3,7 +3,8 @@
 # with and without the weekly tables. Reports wall time, peak memory and
 # report megabytes per second, beside the time of copying a file of the same
 # size (already in the page cache) into the same folder: the write limit of
-# this machine.
+# this machine. The run flushes its report to disk before it renames it into
+# place, so the copy is also timed with the same flush ("cp+sync").
 set -euo pipefail
 
 binary=${1:-build-bench/staffplan}
@@ -41,7 +42,8 @@ peak_kib() {
 }
 
 abs_binary=$(realpath "$binary")
-printf '%-12s %10s %10s %10s %12s %10s\n' tables "report MB" "run s" "cp s" "run/cp" "peak MB"
+printf '%-12s %10s %8s %8s %8s %8s %12s %8s\n' tables "report MB" "run s" "cp s" "run/cp" \
+  "cp+sync" "run/cp+sync" "peak MB"
 for tables in 1 0; do
   write_scenario "$work/scenario.ini" "$tables"
   run_s=$(best_seconds "$abs_binary" scenario.ini)
@@ -49,9 +51,12 @@ for tables in 1 0; do
   cp "$work/report.htm" "$work/source.htm"
   cat "$work/source.htm" > /dev/null  # into the page cache
   cp_s=$(best_seconds cp source.htm copy.htm)
+  sync_s=$(best_seconds sh -c 'cp source.htm copy.htm && sync copy.htm')
   peak=$(peak_kib "$abs_binary" scenario.ini)
-  awk -v t="$tables" -v size="$size" -v run="$run_s" -v cp="$cp_s" -v peak="$peak" 'BEGIN {
-    printf "ShowTables=%-2s %10.1f %10.3f %10.3f %12.2f %10.1f\n", t, size / 1e6, run, cp, run / cp, peak / 1024
+  awk -v t="$tables" -v size="$size" -v run="$run_s" -v cp="$cp_s" -v sync="$sync_s" \
+      -v peak="$peak" 'BEGIN {
+    printf "ShowTables=%-2s %10.1f %8.3f %8.3f %8.2f %8.3f %12.2f %8.1f\n", t, size / 1e6, run, cp,
+      run / cp, sync, run / sync, peak / 1024
     printf "              report %.0f MB/s\n", size / 1e6 / run
   }'
   rm -f "$work"/report.htm "$work"/source.htm "$work"/copy.htm
