@@ -19,21 +19,16 @@ std::string ReadFileBytes(const std::string& path) {
   if (path.empty()) return data;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return data;
-  constexpr std::size_t kChunk = 64 << 10;
+  char chunk[64 << 10];
   while (data.size() < IniFile::kMaxFileSize) {
-    const std::size_t old_size = data.size();
-    data.resize(old_size + kChunk);
-    const ssize_t got = read(fd, data.data() + old_size, kChunk);
-    if (got < 0 && errno == EINTR) {
-      data.resize(old_size);
-      continue;
-    }
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
     if (got < 0) {  // a directory, or a read error: an unreadable file
       data.clear();
       break;
     }
-    data.resize(old_size + static_cast<std::size_t>(got));
     if (got == 0) break;
+    data.append(chunk, static_cast<std::size_t>(got));
   }
   close(fd);
   if (data.size() > IniFile::kMaxFileSize) data.resize(IniFile::kMaxFileSize);
