@@ -45,8 +45,8 @@ void BM_Simulation(benchmark::State& state) {
                   [&](const TDriverTable& entry) { checksum += entry.Weeks.back().WeekCost; });
     benchmark::DoNotOptimize(checksum);
   }
-  state.counters["day_records/s"] =
-      benchmark::Counter(static_cast<double>(kDayRecords), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["day_records/s"] = benchmark::Counter(
+      static_cast<double>(kDayRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_BandwidthBaseline(benchmark::State& state) {
@@ -58,8 +58,8 @@ void BM_BandwidthBaseline(benchmark::State& state) {
       benchmark::ClobberMemory();
     }
   }
-  state.counters["day_records/s"] =
-      benchmark::Counter(static_cast<double>(kDayRecords), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["day_records/s"] = benchmark::Counter(
+      static_cast<double>(kDayRecords), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 BENCHMARK(BM_Simulation)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -281,9 +281,8 @@ class MemoryGroup {
       if (second == std::string::npos) continue;
       const std::string controllers = "," + line.substr(first + 1, second - first - 1) + ",";
       if (controllers.find(",memory,") == std::string::npos) continue;
-      const std::string group =
-          "/sys/fs/cgroup/memory" + line.substr(second + 1) + "/staffplan-test-" +
-          std::to_string(getpid());
+      const std::string group = "/sys/fs/cgroup/memory" + line.substr(second + 1) +
+                                "/staffplan-test-" + std::to_string(getpid());
       if (mkdir(group.c_str(), 0755) != 0) break;
       auto made = std::unique_ptr<MemoryGroup>(new MemoryGroup(group));
       std::ofstream limit_file(group + "/memory.limit_in_bytes");

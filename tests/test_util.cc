@@ -17,8 +17,8 @@
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/staffplan-test-XXXXXX";
+  std::string pattern =
+      std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/staffplan-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -42,7 +42,9 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-bool FileExists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+bool FileExists(const std::string& path) {
+  return access(path.c_str(), F_OK) == 0;
+}
 
 std::vector<std::string> ListDir(const std::string& path) {
   std::vector<std::string> names;
@@ -114,7 +116,9 @@ ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string
   return RunProcess(cwd, argv);
 }
 
-std::string Cp(std::string_view utf8) { return cp1251::FromUtf8(utf8); }
+std::string Cp(std::string_view utf8) {
+  return cp1251::FromUtf8(utf8);
+}
 
 std::string Utf16Units(std::u16string_view units, bool big_endian) {
   std::string bytes;

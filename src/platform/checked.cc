@@ -1,5 +1,9 @@
 #include "platform/checked.h"
 
-void ThrowOverflow() { throw OverflowError(); }
+void ThrowOverflow() {
+  throw OverflowError();
+}
 
-void ThrowOutOfMemory() { throw OutOfMemory(); }
+void ThrowOutOfMemory() {
+  throw OutOfMemory();
+}

@@ -124,7 +124,9 @@ constexpr std::array<char, 256> kUpper = MakeUpperTable();
 
 }  // namespace
 
-char ToUpper(char c) { return kUpper[static_cast<unsigned char>(c)]; }
+char ToUpper(char c) {
+  return kUpper[static_cast<unsigned char>(c)];
+}
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -14,16 +14,17 @@ namespace cp1251 {
 
 // Unicode code points of the bytes 0x80..0xFF. 0x98 has no character of its
 // own; it maps to the C1 control of the same number so that it round-trips.
-inline constexpr std::array<char32_t, 128> kHighHalf = {
+// clang-format off
+inline constexpr std::array<char32_t, 128> kHighHalf = {  // one row per 16 bytes
     U'Ђ', U'Ѓ', U'‚', U'ѓ', U'„', U'…', U'†', U'‡', U'€', U'‰', U'Љ', U'‹', U'Њ', U'Ќ', U'Ћ', U'Џ',
-    U'ђ', U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'\u0098', U'™', U'љ', U'›', U'њ', U'ќ', U'ћ',
-    U'џ', U'\u00A0', U'Ў', U'ў', U'Ј', U'¤', U'Ґ', U'¦', U'§', U'Ё', U'©', U'Є', U'«', U'¬',
-    U'\u00AD', U'®', U'Ї', U'°', U'±', U'І', U'і', U'ґ', U'µ', U'¶', U'·', U'ё', U'№', U'є', U'»',
-    U'ј', U'Ѕ', U'ѕ', U'ї', U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З', U'И', U'Й', U'К',
-    U'Л', U'М', U'Н', U'О', U'П', U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц', U'Ч', U'Ш', U'Щ',
-    U'Ъ', U'Ы', U'Ь', U'Э', U'Ю', U'Я', U'а', U'б', U'в', U'г', U'д', U'е', U'ж', U'з', U'и',
-    U'й', U'к', U'л', U'м', U'н', U'о', U'п', U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч',
-    U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я'};
+    U'ђ', U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'\u0098', U'™', U'љ', U'›', U'њ', U'ќ', U'ћ', U'џ',
+    U'\u00A0', U'Ў', U'ў', U'Ј', U'¤', U'Ґ', U'¦', U'§', U'Ё', U'©', U'Є', U'«', U'¬', U'\u00AD', U'®', U'Ї',
+    U'°', U'±', U'І', U'і', U'ґ', U'µ', U'¶', U'·', U'ё', U'№', U'є', U'»', U'ј', U'Ѕ', U'ѕ', U'ї',
+    U'А', U'Б', U'В', U'Г', U'Д', U'Е', U'Ж', U'З', U'И', U'Й', U'К', U'Л', U'М', U'Н', U'О', U'П',
+    U'Р', U'С', U'Т', U'У', U'Ф', U'Х', U'Ц', U'Ч', U'Ш', U'Щ', U'Ъ', U'Ы', U'Ь', U'Э', U'Ю', U'Я',
+    U'а', U'б', U'в', U'г', U'д', U'е', U'ж', U'з', U'и', U'й', U'к', U'л', U'м', U'н', U'о', U'п',
+    U'р', U'с', U'т', U'у', U'ф', U'х', U'ц', U'ч', U'ш', U'щ', U'ъ', U'ы', U'ь', U'э', U'ю', U'я'};
+// clang-format on
 
 // Byte for a code point; '?' where windows-1251 has no such character.
 constexpr char FromCodePoint(char32_t cp) {

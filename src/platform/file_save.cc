@@ -37,8 +37,7 @@ bool StickyForbidsReplace(const std::string& real_target, const struct stat& exi
   struct stat folder;
   if (stat(DirName(real_target).c_str(), &folder) != 0) return false;
   const uid_t me = geteuid();
-  return (folder.st_mode & S_ISVTX) != 0 && me != 0 && me != existing.st_uid &&
-         me != folder.st_uid;
+  return (folder.st_mode & S_ISVTX) != 0 && me != 0 && me != existing.st_uid && me != folder.st_uid;
 }
 
 std::string CurrentDir() {
@@ -75,10 +74,13 @@ void SetPendingTemp(const std::string& path) {
   }
 }
 
-void ClearPendingTemp() { g_pending_temp[0] = '\0'; }
+void ClearPendingTemp() {
+  g_pending_temp[0] = '\0';
+}
 
 std::string RandomSuffix() {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static constexpr char kLetters[] =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   static std::minstd_rand generator(static_cast<unsigned>(getpid()) ^
                                     static_cast<unsigned>(ClockSeed()));
   std::string suffix;

@@ -35,7 +35,9 @@ std::string ReadFileBytes(const std::string& path) {
   return data;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r';
+}
 
 // Offsets [begin, end) of text without blanks, TABs and CRs at either end.
 void Trim(std::string_view text, std::size_t& begin, std::size_t& end) {

@@ -25,8 +25,7 @@ class IniFile {
 
   // The value converted by the text-to-integer conversion; default_value when
   // the key is missing or its text is rejected.
-  int32_t ReadInteger(std::string_view section, std::string_view key,
-                      int32_t default_value) const;
+  int32_t ReadInteger(std::string_view section, std::string_view key, int32_t default_value) const;
 
   // A longer value is cut after this many characters.
   static constexpr std::size_t kMaxValueSize = 2047;
@@ -51,7 +50,9 @@ class IniFile {
   IniFile() = default;
   void Parse();
   void ParseLine(std::string_view line, std::size_t line_pos);
-  std::string_view View(Span span) const { return std::string_view(text_).substr(span.pos, span.size); }
+  std::string_view View(Span span) const {
+    return std::string_view(text_).substr(span.pos, span.size);
+  }
   const Entry* Find(std::string_view section, std::string_view key) const;
 
   std::string text_;

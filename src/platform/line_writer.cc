@@ -9,7 +9,9 @@ LineWriter::LineWriter(FileSave& file) : file_(file) {
   end_ = pos_ + kBufferSize;
 }
 
-LineWriter::~LineWriter() { StopWriter(); }
+LineWriter::~LineWriter() {
+  StopWriter();
+}
 
 void LineWriter::WaitIdle(std::unique_lock<std::mutex>& lock) {
   changed_.wait(lock, [this] { return pending_.empty(); });

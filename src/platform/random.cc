@@ -12,7 +12,9 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -48,8 +50,8 @@ uint64_t Xoshiro256::Below(uint64_t bound) {
 }
 
 uint64_t ClockSeed() {
-  uint64_t seed = static_cast<uint64_t>(
-      std::chrono::high_resolution_clock::now().time_since_epoch().count());
+  uint64_t seed =
+      static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
   try {
     std::random_device device;
     seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();

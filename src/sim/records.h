@@ -14,7 +14,7 @@ struct TDayRecord {
   int32_t Demand = 0;       // orders of the day
   int32_t Supply = 0;       // hired drivers available
   // What each driver count computes, side by side so it is stored at once.
-  int64_t Shortage = 0;  // orders the permanent drivers cannot serve
+  int64_t Shortage = 0;   // orders the permanent drivers cannot serve
   int64_t HiredUsed = 0;  // hired drivers used
   int64_t Unserved = 0;   // orders nobody serves
   int64_t DriverPay = 0;

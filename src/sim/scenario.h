@@ -15,10 +15,10 @@ struct TScenario {
   int32_t MinDrivers = 0;
   int32_t MaxDrivers = 0;
   int32_t WeekCount = 0;
-  int32_t DriverCost = 0;   // one permanent driver for one day
-  int32_t HiredCost = 0;    // one hired driver used for one day
-  int32_t PenaltyCost = 0;  // one order nobody serves
-  int32_t ShowTables = 1;   // 1 puts the weekly tables into the report
+  int32_t DriverCost = 0;      // one permanent driver for one day
+  int32_t HiredCost = 0;       // one hired driver used for one day
+  int32_t PenaltyCost = 0;     // one order nobody serves
+  int32_t ShowTables = 1;      // 1 puts the weekly tables into the report
   std::string ReportFileName;  // windows-1251
 };
 

@@ -73,7 +73,9 @@ ValueRange RangeOf(std::initializer_list<const TFreqTable*> tables) {
   return range;
 }
 
-__int128 Abs(__int128 x) { return x < 0 ? -x : x; }
+__int128 Abs(__int128 x) {
+  return x < 0 ? -x : x;
+}
 
 // True when no product or sum of this count's days, weeks and total can
 // leave 64 bits, judged from the extreme table values; the per-operation
