@@ -115,32 +115,41 @@ std::string FullPathName(std::string_view path) {
 FileSave::FileSave(std::string_view name) {
   const std::string path = cp1251::ToUtf8(name);
   full_path_ = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
-  auto fail = [&](int error) { throw CreateError(full_path_, std::strerror(error)); };
-  if (path.empty()) fail(ENOENT);
-
+  if (path.empty()) Fail(ENOENT);
   struct stat existing;
   if (stat(path.c_str(), &existing) != 0) {
-    if (errno != ENOENT) fail(errno);
-    struct stat link;
-    if (lstat(path.c_str(), &link) == 0) {
-      OpenDirect(path);  // a dangling link: create its target through it
-      return;
-    }
-    if (!OpenTemp(path, nullptr)) fail(errno);
-    return;
-  }
-  if (S_ISDIR(existing.st_mode)) fail(EISDIR);
-  if (!S_ISREG(existing.st_mode)) {
+    if (errno != ENOENT) Fail(errno);
+    OpenMissing(path);
+  } else if (S_ISDIR(existing.st_mode)) {
+    Fail(EISDIR);
+  } else if (!S_ISREG(existing.st_mode)) {
     OpenDirect(path);
-    return;
+  } else {
+    OpenExisting(path, existing);
   }
+}
+
+void FileSave::Fail(int error) const {
+  throw CreateError(full_path_, std::strerror(error));
+}
+
+void FileSave::OpenMissing(const std::string& path) {
+  struct stat link;
+  if (lstat(path.c_str(), &link) == 0) {
+    OpenDirect(path);  // a dangling link: create its target through it
+  } else if (!OpenTemp(path, nullptr)) {
+    Fail(errno);
+  }
+}
+
+void FileSave::OpenExisting(const std::string& path, const struct stat& existing) {
   // An existing file that we may not write is refused even though the
   // replacement would be allowed by the folder's permissions.
   const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (probe < 0) fail(errno);
+  if (probe < 0) Fail(errno);
   close(probe);
   char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) fail(errno);
+  if (real == nullptr) Fail(errno);
   const std::string real_target = real;
   std::free(real);
   if (StickyForbidsReplace(real_target, existing)) {
@@ -151,7 +160,7 @@ FileSave::FileSave(std::string_view name) {
   // Any other reason (no room for one more file on a full disk) fails here:
   // rewriting the target in place could leave it half-written.
   if (!OpenTemp(real_target, &existing)) {
-    if (errno != EACCES && errno != EPERM) fail(errno);
+    if (errno != EACCES && errno != EPERM) Fail(errno);
     OpenDirect(real_target);
   }
 }
@@ -160,7 +169,7 @@ void FileSave::OpenDirect(const std::string& path) {
   // Opened without waiting: a pipe that nobody reads is an error at once
   // ("No such device or address"), not a run that hangs.
   fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd_ < 0) throw CreateError(full_path_, std::strerror(errno));
+  if (fd_ < 0) Fail(errno);
   const int flags = fcntl(fd_, F_GETFL);
   if (flags >= 0) fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
   target_ = path;

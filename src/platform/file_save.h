@@ -31,6 +31,9 @@ class FileSave {
   const std::string& TempPath() const { return temp_; }
 
  private:
+  [[noreturn]] void Fail(int error) const;
+  void OpenMissing(const std::string& path);
+  void OpenExisting(const std::string& path, const struct stat& existing);
   void OpenDirect(const std::string& path);
   bool OpenTemp(const std::string& real_target, const struct stat* existing);
 
