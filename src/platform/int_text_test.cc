@@ -33,6 +33,9 @@ const ConversionCase kCases[] = {
     {"$a", 10},
     {"$FFFFFFFF", -1},
     {"$FFFFFFFD", -3},
+    {"$FFFFFFFE", -2},
+    {" 5", 5},
+    {"+3", 3},
     {"$80000000", INT32_MIN},
     {"-$80000000", INT32_MIN},
     {"-$FFFFFFFF", 1},
@@ -62,6 +65,7 @@ const ConversionCase kCases[] = {
     {"$ 1", std::nullopt},
     {"1e3", std::nullopt},
     {"abc", std::nullopt},
+    {"b", std::nullopt},
 };
 
 TEST(IntText, ConvertsExactlyTheSystemSyntax) {
