@@ -45,14 +45,6 @@ constexpr milliseconds kLongBound(120000);
 const std::string kNote = Cp("Введены неверные данные\r\n");
 const std::string kLastLineStart = Cp("Оптимальное количество постоянных водителей: <B><BIG>");
 
-std::string RealPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string out = real;
-  std::free(real);
-  return out;
-}
-
 // An older report with bytes of every value, so that any change shows.
 std::string OlderReport(std::size_t size) {
   std::string bytes = "<p>older report</p>\r\n";

@@ -24,6 +24,8 @@ class TempDir {
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 bool FileExists(const std::string& path);
+// The path with links resolved, or the path itself when it cannot be.
+std::string RealPath(const std::string& path);
 // Names in a folder, "." and ".." left out, sorted.
 std::vector<std::string> ListDir(const std::string& path);
 

@@ -49,14 +49,6 @@ Lines With(const Lines& changes) {
   return lines;
 }
 
-std::string RealPath(const std::string& path) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) return path;
-  std::string out = real;
-  std::free(real);
-  return out;
-}
-
 void ExpectNoteRun(const ProcessResult& r, const std::string& context) {
   EXPECT_EQ(r.exit_status, 1) << context;
   EXPECT_EQ(r.out, "") << context;
