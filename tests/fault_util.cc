@@ -1,12 +1,9 @@
 #include "fault_util.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <pwd.h>
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -15,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 
 namespace fault {
 
@@ -46,95 +42,6 @@ std::string FindInPath(const std::string& program) {
 }
 
 }  // namespace
-
-Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal) {
-  int out_pipe[2], err_pipe[2];
-  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_ = fork();
-  if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
-    if (ignored_signal != 0) std::signal(ignored_signal, SIG_IGN);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (chdir(cwd.c_str()) != 0) _exit(127);
-    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
-    dup2(null_fd, 0);
-    dup2(out_pipe[1], 1);
-    dup2(err_pipe[1], 2);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  close(out_pipe[1]);
-  close(err_pipe[1]);
-  fds_[0] = out_pipe[0];
-  fds_[1] = err_pipe[0];
-  for (int fd : fds_) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-}
-
-Child::~Child() {
-  if (!reaped_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
-  for (int fd : fds_) {
-    if (fd >= 0) close(fd);
-  }
-}
-
-bool Child::Poll() {
-  std::string* sinks[2] = {&result_.out, &result_.err};
-  char buffer[65536];
-  for (int i = 0; i < 2; ++i) {
-    while (fds_[i] >= 0) {
-      const ssize_t got = read(fds_[i], buffer, sizeof buffer);
-      if (got > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(got));
-      } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
-        break;
-      } else {
-        close(fds_[i]);
-        fds_[i] = -1;
-      }
-    }
-  }
-  if (!reaped_) {
-    int status = 0;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      reaped_ = true;
-      if (WIFEXITED(status)) result_.exit_status = WEXITSTATUS(status);
-      if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
-    }
-  }
-  return reaped_ && fds_[0] < 0 && fds_[1] < 0;
-}
-
-bool Child::Wait(milliseconds bound) {
-  const auto deadline = std::chrono::steady_clock::now() + bound;
-  while (!Poll()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    pollfd fds[2];
-    nfds_t count = 0;
-    for (int fd : fds_) {
-      if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
-    }
-    if (count > 0) {
-      poll(fds, count, 5);
-    } else {
-      std::this_thread::sleep_for(milliseconds(1));
-    }
-  }
-  return true;
-}
-
-void Child::Signal(int signal) {
-  if (!reaped_) kill(pid_, signal);
-}
 
 BoundedResult RunBounded(const std::string& cwd, const std::vector<std::string>& argv,
                          milliseconds bound) {

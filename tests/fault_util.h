@@ -18,34 +18,8 @@ namespace fault {
 
 using std::chrono::milliseconds;
 
-// A program started in a folder, its standard output and error collected
-// while it runs. stdin is /dev/null. The child starts with SIGINT, SIGTERM,
-// SIGHUP and SIGPIPE at their default action and no signal blocked, whatever
-// the test runner was started with, except ignored_signal, which it starts
-// ignoring (as nohup does with SIGHUP, or a script with SIGINT for a job it
-// runs in the background). A child still running when the object goes is
-// killed and reaped.
-class Child {
- public:
-  Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal = 0);
-  ~Child();
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Collects what output is ready and reaps the child if it has ended; true
-  // once it has ended and its output is complete. Never blocks.
-  bool Poll();
-  // Polls until the child has ended or bound has passed; true when it ended.
-  bool Wait(milliseconds bound);
-  void Signal(int signal);
-  const ProcessResult& result() const { return result_; }
-
- private:
-  pid_t pid_ = -1;
-  int fds_[2] = {-1, -1};  // stdout, stderr
-  bool reaped_ = false;
-  ProcessResult result_;
-};
+// The process runner lives with the other test helpers.
+using ::Child;
 
 struct BoundedResult {
   ProcessResult process;

@@ -3,17 +3,23 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/cp1251.h"
+#include "platform/failure.h"
 
 TempDir::TempDir() {
   const char* base = std::getenv("TMPDIR");
@@ -63,59 +69,112 @@ std::vector<std::string> ListDir(const std::string& path) {
   return names;
 }
 
-namespace {
-
-// Reads both pipes to their end without letting either fill up.
-void Drain(int out_fd, int err_fd, ProcessResult& result) {
-  pollfd fds[2] = {{out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
-  std::string* sinks[2] = {&result.out, &result.err};
-  int open_count = 2;
-  char buffer[65536];
-  while (open_count > 0) {
-    if (poll(fds, 2, -1) < 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-      const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
-      if (got > 0) {
-        sinks[i]->append(buffer, static_cast<std::size_t>(got));
-      } else {
-        close(fds[i].fd);
-        fds[i].fd = -1;
-        --open_count;
-      }
-    }
-  }
-}
-
-}  // namespace
-
-ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>& argv) {
+Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal) {
   int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe failed");
-  const pid_t pid = fork();
-  if (pid == 0) {
+  if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+    if (ignored_signal != 0) std::signal(ignored_signal, SIG_IGN);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (chdir(cwd.c_str()) != 0) _exit(127);
-    const int null_fd = open("/dev/null", O_RDONLY);
+    const int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     dup2(null_fd, 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
     execvp(args[0], args.data());
     _exit(127);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
-  ProcessResult result;
-  Drain(out_pipe[0], err_pipe[0], result);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  return result;
+  fds_[0] = out_pipe[0];
+  fds_[1] = err_pipe[0];
+  for (int fd : fds_) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+}
+
+Child::~Child() {
+  if (!reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  for (int fd : fds_) {
+    if (fd >= 0) close(fd);
+  }
+}
+
+bool Child::Poll() {
+  std::string* sinks[2] = {&result_.out, &result_.err};
+  char buffer[65536];
+  for (int i = 0; i < 2; ++i) {
+    while (fds_[i] >= 0) {
+      const ssize_t got = read(fds_[i], buffer, sizeof buffer);
+      if (got > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(got));
+      } else if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+        break;
+      } else {
+        close(fds_[i]);
+        fds_[i] = -1;
+      }
+    }
+  }
+  if (!reaped_) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      reaped_ = true;
+      if (WIFEXITED(status)) result_.exit_status = WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) result_.signal = WTERMSIG(status);
+    }
+  }
+  return reaped_ && fds_[0] < 0 && fds_[1] < 0;
+}
+
+bool Child::Wait(std::chrono::milliseconds bound) {
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  while (!Poll()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    pollfd fds[2];
+    nfds_t count = 0;
+    for (int fd : fds_) {
+      if (fd >= 0) fds[count++] = {fd, POLLIN, 0};
+    }
+    if (count > 0) {
+      poll(fds, count, 5);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+  return true;
+}
+
+void Child::Signal(int signal) {
+  if (!reaped_) kill(pid_, signal);
+}
+
+void ExitOnWriteErrorUnderSizeLimit(uint64_t bytes, const std::function<void()>& action) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{bytes, bytes};
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+  try {
+    action();
+  } catch (const WriteError&) {
+    std::_Exit(0);
+  }
+  std::_Exit(1);
+}
+
+ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>& argv) {
+  Child child(cwd, argv);
+  while (!child.Wait(std::chrono::hours(1))) {
+  }
+  return child.result();
 }
 
 ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string>& args) {

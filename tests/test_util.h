@@ -3,6 +3,11 @@
 #ifndef STAFFPLAN_TESTS_TEST_UTIL_H_
 #define STAFFPLAN_TESTS_TEST_UTIL_H_
 
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +40,41 @@ struct ProcessResult {
   std::string out;
   std::string err;
 };
+
+// A program started in a folder, its standard output and error collected
+// while it runs. stdin is /dev/null. The child starts with SIGINT, SIGTERM,
+// SIGHUP and SIGPIPE at their default action and no signal blocked, whatever
+// the test runner was started with, except ignored_signal, which it starts
+// ignoring (as nohup does with SIGHUP, or a script with SIGINT for a job it
+// runs in the background). A child still running when the object goes is
+// killed and reaped.
+class Child {
+ public:
+  Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal = 0);
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Collects what output is ready and reaps the child if it has ended; true
+  // once it has ended and its output is complete. Never blocks.
+  bool Poll();
+  // Polls until the child has ended or bound has passed; true when it ended.
+  bool Wait(std::chrono::milliseconds bound);
+  void Signal(int signal);
+  const ProcessResult& result() const { return result_; }
+
+ private:
+  pid_t pid_ = -1;
+  int fds_[2] = {-1, -1};  // stdout, stderr
+  bool reaped_ = false;
+  ProcessResult result_;
+};
+
+// For a death test: runs action under a file-size limit of bytes, which
+// stops a write part-way as a full disk would, and exits with status 0 when
+// action raises WriteError, 1 when it does not.
+[[noreturn]] void ExitOnWriteErrorUnderSizeLimit(uint64_t bytes,
+                                                 const std::function<void()>& action);
 
 // Runs the built staffplan with args in folder cwd; stdin is /dev/null.
 ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string>& args);

@@ -212,17 +212,11 @@ TEST(FileSave, DroppedWithoutCommitLeavesTheOldFile) {
 
 // A full disk, made by a file-size limit: the write stops part-way.
 void SaveUnderSizeLimit(const std::string& target) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{10, 10};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
-  try {
+  ExitOnWriteErrorUnderSizeLimit(10, [&] {
     FileSave file(target);
     file.Write(std::string(100, 'n'));
     file.Commit();
-  } catch (const WriteError&) {
-    std::_Exit(0);
-  }
-  std::_Exit(1);
+  });
 }
 
 TEST(FileSave, WriteThatStopsPartWayLeavesTheOldFile) {

@@ -190,16 +190,10 @@ TEST(Report, LargeReportHoldsTogether) {
 
 // The file-size limit stops the write part-way, as a full disk would.
 void WriteReportUnderSizeLimit(const TScenario& scenario, rlim_t bytes) {
-  std::signal(SIGXFSZ, SIG_IGN);
-  const rlimit limit{bytes, bytes};
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
-  try {
+  ExitOnWriteErrorUnderSizeLimit(bytes, [&] {
     Xoshiro256 random(3);
     WriteReportFile(scenario, random);
-  } catch (const WriteError&) {
-    std::_Exit(0);
-  }
-  std::_Exit(1);
+  });
 }
 
 TEST(Report, WriteStoppedPartWayFailsAndLeavesTheOlderFile) {
