@@ -1,0 +1,62 @@
+// How sure the answer is: per-count statistics of the run, gathered from
+// independent batches of weeks, and the figures that tools and the companion
+// page read. Money is in roubles per day, shares are between 0 and 1.
+#ifndef STAFFPLAN_SIM_RUN_STATS_H_
+#define STAFFPLAN_SIM_RUN_STATS_H_
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Run totals of one driver count that the statistics split the cost by.
+// Orders: served by the permanent drivers (Demand - Shortage), by hired
+// drivers (HiredUsed) and not at all (Unserved), summed over every day.
+struct TCountSplit {
+  __int128 DriverPay = 0;
+  __int128 HiredPay = 0;
+  __int128 PenaltyPay = 0;
+  __int128 ServedPermanent = 0;
+  __int128 ServedHired = 0;
+  __int128 Unserved = 0;
+};
+
+struct TCountStats {
+  int32_t Drivers = 0;
+  // The report's integers.
+  int64_t TotalCost = 0;
+  int64_t AvgWeekCost = 0;
+  int64_t AvgDayCost = 0;
+  // Mean daily cost, its standard error and 95 % confidence interval.
+  double MeanDayCost = 0;
+  double SeDayCost = 0;
+  double Ci95Low = 0;
+  double Ci95High = 0;
+  // Mean daily difference from the best count, paired batch by batch, and
+  // its 95 % interval (all zero for the best count itself).
+  double DiffVsBest = 0;
+  double DiffCi95Low = 0;
+  double DiffCi95High = 0;
+  // Cannot be told apart from the best at 95 %, adjusted for the number of
+  // comparisons. Always true for the best count.
+  bool NearBest = false;
+  // The cost split per day and the shares of the orders.
+  double DriverPayPerDay = 0;
+  double HiredPayPerDay = 0;
+  double PenaltyPerDay = 0;
+  double SharePermanent = 0;
+  double ShareHired = 0;
+  double ShareUnserved = 0;
+};
+
+struct TRunStats {
+  uint64_t Seed = 0;
+  int64_t Weeks = 0;
+  int64_t Batches = 0;  // independent observations the intervals rest on
+  int32_t Best = 0;     // the report's best count
+  // Weeks that would separate the best count from the runner-up at 95 %;
+  // empty when the two are practically equal (or there is no runner-up).
+  std::optional<int64_t> SuggestedWeeks;
+  std::vector<TCountStats> Counts;  // ascending Drivers
+};
+
+#endif  // STAFFPLAN_SIM_RUN_STATS_H_
