@@ -574,6 +574,45 @@ Outlook Judge(const std::string& path) {
   return outlook;
 }
 
+// What standard error holds: at most one failure line "staffplan: E...",
+// the rest diagnostics of the scenario file or of the program.
+struct ErrShape {
+  int fatal_lines = 0;
+  int error_lines = 0;
+  std::string malformed;  // the first line of neither kind
+};
+
+ErrShape ShapeOf(const std::string& err) {
+  ErrShape shape;
+  if (!err.empty() && err.back() != '\n') shape.malformed = "(no line end at the end)";
+  std::size_t pos = 0;
+  while (pos < err.size()) {
+    std::size_t end = err.find('\n', pos);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(pos, end - pos);
+    pos = end + 1;
+    if (line.rfind("staffplan: E", 0) == 0) {
+      ++shape.fatal_lines;
+      continue;
+    }
+    std::string rest;
+    for (const char* head : {"scenario.ini:", "staffplan:"}) {
+      if (line.rfind(head, 0) == 0) rest = line.substr(std::strlen(head));
+    }
+    const std::size_t digits = rest.find_first_not_of("0123456789");
+    if (digits != std::string::npos && digits > 0 && rest[digits] == ':') {
+      rest = rest.substr(digits + 1);
+    }
+    if (rest.rfind(" error: ", 0) == 0) {
+      ++shape.error_lines;
+    } else if (rest.rfind(" warning: ", 0) != 0 && rest.rfind(" note: ", 0) != 0 &&
+               shape.malformed.empty()) {
+      shape.malformed = line;
+    }
+  }
+  return shape;
+}
+
 // Runs the program on the bytes in folder and checks what it did; returns a
 // description of what went wrong, empty when all is well.
 std::string RunGarbled(const std::string& folder, const std::string& bytes, bool& skipped) {
@@ -591,10 +630,9 @@ std::string RunGarbled(const std::string& folder, const std::string& bytes, bool
   if (r.signal != 0) fail(std::string("ended by ") + strsignal(r.signal));
   if (r.exit_status != 0 && r.exit_status != 1) fail("status " + std::to_string(r.exit_status));
   if (!r.out.empty()) fail("wrote to standard output");
-  if (!r.err.empty() &&
-      (r.err.rfind("staffplan: ", 0) != 0 || std::count(r.err.begin(), r.err.end(), '\n') != 1)) {
-    fail("standard error is not one line: " + r.err);
-  }
+  const ErrShape shape = ShapeOf(r.err);
+  if (!shape.malformed.empty()) fail("standard error has a stray line: " + shape.malformed);
+  if (shape.fatal_lines > 1) fail("more than one failure line: " + r.err);
   Names allowed = {"scenario.ini"};
   if (!outlook.report.empty()) allowed.push_back(outlook.report);
   for (const std::string& name : ListDir(folder)) {
@@ -617,15 +655,15 @@ std::string RunGarbled(const std::string& folder, const std::string& bytes, bool
       if (r.exit_status != 1) fail("a rejected scenario did not end with status 1");
       if (create_failed) {
         if (created) fail("the note could not be created but exists");
-      } else if (!r.err.empty()) {
-        fail("a rejected scenario reported " + r.err);
+      } else if (shape.fatal_lines != 0 || shape.error_lines == 0) {
+        fail("a rejected scenario did not say why: " + r.err);
       } else if (outlook.report != "scenario.ini" && (!created || ReadFile(report) != kNote)) {
         fail("the note is missing or wrong");
       }
       break;
     case Outlook::kAccepted:
       if (r.exit_status == 0) {
-        if (!r.err.empty()) fail("a successful run reported " + r.err);
+        if (shape.fatal_lines + shape.error_lines != 0) fail("a successful run reported " + r.err);
         if (!IsRegularFile(report) || Head(report, 7) != "<PRE>\r\n") fail("no report");
       } else if (create_failed || r.err.find("EIntOverflow") != std::string::npos) {
         if (created) fail("a run that failed created its report");

@@ -1,12 +1,14 @@
 #include "app/run.h"
 
 #include <csignal>
+#include <cstdio>
 #include <new>
 #include <string>
 
-#include "app/check.h"
+#include "app/command_line.h"
+#include "app/diagnostics.h"
 #include "app/error_note.h"
-#include "app/scenario_reader.h"
+#include "app/judge.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
 #include "platform/random.h"
@@ -20,14 +22,32 @@ TDataTable DataTable;
 int32_t BestDrivers = 0;
 int64_t BestCost = 0;
 
+void WriteOut(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 int Run(int argc, char** argv) {
   // A report named /dev/stdout and piped into a reader that quits must end
   // as a write error with status 1, not as a signal.
   std::signal(SIGPIPE, SIG_IGN);
+  const CommandLine command_line = ParseCommandLine(argc, argv);
+  if (!command_line.error.empty()) {
+    ReportDiagnostic(Diagnostic{Severity::kError, "", 0, command_line.error});
+    std::fputs((UsageLine() + "\n").c_str(), stderr);
+    return 2;
+  }
+  const Options& options = command_line.options;
+  if (options.help || options.version) {
+    WriteOut(options.help ? HelpText() : VersionText());
+    return 0;
+  }
+  SetQuiet(options.quiet);
   Xoshiro256 random(ClockSeed());
-  const std::string path = argc > 1 ? argv[1] : "";
-  const TScenario scenario = ReadScenario(path);
-  if (!CheckScenario(scenario)) {
+  const JudgedScenario judged = ReadAndJudge(options);
+  if (options.check) return judged.accepted ? 0 : 1;
+  const TScenario& scenario = judged.scenario;
+  if (!judged.accepted) {
     WriteErrorNote(scenario.ReportFileName);
     return 1;
   }
@@ -42,6 +62,7 @@ int RunProgram(int argc, char** argv) noexcept {
     return Run(argc, argv);
   } catch (const Failure& failure) {
     ReportFatal(failure.ClassName(), failure.Message());
+    ReportFailureNotes();
   } catch (const std::bad_alloc&) {
     const OutOfMemory failure;
     ReportFatal(failure.ClassName(), failure.Message());

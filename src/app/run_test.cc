@@ -49,16 +49,33 @@ Lines With(const Lines& changes) {
   return lines;
 }
 
+// A rejected run: status 1, and reasons on standard error but no failure.
 void ExpectNoteRun(const ProcessResult& r, const std::string& context) {
   EXPECT_EQ(r.exit_status, 1) << context;
   EXPECT_EQ(r.out, "") << context;
-  EXPECT_EQ(r.err, "") << context;
+  EXPECT_NE(r.err.find(": error: "), std::string::npos) << context << "\n" << r.err;
+  EXPECT_EQ(r.err.find("staffplan: E"), std::string::npos) << context << "\n" << r.err;
+}
+
+void ExpectNoteRun(const ProcessResult& r, const std::string& expected_err,
+                   const std::string& context) {
+  ExpectNoteRun(r, context);
+  EXPECT_EQ(r.err, expected_err) << context;
+}
+
+// The reason given for a file that cannot be read.
+std::string Unreadable(const std::string& file, const std::string& reason) {
+  return file + ": error: cannot read the scenario file: " + reason +
+         "; every key takes its default, so the scenario is rejected\n";
 }
 
 TEST(Run, WithoutArgumentWritesTheNote) {
   TempDir dir;
   const ProcessResult r = RunStaffplan(dir.path(), {});
-  ExpectNoteRun(r, "no argument");
+  ExpectNoteRun(r,
+                "staffplan: error: no scenario file given; usage: staffplan [OPTIONS] "
+                "SCENARIO.ini (staffplan --help lists the options)\n",
+                "no argument");
   ASSERT_EQ(ListDir(dir.path()), Names{"output.htm"});
   const std::string note = ReadFile(dir / "output.htm");
   EXPECT_EQ(note.size(), 25u);
@@ -68,10 +85,23 @@ TEST(Run, WithoutArgumentWritesTheNote) {
 TEST(Run, UnreadableScenarioWritesTheNote) {
   TempDir dir;
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
-  const Names args[] = {{"missing.ini"}, {""}, {"folder"}, {"missing.ini", "extra"}};
-  for (const Names& a : args) {
+  struct Case {
+    Names args;
+    std::string err;
+  };
+  const std::string no_file = "No such file or directory";
+  const Case cases[] = {
+      {{"missing.ini"}, Unreadable("missing.ini", no_file)},
+      {{""}, Unreadable("staffplan", no_file)},
+      {{"folder"}, Unreadable("folder", "Is a directory")},
+      {{"missing.ini", "extra"},
+       "staffplan: warning: argument 'extra' after the scenario path is ignored\n" +
+           Unreadable("missing.ini", no_file)},
+  };
+  for (const Case& c : cases) {
+    const Names& a = c.args;
     const ProcessResult r = RunStaffplan(dir.path(), a);
-    ExpectNoteRun(r, "'" + a[0] + "'");
+    ExpectNoteRun(r, c.err, "'" + a[0] + "'");
     EXPECT_EQ(ReadFile(dir / "output.htm"), kNote) << a[0];
     EXPECT_EQ(ListDir(dir.path()), (Names{"folder", "output.htm"})) << a[0];
     ASSERT_EQ(unlink((dir / "output.htm").c_str()), 0);
@@ -82,19 +112,46 @@ TEST(Run, EachRejectionRuleWritesTheNote) {
   struct Case {
     const char* name;
     Lines data;
+    std::string err;  // [DATA] is line 1, the table keys lines 2 to 4 while all are there
   };
+  const std::string table_minimum = "; a table needs frequencies that add up to at least 2\n";
+  const std::string weeks =
+      "scenario.ini:7: error: \"Расчетных недель\" must be above 0, but it is ";
+  const std::string range =
+      "scenario.ini:5: error: \"Мин водителей\" must be less than \"Макс водителей\", but "
+      "\"Мин водителей\" is 3 (line 5) and \"Макс водителей\" is ";
   const Case cases[] = {
-      {"no demand table", With({"Ежедневный спрос"})},
-      {"demand frequencies add up to 1", With({"Ежедневный спрос=7-1"})},
-      {"weekday supply adds up to 1", With({"Предложение в будни=0-1\t1-0"})},
-      {"no weekend supply", With({"Предложение в выходные"})},
-      {"weekend supply with a negative total", With({"Предложение в выходные=0-2\t1-$FFFFFFFD"})},
-      {"equal driver counts", With({"Макс водителей=3"})},
-      {"driver counts reversed", With({"Макс водителей=2"})},
-      {"no weeks", With({"Расчетных недель=0"})},
-      {"negative weeks", With({"Расчетных недель=-1"})},
-      {"too many weeks for 32 bits", With({"Расчетных недель=2147483648"})},
-      {"weeks not a number", With({"Расчетных недель=четыре"})},
+      {"no demand table", With({"Ежедневный спрос"}),
+       "scenario.ini: error: \"Ежедневный спрос\" is missing, so its table is empty" +
+           table_minimum},
+      {"demand frequencies add up to 1", With({"Ежедневный спрос=7-1"}),
+       "scenario.ini:2: error: the frequencies of \"Ежедневный спрос\" add up to 1; at least 2 "
+       "are needed\n"},
+      {"weekday supply adds up to 1", With({"Предложение в будни=0-1\t1-0"}),
+       "scenario.ini:3: warning: entry 2 of \"Предложение в будни\", \"1-0\", has the frequency "
+       "0: it is listed in the report but never drawn\n"
+       "scenario.ini:3: error: the frequencies of \"Предложение в будни\" add up to 1; at least 2 "
+       "are needed\n"},
+      {"no weekend supply", With({"Предложение в выходные"}),
+       "scenario.ini: error: \"Предложение в выходные\" is missing, so its table is empty" +
+           table_minimum},
+      {"weekend supply with a negative total", With({"Предложение в выходные=0-2\t1-$FFFFFFFD"}),
+       "scenario.ini:4: warning: entry 2 of \"Предложение в выходные\", \"1-$FFFFFFFD\", has the "
+       "frequency -3: it is listed in the report but never drawn\n"
+       "scenario.ini:4: error: the frequencies of \"Предложение в выходные\" add up to -1; at "
+       "least 2 are needed\n"},
+      {"equal driver counts", With({"Макс водителей=3"}), range + "3 (line 6)\n"},
+      {"driver counts reversed", With({"Макс водителей=2"}), range + "2 (line 6)\n"},
+      {"no weeks", With({"Расчетных недель=0"}), weeks + "0 (line 7)\n"},
+      {"negative weeks", With({"Расчетных недель=-1"}), weeks + "-1 (line 7)\n"},
+      {"too many weeks for 32 bits", With({"Расчетных недель=2147483648"}),
+       "scenario.ini:7: warning: \"Расчетных недель\" = \"2147483648\" is not an integer, so the "
+       "default 0 is taken; integers run from -2147483648 to 2147483647\n" +
+           weeks + "\"2147483648\" (line 7), not an integer, so 0\n"},
+      {"weeks not a number", With({"Расчетных недель=четыре"}),
+       "scenario.ini:7: warning: \"Расчетных недель\" = \"четыре\" is not an integer, so the "
+       "default 0 is taken\n" +
+           weeks + "\"четыре\" (line 7), not an integer, so 0\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -102,7 +159,7 @@ TEST(Run, EachRejectionRuleWritesTheNote) {
     WriteFile(dir / "output.htm", std::string(5000, 'r'));
     WriteFile(dir / "scenario.ini", ScenarioText(c.data));
     const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
-    ExpectNoteRun(r, c.name);
+    ExpectNoteRun(r, c.err, c.name);
     EXPECT_EQ(ReadFile(dir / "output.htm"), kNote) << c.name;
     EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"})) << c.name;
   }
@@ -243,6 +300,7 @@ TEST(Run, AcceptedScenarioEndsWithStatusZero) {
     const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
     EXPECT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.name;
+    EXPECT_EQ(r.err, "") << c.name;  // nothing to say about a scenario without mistakes
   }
 }
 

@@ -1,7 +1,7 @@
 #include "app/scenario_reader.h"
 
+#include "app/scenario_keys.h"
 #include "freq/freq_text.h"
-#include "platform/cp1251.h"
 
 TScenario ReadScenario(const std::string& path) {
   const IniFile ini(path);
@@ -9,19 +9,23 @@ TScenario ReadScenario(const std::string& path) {
 }
 
 TScenario ReadScenario(const IniFile& ini) {
-  constexpr std::string_view kData = "DATA";
-  constexpr std::string_view kOptions = "OPTIONS";
+  const auto text = [&ini](const ScenarioKey& key, std::string_view default_value) {
+    return ini.ReadString(key.section, key.name, default_value);
+  };
+  const auto integer = [&ini](const ScenarioKey& key) {
+    return ini.ReadInteger(key.section, key.name, key.default_value);
+  };
   TScenario s;
-  s.DemandTable = ParseFreqTable(ini.ReadString(kData, "Ежедневный спрос"_cp, ""));
-  s.WeekdaySupply = ParseFreqTable(ini.ReadString(kData, "Предложение в будни"_cp, ""));
-  s.WeekendSupply = ParseFreqTable(ini.ReadString(kData, "Предложение в выходные"_cp, ""));
-  s.MinDrivers = ini.ReadInteger(kData, "Мин водителей"_cp, 0);
-  s.MaxDrivers = ini.ReadInteger(kData, "Макс водителей"_cp, 0);
-  s.WeekCount = ini.ReadInteger(kData, "Расчетных недель"_cp, 0);
-  s.DriverCost = ini.ReadInteger(kData, "Содержание водителя"_cp, 0);
-  s.HiredCost = ini.ReadInteger(kData, "Содержание наемника"_cp, 0);
-  s.PenaltyCost = ini.ReadInteger(kData, "Невыполненный заказ"_cp, 0);
-  s.ShowTables = ini.ReadInteger(kOptions, "Выводить таблицы"_cp, 1);
-  s.ReportFileName = ini.ReadString(kOptions, "Имя файла"_cp, "output.htm");
+  s.DemandTable = ParseFreqTable(text(kDemandKey, ""));
+  s.WeekdaySupply = ParseFreqTable(text(kWeekdaySupplyKey, ""));
+  s.WeekendSupply = ParseFreqTable(text(kWeekendSupplyKey, ""));
+  s.MinDrivers = integer(kMinDriversKey);
+  s.MaxDrivers = integer(kMaxDriversKey);
+  s.WeekCount = integer(kWeekCountKey);
+  s.DriverCost = integer(kDriverCostKey);
+  s.HiredCost = integer(kHiredCostKey);
+  s.PenaltyCost = integer(kPenaltyCostKey);
+  s.ShowTables = integer(kShowTablesKey);
+  s.ReportFileName = text(kReportFileKey, kDefaultReportFile);
   return s;
 }

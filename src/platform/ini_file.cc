@@ -68,16 +68,17 @@ IniFile IniFile::FromText(std::string_view text) {
 
 void IniFile::Parse() {
   std::size_t pos = 0;
+  int line_number = 0;
   const std::string_view text(text_);
   while (pos < text.size()) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    ParseLine(text.substr(pos, end - pos), pos);
+    ParseLine(text.substr(pos, end - pos), pos, ++line_number);
     pos = end + 1;
   }
 }
 
-void IniFile::ParseLine(std::string_view line, std::size_t line_pos) {
+void IniFile::ParseLine(std::string_view line, std::size_t line_pos, int line_number) {
   std::size_t begin = 0, end = line.size();
   Trim(line, begin, end);
   if (begin == end || line[begin] == ';') return;
@@ -86,29 +87,59 @@ void IniFile::ParseLine(std::string_view line, std::size_t line_pos) {
   if (body.front() == '[' && close != std::string_view::npos) {
     std::size_t name_begin = begin + 1, name_end = begin + close;
     Trim(line, name_begin, name_end);
-    sections_.push_back({{line_pos + name_begin, name_end - name_begin}, {}});
+    sections_.push_back({{line_pos + name_begin, name_end - name_begin}, line_number, {}});
     return;
   }
   const std::size_t equals = line.find('=', begin);
-  if (sections_.empty() || equals >= end) return;
+  if (sections_.empty() || equals >= end) {
+    stray_lines_.push_back({line_number, sections_.empty()});
+    return;
+  }
   std::size_t key_begin = begin, key_end = equals;
   std::size_t value_begin = equals + 1, value_end = end;
   Trim(line, key_begin, key_end);
   Trim(line, value_begin, value_end);
   sections_.back().entries.push_back({{line_pos + key_begin, key_end - key_begin},
-                                      {line_pos + value_begin, value_end - value_begin}});
+                                      {line_pos + value_begin, value_end - value_begin},
+                                      line_number});
 }
 
 // Only the first section of a name counts, and within it the first key.
-const IniFile::Entry* IniFile::Find(std::string_view section, std::string_view key) const {
+const IniFile::Section* IniFile::FindSection(std::string_view section) const {
   for (const Section& candidate : sections_) {
-    if (!cp1251::EqualsIgnoreCase(View(candidate.name), section)) continue;
-    for (const Entry& entry : candidate.entries) {
-      if (cp1251::EqualsIgnoreCase(View(entry.key), key)) return &entry;
-    }
-    return nullptr;
+    if (cp1251::EqualsIgnoreCase(View(candidate.name), section)) return &candidate;
   }
   return nullptr;
+}
+
+const IniFile::Entry* IniFile::Find(std::string_view section, std::string_view key) const {
+  const Section* found = FindSection(section);
+  if (found == nullptr) return nullptr;
+  for (const Entry& entry : found->entries) {
+    if (cp1251::EqualsIgnoreCase(View(entry.key), key)) return &entry;
+  }
+  return nullptr;
+}
+
+std::vector<IniFile::SectionLines> IniFile::Outline() const {
+  std::vector<SectionLines> outline;
+  outline.reserve(sections_.size());
+  for (const Section& section : sections_) {
+    SectionLines& lines = outline.emplace_back(SectionLines{View(section.name), section.line, {}});
+    for (const Entry& entry : section.entries) {
+      lines.keys.push_back({View(entry.key), Unquote(View(entry.value)), entry.line});
+    }
+  }
+  return outline;
+}
+
+int IniFile::LineOf(std::string_view section, std::string_view key) const {
+  const Entry* entry = Find(section, key);
+  return entry == nullptr ? 0 : entry->line;
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+  return FindSection(section) != nullptr;
 }
 
 std::string IniFile::ReadString(std::string_view section, std::string_view key,

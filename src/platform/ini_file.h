@@ -27,6 +27,31 @@ class IniFile {
   // the key is missing or its text is rejected.
   int32_t ReadInteger(std::string_view section, std::string_view key, int32_t default_value) const;
 
+  // Where things stand in the file, for diagnostics. Lines count from 1.
+  struct KeyLine {
+    std::string_view key;
+    std::string_view value;  // as ReadString would return it
+    int line = 0;
+  };
+  struct SectionLines {
+    std::string_view name;
+    int line = 0;
+    std::vector<KeyLine> keys;
+  };
+  // A non-blank, non-comment line that is read as nothing.
+  struct StrayLine {
+    int line = 0;
+    bool before_first_section = false;  // otherwise: a line without "="
+  };
+
+  // Every section and key in file order, repeats included. The views live
+  // as long as the reader.
+  std::vector<SectionLines> Outline() const;
+  const std::vector<StrayLine>& StrayLines() const { return stray_lines_; }
+  // The line of the key that ReadString would return; 0 when it is missing.
+  int LineOf(std::string_view section, std::string_view key) const;
+  bool HasSection(std::string_view section) const;
+
   // A longer value is cut after this many characters.
   static constexpr std::size_t kMaxValueSize = 2047;
   // A larger file is read only this far.
@@ -41,22 +66,26 @@ class IniFile {
   struct Entry {
     Span key;
     Span value;
+    int line = 0;
   };
   struct Section {
     Span name;
+    int line = 0;
     std::vector<Entry> entries;
   };
 
   IniFile() = default;
   void Parse();
-  void ParseLine(std::string_view line, std::size_t line_pos);
+  void ParseLine(std::string_view line, std::size_t line_pos, int line_number);
   std::string_view View(Span span) const {
     return std::string_view(text_).substr(span.pos, span.size);
   }
+  const Section* FindSection(std::string_view section) const;
   const Entry* Find(std::string_view section, std::string_view key) const;
 
   std::string text_;
   std::vector<Section> sections_;
+  std::vector<StrayLine> stray_lines_;
 };
 
 #endif  // STAFFPLAN_PLATFORM_INI_FILE_H_

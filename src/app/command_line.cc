@@ -1,0 +1,204 @@
+#include "app/command_line.h"
+
+#include <string_view>
+
+#ifndef STAFFPLAN_VERSION
+#error "STAFFPLAN_VERSION comes from the project's version in CMakeLists.txt"
+#endif
+
+namespace {
+
+enum class OptionId { kHelp, kVersion, kCheck, kQuiet, kVerbose, kSeed, kSummary, kHtml };
+
+struct OptionSpec {
+  OptionId id;
+  std::string_view short_name;  // empty: none
+  std::string_view long_name;
+  bool takes_value;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {OptionId::kHelp, "-h", "--help", false},       {OptionId::kVersion, "", "--version", false},
+    {OptionId::kCheck, "", "--check", false},       {OptionId::kQuiet, "-q", "--quiet", false},
+    {OptionId::kVerbose, "-v", "--verbose", false}, {OptionId::kSeed, "", "--seed", true},
+    {OptionId::kSummary, "", "--summary", true},    {OptionId::kHtml, "", "--html", true},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
+      return &spec;
+    }
+  }
+  return nullptr;
+}
+
+// Digits only, within 0..2^64-1.
+std::optional<uint64_t> ParseSeed(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
+    value = value * 10 + digit;
+  }
+  return value;
+}
+
+bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
+  if (text.size() < suffix.size()) return false;
+  text.remove_prefix(text.size() - suffix.size());
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char c = text[i] >= 'A' && text[i] <= 'Z' ? static_cast<char>(text[i] + 32) : text[i];
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+// Stores a value-taking option; returns the usage error, or "" when fine.
+std::string SetValue(OptionId id, std::string_view name, const std::string& value,
+                     Options& options) {
+  switch (id) {
+    case OptionId::kSeed: {
+      const std::optional<uint64_t> seed = ParseSeed(value);
+      if (!seed) {
+        return std::string(name) + " needs a whole number from 0 to 18446744073709551615, not '" +
+               value + "'";
+      }
+      options.seed = seed;
+      return "";
+    }
+    case OptionId::kSummary:
+      if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
+        return std::string(name) + " needs a file name ending in .csv or .json, not '" + value +
+               "'";
+      }
+      options.summary_path = value;
+      return "";
+    case OptionId::kHtml:
+      if (value.empty()) return std::string(name) + " needs a file name";
+      options.html_path = value;
+      return "";
+    default:
+      return "";
+  }
+}
+
+void SetFlag(OptionId id, Options& options) {
+  switch (id) {
+    case OptionId::kHelp:
+      options.help = true;
+      break;
+    case OptionId::kVersion:
+      options.version = true;
+      break;
+    case OptionId::kCheck:
+      options.check = true;
+      break;
+    case OptionId::kQuiet:
+      options.quiet = true;
+      break;
+    case OptionId::kVerbose:
+      options.verbose = true;
+      break;
+    default:
+      break;
+  }
+}
+
+// An option is "-" followed by something; a lone "-" and "" are paths.
+bool LooksLikeOption(std::string_view arg) {
+  return arg.size() > 1 && arg[0] == '-';
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine result;
+  Options& options = result.options;
+  bool options_ended = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options_ended || !LooksLikeOption(arg)) {
+      if (options.has_scenario) {
+        options.ignored.push_back(arg);
+      } else {
+        options.has_scenario = true;
+        options.scenario_path = arg;
+      }
+      continue;
+    }
+    if (arg == "--") {
+      options_ended = true;
+      continue;
+    }
+    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string name = arg.substr(0, equals);
+    const OptionSpec* spec = FindOption(name);
+    if (spec == nullptr) {
+      if (options.has_scenario) {
+        options.ignored.push_back(arg);
+        continue;
+      }
+      result.error = "unknown option '" + name + "'";
+      return result;
+    }
+    if (!spec->takes_value) {
+      if (equals != std::string::npos) {
+        result.error = "option '" + name + "' takes no value";
+        return result;
+      }
+      SetFlag(spec->id, options);
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = arg.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      result.error = "option '" + name + "' needs a value";
+      return result;
+    }
+    result.error = SetValue(spec->id, name, value, options);
+    if (!result.error.empty()) return result;
+  }
+  return result;
+}
+
+constexpr std::string_view kUsage = "usage: staffplan [OPTIONS] SCENARIO.ini";
+
+std::string UsageLine() {
+  return std::string(kUsage) + " (staffplan --help lists the options)";
+}
+
+std::string VersionText() {
+  return "staffplan " STAFFPLAN_VERSION "\n";
+}
+
+std::string HelpText() {
+  return std::string(kUsage) + R"(
+
+Finds how many permanent drivers give the least total cost for the scenario
+and writes an HTML report under the scenario's "Имя файла" (output.htm by
+default); a rejected scenario gets a one-line error note there instead.
+Diagnostics go to standard error as FILE:LINE: warning|error|note: MESSAGE.
+
+Options (before or after SCENARIO.ini; -- ends them):
+  -h, --help        print this help and exit
+      --version     print the name and version and exit
+      --check       read and judge the scenario and print every diagnostic;
+                    create no file, simulate nothing
+  -q, --quiet       print no warnings (errors stay)
+  -v, --verbose     print the best count, its daily cost with a 95 % interval
+                    and the seed on standard error
+      --seed N      seed the random generator; the same scenario and seed give
+                    the same report
+      --summary FILE  write per-count statistics to FILE (.csv or .json)
+      --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
+
+Exit status: 0 report written (--check: the scenario would run); 1 scenario
+rejected, a table that does not convert, or another failure; 2 usage error.
+)";
+}

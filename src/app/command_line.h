@@ -1,0 +1,43 @@
+// The command line: staffplan [OPTIONS] SCENARIO.ini
+#ifndef STAFFPLAN_APP_COMMAND_LINE_H_
+#define STAFFPLAN_APP_COMMAND_LINE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool check = false;  // judge the scenario, write nothing
+  bool quiet = false;  // no warnings
+  bool verbose = false;
+  std::optional<uint64_t> seed;
+  std::string summary_path;  // empty: none
+  std::string html_path;     // empty: none
+  bool has_scenario = false;
+  std::string scenario_path;  // may be empty even when given
+  // Arguments after the scenario path that mean nothing to the program;
+  // they are ignored, and named in a warning.
+  std::vector<std::string> ignored;
+};
+
+struct CommandLine {
+  Options options;
+  std::string error;  // not empty: a usage error, exit status 2
+};
+
+// Options are recognised before and after the scenario path; "--" ends
+// them. The first argument that is not an option (the empty one included)
+// is the scenario path. An unknown option before the path is a usage error;
+// after it, it is ignored.
+CommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// One line, without its line end.
+std::string UsageLine();
+std::string HelpText();
+// "staffplan 1.0.0"
+std::string VersionText();
+
+#endif  // STAFFPLAN_APP_COMMAND_LINE_H_

@@ -1,0 +1,78 @@
+#include "app/diagnostics.h"
+
+#include <unistd.h>
+
+namespace {
+
+bool g_quiet = false;
+std::vector<Diagnostic> g_failure_notes;
+
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kError:
+      return "error";
+    case Severity::kNote:
+      return "note";
+  }
+  return "note";
+}
+
+void WriteAll(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+    if (written <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+}  // namespace
+
+std::string Cat(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string joined;
+  joined.reserve(size);
+  for (const std::string_view part : parts) joined.append(part);
+  return joined;
+}
+
+std::string FormatDiagnostic(const Diagnostic& d) {
+  const bool has_line = !d.file.empty() && d.line > 0;
+  return Cat({d.file.empty() ? "staffplan" : d.file, has_line ? ":" : "",
+              has_line ? std::to_string(d.line) : "", ": ", SeverityName(d.severity), ": ",
+              d.message, "\n"});
+}
+
+void SetQuiet(bool quiet) {
+  g_quiet = quiet;
+}
+
+void ReportDiagnostic(const Diagnostic& diagnostic) noexcept {
+  if (g_quiet && diagnostic.severity == Severity::kWarning) return;
+  try {
+    WriteAll(FormatDiagnostic(diagnostic));
+  } catch (...) {
+    // Out of memory while formatting: the diagnostic is lost, the run goes on.
+  }
+}
+
+void ReportDiagnostics(const std::vector<Diagnostic>& diagnostics) noexcept {
+  for (const Diagnostic& d : diagnostics) ReportDiagnostic(d);
+}
+
+void Warn(std::string_view message) noexcept {
+  try {
+    ReportDiagnostic(Diagnostic{Severity::kWarning, "", 0, std::string(message)});
+  } catch (...) {
+  }
+}
+
+void SetFailureNotes(std::vector<Diagnostic> notes) {
+  g_failure_notes = std::move(notes);
+}
+
+void ReportFailureNotes() noexcept {
+  ReportDiagnostics(g_failure_notes);
+}

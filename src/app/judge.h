@@ -1,0 +1,19 @@
+// Reading the scenario named on the command line and judging it, with every
+// finding told on standard error. --check and the run share it, so both say
+// the same things.
+#ifndef STAFFPLAN_APP_JUDGE_H_
+#define STAFFPLAN_APP_JUDGE_H_
+
+#include "app/command_line.h"
+#include "sim/scenario.h"
+
+struct JudgedScenario {
+  TScenario scenario;
+  bool accepted = false;
+};
+
+// A table that does not convert ends the run here (ConvertError), with a
+// note that follows the failure's line.
+JudgedScenario ReadAndJudge(const Options& options);
+
+#endif  // STAFFPLAN_APP_JUDGE_H_

@@ -1,0 +1,462 @@
+#include "app/scenario_diagnostics.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "app/scenario_keys.h"
+#include "freq/freq_text.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/int_text.h"
+
+namespace {
+
+using KeyLine = IniFile::KeyLine;
+using SectionLines = IniFile::SectionLines;
+
+std::string Utf8(std::string_view text) {
+  return cp1251::ToUtf8(text);
+}
+
+// A scenario text in double quotes, with TABs and other control characters
+// made visible, since they are what the reader's eye misses.
+std::string Quote(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : Utf8(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\t') {
+      quoted += "\\t";
+    } else if (byte < 0x20) {
+      constexpr char kHex[] = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += kHex[byte >> 4];
+      quoted += kHex[byte & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string Name(const ScenarioKey& key) {
+  return Cat({"\"", Utf8(key.name), "\""});
+}
+
+std::string Section(std::string_view name) {
+  return Cat({"[", Utf8(name), "]"});
+}
+
+// Letter case and the two dots of Ё do not count when names are compared
+// for a suggestion: "Расчётных" is meant as "Расчетных".
+std::string Fold(std::string_view name) {
+  std::string folded;
+  for (const char c : name) {
+    const char upper = cp1251::ToUpper(c);
+    folded += upper == "Ё"_cp[0] ? "Е"_cp[0] : upper;
+  }
+  return folded;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The candidate a mistyped name most likely means: two edits at most, and
+// fewer than a third of the name.
+std::optional<std::string_view> Closest(std::string_view name,
+                                        const std::vector<std::string_view>& candidates) {
+  const std::string folded = Fold(name);
+  std::optional<std::string_view> best;
+  std::size_t best_distance = 3;
+  for (const std::string_view candidate : candidates) {
+    const std::size_t distance = EditDistance(folded, Fold(candidate));
+    if (distance < best_distance && distance * 3 < candidate.size()) {
+      best = candidate;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+const ScenarioKey* FindKey(std::string_view section, std::string_view name) {
+  for (const ScenarioKey& key : kScenarioKeys) {
+    if (cp1251::EqualsIgnoreCase(key.section, section) &&
+        cp1251::EqualsIgnoreCase(key.name, name)) {
+      return &key;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<std::string_view> KeyNames(std::string_view section) {
+  std::vector<std::string_view> names;
+  for (const ScenarioKey& key : kScenarioKeys) {
+    if (key.section == section) names.push_back(key.name);
+  }
+  return names;
+}
+
+bool IsKnownSection(std::string_view name) {
+  return cp1251::EqualsIgnoreCase(name, kDataSection) ||
+         cp1251::EqualsIgnoreCase(name, kOptionsSection);
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The leading digits of text (after an optional sign), or "".
+std::string_view LeadingNumber(std::string_view text) {
+  std::size_t end = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  const std::size_t digits = end;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  return end == digits ? std::string_view() : text.substr(0, end);
+}
+
+// "; год" after a blank: what a reader takes for a comment at the end.
+std::size_t TrailingComment(std::string_view value) {
+  for (std::size_t i = 1; i < value.size(); ++i) {
+    if (value[i] == ';' && (value[i - 1] == ' ' || value[i - 1] == '\t')) return i;
+  }
+  return std::string_view::npos;
+}
+
+// Digits in groups of three, split by blanks, no-break spaces or
+// apostrophes: "2 500", "1 000 000".
+std::string UngroupedDigits(std::string_view text) {
+  std::string digits;
+  std::size_t group = 0;
+  bool grouped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      digits += c;
+      ++group;
+    } else if ((c == ' ' || c == "\u00A0"_cp[0] || c == '\'') && group > 0 && group <= 3 &&
+               (!grouped || group == 3)) {
+      grouped = true;
+      group = 0;
+    } else if (i == 0 && (c == '-' || c == '+')) {
+      digits += c;
+    } else {
+      return "";
+    }
+  }
+  return grouped && group == 3 ? digits : "";
+}
+
+// Why a text that is not an integer probably is not: the likely intent.
+std::string IntegerHint(std::string_view text) {
+  if (TrailingComment(text) != std::string_view::npos) {
+    return "; a comment must stand on a line of its own";
+  }
+  const std::string ungrouped = UngroupedDigits(text);
+  if (!ungrouped.empty()) return Cat({"; write the digits without grouping: ", ungrouped});
+  const std::string_view number = LeadingNumber(text);
+  if (number.empty()) return "";
+  const std::string_view rest = text.substr(number.size());
+  if (rest.empty()) return "; integers run from -2147483648 to 2147483647";
+  if (rest.size() > 1 && (rest[0] == '.' || rest[0] == ',') && IsDigit(rest[1])) {
+    return Cat({"; only whole numbers are read, such as ", number});
+  }
+  if (TryStrToInt(number).has_value()) {
+    return Cat({"; write the number alone, without a unit: ", number});
+  }
+  return "";
+}
+
+// Each piece of a table text, paired with its own conversion: a piece that
+// converts alone converts within the table.
+bool EntryConverts(const std::string& piece) {
+  if (piece.empty()) return false;
+  try {
+    ParseFreqTable(piece);
+    return true;
+  } catch (const ConvertError&) {
+    return false;
+  }
+}
+
+std::string EntryHint(std::string_view piece) {
+  if (piece.empty()) return "an empty entry: two TABs in a row, or a TAB at either end";
+  if (piece.find(' ') != std::string_view::npos) {
+    return "entries are separated by TAB characters, and this one holds blanks (an editor may "
+           "have turned the TABs into blanks)";
+  }
+  for (const std::string_view dash : {"–"_cp, "—"_cp, "\u00AD"_cp}) {
+    if (piece.find(dash) != std::string_view::npos) {
+      return Cat({"value and frequency are separated by a plain hyphen \"-\", not ", Quote(dash)});
+    }
+  }
+  if (piece.find('?') != std::string_view::npos) {
+    return "\"?\" stands for a character that windows-1251 lacks, such as a minus sign; value "
+           "and frequency are separated by a plain hyphen \"-\"";
+  }
+  return "each entry is a whole value, a hyphen and a whole frequency, such as 10-2";
+}
+
+class Linter {
+ public:
+  explicit Linter(const std::string& file) : file_(file) {}
+
+  void Warn(int line, std::string message) {
+    found_.push_back({Severity::kWarning, file_, line, std::move(message)});
+  }
+
+  void CheckSections(const std::vector<SectionLines>& outline) {
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      const SectionLines& section = outline[i];
+      const SectionLines* first = FirstOfName(outline, i);
+      if (first != nullptr) {
+        Warn(section.line,
+             Cat({Section(section.name), " is given again; the first one (line ",
+                  std::to_string(first->line), ") counts and the keys here are ignored"}));
+      } else if (!IsKnownSection(section.name)) {
+        const auto guess = Closest(section.name, {kDataSection, kOptionsSection});
+        Warn(section.line, Cat({"unknown section ", Section(section.name), " is ignored",
+                                guess ? Cat({"; did you mean ", Section(*guess), "?"}) : ""}));
+      } else {
+        CheckKeys(section, outline);
+      }
+    }
+  }
+
+  void CheckStrayLines(const std::vector<IniFile::StrayLine>& lines) {
+    for (const IniFile::StrayLine& stray : lines) {
+      Warn(stray.line, stray.before_first_section
+                           ? "line before the first section is ignored"
+                           : "line is neither [section], key=value nor ;comment and is ignored");
+    }
+  }
+
+  std::vector<Diagnostic> Take() {
+    std::stable_sort(found_.begin(), found_.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    return std::move(found_);
+  }
+
+ private:
+  static const SectionLines* FirstOfName(const std::vector<SectionLines>& outline, std::size_t i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (cp1251::EqualsIgnoreCase(outline[j].name, outline[i].name)) return &outline[j];
+    }
+    return nullptr;
+  }
+
+  void CheckKeys(const SectionLines& section, const std::vector<SectionLines>& outline) {
+    const std::string_view own =
+        cp1251::EqualsIgnoreCase(section.name, kDataSection) ? kDataSection : kOptionsSection;
+    const std::string_view other = own == kDataSection ? kOptionsSection : kDataSection;
+    for (std::size_t k = 0; k < section.keys.size(); ++k) {
+      const KeyLine& entry = section.keys[k];
+      const KeyLine* first = nullptr;
+      for (std::size_t j = 0; j < k && first == nullptr; ++j) {
+        if (cp1251::EqualsIgnoreCase(section.keys[j].key, entry.key)) first = &section.keys[j];
+      }
+      if (first != nullptr) {
+        Warn(entry.line, Cat({Quote(entry.key), " is given again in ", Section(own),
+                              "; the first one (line ", std::to_string(first->line), ") counts"}));
+      } else if (const ScenarioKey* key = FindKey(own, entry.key)) {
+        CheckValue(*key, entry);
+      } else if (const ScenarioKey* misplaced = FindKey(other, entry.key)) {
+        Warn(entry.line, Cat({Name(*misplaced), " belongs in ", Section(other), ", not ",
+                              Section(own), ", and is ignored here",
+                              HasSection(outline, other)
+                                  ? ""
+                                  : Cat({"; is the ", Section(other), " line missing?"})}));
+      } else {
+        const auto guess = Closest(entry.key, KeyNames(own));
+        Warn(entry.line, Cat({"unknown key ", Quote(entry.key), " in ", Section(own), " is ignored",
+                              guess ? Cat({"; did you mean \"", Utf8(*guess), "\"?"}) : ""}));
+      }
+    }
+  }
+
+  static bool HasSection(const std::vector<SectionLines>& outline, std::string_view name) {
+    return std::any_of(outline.begin(), outline.end(), [name](const SectionLines& s) {
+      return cp1251::EqualsIgnoreCase(s.name, name);
+    });
+  }
+
+  void CheckValue(const ScenarioKey& key, const KeyLine& entry) {
+    switch (key.kind) {
+      case KeyKind::kInteger:
+        CheckInteger(key, entry);
+        return;
+      case KeyKind::kTable:
+        CheckComment(key, entry);
+        CheckTable(key, entry);
+        return;
+      case KeyKind::kText:
+        CheckComment(key, entry);
+        CheckFileName(key, entry);
+        return;
+    }
+  }
+
+  void CheckInteger(const ScenarioKey& key, const KeyLine& entry) {
+    const std::optional<int32_t> value = TryStrToInt(entry.value);
+    if (!value) {
+      const bool show_tables = key.name == kShowTablesKey.name;
+      Warn(entry.line,
+           Cat({Name(key), " = ", Quote(entry.value), " is not an integer, so the default ",
+                std::to_string(key.default_value), " is taken", IntegerHint(entry.value),
+                show_tables ? "; write 1 for the weekly tables, 0 for none" : ""}));
+    } else if (key.name == kShowTablesKey.name && *value != 0 && *value != 1) {
+      Warn(entry.line, Cat({Name(key), " is ", std::to_string(*value),
+                            "; only 1 writes the weekly tables, so none are written"}));
+    }
+  }
+
+  void CheckComment(const ScenarioKey& key, const KeyLine& entry) {
+    const std::size_t at = TrailingComment(entry.value);
+    if (at == std::string_view::npos) return;
+    Warn(entry.line, Cat({"the value of ", Name(key), " seems to end in a comment, ",
+                          Quote(entry.value.substr(at)),
+                          ", which is read as part of the value; a comment must stand on a line "
+                          "of its own"}));
+  }
+
+  void CheckTable(const ScenarioKey& key, const KeyLine& entry) {
+    TFreqTable table;
+    try {
+      table = ParseFreqTable(entry.value);
+    } catch (const ConvertError&) {
+      return;  // explained where the run ends on it
+    }
+    const TStrArray pieces = SplitStr(entry.value, '\t');
+    for (std::size_t i = 0; i < table.Entries.size(); ++i) {
+      const int32_t freq = table.Entries[i].Freq;
+      if (freq > 0) continue;
+      Warn(entry.line, Cat({"entry ", std::to_string(i + 1), " of ", Name(key), ", ",
+                            Quote(pieces[i]), ", has the frequency ", std::to_string(freq),
+                            ": it is listed in the report but never drawn"}));
+    }
+  }
+
+  void CheckFileName(const ScenarioKey& key, const KeyLine& entry) {
+    const std::string_view name = entry.value;
+    const std::size_t nul = name.find('\0');
+    if (nul != std::string_view::npos) {
+      Warn(entry.line, Cat({Name(key), " holds a NUL character, where the file name ends: ",
+                            Quote(name.substr(0, nul))}));
+    }
+    if (name.find('?') != std::string_view::npos) {
+      Warn(entry.line, Cat({Name(key), " = ", Quote(name),
+                            " holds \"?\", which is what a character that windows-1251 lacks "
+                            "becomes; the file gets this name"}));
+    }
+  }
+
+  const std::string& file_;
+  std::vector<Diagnostic> found_;
+};
+
+// "missing", and why when the whole section is.
+std::string Missing(const IniFile& ini, const ScenarioKey& key) {
+  if (ini.HasSection(key.section)) return "missing";
+  return Cat({"missing (there is no section ", Section(key.section), ")"});
+}
+
+// What was read for an integer key, for the reasons of a rejection; it
+// follows "<key> is".
+std::string Story(const IniFile& ini, const ScenarioKey& key) {
+  const int line = ini.LineOf(key.section, key.name);
+  const std::string fallback = Cat({", so ", std::to_string(key.default_value)});
+  if (line == 0) return Cat({Missing(ini, key), fallback});
+  const std::string text = ini.ReadString(key.section, key.name, "");
+  const std::optional<int32_t> value = TryStrToInt(text);
+  const std::string where = Cat({" (line ", std::to_string(line), ")"});
+  if (!value) return Cat({Quote(text), where, ", not an integer", fallback});
+  return Cat({std::to_string(*value), where});
+}
+
+// The first line among the keys that is known, for the FILE:LINE prefix.
+int FirstLine(const IniFile& ini, std::initializer_list<const ScenarioKey*> keys) {
+  for (const ScenarioKey* key : keys) {
+    const int line = ini.LineOf(key->section, key->name);
+    if (line > 0) return line;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file) {
+  Linter linter(file);
+  linter.CheckStrayLines(ini.StrayLines());
+  linter.CheckSections(ini.Outline());
+  return linter.Take();
+}
+
+std::vector<Diagnostic> ExplainBadTable(const IniFile& ini, const std::string& file) {
+  for (const ScenarioKey& key : {kDemandKey, kWeekdaySupplyKey, kWeekendSupplyKey}) {
+    const std::string text = ini.ReadString(key.section, key.name, "");
+    if (text.empty()) continue;
+    const TStrArray pieces = SplitStr(text, '\t');
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      if (EntryConverts(pieces[i])) continue;
+      return {{Severity::kNote, file, ini.LineOf(key.section, key.name),
+               Cat({"in ", Name(key), ", entry ", std::to_string(i + 1), " of ",
+                    std::to_string(pieces.size()), ", ", Quote(pieces[i]),
+                    ", does not convert: ", EntryHint(pieces[i])})}};
+    }
+  }
+  return {};
+}
+
+std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
+                                         const std::string& file, const std::string& unreadable) {
+  if (!unreadable.empty()) {
+    return {{Severity::kError, file, 0,
+             Cat({"cannot read the scenario file: ", unreadable,
+                  "; every key takes its default, so the scenario is rejected"})}};
+  }
+  std::vector<Diagnostic> errors;
+  const auto fail = [&](int line, std::string message) {
+    errors.push_back({Severity::kError, file, line, std::move(message)});
+  };
+  const std::pair<const ScenarioKey&, const TFreqTable&> tables[] = {
+      {kDemandKey, s.DemandTable},
+      {kWeekdaySupplyKey, s.WeekdaySupply},
+      {kWeekendSupplyKey, s.WeekendSupply}};
+  for (const auto& [key, table] : tables) {
+    if (table.MaxIndex() > 0) continue;
+    const int line = ini.LineOf(key.section, key.name);
+    if (line == 0) {
+      fail(0,
+           Cat({Name(key), " is ", Missing(ini, key),
+                ", so its table is empty; a table needs frequencies that add up to at least 2"}));
+    } else if (table.Entries.empty()) {
+      fail(line,
+           Cat({Name(key), " is empty; a table needs frequencies that add up to at least 2"}));
+    } else {
+      fail(line, Cat({"the frequencies of ", Name(key), " add up to ",
+                      std::to_string(table.MaxIndex() + 1), "; at least 2 are needed"}));
+    }
+  }
+  if (s.MinDrivers >= s.MaxDrivers) {
+    fail(FirstLine(ini, {&kMinDriversKey, &kMaxDriversKey}),
+         Cat({Name(kMinDriversKey), " must be less than ", Name(kMaxDriversKey), ", but ",
+              Name(kMinDriversKey), " is ", Story(ini, kMinDriversKey), " and ",
+              Name(kMaxDriversKey), " is ", Story(ini, kMaxDriversKey)}));
+  }
+  if (s.WeekCount <= 0) {
+    fail(FirstLine(ini, {&kWeekCountKey}),
+         Cat({Name(kWeekCountKey), " must be above 0, but it is ", Story(ini, kWeekCountKey)}));
+  }
+  return errors;
+}
