@@ -222,6 +222,35 @@ std::string Utf16(std::string_view utf8, bool big_endian) {
   return Utf16Units(units, big_endian);
 }
 
+std::vector<std::string> UsableScenarioData() {
+  return {"Ежедневный спрос=10-2\t11-3\t12-5",
+          "Предложение в будни=0-1\t1-2",
+          "Предложение в выходные=0-3\t1-1",
+          "Мин водителей=3",
+          "Макс водителей=5",
+          "Расчетных недель=4",
+          "Содержание водителя=10",
+          "Содержание наемника=15",
+          "Невыполненный заказ=50"};
+}
+
+std::vector<std::string> ChangeKeys(std::vector<std::string> lines,
+                                    const std::vector<std::string>& changes) {
+  for (const std::string& change : changes) {
+    const std::string key = change.substr(0, change.find('='));
+    for (auto it = lines.begin(); it != lines.end(); ++it) {
+      if (it->compare(0, key.size() + 1, key + "=") != 0) continue;
+      if (key.size() == change.size()) {
+        lines.erase(it);
+      } else {
+        *it = change;
+      }
+      break;
+    }
+  }
+  return lines;
+}
+
 std::string ScenarioText(const std::vector<std::string>& data_lines,
                          const std::vector<std::string>& option_lines) {
   std::string text = "[DATA]\r\n";

@@ -86,6 +86,13 @@ ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>&
 // UTF-8 lines "key=value" converted to windows-1251.
 std::string ScenarioText(const std::vector<std::string>& data_lines,
                          const std::vector<std::string>& option_lines = {});
+// UTF-8 lines of [DATA] that make a usable scenario: three tables, 3 to 5
+// drivers, 4 weeks, three costs, in the order the keys are read.
+std::vector<std::string> UsableScenarioData();
+// lines with some keys changed: "key=value" replaces the line of that key,
+// a bare "key" removes it.
+std::vector<std::string> ChangeKeys(std::vector<std::string> lines,
+                                    const std::vector<std::string>& changes);
 // UTF-8 to windows-1251.
 std::string Cp(std::string_view utf8);
 // UTF-8 (valid) to UTF-16 bytes of the given byte order, without a mark.

@@ -2,36 +2,17 @@
 
 #include <string_view>
 
+#include "app/diagnostics.h"
+
 #ifndef STAFFPLAN_VERSION
 #error "STAFFPLAN_VERSION comes from the project's version in CMakeLists.txt"
 #endif
 
 namespace {
 
-enum class OptionId { kHelp, kVersion, kCheck, kQuiet, kVerbose, kSeed, kSummary, kHtml };
-
-struct OptionSpec {
-  OptionId id;
-  std::string_view short_name;  // empty: none
-  std::string_view long_name;
-  bool takes_value;
-};
-
-constexpr OptionSpec kOptions[] = {
-    {OptionId::kHelp, "-h", "--help", false},       {OptionId::kVersion, "", "--version", false},
-    {OptionId::kCheck, "", "--check", false},       {OptionId::kQuiet, "-q", "--quiet", false},
-    {OptionId::kVerbose, "-v", "--verbose", false}, {OptionId::kSeed, "", "--seed", true},
-    {OptionId::kSummary, "", "--summary", true},    {OptionId::kHtml, "", "--html", true},
-};
-
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
-      return &spec;
-    }
-  }
-  return nullptr;
-}
+// Stores an option's value; returns the usage error, or "" when fine.
+using ValueSetter = std::string (*)(std::string_view name, const std::string& value,
+                                    Options& options);
 
 // Digits only, within 0..2^64-1.
 std::optional<uint64_t> ParseSeed(std::string_view text) {
@@ -56,55 +37,47 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
   return true;
 }
 
-// Stores a value-taking option; returns the usage error, or "" when fine.
-std::string SetValue(OptionId id, std::string_view name, const std::string& value,
-                     Options& options) {
-  switch (id) {
-    case OptionId::kSeed: {
-      const std::optional<uint64_t> seed = ParseSeed(value);
-      if (!seed) {
-        return std::string(name) + " needs a whole number from 0 to 18446744073709551615, not '" +
-               value + "'";
-      }
-      options.seed = seed;
-      return "";
-    }
-    case OptionId::kSummary:
-      if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
-        return std::string(name) + " needs a file name ending in .csv or .json, not '" + value +
-               "'";
-      }
-      options.summary_path = value;
-      return "";
-    case OptionId::kHtml:
-      if (value.empty()) return std::string(name) + " needs a file name";
-      options.html_path = value;
-      return "";
-    default:
-      return "";
-  }
+std::string SetSeed(std::string_view name, const std::string& value, Options& options) {
+  options.seed = ParseSeed(value);
+  if (options.seed) return "";
+  return Cat({name, " needs a whole number from 0 to 18446744073709551615, not '", value, "'"});
 }
 
-void SetFlag(OptionId id, Options& options) {
-  switch (id) {
-    case OptionId::kHelp:
-      options.help = true;
-      break;
-    case OptionId::kVersion:
-      options.version = true;
-      break;
-    case OptionId::kCheck:
-      options.check = true;
-      break;
-    case OptionId::kQuiet:
-      options.quiet = true;
-      break;
-    case OptionId::kVerbose:
-      options.verbose = true;
-      break;
-    default:
-      break;
+std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
+  if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
+    return Cat({name, " needs a file name ending in .csv or .json, not '", value, "'"});
   }
+  options.summary_path = value;
+  return "";
+}
+
+std::string SetHtml(std::string_view name, const std::string& value, Options& options) {
+  if (value.empty()) return Cat({name, " needs a file name"});
+  options.html_path = value;
+  return "";
+}
+
+struct OptionSpec {
+  std::string_view short_name;  // empty: none
+  std::string_view long_name;
+  bool Options::*flag;  // set by an option without a value
+  ValueSetter set;      // for an option with a value
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"-h", "--help", &Options::help, nullptr},       {"", "--version", &Options::version, nullptr},
+    {"", "--check", &Options::check, nullptr},       {"-q", "--quiet", &Options::quiet, nullptr},
+    {"-v", "--verbose", &Options::verbose, nullptr}, {"", "--seed", nullptr, SetSeed},
+    {"", "--summary", nullptr, SetSummary},          {"", "--html", nullptr, SetHtml},
+};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
+      return &spec;
+    }
+  }
+  return nullptr;
 }
 
 // An option is "-" followed by something; a lone "-" and "" are paths.
@@ -141,15 +114,15 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         options.ignored.push_back(arg);
         continue;
       }
-      result.error = "unknown option '" + name + "'";
+      result.error = Cat({"unknown option '", name, "'"});
       return result;
     }
-    if (!spec->takes_value) {
+    if (spec->flag != nullptr) {
       if (equals != std::string::npos) {
-        result.error = "option '" + name + "' takes no value";
+        result.error = Cat({"option '", name, "' takes no value"});
         return result;
       }
-      SetFlag(spec->id, options);
+      options.*(spec->flag) = true;
       continue;
     }
     std::string value;
@@ -158,10 +131,10 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {
-      result.error = "option '" + name + "' needs a value";
+      result.error = Cat({"option '", name, "' needs a value"});
       return result;
     }
-    result.error = SetValue(spec->id, name, value, options);
+    result.error = spec->set(name, value, options);
     if (!result.error.empty()) return result;
   }
   return result;

@@ -17,36 +17,12 @@ using Lines = std::vector<std::string>;
 
 const std::string kNote(Cp("Введены неверные данные\r\n"));
 
-// Lines of [DATA] that make a usable scenario.
 Lines UsableData() {
-  return {"Ежедневный спрос=10-2\t11-3\t12-5",
-          "Предложение в будни=0-1\t1-2",
-          "Предложение в выходные=0-3\t1-1",
-          "Мин водителей=3",
-          "Макс водителей=5",
-          "Расчетных недель=4",
-          "Содержание водителя=10",
-          "Содержание наемника=15",
-          "Невыполненный заказ=50"};
+  return UsableScenarioData();
 }
 
-// The usable lines with some keys changed: "key=value" replaces the line of
-// that key, a bare "key" removes it.
 Lines With(const Lines& changes) {
-  Lines lines = UsableData();
-  for (const std::string& change : changes) {
-    const std::string key = change.substr(0, change.find('='));
-    for (auto it = lines.begin(); it != lines.end(); ++it) {
-      if (it->compare(0, key.size() + 1, key + "=") != 0) continue;
-      if (key.size() == change.size()) {
-        lines.erase(it);
-      } else {
-        *it = change;
-      }
-      break;
-    }
-  }
-  return lines;
+  return ChangeKeys(UsableScenarioData(), changes);
 }
 
 // A rejected run: status 1, and reasons on standard error but no failure.

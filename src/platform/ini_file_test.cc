@@ -238,3 +238,40 @@ TEST(IniFile, EveryEncodingOfAFileReadsTheSame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Lines count from 1 whatever the line ends; comments, blank lines and
+// stray lines count too; repeats are listed where they stand.
+TEST(IniFile, KnowsWhereEachSectionAndKeyStands) {
+  const IniFile ini = IniFile::FromText(
+      "stray\r\n; note\r\n[A]\r\nk = \"v\"\r\n\r\nno equals\nk=again\n[B]\nx=1\n[a]\nk=3");
+  EXPECT_EQ(ini.LineOf("A", "K"), 4);
+  EXPECT_EQ(ini.LineOf("B", "x"), 9);
+  EXPECT_EQ(ini.LineOf("B", "k"), 0);
+  EXPECT_EQ(ini.LineOf("C", "k"), 0);
+  EXPECT_TRUE(ini.HasSection("b"));
+  EXPECT_FALSE(ini.HasSection("C"));
+
+  const std::vector<IniFile::SectionLines> outline = ini.Outline();
+  ASSERT_EQ(outline.size(), 3u);
+  EXPECT_EQ(outline[0].name, "A");
+  EXPECT_EQ(outline[0].line, 3);
+  ASSERT_EQ(outline[0].keys.size(), 2u);
+  EXPECT_EQ(outline[0].keys[0].key, "k");
+  EXPECT_EQ(outline[0].keys[0].value, "v");  // as ReadString gives it
+  EXPECT_EQ(outline[0].keys[1].value, "again");
+  EXPECT_EQ(outline[0].keys[1].line, 7);
+  EXPECT_EQ(outline[2].name, "a");
+  EXPECT_EQ(outline[2].line, 10);
+  EXPECT_EQ(outline[2].keys[0].line, 11);
+
+  const std::vector<IniFile::StrayLine>& stray = ini.StrayLines();
+  ASSERT_EQ(stray.size(), 2u);
+  EXPECT_EQ(stray[0].line, 1);
+  EXPECT_TRUE(stray[0].before_first_section);
+  EXPECT_EQ(stray[1].line, 6);
+  EXPECT_FALSE(stray[1].before_first_section);
+}
+
+}  // namespace
