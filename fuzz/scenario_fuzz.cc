@@ -2,14 +2,17 @@
 // The only failure allowed out is the conversion failure, and it must name a
 // text the conversion rejects; CheckScenario accepts exactly the scenarios
 // whose tables can all be drawn from, whose driver range is not empty and
-// that have a week to run.
+// that have a week to run. The diagnostics agree with the verdict: a note
+// exactly when a table fails, reasons exactly when the scenario is rejected.
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/check.h"
+#include "app/scenario_diagnostics.h"
 #include "app/scenario_reader.h"
 #include "fuzz_check.h"
 #include "fuzz_file.h"
@@ -52,9 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static ScratchFile scratch;
   const std::string& path =
       scratch.Write(std::string_view(reinterpret_cast<const char*>(data), size));
+  const IniFile ini(path);
+  LintScenario(ini, "f.ini");
+  const std::vector<Diagnostic> table_note = ExplainBadTable(ini, "f.ini");
   try {
-    CheckAcceptance(ReadScenario(path));
+    const TScenario s = ReadScenario(ini);
+    FUZZ_CHECK(table_note.empty(), "a note for tables that convert");
+    CheckAcceptance(s);
+    FUZZ_CHECK(ExplainRejection(ini, s, "f.ini", "").empty() == CheckScenario(s),
+               "the reasons of a rejection disagree with the verdict");
   } catch (const ConvertError& e) {
+    FUZZ_CHECK(table_note.size() == 1, "no note for a table that fails");
     CheckFailure(e);
   } catch (const std::exception& e) {
     FUZZ_CHECK(false, std::string("a failure other than the conversion failure: ") + e.what());

@@ -50,16 +50,20 @@ void SetQuiet(bool quiet) {
 }
 
 void ReportDiagnostic(const Diagnostic& diagnostic) noexcept {
-  if (g_quiet && diagnostic.severity == Severity::kWarning) return;
-  try {
-    WriteAll(FormatDiagnostic(diagnostic));
-  } catch (...) {
-    // Out of memory while formatting: the diagnostic is lost, the run goes on.
-  }
+  ReportDiagnostics({&diagnostic, 1});
 }
 
-void ReportDiagnostics(const std::vector<Diagnostic>& diagnostics) noexcept {
-  for (const Diagnostic& d : diagnostics) ReportDiagnostic(d);
+// One write for the lot: a garbled file can give millions of lines.
+void ReportDiagnostics(std::span<const Diagnostic> diagnostics) noexcept {
+  try {
+    std::string text;
+    for (const Diagnostic& d : diagnostics) {
+      if (!g_quiet || d.severity != Severity::kWarning) text += FormatDiagnostic(d);
+    }
+    WriteAll(text);
+  } catch (...) {
+    // Out of memory while formatting: the diagnostics are lost, the run goes on.
+  }
 }
 
 void Warn(std::string_view message) noexcept {

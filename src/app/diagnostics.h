@@ -5,6 +5,7 @@
 #define STAFFPLAN_APP_DIAGNOSTICS_H_
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,7 @@ void SetQuiet(bool quiet);
 
 // Prints one diagnostic to standard error. Never throws.
 void ReportDiagnostic(const Diagnostic& diagnostic) noexcept;
-void ReportDiagnostics(const std::vector<Diagnostic>& diagnostics) noexcept;
+void ReportDiagnostics(std::span<const Diagnostic> diagnostics) noexcept;
 
 // "staffplan: warning: MESSAGE", unless quiet.
 void Warn(std::string_view message) noexcept;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "app/scenario_keys.h"
 #include "freq/freq_text.h"
@@ -208,22 +209,33 @@ std::string EntryHint(std::string_view piece) {
   return "each entry is a whole value, a hyphen and a whole frequency, such as 10-2";
 }
 
+// A garbled file can hold millions of mistakes; beyond this many the first
+// ones are shown and the rest counted, as compilers do.
+constexpr std::size_t kMostWarnings = 100;
+
 class Linter {
  public:
   explicit Linter(const std::string& file) : file_(file) {}
 
+  // Each check reports in line order, so the first kMostWarnings of each
+  // hold the first kMostWarnings of all.
+  void StartCheck() { from_ = found_.size(); }
+
   void Warn(int line, std::string message) {
+    if (found_.size() - from_ >= kMostWarnings) {
+      ++unshown_;
+      return;
+    }
     found_.push_back({Severity::kWarning, file_, line, std::move(message)});
   }
 
   void CheckSections(const std::vector<SectionLines>& outline) {
-    for (std::size_t i = 0; i < outline.size(); ++i) {
-      const SectionLines& section = outline[i];
-      const SectionLines* first = FirstOfName(outline, i);
-      if (first != nullptr) {
-        Warn(section.line,
-             Cat({Section(section.name), " is given again; the first one (line ",
-                  std::to_string(first->line), ") counts and the keys here are ignored"}));
+    FirstLines first_lines;
+    for (const SectionLines& section : outline) {
+      const int first = first_lines.Add(section.name, section.line);
+      if (first != section.line) {
+        Warn(section.line, Cat({Section(section.name), " is given again; the first one (line ",
+                                std::to_string(first), ") counts and the keys here are ignored"}));
       } else if (!IsKnownSection(section.name)) {
         const auto guess = Closest(section.name, {kDataSection, kOptionsSection});
         Warn(section.line, Cat({"unknown section ", Section(section.name), " is ignored",
@@ -245,30 +257,43 @@ class Linter {
   std::vector<Diagnostic> Take() {
     std::stable_sort(found_.begin(), found_.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    if (found_.size() > kMostWarnings) {
+      unshown_ += found_.size() - kMostWarnings;
+      found_.resize(kMostWarnings);
+    }
+    if (unshown_ > 0) {
+      found_.push_back({Severity::kWarning, file_, 0,
+                        Cat({std::to_string(unshown_), " more warnings are not shown"})});
+    }
     return std::move(found_);
   }
 
  private:
-  static const SectionLines* FirstOfName(const std::vector<SectionLines>& outline, std::size_t i) {
-    for (std::size_t j = 0; j < i; ++j) {
-      if (cp1251::EqualsIgnoreCase(outline[j].name, outline[i].name)) return &outline[j];
+  // The line where each name first stood, names compared as the reader
+  // compares them; a file may hold millions of lines.
+  class FirstLines {
+   public:
+    // The first line of name, which is line when name is new.
+    int Add(std::string_view name, int line) {
+      std::string upper;
+      for (const char c : name) upper += cp1251::ToUpper(c);
+      return lines_.try_emplace(std::move(upper), line).first->second;
     }
-    return nullptr;
-  }
+
+   private:
+    std::unordered_map<std::string, int> lines_;
+  };
 
   void CheckKeys(const SectionLines& section, const std::vector<SectionLines>& outline) {
     const std::string_view own =
         cp1251::EqualsIgnoreCase(section.name, kDataSection) ? kDataSection : kOptionsSection;
     const std::string_view other = own == kDataSection ? kOptionsSection : kDataSection;
-    for (std::size_t k = 0; k < section.keys.size(); ++k) {
-      const KeyLine& entry = section.keys[k];
-      const KeyLine* first = nullptr;
-      for (std::size_t j = 0; j < k && first == nullptr; ++j) {
-        if (cp1251::EqualsIgnoreCase(section.keys[j].key, entry.key)) first = &section.keys[j];
-      }
-      if (first != nullptr) {
+    FirstLines first_lines;
+    for (const KeyLine& entry : section.keys) {
+      const int first = first_lines.Add(entry.key, entry.line);
+      if (first != entry.line) {
         Warn(entry.line, Cat({Quote(entry.key), " is given again in ", Section(own),
-                              "; the first one (line ", std::to_string(first->line), ") counts"}));
+                              "; the first one (line ", std::to_string(first), ") counts"}));
       } else if (const ScenarioKey* key = FindKey(own, entry.key)) {
         CheckValue(*key, entry);
       } else if (const ScenarioKey* misplaced = FindKey(other, entry.key)) {
@@ -363,6 +388,8 @@ class Linter {
 
   const std::string& file_;
   std::vector<Diagnostic> found_;
+  std::size_t from_ = 0;
+  std::size_t unshown_ = 0;
 };
 
 // "missing", and why when the whole section is.
@@ -397,7 +424,9 @@ int FirstLine(const IniFile& ini, std::initializer_list<const ScenarioKey*> keys
 
 std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file) {
   Linter linter(file);
+  linter.StartCheck();
   linter.CheckStrayLines(ini.StrayLines());
+  linter.StartCheck();
   linter.CheckSections(ini.Outline());
   return linter.Take();
 }

@@ -201,4 +201,18 @@ TEST(ScenarioDiagnostics, TableThatDoesNotConvert) {
   for (const Case& c : cases) ExpectDiagnostics(c);
 }
 
+// A garbled file shows its first hundred warnings, by line, and a count.
+TEST(ScenarioDiagnostics, ManyWarningsAreCounted) {
+  Lines file(120, "x");  // lines 1 to 120 before the first section
+  for (const std::string& line : Data()) file.push_back(line);
+  for (int i = 0; i < 30; ++i) file.push_back("y");  // lines 131 to 160 without "="
+  std::string err;
+  for (int line = 1; line <= 100; ++line) {
+    err +=
+        "s.ini:" + std::to_string(line) + ": warning: line before the first section is ignored\n";
+  }
+  err += "s.ini: warning: 50 more warnings are not shown\n";
+  ExpectDiagnostics({"many", file, 0, err});
+}
+
 }  // namespace
