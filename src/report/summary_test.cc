@@ -55,10 +55,9 @@ TRunStats SampleStats() {
 }
 
 std::vector<double> RealsOf(const TCountStats& c) {
-  return {c.MeanDayCost,     c.SeDayCost,      c.Ci95Low,        c.Ci95High,
-          c.DiffVsBest,      c.DiffCi95Low,    c.DiffCi95High,   c.DriverPayPerDay,
-          c.HiredPayPerDay,  c.PenaltyPerDay,  c.SharePermanent, c.ShareHired,
-          c.ShareUnserved};
+  return {c.MeanDayCost,    c.SeDayCost,    c.Ci95Low,         c.Ci95High,       c.DiffVsBest,
+          c.DiffCi95Low,    c.DiffCi95High, c.DriverPayPerDay, c.HiredPayPerDay, c.PenaltyPerDay,
+          c.SharePermanent, c.ShareHired,   c.ShareUnserved};
 }
 
 std::vector<std::string> SplitNames(std::string_view header) {
@@ -90,7 +89,8 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view text) {
         field += text[i];
       }
       ++i;
-      if (i < text.size() && text[i] != ',' && text[i] != '\r') throw std::runtime_error("after quote");
+      if (i < text.size() && text[i] != ',' && text[i] != '\r')
+        throw std::runtime_error("after quote");
     } else if (text[i] == ',') {
       record.push_back(std::move(field));
       field.clear();
@@ -145,7 +145,8 @@ TEST(WriteSummaryCsv, HeaderAndOneRowPerCountThatReadBackExactly) {
     const std::vector<double> reals = RealsOf(c);
     const std::size_t columns[] = {4, 5, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 17};
     for (std::size_t k = 0; k < reals.size(); ++k) {
-      const std::string where = "row " + std::to_string(r) + " column " + std::to_string(columns[k]);
+      const std::string where =
+          "row " + std::to_string(r) + " column " + std::to_string(columns[k]);
       if (std::isnan(reals[k])) {
         EXPECT_EQ(row[columns[k]], "") << where;
       } else {
@@ -252,16 +253,20 @@ TEST(VerboseLine, BestCostHalfWidthNearBestRangesSeedAndReport) {
     int32_t best;
     std::string_view expected;
   } kCases[] = {
-      {{16, 17, 18}, 17,
+      {{16, 17, 18},
+       17,
        "staffplan: best 17 drivers: 62137 ± 512 roubles a day (95 %); near-best 16-18; "
        "seed 123; report отчет.htm"},
-      {{1}, 1,
+      {{1},
+       1,
        "staffplan: best 1 driver: 62137 ± 512 roubles a day (95 %); near-best 1; seed 123; "
        "report отчет.htm"},
-      {{-2, -1, 0, 3, 5, 6, 40}, 0,
+      {{-2, -1, 0, 3, 5, 6, 40},
+       0,
        "staffplan: best 0 drivers: 62137 ± 512 roubles a day (95 %); near-best -2..0, 3, 5-6, "
        "40; seed 123; report отчет.htm"},
-      {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19}, 0,
+      {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19},
+       0,
        "staffplan: best 0 drivers: 62137 ± 512 roubles a day (95 %); near-best 0, 2, 4, 6, 8, "
        "10, 12, 14, … (11 counts in all); seed 123; report отчет.htm"},
   };
