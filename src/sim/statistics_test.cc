@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -352,6 +354,10 @@ struct CoverageCase {
   int64_t batches;  // 30 of 100 weeks: ten batches of 4 weeks, twenty of 3
 };
 
+void PrintTo(const CoverageCase& c, std::ostream* os) {
+  *os << c.weeks << " weeks in " << c.batches << " batches";
+}
+
 class Coverage : public testing::TestWithParam<CoverageCase> {};
 
 TEST_P(Coverage, IntervalsCoverTheExactCostsInNinetyFivePercentOfRuns) {
@@ -390,7 +396,11 @@ TEST_P(Coverage, IntervalsCoverTheExactCostsInNinetyFivePercentOfRuns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WeeksAndBatchMeans, Coverage,
-                         testing::Values(CoverageCase{52, 52}, CoverageCase{100, 30}));
+                         testing::Values(CoverageCase{52, 52}, CoverageCase{100, 30}),
+                         [](const testing::TestParamInfo<CoverageCase>& info) {
+                           return std::to_string(info.param.weeks) + "WeeksIn" +
+                                  std::to_string(info.param.batches) + "Batches";
+                         });
 
 // The whole second pass on the run's own best: the near-best set holds the
 // exact optimum at least 95 % of the time (Bonferroni makes it more), and
