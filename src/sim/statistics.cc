@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/checked.h"
 #include "sim/student_t.h"
 
 namespace {
@@ -40,6 +41,12 @@ int64_t ChooseBatchCount(int64_t weeks, int64_t counts) {
   const int64_t per_batch = 2 * std::max<int64_t>(counts, 1);
   const int64_t affordable = std::max<int64_t>(kWorkBudget / per_batch, kMinBatches);
   return std::clamp<int64_t>(affordable, 1, std::max<int64_t>(weeks, 1));
+}
+
+uint64_t RunStatsMemoryNeed(uint64_t counts) {
+  constexpr uint64_t kPerCount =
+      2 * sizeof(RunStatsAccumulator::Series) + sizeof(TCountSplit) + sizeof(TCountStats);
+  return SizeMul(counts, kPerCount);
 }
 
 RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_index)

@@ -21,6 +21,11 @@
 // are fewer). The result is in 1..weeks.
 int64_t ChooseBatchCount(int64_t weeks, int64_t counts);
 
+// Bytes the statistics of counts driver counts hold at once (the
+// accumulator, the splits and the finished record), for the run's memory
+// check before anything is written.
+uint64_t RunStatsMemoryNeed(uint64_t counts);
+
 // Gathers, batch by batch, what the statistics of every count need.
 class RunStatsAccumulator {
  public:
@@ -42,6 +47,7 @@ class RunStatsAccumulator {
   // Sums over the batches of one series of batch costs x_b, each over n_b
   // weeks. The squares are taken about a shift: the first batch's weekly
   // value, so that large costs with small spreads lose no digits.
+  friend uint64_t RunStatsMemoryNeed(uint64_t counts);
   struct Series {
     __int128 sum = 0;    // exact sum of x_b
     __int128 shift = 0;  // per week

@@ -65,8 +65,8 @@ struct PricedDay {
 
 PricedDay PriceDay(const TScenario& s, int64_t drivers, int64_t demand, int64_t supply) {
   PricedDay day;
-  const int64_t shortage = std::max<int64_t>(demand - drivers, 0);
-  day.hired = std::min(shortage, supply);
+  const int64_t shortage = demand > drivers ? demand - drivers : 0;
+  day.hired = shortage < supply ? shortage : supply;
   day.unserved = shortage - day.hired;
   day.served_permanent = demand - shortage;
   day.driver_pay = drivers * s.DriverCost;
@@ -106,20 +106,21 @@ std::vector<double> ExpectedDailyCosts(const TScenario& s) {
 // draws week by week, Monday to Sunday, demand before supply, and every
 // count priced on the same days.
 struct ReferenceRun {
-  std::vector<std::vector<int64_t>> week_costs;  // [week][count]
+  std::size_t counts = 0;
+  std::vector<int64_t> week_costs;  // week by week, count by count
   std::vector<TCountSplit> splits;
   TDataTable totals;
   int32_t best = 0;
 
   void Replay(int64_t batch_count, const BatchSink& consume) const {
-    const auto weeks = static_cast<int64_t>(week_costs.size());
-    std::size_t week = 0;
-    std::vector<__int128> costs(totals.size());
+    const auto weeks = static_cast<int64_t>(week_costs.size() / counts);
+    const int64_t* week = week_costs.data();
+    std::vector<__int128> costs(counts);
     for (int64_t b = 0; b < batch_count; ++b) {
       const int64_t size = weeks / batch_count + (b < weeks % batch_count ? 1 : 0);
       std::fill(costs.begin(), costs.end(), 0);
-      for (int64_t w = 0; w < size; ++w, ++week) {
-        for (std::size_t i = 0; i < costs.size(); ++i) costs[i] += week_costs[week][i];
+      for (int64_t w = 0; w < size; ++w, week += counts) {
+        for (std::size_t i = 0; i < counts; ++i) costs[i] += week[i];
       }
       consume(size, costs);
     }
@@ -127,7 +128,7 @@ struct ReferenceRun {
 
   TRunStats Stats(uint64_t seed) const {
     return GatherRunStats(
-        seed, static_cast<int64_t>(week_costs.size()), totals, best,
+        seed, static_cast<int64_t>(week_costs.size() / counts), totals, best,
         [this](int64_t batches, const BatchSink& consume, std::vector<TCountSplit>& out) {
           Replay(batches, consume);
           out = splits;
@@ -135,36 +136,49 @@ struct ReferenceRun {
   }
 };
 
+// The value of every draw index, so that the many runs below look values up
+// by index.
+std::vector<int32_t> ValuesByIndex(const TFreqTable& table) {
+  std::vector<int32_t> values;
+  for (int64_t i = 0; i <= table.MaxIndex(); ++i) values.push_back(table.ValueAt(i));
+  return values;
+}
+
 ReferenceRun SimulateReference(const TScenario& s, uint64_t seed) {
   Xoshiro256 random(seed);
-  const auto counts = static_cast<std::size_t>(s.MaxDrivers - s.MinDrivers + 1);
+  const std::vector<int32_t> demands = ValuesByIndex(s.DemandTable);
+  const std::vector<int32_t> weekday = ValuesByIndex(s.WeekdaySupply);
+  const std::vector<int32_t> sunday = ValuesByIndex(s.WeekendSupply);
   ReferenceRun run;
-  run.splits.resize(counts);
-  run.week_costs.assign(static_cast<std::size_t>(s.WeekCount), std::vector<int64_t>(counts));
-  for (auto& week : run.week_costs) {
+  run.counts = static_cast<std::size_t>(s.MaxDrivers - s.MinDrivers + 1);
+  run.week_costs.assign(static_cast<std::size_t>(s.WeekCount) * run.counts, 0);
+  std::vector<PricedDay> sums(run.counts);
+  for (int64_t* week = run.week_costs.data(); week != run.week_costs.data() + run.week_costs.size();
+       week += run.counts) {
     for (int d = 0; d < kDaysPerWeek; ++d) {
-      const TFreqTable& supply_table = d == kSunday ? s.WeekendSupply : s.WeekdaySupply;
-      const int32_t demand = s.DemandTable.ValueAt(
-          static_cast<int64_t>(random.Below(static_cast<uint64_t>(s.DemandTable.MaxIndex()) + 1)));
-      const int32_t supply = supply_table.ValueAt(
-          static_cast<int64_t>(random.Below(static_cast<uint64_t>(supply_table.MaxIndex()) + 1)));
-      for (std::size_t i = 0; i < counts; ++i) {
+      const std::vector<int32_t>& supplies = d == kSunday ? sunday : weekday;
+      const int32_t demand = demands[random.Below(demands.size())];
+      const int32_t supply = supplies[random.Below(supplies.size())];
+      for (std::size_t i = 0; i < run.counts; ++i) {
         const PricedDay day = PriceDay(s, s.MinDrivers + static_cast<int64_t>(i), demand, supply);
         week[i] += day.cost;
-        TCountSplit& split = run.splits[i];
-        split.DriverPay += day.driver_pay;
-        split.HiredPay += day.hired_pay;
-        split.PenaltyPay += day.penalty;
-        split.ServedPermanent += day.served_permanent;
-        split.ServedHired += day.hired;
-        split.Unserved += day.unserved;
+        PricedDay& sum = sums[i];
+        sum.driver_pay += day.driver_pay;
+        sum.hired_pay += day.hired_pay;
+        sum.penalty += day.penalty;
+        sum.served_permanent += day.served_permanent;
+        sum.hired += day.hired;
+        sum.unserved += day.unserved;
       }
     }
   }
-  for (std::size_t i = 0; i < counts; ++i) {
+  for (std::size_t i = 0; i < run.counts; ++i) {
+    const PricedDay& sum = sums[i];
+    run.splits.push_back({sum.driver_pay, sum.hired_pay, sum.penalty, sum.served_permanent,
+                          sum.hired, sum.unserved});
     TDriverTotals t;
     t.Drivers = s.MinDrivers + static_cast<int32_t>(i);
-    for (const auto& week : run.week_costs) t.TotalCost += week[i];
+    t.TotalCost = sum.driver_pay + sum.hired_pay + sum.penalty;
     t.AvgWeekCost = DivRoundHalfEven(t.TotalCost, s.WeekCount);
     t.AvgDayCost = DivRoundHalfEven(t.TotalCost, int64_t{7} * s.WeekCount);
     run.totals.push_back(t);
