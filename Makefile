@@ -18,6 +18,7 @@ bench:
 	cmake -S . -B build-bench $(CMAKE_FLAGS) -DSTAFFPLAN_BENCH=ON -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-bench
 	./build-bench/bench/staffplan_bench
+	./build-bench/bench/staffplan_stats_bench
 	bench/whole_run.sh build-bench/staffplan
 
 fuzz:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp1251.h"
+#include "sim/scenario.h"
 
 enum class KeyKind { kTable, kInteger, kText };
 
@@ -16,28 +16,30 @@ struct ScenarioKey {
   int32_t default_value;  // for integer keys
 };
 
-inline constexpr std::string_view kDataSection = "DATA";
-inline constexpr std::string_view kOptionsSection = "OPTIONS";
+inline constexpr std::string_view kDataSection = scenario_keys::kData;
+inline constexpr std::string_view kOptionsSection = scenario_keys::kOptions;
 
-inline constexpr ScenarioKey kDemandKey{kDataSection, "Ежедневный спрос"_cp, KeyKind::kTable, 0};
-inline constexpr ScenarioKey kWeekdaySupplyKey{kDataSection, "Предложение в будни"_cp,
+inline constexpr ScenarioKey kDemandKey{kDataSection, scenario_keys::kDemand, KeyKind::kTable, 0};
+inline constexpr ScenarioKey kWeekdaySupplyKey{kDataSection, scenario_keys::kWeekdaySupply,
                                                KeyKind::kTable, 0};
-inline constexpr ScenarioKey kWeekendSupplyKey{kDataSection, "Предложение в выходные"_cp,
+inline constexpr ScenarioKey kWeekendSupplyKey{kDataSection, scenario_keys::kWeekendSupply,
                                                KeyKind::kTable, 0};
-inline constexpr ScenarioKey kMinDriversKey{kDataSection, "Мин водителей"_cp, KeyKind::kInteger, 0};
-inline constexpr ScenarioKey kMaxDriversKey{kDataSection, "Макс водителей"_cp, KeyKind::kInteger,
-                                            0};
-inline constexpr ScenarioKey kWeekCountKey{kDataSection, "Расчетных недель"_cp, KeyKind::kInteger,
-                                           0};
-inline constexpr ScenarioKey kDriverCostKey{kDataSection, "Содержание водителя"_cp,
+inline constexpr ScenarioKey kMinDriversKey{kDataSection, scenario_keys::kMinDrivers,
                                             KeyKind::kInteger, 0};
-inline constexpr ScenarioKey kHiredCostKey{kDataSection, "Содержание наемника"_cp,
+inline constexpr ScenarioKey kMaxDriversKey{kDataSection, scenario_keys::kMaxDrivers,
+                                            KeyKind::kInteger, 0};
+inline constexpr ScenarioKey kWeekCountKey{kDataSection, scenario_keys::kWeekCount,
                                            KeyKind::kInteger, 0};
-inline constexpr ScenarioKey kPenaltyCostKey{kDataSection, "Невыполненный заказ"_cp,
+inline constexpr ScenarioKey kDriverCostKey{kDataSection, scenario_keys::kDriverCost,
+                                            KeyKind::kInteger, 0};
+inline constexpr ScenarioKey kHiredCostKey{kDataSection, scenario_keys::kHiredCost,
+                                           KeyKind::kInteger, 0};
+inline constexpr ScenarioKey kPenaltyCostKey{kDataSection, scenario_keys::kPenaltyCost,
                                              KeyKind::kInteger, 0};
-inline constexpr ScenarioKey kShowTablesKey{kOptionsSection, "Выводить таблицы"_cp,
+inline constexpr ScenarioKey kShowTablesKey{kOptionsSection, scenario_keys::kShowTables,
                                             KeyKind::kInteger, 1};
-inline constexpr ScenarioKey kReportFileKey{kOptionsSection, "Имя файла"_cp, KeyKind::kText, 0};
+inline constexpr ScenarioKey kReportFileKey{kOptionsSection, scenario_keys::kReportFileName,
+                                            KeyKind::kText, 0};
 inline constexpr std::string_view kDefaultReportFile = "output.htm";
 
 inline constexpr ScenarioKey kScenarioKeys[] = {

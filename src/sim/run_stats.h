@@ -20,6 +20,10 @@ struct TCountSplit {
   __int128 Unserved = 0;
 };
 
+// A run of a single week is a single batch, from which no spread can be
+// estimated: there SeDayCost and the four interval bounds are NaN (the best
+// count's difference fields stay 0), every count is NearBest, and the summary
+// files write those figures as empty CSV fields and JSON nulls.
 struct TCountStats {
   int32_t Drivers = 0;
   // The report's integers.
@@ -39,7 +43,9 @@ struct TCountStats {
   // Cannot be told apart from the best at 95 %, adjusted for the number of
   // comparisons. Always true for the best count.
   bool NearBest = false;
-  // The cost split per day and the shares of the orders.
+  // The cost split per day and the shares of the orders. The shares are of
+  // the run's total demand and add up to 1; with a total demand of 0 or less
+  // they are all 0.
   double DriverPayPerDay = 0;
   double HiredPayPerDay = 0;
   double PenaltyPerDay = 0;
@@ -53,8 +59,10 @@ struct TRunStats {
   int64_t Weeks = 0;
   int64_t Batches = 0;  // independent observations the intervals rest on
   int32_t Best = 0;     // the report's best count
-  // Weeks that would separate the best count from the runner-up at 95 %;
-  // empty when the two are practically equal (or there is no runner-up).
+  // Weeks that would separate the best count from the runner-up (the least
+  // TotalCost after the best's) at 95 %; empty when the two are practically
+  // equal (their totals differ by less than 0.1 % of the best's), when there
+  // is no runner-up, or when a single batch gives no variance.
   std::optional<int64_t> SuggestedWeeks;
   std::vector<TCountStats> Counts;  // ascending Drivers
 };

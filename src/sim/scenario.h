@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "freq/freq_table.h"
+#include "platform/cp1251.h"
 
 struct TScenario {
   TFreqTable DemandTable;    // orders on one day
@@ -21,5 +23,23 @@ struct TScenario {
   int32_t ShowTables = 1;      // 1 puts the weekly tables into the report
   std::string ReportFileName;  // windows-1251
 };
+
+// The scenario file's sections and keys (windows-1251), in the order they are
+// read; the summary file names the settings by the same keys.
+namespace scenario_keys {
+inline constexpr std::string_view kData = "DATA";
+inline constexpr std::string_view kOptions = "OPTIONS";
+inline constexpr std::string_view kDemand = "Ежедневный спрос"_cp;
+inline constexpr std::string_view kWeekdaySupply = "Предложение в будни"_cp;
+inline constexpr std::string_view kWeekendSupply = "Предложение в выходные"_cp;
+inline constexpr std::string_view kMinDrivers = "Мин водителей"_cp;
+inline constexpr std::string_view kMaxDrivers = "Макс водителей"_cp;
+inline constexpr std::string_view kWeekCount = "Расчетных недель"_cp;
+inline constexpr std::string_view kDriverCost = "Содержание водителя"_cp;
+inline constexpr std::string_view kHiredCost = "Содержание наемника"_cp;
+inline constexpr std::string_view kPenaltyCost = "Невыполненный заказ"_cp;
+inline constexpr std::string_view kShowTables = "Выводить таблицы"_cp;
+inline constexpr std::string_view kReportFileName = "Имя файла"_cp;
+}  // namespace scenario_keys
 
 #endif  // STAFFPLAN_SIM_SCENARIO_H_

@@ -1,0 +1,38 @@
+// The run's statistics for other tools: a CSV table with one row per driver
+// count, or a JSON object with the seed, the scenario and the same rows.
+// Both are UTF-8 and saved like the report, through a temporary file that
+// replaces the target only when complete. Every decimal number is the
+// shortest text that reads back as the same double, in plain notation
+// (never an exponent, "." as the point whatever the locale); a figure that
+// one batch cannot give is an empty CSV field or a JSON null.
+#ifndef STAFFPLAN_REPORT_SUMMARY_H_
+#define STAFFPLAN_REPORT_SUMMARY_H_
+
+#include <string>
+#include <string_view>
+
+#include "sim/run_stats.h"
+#include "sim/scenario.h"
+
+// The CSV's header row, without its line end. The JSON's count objects use
+// the same names.
+inline constexpr std::string_view kSummaryColumns =
+    "drivers,total_cost,avg_week_cost,avg_day_cost,mean_day_cost,se_day_cost,ci95_low,ci95_high,"
+    "diff_vs_best,diff_ci95_low,diff_ci95_high,near_best,driver_pay_per_day,hired_pay_per_day,"
+    "penalty_per_day,share_permanent,share_hired,share_unserved";
+
+// RFC 4180: the header row, then one row per count in ascending order, every
+// line ended by CR LF. file_name is windows-1251, as the report's.
+void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name);
+
+// One object, lines ended by LF. The seed is a decimal string, so that every
+// reader keeps all 64 bits.
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
+                      std::string_view file_name);
+
+// The closing line of a verbose run, UTF-8 without a line end: the best
+// count, its daily cost with the half-width of its 95 % interval, the
+// near-best counts as ranges, the seed and the report's name (windows-1251).
+std::string VerboseLine(const TRunStats& stats, std::string_view report_name);
+
+#endif  // STAFFPLAN_REPORT_SUMMARY_H_

@@ -1,0 +1,78 @@
+// How sure the answer is. After the run has picked its best count, the same
+// days are replayed in batches of consecutive weeks; every batch is one
+// independent observation of every count's cost, and of its difference from
+// the best count on the very same days. The statistics are gathered batch by
+// batch in memory proportional to the number of counts, whatever the weeks.
+#ifndef STAFFPLAN_SIM_STATISTICS_H_
+#define STAFFPLAN_SIM_STATISTICS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "sim/records.h"
+#include "sim/run_stats.h"
+
+// The number of batches to split weeks into for counts driver counts: every
+// week its own batch when that is cheap; otherwise as many batches as a
+// fixed amount of work allows, but at least 30 (or every week, when there
+// are fewer). The result is in 1..weeks.
+int64_t ChooseBatchCount(int64_t weeks, int64_t counts);
+
+// Bytes the statistics of counts driver counts hold at once (the
+// accumulator, the splits and the finished record), for the run's memory
+// check before anything is written.
+uint64_t RunStatsMemoryNeed(uint64_t counts);
+
+// Gathers, batch by batch, what the statistics of every count need.
+class RunStatsAccumulator {
+ public:
+  // counts: the driver counts of the run; best_index: the place of the
+  // report's best count among them.
+  RunStatsAccumulator(std::size_t counts, std::size_t best_index);
+
+  // costs[i]: the exact cost of the i-th count over one batch of
+  // weeks_in_batch weeks.
+  void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs);
+
+  // The run's statistics. totals are the report's totals (ascending, one per
+  // count, their sums equal to the batches'); splits the run totals of the
+  // cost split, one per count.
+  TRunStats Finish(uint64_t seed, const TDataTable& totals,
+                   std::span<const TCountSplit> splits) const;
+
+ private:
+  // Sums over the batches of one series of batch costs x_b, each over n_b
+  // weeks. The squares are taken about a shift: the first batch's weekly
+  // value, so that large costs with small spreads lose no digits.
+  friend uint64_t RunStatsMemoryNeed(uint64_t counts);
+  struct Series {
+    __int128 sum = 0;    // exact sum of x_b
+    __int128 shift = 0;  // per week
+    double squares = 0;  // sum of (x_b - n_b shift)^2 / n_b
+  };
+  static void Add(Series& series, int64_t weeks, double inverse_weeks, __int128 cost, bool first);
+  // The per-week variance from the batches: sum n_b (x_b/n_b - mean)^2 / (B - 1).
+  double WeekVariance(const Series& series) const;
+
+  std::size_t best_;
+  std::vector<Series> own_;   // each count's cost
+  std::vector<Series> diff_;  // each count's cost minus the best count's
+  int64_t weeks_ = 0;
+  int64_t batches_ = 0;
+};
+
+// Feeds each batch's costs to consume and sets one split per count; the
+// driver binds this to the simulation's replay of the run from its seed.
+using BatchSink = std::function<void(int64_t weeks_in_batch, std::span<const __int128> costs)>;
+using BatchReplay = std::function<void(int64_t batch_count, const BatchSink& consume,
+                                       std::vector<TCountSplit>& splits)>;
+
+// The whole second pass: chooses the batches, replays the run through them
+// and forms the statistics. totals and best_drivers are the run's results.
+TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
+                         int32_t best_drivers, const BatchReplay& replay);
+
+#endif  // STAFFPLAN_SIM_STATISTICS_H_
