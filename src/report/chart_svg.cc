@@ -200,8 +200,14 @@ void SplitBarsSvg(std::string& out, const TChartLayout& layout, const TRunStats&
       double& base = part > 0 ? up : down;
       const double y1 = Y(layout.Split, base), y2 = Y(layout.Split, base + part);
       base += part;
+      std::string style =
+          std::string("class=\"") + kClasses[p] + "\" fill=\"" + kPartColours[p] + "\"";
+      // Touching bars narrower than a pixel leave light seams between them;
+      // an outline of their own colour closes them.
+      if (slot < 4)
+        style += std::string(" stroke=\"") + kPartColours[p] + "\" stroke-width=\"0.5\"";
       Rect(out, X(layout, c.Drivers) - width / 2, std::min(y1, y2), width, std::fabs(y2 - y1),
-           std::string("class=\"") + kClasses[p] + "\" fill=\"" + kPartColours[p] + "\"");
+           style);
     }
   }
 }
