@@ -1,0 +1,173 @@
+// The companion page in a real browser: headless Chromium renders it to a
+// screenshot and dumps the DOM it built. Skipped, with the reason, where
+// Chromium is missing or cannot start.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "page_test_util.h"
+#include "report/companion_page.h"
+#include "test_util.h"
+
+namespace {
+
+std::string FindChromium() {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path == nullptr ? "" : path);
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::string candidate = folder + "/chromium";
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+struct Rendering {
+  bool ok = false;
+  std::string failure;  // why there is no rendering
+  std::string dom;
+  std::string png;
+};
+
+// One run of the browser on a page file: a screenshot and the DOM.
+Rendering Render(const std::string& chromium, const TempDir& dir, const std::string& page) {
+  const std::string profile = dir / ("profile-" + std::to_string(std::rand()));
+  const std::string shot = page + ".png";
+  Child child(dir.path(),
+              {chromium, "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+               "--no-first-run", "--disable-background-networking", "--disable-component-update",
+               "--disable-sync", "--user-data-dir=" + profile, "--screenshot=" + shot,
+               "--window-size=1280,2000", "--dump-dom", "file://" + page});
+  Rendering r;
+  // Not a measure of speed: only a guard against a browser that never ends.
+  if (!child.Wait(std::chrono::minutes(2))) {
+    r.failure = "chromium did not finish";
+    return r;
+  }
+  const ProcessResult& result = child.result();
+  if (result.exit_status != 0 || !FileExists(shot)) {
+    r.failure = "chromium failed (status " + std::to_string(result.exit_status) +
+                "): " + result.err.substr(result.err.size() > 600 ? result.err.size() - 600 : 0);
+    return r;
+  }
+  r.ok = true;
+  r.dom = result.out;
+  r.png = ReadFile(shot);
+  return r;
+}
+
+uint32_t BigEndian32(const std::string& bytes, std::size_t at) {
+  uint32_t value = 0;
+  for (std::size_t i = at; i < at + 4; ++i)
+    value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+struct Mark {
+  int64_t drivers = 0;
+  bool best = false;
+};
+
+// The elements of class "count" in serialised HTML, with their
+// data-drivers, in document order.
+std::vector<Mark> CountMarks(const std::string& dom) {
+  std::vector<Mark> marks;
+  for (std::size_t open = dom.find('<'); open != std::string::npos;
+       open = dom.find('<', open + 1)) {
+    const std::string tag = dom.substr(open, dom.find('>', open) - open);
+    const std::size_t cls = tag.find(" class=\"");
+    if (cls == std::string::npos) continue;
+    const std::size_t start = cls + 8;
+    std::istringstream classes(tag.substr(start, tag.find('"', start) - start));
+    Mark mark;
+    bool count = false;
+    for (std::string name; classes >> name;) {
+      count = count || name == "count";
+      mark.best = mark.best || name == "best";
+    }
+    if (!count) continue;
+    const std::size_t data = tag.find(" data-drivers=\"");
+    mark.drivers = data == std::string::npos ? INT64_MIN : std::stoll(tag.substr(data + 15));
+    marks.push_back(mark);
+  }
+  return marks;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+    ++n;
+  }
+  return n;
+}
+
+// One page through the browser: it renders, and the DOM it built has
+// the page's structure and one mark per count.
+void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rendering& blank,
+                    const TStatsShape& shape) {
+  const TRunStats stats = ShapedStats(shape);
+  const std::string page = dir / ("page" + std::to_string(shape.Count) + ".html");
+  const std::string html = CompanionPageHtml(ShapedScenario(shape, "a<b>&\"c'.htm"), stats);
+  WriteFile(page, html);
+  const Rendering r = Render(chromium, dir, page);
+  ASSERT_TRUE(r.ok) << r.failure;
+
+  // A screenshot of the window's size, with far more drawn on it than on a
+  // blank sheet rendered the same way.
+  ASSERT_GT(r.png.size(), 24u);
+  EXPECT_EQ(r.png.substr(1, 3), "PNG");
+  EXPECT_EQ(BigEndian32(r.png, 16), 1280u);
+  EXPECT_EQ(BigEndian32(r.png, 20), 2000u);
+  EXPECT_GT(r.png.size(), 3 * blank.png.size())
+      << "page " << r.png.size() << " bytes, blank " << blank.png.size();
+
+  // Nothing was dropped or moved while parsing: the charts, rows and marks
+  // are all there.
+  EXPECT_NE(r.dom.find("</html>"), std::string::npos);
+  EXPECT_NE(r.dom.find("<strong id=\"best\">"), std::string::npos);
+  for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
+    EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
+  }
+  const std::vector<Mark> marks = CountMarks(r.dom);
+  ASSERT_EQ(marks.size(), stats.Counts.size());
+  int bests = 0;
+  for (std::size_t i = 0; i < marks.size(); ++i) {
+    EXPECT_EQ(marks[i].drivers, stats.Counts[i].Drivers);
+    if (marks[i].best) {
+      ++bests;
+      EXPECT_EQ(marks[i].drivers, stats.Best);
+    }
+  }
+  EXPECT_EQ(bests, 1);
+}
+
+// One test for all pages: a browser start costs seconds, and the blank
+// sheet they are compared with is rendered once.
+TEST(CompanionPageBrowser, RendersTheChartsWithOneMarkPerCount) {
+  const std::string chromium = FindChromium();
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+  TempDir dir;
+  const std::string blank_page = dir / "blank.html";
+  WriteFile(blank_page,
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>");
+  const Rendering blank = Render(chromium, dir, blank_page);
+  if (!blank.ok) GTEST_SKIP() << "chromium cannot start: " << blank.failure;
+
+  const struct {
+    const char* name;
+    TStatsShape shape;
+  } cases[] = {{"two counts", {8, 2, 2500, 3500, 5000, 16, 52}},
+               {"like the example", {8, 13, 2500, 3500, 5000, 16, 52}},
+               {"a thousand counts", {1, 1000, 2500, 3500, 5000, 600, 520}},
+               {"negative costs", {-5, 20, -1500, 3500, -800, 4, 52}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExpectRendered(chromium, dir, blank, c.shape);
+  }
+}
+
+}  // namespace
