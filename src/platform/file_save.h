@@ -5,9 +5,7 @@
 #ifndef STAFFPLAN_PLATFORM_FILE_SAVE_H_
 #define STAFFPLAN_PLATFORM_FILE_SAVE_H_
 
-#include <sys/stat.h>
-
-#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,28 +21,19 @@ class FileSave {
 
   // Raises WriteError when not every byte is stored.
   void Write(std::string_view bytes);
-  // Puts the file in place under its name.
+  // Puts the file in place under its name. Raises WriteError when the bytes
+  // cannot be made durable, CreateError when the name cannot be given.
   void Commit();
 
   // The temporary file's name: ".<name>.<6 characters>.tmp" beside the target,
   // <name> cut short where the whole would be longer than a name may be.
-  const std::string& TempPath() const { return temp_; }
+  // Empty when the target is written directly.
+  const std::string& TempPath() const;
 
  private:
-  [[noreturn]] void Fail(int error) const;
-  void OpenMissing(const std::string& path);
-  void OpenExisting(const std::string& path, const struct stat& existing);
-  void OpenDirect(const std::string& path);
-  bool OpenTemp(const std::string& real_target, const struct stat* existing);
-
-  std::string full_path_;  // windows-1251, for messages
-  std::string target_;     // the path that receives the file (links resolved)
-  std::string temp_;       // empty when the target is written directly
-  int fd_ = -1;
-  bool committed_ = false;
-  uint64_t size_ = 0;     // bytes written so far
-  uint64_t started_ = 0;  // bytes whose writing to disk has been started
-  static constexpr uint64_t kWritebackStep = 8 << 20;
+  // The system-specific state and steps.
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
 };
 
 // The absolute, lexically normalised form of a UTF-8 path.

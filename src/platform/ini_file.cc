@@ -1,37 +1,16 @@
 #include "platform/ini_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "platform/cp1251.h"
+#include "platform/env.h"
 #include "platform/int_text.h"
 #include "platform/text_decode.h"
 
 namespace {
 
-// Reads at most IniFile::kMaxFileSize bytes; a file that cannot be opened or
-// read gives the empty text. Pipes and devices are read like files, so the
-// limit also keeps /dev/zero from running forever.
+// A file that cannot be opened or read gives the empty text.
 std::string ReadFileBytes(const std::string& path) {
   std::string data;
-  if (path.empty()) return data;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return data;
-  char chunk[64 << 10];
-  while (data.size() < IniFile::kMaxFileSize) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {  // a directory, or a read error: an unreadable file
-      data.clear();
-      break;
-    }
-    if (got == 0) break;
-    data.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(fd);
-  if (data.size() > IniFile::kMaxFileSize) data.resize(IniFile::kMaxFileSize);
+  if (!path.empty()) DefaultEnv().ReadFile(path, IniFile::kMaxFileSize, &data);
   return data;
 }
 

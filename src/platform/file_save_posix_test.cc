@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fault_env.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "test_util.h"
@@ -229,6 +230,167 @@ TEST(FileSave, WriteThatStopsPartWayLeavesTheOldFile) {
     EXPECT_EQ(ListDir(dir.path()), Names{name});
     EXPECT_EXIT(SaveUnderSizeLimit(dir / "new.htm"), testing::ExitedWithCode(0), "");
     EXPECT_EQ(ListDir(dir.path()), Names{name});
+  }
+}
+
+// Each system call of a save failing in turn. The calls are counted per
+// kind; for an older file: stat(target), open(probe), close(probe),
+// stat(folder), open(temporary), write..., fsync, close, rename. For a new
+// file: stat, lstat, open(temporary), write..., fsync, close, rename.
+struct CallFault {
+  Call call;
+  int nth;    // which call of the kind fails; 0 for every one
+  int error;  // its errno
+};
+
+struct SaveFaultCase {
+  const char* name;
+  bool older;  // an older file lies at the target
+  std::vector<CallFault> faults;
+  std::size_t write_limit;  // bytes a write stores at most
+  const char* failure;      // the class raised
+  const char* reason;       // after "Cannot create file "...". "; empty for a write error
+};
+
+const std::size_t kWhole = SIZE_MAX;
+
+const SaveFaultCase kSaveFaults[] = {
+    {"target not reachable",
+     true,
+     {{Call::kStat, 1, EACCES}},
+     kWhole,
+     "EFCreateError",
+     "Permission denied"},
+    {"target unreadable",
+     true,
+     {{Call::kStat, 1, EIO}},
+     kWhole,
+     "EFCreateError",
+     "Input/output error"},
+    {"older file not writable",
+     true,
+     {{Call::kOpen, 1, EACCES}},
+     kWhole,
+     "EFCreateError",
+     "Permission denied"},
+    {"no room for the temporary file",
+     true,
+     {{Call::kOpen, 2, ENOSPC}},
+     kWhole,
+     "EFCreateError",
+     "No space left on device"},
+    {"no quota for the temporary file",
+     true,
+     {{Call::kOpen, 2, EDQUOT}},
+     kWhole,
+     "EFCreateError",
+     "Disk quota exceeded"},
+    {"folder refuses the temporary file, older file refuses to open",
+     true,
+     {{Call::kOpen, 2, EACCES}, {Call::kOpen, 3, EROFS}},
+     kWhole,
+     "EFCreateError",
+     "Read-only file system"},
+    {"new file: no room",
+     false,
+     {{Call::kOpen, 1, ENOSPC}},
+     kWhole,
+     "EFCreateError",
+     "No space left on device"},
+    {"new file: folder closed",
+     false,
+     {{Call::kOpen, 1, EACCES}},
+     kWhole,
+     "EFCreateError",
+     "Permission denied"},
+    {"write fails", true, {{Call::kWrite, 1, EIO}}, kWhole, "EWriteError", ""},
+    {"disk full at the first write", true, {{Call::kWrite, 1, ENOSPC}}, kWhole, "EWriteError", ""},
+    {"quota reached after a short write", true, {{Call::kWrite, 2, EDQUOT}}, 3, "EWriteError", ""},
+    {"new file: disk full after a short write",
+     false,
+     {{Call::kWrite, 3, ENOSPC}},
+     2,
+     "EWriteError",
+     ""},
+    {"a write that stores nothing", true, {}, 0, "EWriteError", ""},
+    {"fsync fails", true, {{Call::kSync, 1, EIO}}, kWhole, "EWriteError", ""},
+    {"new file: fsync finds the disk full",
+     false,
+     {{Call::kSync, 1, ENOSPC}},
+     kWhole,
+     "EWriteError",
+     ""},
+    {"close fails", true, {{Call::kClose, 2, EIO}}, kWhole, "EWriteError", ""},
+    {"new file: close finds the quota reached",
+     false,
+     {{Call::kClose, 1, EDQUOT}},
+     kWhole,
+     "EWriteError",
+     ""},
+    {"rename refused",
+     true,
+     {{Call::kRename, 1, EACCES}},
+     kWhole,
+     "EFCreateError",
+     "Permission denied"},
+    {"rename fails",
+     true,
+     {{Call::kRename, 1, EIO}},
+     kWhole,
+     "EFCreateError",
+     "Input/output error"},
+    {"new file: rename finds the folder full",
+     false,
+     {{Call::kRename, 1, ENOSPC}},
+     kWhole,
+     "EFCreateError",
+     "No space left on device"},
+};
+
+TEST(FileSave, EachFailingCallKeepsTheOlderFileAndLeavesNoTemporary) {
+  for (const SaveFaultCase& c : kSaveFaults) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string target = dir / "out.htm";
+    const std::string older = "older report\r\n";
+    if (c.older) WriteFile(target, older);
+    FaultEnv env;
+    for (const CallFault& fault : c.faults) env.Fail(fault.call, fault.error, fault.nth);
+    env.LimitWrites(c.write_limit);
+    try {
+      ScopedEnv scoped(env);
+      Save(target, "the new report, longer than the older one");
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& e) {
+      EXPECT_EQ(e.ClassName(), c.failure);
+      const std::string message = *c.reason == '\0'
+                                      ? std::string("Stream write error")
+                                      : "Cannot create file \"" + target + "\". " + c.reason;
+      EXPECT_EQ(e.Message(), message);
+    }
+    for (const CallFault& fault : c.faults) {
+      EXPECT_GE(env.Count(fault.call), fault.nth) << CallName(fault.call) << " not reached";
+    }
+    if (c.older) {
+      EXPECT_EQ(ReadFile(target), older);
+      EXPECT_EQ(ListDir(dir.path()), Names{"out.htm"});
+    } else {
+      EXPECT_EQ(ListDir(dir.path()), Names{});
+    }
+  }
+}
+
+// A write may store fewer bytes than asked; the rest must follow.
+TEST(FileSave, ShortWritesStillStoreEveryByte) {
+  for (const std::size_t limit : {1, 2, 7}) {
+    TempDir dir;
+    FaultEnv env;
+    env.LimitWrites(limit);
+    {
+      ScopedEnv scoped(env);
+      Save(dir / "out.htm", "the whole report");
+    }
+    EXPECT_EQ(ReadFile(dir / "out.htm"), "the whole report") << limit;
   }
 }
 

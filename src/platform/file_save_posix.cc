@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/env.h"
 #include "platform/failure.h"
 #include "platform/random.h"
 
@@ -33,11 +35,11 @@ std::string BaseName(const std::string& path) {
 // In a folder with the sticky bit (a shared folder like /tmp) only the
 // owner of a file or of the folder may replace the file: the rename would be
 // refused although the file itself may be written.
-bool StickyForbidsReplace(const std::string& real_target, const struct stat& existing) {
-  struct stat folder;
-  if (stat(DirName(real_target).c_str(), &folder) != 0) return false;
+bool StickyForbidsReplace(Env& env, const std::string& real_target, const FileStatus& existing) {
+  FileStatus folder;
+  if (env.Stat(DirName(real_target), &folder) != 0) return false;
   const uid_t me = geteuid();
-  return (folder.st_mode & S_ISVTX) != 0 && me != 0 && me != existing.st_uid && me != folder.st_uid;
+  return (folder.mode & S_ISVTX) != 0 && me != 0 && me != existing.owner && me != folder.owner;
 }
 
 std::string CurrentDir() {
@@ -90,6 +92,28 @@ std::string RandomSuffix() {
 
 }  // namespace
 
+struct FileSave::Impl {
+  [[noreturn]] void Fail(int error) const;
+  void Open(const std::string& path);
+  void OpenMissing(const std::string& path);
+  void OpenExisting(const std::string& path, const FileStatus& existing);
+  void OpenDirect(const std::string& path);
+  int OpenTemp(const std::string& real_target, const FileStatus* existing);
+  void Write(std::string_view bytes);
+  void Commit();
+  ~Impl();
+
+  Env& env = DefaultEnv();
+  std::string full_path;  // windows-1251, for messages
+  std::string target;     // the path that receives the file (links resolved)
+  std::string temp;       // empty when the target is written directly
+  int fd = -1;
+  bool committed = false;
+  uint64_t size = 0;     // bytes written so far
+  uint64_t started = 0;  // bytes whose writing to disk has been started
+  static constexpr uint64_t kWritebackStep = 8 << 20;
+};
+
 std::string FullPathName(std::string_view path) {
   std::string joined = !path.empty() && path.front() == '/'
                            ? std::string(path)
@@ -112,134 +136,149 @@ std::string FullPathName(std::string_view path) {
   return out.empty() ? "/" : out;
 }
 
-FileSave::FileSave(std::string_view name) {
+FileSave::FileSave(std::string_view name) : impl_(std::make_unique<Impl>()) {
   const std::string path = cp1251::ToUtf8(name);
-  full_path_ = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
+  impl_->full_path = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
+  impl_->Open(path);
+}
+
+FileSave::~FileSave() = default;
+
+void FileSave::Write(std::string_view bytes) {
+  impl_->Write(bytes);
+}
+
+void FileSave::Commit() {
+  impl_->Commit();
+}
+
+const std::string& FileSave::TempPath() const {
+  return impl_->temp;
+}
+
+void FileSave::Impl::Fail(int error) const {
+  throw CreateError(full_path, std::strerror(error));
+}
+
+void FileSave::Impl::Open(const std::string& path) {
   if (path.empty()) Fail(ENOENT);
-  struct stat existing;
-  if (stat(path.c_str(), &existing) != 0) {
-    if (errno != ENOENT) Fail(errno);
+  FileStatus existing;
+  if (const int error = env.Stat(path, &existing); error != 0) {
+    if (error != ENOENT) Fail(error);
     OpenMissing(path);
-  } else if (S_ISDIR(existing.st_mode)) {
+  } else if (existing.kind == FileStatus::kDirectory) {
     Fail(EISDIR);
-  } else if (!S_ISREG(existing.st_mode)) {
+  } else if (existing.kind != FileStatus::kRegular) {
     OpenDirect(path);
   } else {
     OpenExisting(path, existing);
   }
 }
 
-void FileSave::Fail(int error) const {
-  throw CreateError(full_path_, std::strerror(error));
-}
-
-void FileSave::OpenMissing(const std::string& path) {
-  struct stat link;
-  if (lstat(path.c_str(), &link) == 0) {
+void FileSave::Impl::OpenMissing(const std::string& path) {
+  FileStatus link;
+  if (env.LinkStat(path, &link) == 0) {
     OpenDirect(path);  // a dangling link: create its target through it
-  } else if (!OpenTemp(path, nullptr)) {
-    Fail(errno);
+  } else if (const int error = OpenTemp(path, nullptr); error != 0) {
+    Fail(error);
   }
 }
 
-void FileSave::OpenExisting(const std::string& path, const struct stat& existing) {
+void FileSave::Impl::OpenExisting(const std::string& path, const FileStatus& existing) {
   // An existing file that we may not write is refused even though the
   // replacement would be allowed by the folder's permissions.
-  const int probe = open(path.c_str(), O_WRONLY | O_CLOEXEC);
-  if (probe < 0) Fail(errno);
-  close(probe);
+  int probe = -1;
+  if (const int error = env.Open(path, OpenMode::kProbeWrite, &probe); error != 0) Fail(error);
+  env.Close(probe);
   char* real = realpath(path.c_str(), nullptr);
   if (real == nullptr) Fail(errno);
   const std::string real_target = real;
   std::free(real);
-  if (StickyForbidsReplace(real_target, existing)) {
+  if (StickyForbidsReplace(env, real_target, existing)) {
     OpenDirect(real_target);
     return;
   }
   // Where the folder refuses a new file, the target is at least writable.
   // Any other reason (no room for one more file on a full disk) fails here:
   // rewriting the target in place could leave it half-written.
-  if (!OpenTemp(real_target, &existing)) {
-    if (errno != EACCES && errno != EPERM) Fail(errno);
+  if (const int error = OpenTemp(real_target, &existing); error != 0) {
+    if (error != EACCES && error != EPERM) Fail(error);
     OpenDirect(real_target);
   }
 }
 
-void FileSave::OpenDirect(const std::string& path) {
-  // Opened without waiting: a pipe that nobody reads is an error at once
-  // ("No such device or address"), not a run that hangs.
-  fd_ = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (fd_ < 0) Fail(errno);
-  const int flags = fcntl(fd_, F_GETFL);
-  if (flags >= 0) fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
-  target_ = path;
+void FileSave::Impl::OpenDirect(const std::string& path) {
+  if (const int error = env.Open(path, OpenMode::kReplace, &fd); error != 0) {
+    fd = -1;
+    Fail(error);
+  }
+  target = path;
 }
 
-bool FileSave::OpenTemp(const std::string& real_target, const struct stat* existing) {
+int FileSave::Impl::OpenTemp(const std::string& real_target, const FileStatus* existing) {
   // The temporary name is 12 characters longer than the target's; a target
   // name near the longest a folder takes is shortened there so that it fits.
   constexpr std::size_t kTempExtra = 12;  // ".", ".", 6 letters, ".tmp"
   std::string base = BaseName(real_target);
   if (base.size() > NAME_MAX - kTempExtra) base.resize(NAME_MAX - kTempExtra);
   const std::string folder = DirName(real_target) + "/." + base + ".";
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     const std::string candidate = folder + RandomSuffix() + ".tmp";
-    fd_ = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-      temp_ = candidate;
-      target_ = real_target;
-      SetPendingTemp(temp_);
-      if (existing != nullptr) {
-        // The replacement keeps the old file's permission bits and owner.
-        fchmod(fd_, existing->st_mode & 07777);
-        if (geteuid() == 0) (void)!fchown(fd_, existing->st_uid, existing->st_gid);
-      }
-      return true;
+    error = env.Open(candidate, OpenMode::kCreateNew, &fd);
+    if (error != 0) continue;
+    temp = candidate;
+    target = real_target;
+    SetPendingTemp(temp);
+    if (existing != nullptr) {
+      // The replacement keeps the old file's permission bits and owner.
+      fchmod(fd, existing->mode);
+      if (geteuid() == 0) (void)!fchown(fd, existing->owner, existing->group);
     }
-    if (errno != EEXIST) return false;
+    return 0;
   }
-  return false;
+  fd = -1;
+  return error;
 }
 
-FileSave::~FileSave() {
-  if (fd_ >= 0) close(fd_);
-  if (!temp_.empty() && !committed_) {
-    unlink(temp_.c_str());
+FileSave::Impl::~Impl() {
+  if (fd >= 0) env.Close(fd);
+  if (!temp.empty() && !committed) {
+    env.Unlink(temp);
     ClearPendingTemp();
   }
 }
 
-void FileSave::Write(std::string_view bytes) {
+void FileSave::Impl::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) throw WriteError();
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-    size_ += static_cast<uint64_t>(written);
+    std::size_t written = 0;
+    if (env.Write(fd, bytes, &written) != 0 || written == 0) throw WriteError();
+    bytes.remove_prefix(written);
+    size += written;
   }
   // Start the disk writing early, so that the flush before the rename finds
   // little left to do.
-  if (!temp_.empty() && size_ - started_ >= kWritebackStep) {
-    sync_file_range(fd_, static_cast<off_t>(started_), static_cast<off_t>(size_ - started_),
+  if (!temp.empty() && size - started >= kWritebackStep) {
+    sync_file_range(fd, static_cast<off_t>(started), static_cast<off_t>(size - started),
                     SYNC_FILE_RANGE_WRITE);
-    started_ = size_;
+    started = size;
   }
 }
 
-void FileSave::Commit() {
+void FileSave::Impl::Commit() {
   // The data must be on disk before the name points at it, or a crash could
   // leave an empty file where the older report was.
-  if (!temp_.empty() && fsync(fd_) != 0) throw WriteError();
-  const int fd = fd_;
-  fd_ = -1;
-  if (close(fd) != 0) throw WriteError();
-  if (temp_.empty()) {
-    committed_ = true;
+  if (!temp.empty() && env.Sync(fd) != 0) throw WriteError();
+  const int closing = fd;
+  fd = -1;
+  if (env.Close(closing) != 0) throw WriteError();
+  if (temp.empty()) {
+    committed = true;
     return;
   }
-  if (rename(temp_.c_str(), target_.c_str()) != 0) {
-    throw CreateError(full_path_, std::strerror(errno));
+  if (const int error = env.Rename(temp, target); error != 0) {
+    throw CreateError(full_path, std::strerror(error));
   }
-  committed_ = true;
+  committed = true;
   ClearPendingTemp();
 }
