@@ -7,9 +7,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "app/scenario_reader.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
@@ -23,6 +25,9 @@ namespace {
 class LastIndexRandom : public RandomSource {
  public:
   uint64_t Below(uint64_t bound) override { return bound - 1; }
+  std::unique_ptr<RandomSource> Clone() const override {
+    return std::make_unique<LastIndexRandom>();
+  }
 };
 
 // A scenario read from INI lines (UTF-8, "key=value") as the program reads
@@ -34,11 +39,11 @@ TScenario Scenario(const std::vector<std::string>& data_lines,
   return s;
 }
 
-std::string WriteReportFile(const TScenario& scenario, RandomSource& random) {
+std::string WriteReportFile(const TScenario& scenario, const RandomSource& random) {
   TDataTable data_table;
   int32_t best_drivers = 0;
   int64_t best_cost = 0;
-  WriteReport(scenario, random, data_table, best_drivers, best_cost);
+  SimulateAndReport(scenario, random, data_table, best_drivers, best_cost);
   return ReadFile(cp1251::ToUtf8(scenario.ReportFileName));
 }
 
