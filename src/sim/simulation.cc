@@ -213,7 +213,7 @@ void RunSimulation(const TScenario& s, const RandomSource& start, TDataTable& da
   data_table = TDataTable(s.MinDrivers, s.WeekCount);
   data_table.reserve(DriverCountOf(s));
   WithCopyable(start, [&](const auto& copyable) {
-    if (hooks.weeks == nullptr && PairTable::Suits(s)) {
+    if (hooks.weeks == nullptr && !hooks.day_by_day && PairTable::Suits(s)) {
       PriceFromPairs(s, copyable, data_table, hooks);
     } else {
       PriceEveryCount(s, copyable, data_table, hooks);

@@ -28,6 +28,9 @@ struct SimulationHooks {
   WeekSink* weeks = nullptr;
   // Told now and then the share of the run done, 0 to 1.
   std::function<void(double share)> progress;
+  // Prices every count day by day even without weekly tables: the slow
+  // reference that the totals from the pairs are checked against.
+  bool day_by_day = false;
 };
 
 // Bytes the simulation of this (accepted) scenario holds at once, with the
