@@ -960,4 +960,40 @@ TEST(StaffplanProgram, PeakMemoryDoesNotGrowWithTheNumberOfDriverCounts) {
   EXPECT_LT(many_peak, few_peak + allowance);
 }
 
+// The days are drawn anew for every count instead of being kept, so the
+// peak memory of a run is the same for 1,000 weeks (a report of two
+// buffers' worth) as for a million. Keeping the weeks would take 576 bytes a
+// week: 11 MB for the 20,000 weeks of tables (written to /dev/null), 576 MB
+// for the million weeks of totals.
+TEST(StaffplanProgram, PeakMemoryDoesNotGrowWithTheNumberOfWeeks) {
+  const struct {
+    const char* label;
+    std::vector<std::string> options;
+    int many_weeks;
+  } kCases[] = {
+      {"weekly tables", {"Выводить таблицы=1", "Имя файла=/dev/null"}, 20000},
+      {"totals only", {"Выводить таблицы=0"}, 1000000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const auto measure = [&c](int weeks) {
+      TempDir dir;
+      WriteFile(dir / "scenario.ini", ProgramScenario(1, 2, weeks, 10, c.options));
+      const MeasuredRun run = RunStaffplanMeasured(dir.path(), {"scenario.ini"});
+      EXPECT_EQ(run.exit_status, 0) << weeks << " weeks";
+      return run;
+    };
+    const MeasuredRun few = measure(1000);
+    const MeasuredRun many = measure(c.many_weeks);
+    const bool traced = few.peak_rss != 0 && many.peak_rss != 0;
+    const uint64_t few_peak = traced ? few.peak_rss : few.waited_max_rss;
+    const uint64_t many_peak = traced ? many.peak_rss : many.waited_max_rss;
+    std::printf("%s: peak memory with 1000 weeks %.1f MiB, with %d weeks %.1f MiB\n", c.label,
+                static_cast<double>(few_peak) / (1 << 20), c.many_weeks,
+                static_cast<double>(many_peak) / (1 << 20));
+    const uint64_t allowance = (kAddressSanitizer ? 8 : 4) << 20;
+    EXPECT_LT(many_peak, few_peak + allowance);
+  }
+}
+
 }  // namespace
