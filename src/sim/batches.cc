@@ -33,14 +33,15 @@ void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count,
     }
     const __int128 demand_sum = batch.DemandSum();
     batch.Sweep(s.MinDrivers, costs.size(), [&](uint64_t i, const TCountSums& sums) {
-      costs[i] = CostOf(SplitOf(s, batch.Days(), demand_sum, s.MinDrivers + int64_t(i), sums));
+      costs[i] = CostOf(
+          SplitOf(s, batch.Days(), demand_sum, s.MinDrivers + static_cast<int64_t>(i), sums));
     });
     consume(weeks, costs);
     run.Merge(batch);
   }
   const __int128 demand_sum = run.DemandSum();
   run.Sweep(s.MinDrivers, splits.size(), [&](uint64_t i, const TCountSums& sums) {
-    splits[i] = SplitOf(s, run.Days(), demand_sum, s.MinDrivers + int64_t(i), sums);
+    splits[i] = SplitOf(s, run.Days(), demand_sum, s.MinDrivers + static_cast<int64_t>(i), sums);
   });
 }
 
