@@ -112,17 +112,34 @@ TEST(FaultInjection, FullDiskKeepsTheOlderReport) {
   struct Case {
     const char* name;
     const char* mount_options;
-    bool older;           // an older report lies on the disk
-    const char* failure;  // class on standard error
-    const char* message;  // UTF-8; {path} is the report's full path
+    bool older;            // an older report lies on the disk
+    std::string scenario;  // the run's scenario file
+    const char* failure;   // class on standard error
+    const char* message;   // UTF-8; {path} is the report's full path
   };
+  // Numbers of ten and more digits make this report about 1.2 MB, while its
+  // fixed texts alone come to some 680 KB: the run starts, and fails only
+  // when the disk is full.
+  const std::string outgrows =
+      ScenarioText({"Ежедневный спрос=2000000000-2", "Предложение в будни=1000000000-2",
+                    "Предложение в выходные=1000000000-2", "Мин водителей=1", "Макс водителей=7",
+                    "Расчетных недель=110", "Содержание водителя=1000000",
+                    "Содержание наемника=1000", "Невыполненный заказ=1000"},
+                   {"Выводить таблицы=1"});
+  // Even the fixed texts of this report (20 counts of 200 weeks) come to
+  // some 3.5 MB.
+  const std::string cannot_fit = fault::LargeScenario(20, 200);
   const Case cases[] = {
-      {"the report outgrows the disk", "size=1m", true, "EWriteError", "Stream write error."},
-      {"the report outgrows an empty disk", "size=1m", false, "EWriteError", "Stream write error."},
+      {"the report outgrows the disk", "size=1m", true, outgrows, "EWriteError",
+       "Stream write error."},
+      {"the report outgrows an empty disk", "size=1m", false, outgrows, "EWriteError",
+       "Stream write error."},
+      {"the least report exceeds the free space", "size=1m", true, cannot_fit, "EFCreateError",
+       "Cannot create file \"{path}\". Not enough free space: the report needs at least "},
       // Room for bytes but not for one more file: the temporary file cannot
       // be made, and the older report must not be rewritten in its place.
-      {"no room for another file", "size=1m,nr_inodes=2", true, "EFCreateError",
-       "Cannot create file \"{path}\". No space left on device."},
+      {"no room for another file", "size=1m,nr_inodes=2", true, fault::LargeScenario(2, 1),
+       "EFCreateError", "Cannot create file \"{path}\". No space left on device."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,8 +165,7 @@ TEST(FaultInjection, FullDiskKeepsTheOlderReport) {
       ASSERT_EQ(error, ENOSPC) << std::strerror(error);
     }
     const Names before = ListDir(disk);
-    // About 4 MB of report on a disk of 1 MB.
-    WriteFile(dir / "scenario.ini", fault::LargeScenario(20, 200));
+    WriteFile(dir / "scenario.ini", c.scenario);
     const fault::BoundedResult run =
         fault::RunBounded(disk, {STAFFPLAN_BINARY, dir / "scenario.ini"}, kBound);
     ASSERT_FALSE(run.hung);
@@ -297,9 +313,9 @@ TEST(FaultInjection, MemoryLimitOfTheGroupEndsAsOutOfMemory) {
   if (group == nullptr) GTEST_SKIP() << why;
   TempDir dir;
   WriteFile(dir / "output.htm", "older report");
-  // A million weeks need over 500 MB: far beyond the group's limit, well
-  // within the machine's memory.
-  WriteFile(dir / "scenario.ini", fault::LargeScenario(2, 1000000));
+  // Twenty million driver counts need 160 MB for their totals: far beyond
+  // the group's limit, well within the machine's memory.
+  WriteFile(dir / "scenario.ini", fault::LargeScenario(20000000, 1));
   const std::string enter_group =
       "echo $$ > " + group->path() + "/cgroup.procs && exec " + STAFFPLAN_BINARY + " scenario.ini";
   const fault::BoundedResult run = fault::RunBounded(dir.path(), {"sh", "-c", enter_group}, kBound);

@@ -9,11 +9,15 @@
 #include "app/diagnostics.h"
 #include "app/error_note.h"
 #include "app/judge.h"
+#include "app/progress.h"
+#include "app/report_room.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
+#include "platform/memory.h"
 #include "platform/random.h"
 #include "report/report.h"
 #include "sim/records.h"
+#include "sim/simulation.h"
 
 namespace {
 
@@ -51,11 +55,29 @@ int Run(int argc, char** argv) {
     WriteErrorNote(scenario.ReportFileName);
     return 1;
   }
-  WriteReport(scenario, random, DataTable, BestDrivers, BestCost);
+  SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost);
   return 0;
 }
 
 }  // namespace
+
+void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
+                       int32_t& best_drivers, int64_t& best_cost) {
+  RequireMemory(SimulationMemoryNeed(s));
+  CheckReportRoom(s);
+  ProgressLine progress(ProgressLine::StderrIsTerminal());
+  Report report(s);
+  report.WriteInput();
+  const bool tables = s.ShowTables == 1;
+  SimulationHooks hooks;
+  if (tables) hooks.weeks = &report;
+  hooks.progress = [&](double share) { progress.Update(share, tables ? report.Size() : 0); };
+  RunSimulation(s, start, data_table, hooks);
+  SelectBest(data_table, best_drivers, best_cost);
+  if (!tables) report.WriteCounts(data_table);
+  report.WriteSummary(best_drivers);
+  report.Save();
+}
 
 int RunProgram(int argc, char** argv) noexcept {
   try {

@@ -243,6 +243,42 @@ TEST(Run, FatalFailuresLeaveTheOlderFileUntouched) {
   }
 }
 
+// Even the fixed texts of a thousand counts of 2^31 - 1 weeks of tables come
+// to some 1.9 PB: the run ends before anything is simulated or created.
+TEST(Run, ReportThatCannotFitOnTheDiskEndsAtOnce) {
+  TempDir dir;
+  const std::string older = "<p>older report</p>\r\n";
+  WriteFile(dir / "output.htm", older);
+  WriteFile(
+      dir / "scenario.ini",
+      ScenarioText(With({"Мин водителей=1", "Макс водителей=1000", "Расчетных недель=2147483647"}),
+                   {"Выводить таблицы=1"}));
+  const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.out, "");
+  const std::string line = "staffplan: EFCreateError: Cannot create file \"" +
+                           RealPath(dir.path()) +
+                           "/output.htm\". Not enough free space: the report needs at least ";
+  EXPECT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
+  EXPECT_NE(r.err.find(" bytes are free.\n"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFile(dir / "output.htm"), older);
+  EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"}));
+}
+
+// A device takes the bytes elsewhere, so only the warning of a large report
+// comes before the write fails.
+TEST(Run, LargeReportIsAnnouncedBeforeTheRun) {
+  TempDir dir;
+  WriteFile(dir / "scenario.ini",
+            ScenarioText(With({"Мин водителей=1", "Макс водителей=1000", "Расчетных недель=2000"}),
+                         {"Выводить таблицы=1", "Имя файла=/dev/full"}));
+  const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_EQ(r.err,
+            "staffplan: warning: the report will take at least 1756 MB\n"
+            "staffplan: EWriteError: Stream write error.\n");
+}
+
 // A disk that fills up while the note is written, made by a file-size limit
 // of 0 for the program.
 TEST(Run, FailedSaveKeepsTheOlderFileAndLeavesNoTemporary) {

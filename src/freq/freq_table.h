@@ -3,6 +3,7 @@
 #ifndef STAFFPLAN_FREQ_FREQ_TABLE_H_
 #define STAFFPLAN_FREQ_FREQ_TABLE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,10 @@ class TFreqTable {
 
   // The Value of the first entry whose range holds index, or -1 when none does.
   int32_t ValueAt(int64_t index) const;
+
+  // The position in Entries of the entry whose range holds index, for an
+  // index in 0..MaxIndex().
+  std::size_t EntryAt(int64_t index) const;
 
   // The High of the last entry (not necessarily the largest), -1 when empty.
   int64_t MaxIndex() const { return Entries.empty() ? -1 : Entries.back().High; }

@@ -43,6 +43,7 @@ void LineWriter::WriterLoop() {
 void LineWriter::Flush() {
   const char* begin = buffers_[current_].get();
   const std::string_view full(begin, static_cast<std::size_t>(pos_ - begin));
+  handed_over_ += full.size();
   if (!threaded_ && !finishing_) {
     try {
       writer_ = std::thread(&LineWriter::WriterLoop, this);
@@ -65,6 +66,7 @@ void LineWriter::Flush() {
 }
 
 void LineWriter::WriteNow(std::string_view bytes) {
+  handed_over_ += bytes.size();
   if (threaded_) {
     std::unique_lock<std::mutex> lock(mutex_);
     WaitIdle(lock);

@@ -60,6 +60,11 @@ class LineWriter {
   // Writes what is left, then puts the file in place.
   void Finish();
 
+  // Bytes appended so far.
+  uint64_t Size() const {
+    return handed_over_ + static_cast<uint64_t>(pos_ - buffers_[current_].get());
+  }
+
  private:
   void Flush();
   void WriteNow(std::string_view bytes);
@@ -72,6 +77,7 @@ class LineWriter {
   int current_ = 0;
   char* pos_;
   char* end_;
+  uint64_t handed_over_ = 0;  // bytes passed on for writing
 
   // Hand-over to the writer thread.
   std::mutex mutex_;

@@ -7,44 +7,49 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "platform/line_writer.h"
-#include "platform/random.h"
+#include "report/report_lines.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
+#include "sim/simulation.h"
 
-inline constexpr std::string_view DayNames[kDaysPerWeek] = {"Пн"_cp, "Вт"_cp, "Ср"_cp, "Чт"_cp,
-                                                            "Пт"_cp, "Сб"_cp, "Вс"_cp};
-
-// The report's lines, streamed into the report file as they are built. The
+// The report's lines, streamed into the report file as they are given. The
 // file takes its name only when Save succeeds; before that no failure can
-// touch an older file of that name.
-class Report {
+// touch an older file of that name. Creating a Report creates the
+// temporary file, so a name that cannot be used fails before anything is
+// simulated.
+//
+// Order of the calls: WriteInput; then either the weekly tables through the
+// WeekSink calls while the counts are simulated, or WriteCounts with the
+// finished totals; then WriteSummary and Save.
+class Report : public WeekSink {
  public:
   explicit Report(const TScenario& scenario);
 
   void WriteInput();
-  void WriteEntry(const TDriverTable& entry);
+  // Every count's block without weekly tables.
+  void WriteCounts(const TDataTable& data_table);
   void WriteSummary(int32_t best_drivers);
   void Save();
+
+  // A count's block with its weekly tables, one week at a time.
+  void BeginCount(int32_t drivers) override;
+  void Week(int32_t drivers, int64_t number, const TWeekRecord& week) override;
+  void EndCount(const TDriverTotals& totals) override;
+
+  // Bytes of the report so far.
+  uint64_t Size() const { return out_.Size(); }
 
  private:
   // A line of a label and a number.
   void WriteLabeled(std::string_view label, int64_t value);
   void WriteFreqTable(const TFreqTable& table);
-  void WriteWeek(const TDriverTable& entry, const TWeekRecord& week, int64_t number);
   void WriteDayRow(int32_t drivers, const TDayRecord& day, int d);
 
   const TScenario& scenario_;
   FileSave file_;
   LineWriter out_;
 };
-
-// Simulates the scenario and writes its report: the input section first,
-// each driver count's block as soon as that count is simulated, the best
-// count last; then the file is put in place under ReportFileName.
-void WriteReport(const TScenario& scenario, RandomSource& random, TDataTable& data_table,
-                 int32_t& best_drivers, int64_t& best_cost);
 
 #endif  // STAFFPLAN_REPORT_REPORT_H_

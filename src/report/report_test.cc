@@ -5,16 +5,23 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/check.h"
+#include "app/run.h"
 #include "app/scenario_reader.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
 #include "platform/random.h"
+#include "report/report_size.h"
 #include "report_test_util.h"
+#include "sim/simulation.h"
 #include "test_util.h"
 
 namespace {
@@ -23,6 +30,9 @@ namespace {
 class LastIndexRandom : public RandomSource {
  public:
   uint64_t Below(uint64_t bound) override { return bound - 1; }
+  std::unique_ptr<RandomSource> Clone() const override {
+    return std::make_unique<LastIndexRandom>();
+  }
 };
 
 // A scenario read from INI lines (UTF-8, "key=value") as the program reads
@@ -34,11 +44,11 @@ TScenario Scenario(const std::vector<std::string>& data_lines,
   return s;
 }
 
-std::string WriteReportFile(const TScenario& scenario, RandomSource& random) {
+std::string WriteReportFile(const TScenario& scenario, const RandomSource& random) {
   TDataTable data_table;
   int32_t best_drivers = 0;
   int64_t best_cost = 0;
-  WriteReport(scenario, random, data_table, best_drivers, best_cost);
+  SimulateAndReport(scenario, random, data_table, best_drivers, best_cost);
   return ReadFile(cp1251::ToUtf8(scenario.ReportFileName));
 }
 
@@ -212,6 +222,143 @@ TEST(Report, WriteStoppedPartWayFailsAndLeavesTheOlderFile) {
     EXPECT_EQ(ReadFile(target), "older report");
     EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"report.htm"});
   }
+}
+
+// A number as a scenario may write it: a negative one only in hex (the "-"
+// of a table separates value and frequency), others in decimal or hex.
+std::string NumberText(int64_t value, uint64_t style) {
+  char text[24];
+  const auto bits = static_cast<uint32_t>(value);
+  if (value < 0 || style % 3 == 1) {
+    std::snprintf(text, sizeof text, "$%08X", bits);
+  } else if (style % 3 == 2) {
+    std::snprintf(text, sizeof text, "0x%x", bits);
+  } else {
+    std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+  }
+  return text;
+}
+
+// The report of a run without weekly tables whose totals are priced day by
+// day, every count on its own: the reference for the totals from the pairs.
+// "overflow" when the run overflows.
+std::string DayByDayReport(const TScenario& s, uint64_t seed) {
+  try {
+    Report report(s);
+    report.WriteInput();
+    TDataTable data_table;
+    SimulationHooks hooks;
+    hooks.day_by_day = true;
+    RunSimulation(s, Xoshiro256(seed), data_table, hooks);
+    int32_t best_drivers = 0;
+    int64_t best_cost = 0;
+    SelectBest(data_table, best_drivers, best_cost);
+    report.WriteCounts(data_table);
+    report.WriteSummary(best_drivers);
+    report.Save();
+  } catch (const OverflowError&) {
+    return "overflow";
+  }
+  return ReadFile(cp1251::ToUtf8(s.ReportFileName));
+}
+
+// Random scenarios of small tables with negative values and frequencies,
+// numbers in hex, driver ranges around the demand values, negative costs
+// and, now and then, costs from the whole 32-bit range that overflow: the
+// program's report is byte for byte the day-by-day one for the same seed.
+TEST(Report, TotalsFromThePairsGiveTheDayByDayReport) {
+  Xoshiro256 dice(909);
+  const auto uniform = [&dice](int64_t low, int64_t high) {
+    return low + static_cast<int64_t>(dice.Below(static_cast<uint64_t>(high - low + 1)));
+  };
+  bool wide = false;
+  // In a wide scenario a third of the values come from the whole 32-bit
+  // range, so the bound cannot rule out an overflow.
+  const auto table = [&](const char* key) {
+    std::string text = std::string(key) + "=";
+    const int64_t entries = uniform(1, 4);
+    for (int64_t e = 0; e < entries; ++e) {
+      if (e > 0) text += "\t";
+      const int64_t value =
+          wide && uniform(0, 2) == 0 ? uniform(INT32_MIN, INT32_MAX) : uniform(-5, 15);
+      text += NumberText(value, dice.Below(3)) + "-" +
+              NumberText(uniform(0, 9) == 0 ? -1 : uniform(0, 4), dice.Below(3));
+    }
+    return text;
+  };
+  TempDir dir;
+  int compared = 0, overflowed = 0, checked = 0;
+  while (compared < 150) {
+    wide = uniform(0, 3) == 0;
+    const auto cost = [&] { return wide ? uniform(INT32_MIN, INT32_MAX) : uniform(-40, 90); };
+    const int64_t min_drivers = uniform(-8, 16);
+    const std::vector<std::string> data = {
+        table("Ежедневный спрос"),
+        table("Предложение в будни"),
+        table("Предложение в выходные"),
+        "Мин водителей=" + NumberText(min_drivers, dice.Below(3)),
+        "Макс водителей=" + NumberText(min_drivers + uniform(1, 12), dice.Below(3)),
+        "Расчетных недель=" + std::to_string(uniform(0, 3) == 0 ? uniform(30, 80) : uniform(1, 6)),
+        "Содержание водителя=" + NumberText(cost(), dice.Below(3)),
+        "Содержание наемника=" + NumberText(cost(), dice.Below(3)),
+        "Невыполненный заказ=" + NumberText(cost(), dice.Below(3)),
+    };
+    TScenario scenario = Scenario(data, {"Выводить таблицы=0"}, dir / "pairs.htm");
+    if (!CheckScenario(scenario)) continue;
+    const uint64_t seed = dice.Next();
+    SCOPED_TRACE(testing::Message() << "scenario " << compared << ", seed " << seed);
+    std::string from_pairs;
+    try {
+      from_pairs = WriteReportFile(scenario, Xoshiro256(seed));
+    } catch (const OverflowError&) {
+      from_pairs = "overflow";
+      ++overflowed;
+    }
+    scenario.ReportFileName = Cp(dir / "days.htm");
+    const std::string day_by_day = DayByDayReport(scenario, seed);
+    ASSERT_TRUE(from_pairs == day_by_day)
+        << "first difference at byte "
+        << std::mismatch(from_pairs.begin(), from_pairs.end(), day_by_day.begin(), day_by_day.end())
+                   .first -
+               from_pairs.begin();
+    ++compared;
+    checked += wide && from_pairs != "overflow";
+  }
+  // Both ends of the checked path were taken.
+  EXPECT_GT(overflowed, 0);
+  EXPECT_GT(checked, 0);
+}
+
+// Every number of this report has one digit, so its least size is its size;
+// a fixed text left out of the bound, or counted twice, shows.
+TEST(ReportSizeFloor, IsTheSizeOfAReportOfOneDigitNumbers) {
+  for (const char* tables : {"Выводить таблицы=1", "Выводить таблицы=0"}) {
+    SCOPED_TRACE(tables);
+    TempDir dir;
+    const TScenario scenario = Scenario(
+        {"Ежедневный спрос=2-3\t5-1", "Предложение в будни=1-2\t0-1", "Предложение в выходные=3-2",
+         "Мин водителей=6", "Макс водителей=9", "Расчетных недель=9", "Содержание водителя=0",
+         "Содержание наемника=0", "Невыполненный заказ=0"},
+        {tables}, dir / "report.htm");
+    const std::string bytes = WriteReportFile(scenario, Xoshiro256(5));
+    EXPECT_TRUE(ReportSizeFloor(scenario) == bytes.size()) << bytes.size();
+  }
+}
+
+TEST(ReportSizeFloor, StaysBelowTheSizeAndHoldsTheWidestScenario) {
+  TempDir dir;
+  TScenario scenario = Scenario(kGoldenData, {"Выводить таблицы=1"}, dir / "golden.htm");
+  EXPECT_LT(ReportSizeFloor(scenario), WriteReportFile(scenario, Xoshiro256(kGoldenSeed)).size());
+  // 2^32 counts of 2^31 - 1 weeks: far beyond 64 bits, yet exact.
+  scenario.MinDrivers = INT32_MIN;
+  scenario.MaxDrivers = INT32_MAX;
+  scenario.WeekCount = INT32_MAX;
+  const unsigned __int128 counts = uint64_t{1} << 32;
+  const unsigned __int128 floor = ReportSizeFloor(scenario);
+  EXPECT_GT(floor, counts * INT32_MAX * 878);  // at least 878 bytes a week
+  EXPECT_LT(floor, counts * INT32_MAX * 879);
+  scenario.ShowTables = 0;
+  EXPECT_TRUE(ReportSizeFloor(scenario) > counts * 150);
 }
 
 // Pieces of every kind, many buffers' worth, each kind crossing the end of

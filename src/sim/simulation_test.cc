@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,38 +50,87 @@ TScenario BaseScenario() {
   return s;
 }
 
+// A count as the sink received it.
+struct TDriverTable : TDriverTotals {
+  std::vector<TWeekRecord> Weeks;
+};
+
+SimulationHooks Tables(WeekSink& sink) {
+  SimulationHooks hooks;
+  hooks.weeks = &sink;
+  return hooks;
+}
+
+// Keeps every week it is handed, for the tests to look at.
+class Collector : public WeekSink {
+ public:
+  void BeginCount(int32_t drivers) override {
+    entries.emplace_back();
+    entries.back().Drivers = drivers;
+  }
+  void Week(int32_t drivers, int64_t number, const TWeekRecord& week) override {
+    EXPECT_EQ(drivers, entries.back().Drivers);
+    EXPECT_EQ(number, static_cast<int64_t>(entries.back().Weeks.size()) + 1);
+    entries.back().Weeks.push_back(week);
+  }
+  void EndCount(const TDriverTotals& totals) override {
+    EXPECT_EQ(totals.Drivers, entries.back().Drivers);
+    static_cast<TDriverTotals&>(entries.back()) = totals;
+    if (at_end) at_end();
+  }
+  std::vector<TDriverTable> entries;
+  std::function<void()> at_end;  // called after each count's totals
+};
+
 struct Simulated {
-  std::vector<TDriverTable> entries;  // copies, as the consumer received them
-  TDataTable data_table;
+  std::vector<TDriverTable> entries;  // copies, as the sink received them
+  TDataTable data_table;              // the totals without weekly tables
   int32_t best_drivers = 0;
   int64_t best_cost = 0;
 };
 
-Simulated Simulate(const TScenario& s, RandomSource& random) {
+// Runs the scenario twice from the same start: once day by day, every week
+// handed over, and once without weekly tables, where the totals come from
+// the days' pairs. Both must give the same totals.
+Simulated Simulate(const TScenario& s, const RandomSource& random) {
   Simulated out;
-  RunSimulation(s, random, out.data_table,
-                [&out](const TDriverTable& entry) { out.entries.push_back(entry); });
+  Collector collector;
+  TDataTable day_by_day;
+  RunSimulation(s, random, day_by_day, Tables(collector));
+  RunSimulation(s, random, out.data_table);
+  out.entries = std::move(collector.entries);
+  EXPECT_EQ(day_by_day.size(), out.data_table.size());
+  for (std::size_t i = 0; i < std::min(day_by_day.size(), out.data_table.size()); ++i) {
+    EXPECT_EQ(day_by_day[i].TotalCost, out.data_table[i].TotalCost) << "count " << i;
+  }
   SelectBest(out.data_table, out.best_drivers, out.best_cost);
   return out;
 }
 
 Simulated Simulate(const TScenario& s, uint64_t seed = 1) {
-  Xoshiro256 random(seed);
-  return Simulate(s, random);
+  return Simulate(s, Xoshiro256(seed));
 }
 
-// Remembers every bound asked for and answers with an index that changes
-// from draw to draw.
+// Every bound asked for by this source and its copies, in order.
+using DrawLog = std::vector<uint64_t>;
+
+// Answers with an index that changes from draw to draw, and logs the bounds
+// asked for in one log shared with its copies.
 class RecordingSource : public RandomSource {
  public:
+  explicit RecordingSource(std::shared_ptr<DrawLog> log) : log_(std::move(log)) {}
   uint64_t Below(uint64_t bound) override {
-    const uint64_t value = (bounds.size() * 5 + 3) % bound;
-    bounds.push_back(bound);
-    values.push_back(value);
+    const uint64_t value = (draws_++ * 5 + 3) % bound;
+    log_->push_back(bound);
     return value;
   }
-  std::vector<uint64_t> bounds;
-  std::vector<uint64_t> values;
+  std::unique_ptr<RandomSource> Clone() const override {
+    return std::make_unique<RecordingSource>(*this);
+  }
+
+ private:
+  std::shared_ptr<DrawLog> log_;
+  uint64_t draws_ = 0;
 };
 
 // Answers with the given indices in turn.
@@ -94,6 +145,9 @@ class ScriptedSource : public RandomSource {
     const uint64_t value = script_[next_++];
     EXPECT_LT(value, bound);
     return value;
+  }
+  std::unique_ptr<RandomSource> Clone() const override {
+    return std::make_unique<ScriptedSource>(*this);
   }
 
  private:
@@ -148,9 +202,10 @@ TEST(RunSimulation, WorkedExampleDay) {
   EXPECT_EQ(sim.best_cost, 14 * 70);
 }
 
-// The three tables have different draw bounds (3, 5 and 7), so the recorded
-// bounds tell which table each draw was for.
-TEST(RunSimulation, OnlyTheFirstCountDrawsAndEveryCountSeesTheSameDays) {
+// The three tables have different draw bounds (3, 5 and 7), so the logged
+// bounds tell which table each draw was for. Every count draws the same days
+// anew from a copy of the start; the start itself is never drawn from.
+TEST(RunSimulation, EveryCountDrawsTheSameDaysFromACopyOfTheStart) {
   TScenario s = BaseScenario();
   s.DemandTable = Table({{10, 1}, {11, 1}, {12, 1}});
   s.WeekdaySupply = Table({{20, 2}, {21, 3}});
@@ -163,34 +218,41 @@ TEST(RunSimulation, OnlyTheFirstCountDrawsAndEveryCountSeesTheSameDays) {
   s.PenaltyCost = 3;
   const auto weekday_value = [](uint64_t index) { return index < 2 ? 20 : 21; };
   const auto weekend_value = [](uint64_t index) { return index < 3 ? 30 : 31; };
-
-  RecordingSource random;
-  std::vector<std::size_t> draws_at_hand_over;
-  TDataTable data_table;
-  std::vector<TDriverTable> entries;
-  RunSimulation(s, random, data_table, [&](const TDriverTable& entry) {
-    draws_at_hand_over.push_back(random.bounds.size());
-    entries.push_back(entry);
-  });
-
-  std::vector<uint64_t> expected_bounds;
+  std::vector<uint64_t> one_run;
   for (int w = 0; w < s.WeekCount; ++w) {
     for (int d = 0; d < 7; ++d) {
-      expected_bounds.push_back(3);
-      expected_bounds.push_back(d == 6 ? 7 : 5);  // Saturday draws from the weekday table
+      one_run.push_back(3);
+      one_run.push_back(d == 6 ? 7 : 5);  // Saturday draws from the weekday table
     }
   }
-  EXPECT_EQ(random.bounds, expected_bounds);
-  EXPECT_EQ(draws_at_hand_over, std::vector<std::size_t>(4, 2 * 7 * 3));
 
-  ASSERT_EQ(entries.size(), 4u);
-  for (const TDriverTable& entry : entries) {
+  const auto log = std::make_shared<DrawLog>();
+  const RecordingSource start(log);
+  Collector collector;
+  std::vector<std::size_t> draws_at_hand_over;
+  collector.at_end = [&] { draws_at_hand_over.push_back(log->size()); };
+  TDataTable data_table;
+  RunSimulation(s, start, data_table, Tables(collector));
+  std::vector<uint64_t> four_runs;
+  for (int count = 0; count < 4; ++count)
+    four_runs.insert(four_runs.end(), one_run.begin(), one_run.end());
+  EXPECT_EQ(*log, four_runs);
+  EXPECT_EQ(draws_at_hand_over, (std::vector<std::size_t>{42, 84, 126, 168}));
+
+  // Without weekly tables one pass over the days serves every count.
+  log->clear();
+  RunSimulation(s, start, data_table);
+  EXPECT_EQ(*log, one_run);
+
+  ASSERT_EQ(collector.entries.size(), 4u);
+  for (const TDriverTable& entry : collector.entries) {
     ASSERT_EQ(entry.Weeks.size(), 3u);
     for (std::size_t w = 0; w < 3; ++w) {
       for (std::size_t d = 0; d < 7; ++d) {
         const TDayRecord& day = entry.Weeks[w].Days[d];
-        const uint64_t demand_index = random.values[2 * (7 * w + d)];
-        const uint64_t supply_index = random.values[2 * (7 * w + d) + 1];
+        const uint64_t draw = 2 * (7 * w + d);
+        const uint64_t demand_index = (draw * 5 + 3) % 3;
+        const uint64_t supply_index = ((draw + 1) * 5 + 3) % (d == 6 ? 7 : 5);
         SCOPED_TRACE(testing::Message()
                      << "drivers " << entry.Drivers << " week " << w << " day " << d);
         EXPECT_EQ(day.DemandIndex, static_cast<int64_t>(demand_index));
@@ -659,45 +721,103 @@ TEST(RunSimulation, ValuesBeyond64BitsRaiseOverflow) {
     s.DriverCost = c.driver_cost;
     s.HiredCost = c.hired_cost;
     s.PenaltyCost = c.penalty_cost;
-    Xoshiro256 random(5);
-    TDataTable data_table;
-    try {
-      RunSimulation(s, random, data_table, [](const TDriverTable&) {});
-      ADD_FAILURE() << "no overflow raised";
-    } catch (const OverflowError& e) {
-      EXPECT_EQ(e.Message(), "Arithmetic overflow");
+    for (const bool tables : {true, false}) {
+      SCOPED_TRACE(tables ? "with weekly tables" : "totals only");
+      Collector collector;
+      TDataTable data_table;
+      try {
+        RunSimulation(s, Xoshiro256(5), data_table, tables ? Tables(collector) : SimulationHooks{});
+        ADD_FAILURE() << "no overflow raised";
+      } catch (const OverflowError& e) {
+        EXPECT_EQ(e.Message(), "Arithmetic overflow");
+      }
     }
   }
 }
 
-TEST(RunSimulation, StorageBeyondWhatCanBeObtainedRaisesOutOfMemoryBeforeDrawing) {
-  const struct {
-    const char* label;
-    int32_t min_drivers, max_drivers, week_count;
-  } kCases[] = {
-      {"weeks", 0, 1, kInt32Max},
-      {"driver counts", kInt32Min, kInt32Max, 1},
-      {"both", kInt32Min, kInt32Max, kInt32Max},
+// What a run holds at once, from the sizes of its records: a TotalCost of 8
+// bytes per count; for tables of at most 65,536 pairs of a demand entry and
+// a supply entry, each pair's count (8 bytes) and two hinges (a 64-bit
+// position and a 32-bit pair number, 16 bytes with padding); and 8 MiB for
+// the program, the scenario and the report's two buffers of 1 MiB. Nothing
+// grows with the weeks.
+uint64_t ExpectedMemoryNeed(uint64_t counts, uint64_t demand_entries, uint64_t supply_entries) {
+  const uint64_t pairs = demand_entries * supply_entries;
+  const uint64_t pair_bytes = pairs <= 65536 ? pairs * (8 + 2 * 16) : 0;
+  return counts * sizeof(int64_t) + pair_bytes + (8 << 20);
+}
+
+// A table of the given number of entries, each drawn once.
+TFreqTable Entries(int count) {
+  TFreqTable table;
+  for (int i = 0; i < count; ++i) table.Add(i, 1);
+  return table;
+}
+
+struct MemoryCase {
+  const char* label;
+  int32_t min_drivers, max_drivers, week_count;
+  int demand_entries, weekday_entries, weekend_entries;
+};
+
+TScenario MemoryScenario(const MemoryCase& c) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Entries(c.demand_entries);
+  s.WeekdaySupply = Entries(c.weekday_entries);
+  s.WeekendSupply = Entries(c.weekend_entries);
+  s.MinDrivers = c.min_drivers;
+  s.MaxDrivers = c.max_drivers;
+  s.WeekCount = c.week_count;
+  return s;
+}
+
+TEST(SimulationMemoryNeed, CountsTheTotalsAndThePairsButNotTheWeeks) {
+  const MemoryCase kCases[] = {
+      {"two counts", 0, 1, 1, 1, 1, 1},
+      {"many weeks", 0, 1, kInt32Max, 1, 1, 1},
+      {"a million counts", 1, 1000000, 100, 40, 5, 3},
+      {"the most pairs", 0, 1, 1, 256, 200, 56},
+      {"too many pairs to count", 0, 1, 1, 257, 200, 56},
+      {"every count", kInt32Min, kInt32Max, kInt32Max, 2, 2, 2},
   };
-  for (const auto& c : kCases) {
+  for (const MemoryCase& c : kCases) {
+    const uint64_t counts = static_cast<uint64_t>(int64_t{c.max_drivers} - c.min_drivers + 1);
+    EXPECT_EQ(SimulationMemoryNeed(MemoryScenario(c)),
+              ExpectedMemoryNeed(counts, c.demand_entries, c.weekday_entries + c.weekend_entries))
+        << c.label;
+  }
+}
+
+TEST(RunSimulation, StorageBeyondWhatCanBeObtainedRaisesOutOfMemoryBeforeDrawing) {
+  const MemoryCase kCases[] = {
+      {"driver counts", kInt32Min, kInt32Max, 1, 1, 1, 1},
+      {"driver counts and weeks", kInt32Min, kInt32Max, kInt32Max, 1, 1, 1},
+  };
+  for (const MemoryCase& c : kCases) {
     SCOPED_TRACE(c.label);
-    TScenario s = BaseScenario();
-    s.MinDrivers = c.min_drivers;
-    s.MaxDrivers = c.max_drivers;
-    s.WeekCount = c.week_count;
-    if (SimulationMemoryNeed(s) <= ObtainableMemory()) {
-      std::printf("skipped \"%s\": this machine can hold it\n", c.label);
+    const uint64_t need = ExpectedMemoryNeed(uint64_t{1} << 32, 1, 2);
+    if (need <= ObtainableMemory()) {
+      std::printf("skipped \"%s\": this machine can hold %llu bytes\n", c.label,
+                  static_cast<unsigned long long>(need));
       continue;
     }
-    RecordingSource random;
+    const TScenario s = MemoryScenario(c);
+    const auto log = std::make_shared<DrawLog>();
+    Collector collector;
     TDataTable data_table;
-    bool consumed = false;
-    EXPECT_THROW(
-        RunSimulation(s, random, data_table, [&consumed](const TDriverTable&) { consumed = true; }),
-        OutOfMemory);
-    EXPECT_TRUE(random.bounds.empty());
-    EXPECT_FALSE(consumed);
+    EXPECT_THROW(RunSimulation(s, RecordingSource(log), data_table, Tables(collector)),
+                 OutOfMemory);
+    EXPECT_THROW(RunSimulation(s, RecordingSource(log), data_table), OutOfMemory);
+    EXPECT_TRUE(log->empty());
+    EXPECT_TRUE(collector.entries.empty());
   }
+}
+
+// Totals of the counts from min_drivers on, over week_count weeks.
+TDataTable TotalsTable(int32_t min_drivers, int32_t week_count, std::vector<int64_t> totals) {
+  TDataTable table(min_drivers, week_count);
+  for (int64_t total : totals) table.Add(total);
+  return table;
 }
 
 TEST(SelectBest, LeastTotalCostWinsAndTiesGoToTheSmallerCount) {
@@ -707,16 +827,16 @@ TEST(SelectBest, LeastTotalCostWinsAndTiesGoToTheSmallerCount) {
     int32_t drivers;
     int64_t cost;
   } kCases[] = {
-      {"least in the middle", {{3, 100}, {4, 90}, {5, 95}}, 4, 90},
-      {"least first", {{3, 10}, {4, 90}}, 3, 10},
-      {"least last", {{3, 100}, {4, 90}, {5, 89}}, 5, 89},
-      {"tie", {{3, 100}, {4, 90}, {5, 90}}, 4, 90},
-      {"all equal", {{-3, 7}, {-2, 7}, {-1, 7}}, -3, 7},
-      {"negative totals", {{-2, 140}, {-1, 70}, {0, 0}, {1, -70}, {2, -140}}, 2, -140},
+      {"least in the middle", TotalsTable(3, 1, {100, 90, 95}), 4, 90},
+      {"least first", TotalsTable(3, 1, {10, 90}), 3, 10},
+      {"least last", TotalsTable(3, 1, {100, 90, 89}), 5, 89},
+      {"tie", TotalsTable(3, 1, {100, 90, 90}), 4, 90},
+      {"all equal", TotalsTable(-3, 1, {7, 7, 7}), -3, 7},
+      {"negative totals", TotalsTable(-2, 1, {140, 70, 0, -70, -140}), 2, -140},
       // 4294967396 keeps only 100 in 32 bits
-      {"beyond 32 bits", {{1, 4294967396}, {2, 150}}, 2, 150},
+      {"beyond 32 bits", TotalsTable(1, 1, {4294967396, 150}), 2, 150},
       // both round to an average of 8 a week
-      {"equal averages", {{1, 16, 8, 1}, {2, 15, 8, 1}}, 2, 15},
+      {"equal averages", TotalsTable(1, 2, {16, 15}), 2, 15},
   };
   for (const auto& c : kCases) {
     int32_t drivers = 0;
@@ -838,6 +958,42 @@ TEST(StaffplanProgram, PeakMemoryDoesNotGrowWithTheNumberOfDriverCounts) {
   // and, under AddressSanitizer, its bookkeeping.
   const uint64_t allowance = (kAddressSanitizer ? 8 : 4) << 20;
   EXPECT_LT(many_peak, few_peak + allowance);
+}
+
+// The days are drawn anew for every count instead of being kept, so the
+// peak memory of a run is the same for 1,000 weeks (a report of two
+// buffers' worth) as for a million. Keeping the weeks would take 576 bytes a
+// week: 11 MB for the 20,000 weeks of tables (written to /dev/null), 576 MB
+// for the million weeks of totals.
+TEST(StaffplanProgram, PeakMemoryDoesNotGrowWithTheNumberOfWeeks) {
+  const struct {
+    const char* label;
+    std::vector<std::string> options;
+    int many_weeks;
+  } kCases[] = {
+      {"weekly tables", {"Выводить таблицы=1", "Имя файла=/dev/null"}, 20000},
+      {"totals only", {"Выводить таблицы=0"}, 1000000},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const auto measure = [&c](int weeks) {
+      TempDir dir;
+      WriteFile(dir / "scenario.ini", ProgramScenario(1, 2, weeks, 10, c.options));
+      const MeasuredRun run = RunStaffplanMeasured(dir.path(), {"scenario.ini"});
+      EXPECT_EQ(run.exit_status, 0) << weeks << " weeks";
+      return run;
+    };
+    const MeasuredRun few = measure(1000);
+    const MeasuredRun many = measure(c.many_weeks);
+    const bool traced = few.peak_rss != 0 && many.peak_rss != 0;
+    const uint64_t few_peak = traced ? few.peak_rss : few.waited_max_rss;
+    const uint64_t many_peak = traced ? many.peak_rss : many.waited_max_rss;
+    std::printf("%s: peak memory with 1000 weeks %.1f MiB, with %d weeks %.1f MiB\n", c.label,
+                static_cast<double>(few_peak) / (1 << 20), c.many_weeks,
+                static_cast<double>(many_peak) / (1 << 20));
+    const uint64_t allowance = (kAddressSanitizer ? 8 : 4) << 20;
+    EXPECT_LT(many_peak, few_peak + allowance);
+  }
 }
 
 }  // namespace

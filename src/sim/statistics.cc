@@ -161,9 +161,9 @@ TRunStats RunStatsAccumulator::Finish(uint64_t seed, const TDataTable& totals,
 
 TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
                          int32_t best_drivers, const BatchReplay& replay) {
-  const auto best = std::find_if(totals.begin(), totals.end(),
-                                 [&](const TDriverTotals& t) { return t.Drivers == best_drivers; });
-  RunStatsAccumulator accumulator(totals.size(), static_cast<std::size_t>(best - totals.begin()));
+  // The counts run without gaps from the first one.
+  const auto best = static_cast<std::size_t>(int64_t{best_drivers} - totals.front().Drivers);
+  RunStatsAccumulator accumulator(totals.size(), best);
   std::vector<TCountSplit> splits;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),

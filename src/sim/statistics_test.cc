@@ -172,16 +172,12 @@ ReferenceRun SimulateReference(const TScenario& s, uint64_t seed) {
       }
     }
   }
+  run.totals = TDataTable(s.MinDrivers, s.WeekCount);
   for (std::size_t i = 0; i < run.counts; ++i) {
     const PricedDay& sum = sums[i];
     run.splits.push_back({sum.driver_pay, sum.hired_pay, sum.penalty, sum.served_permanent,
                           sum.hired, sum.unserved});
-    TDriverTotals t;
-    t.Drivers = s.MinDrivers + static_cast<int32_t>(i);
-    t.TotalCost = sum.driver_pay + sum.hired_pay + sum.penalty;
-    t.AvgWeekCost = DivRoundHalfEven(t.TotalCost, s.WeekCount);
-    t.AvgDayCost = DivRoundHalfEven(t.TotalCost, int64_t{7} * s.WeekCount);
-    run.totals.push_back(t);
+    run.totals.Add(sum.driver_pay + sum.hired_pay + sum.penalty);
   }
   int64_t best_cost = 0;
   SelectBest(run.totals, run.best, best_cost);
@@ -194,16 +190,19 @@ TRunStats FromBatches(std::size_t best, const std::vector<std::vector<int64_t>>&
                       std::vector<TCountSplit> splits = {}) {
   const std::size_t counts = weeks_and_costs.front().size() - 1;
   RunStatsAccumulator accumulator(counts, best);
-  TDataTable totals(counts);
-  for (std::size_t i = 0; i < counts; ++i) totals[i].Drivers = static_cast<int32_t>(i);
+  std::vector<int64_t> sums(counts);
+  int64_t weeks = 0;
   for (const auto& batch : weeks_and_costs) {
     std::vector<__int128> costs;
     for (std::size_t i = 0; i < counts; ++i) {
       costs.push_back(batch[i + 1]);
-      totals[i].TotalCost += batch[i + 1];
+      sums[i] += batch[i + 1];
     }
+    weeks += batch[0];
     accumulator.AddBatch(batch[0], costs);
   }
+  TDataTable totals(0, static_cast<int32_t>(weeks));
+  for (const int64_t sum : sums) totals.Add(sum);
   splits.resize(counts);
   return accumulator.Finish(7, totals, splits);
 }
@@ -350,9 +349,9 @@ TEST(RunStatsAccumulator, RefusesBatchesThatDoNotMatchTheRun) {
   EXPECT_THROW(accumulator.AddBatch(1, one), std::invalid_argument);
   const __int128 two[] = {5, 6};
   accumulator.AddBatch(1, two);
-  TDataTable totals(2);
-  totals[0].TotalCost = 5;
-  totals[1].TotalCost = 7;  // the batches say 6
+  TDataTable totals(0, 1);
+  totals.Add(5);
+  totals.Add(7);  // the batches say 6
   const std::vector<TCountSplit> splits(2);
   EXPECT_THROW(accumulator.Finish(1, totals, splits), std::logic_error);
 }

@@ -1,0 +1,41 @@
+#include "app/report_room.h"
+
+#include <optional>
+#include <string>
+
+#include "app/diagnostics.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/file_save.h"
+#include "platform/free_space.h"
+#include "report/report_size.h"
+
+namespace {
+
+// A report this large is worth a word before the run.
+constexpr unsigned __int128 kLargeReport = 1000000000;
+
+std::string DecimalText(unsigned __int128 value) {
+  std::string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+    value /= 10;
+  } while (value != 0);
+  return digits;
+}
+
+}  // namespace
+
+void CheckReportRoom(const TScenario& s) {
+  const unsigned __int128 need = ReportSizeFloor(s);
+  const std::string path = cp1251::ToUtf8(s.ReportFileName);
+  if (path.empty()) return;  // the save names the failure
+  if (const std::optional<uint64_t> free = FreeSpaceFor(path); free && need > *free) {
+    throw CreateError(cp1251::FromUtf8(FullPathName(path)),
+                      "Not enough free space: the report needs at least " + DecimalText(need) +
+                          " bytes, " + std::to_string(*free) + " bytes are free");
+  }
+  if (need > kLargeReport) {
+    Warn("the report will take at least " + DecimalText(need / 1000000) + " MB");
+  }
+}

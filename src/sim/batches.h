@@ -1,0 +1,30 @@
+// The run's days in consecutive batches of weeks, each batch priced for
+// every driver count: independent observations of each count's cost, on the
+// same days for every count.
+#ifndef STAFFPLAN_SIM_BATCHES_H_
+#define STAFFPLAN_SIM_BATCHES_H_
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "platform/random.h"
+#include "sim/run_stats.h"
+#include "sim/scenario.h"
+
+// costs[i] is the exact cost of count MinDrivers + i over one batch of weeks.
+using BatchConsumer = std::function<void(int64_t weeks_in_batch, std::span<const __int128> costs)>;
+
+// Replays the run's days from `start` (the generator as it stood before the
+// run's first draw; the same draws in the same order as RunSimulation) in
+// batch_count consecutive batches of weeks (1 <= batch_count <= WeekCount;
+// the first WeekCount % batch_count batches are one week longer), calling
+// consume after each batch, and sets splits to one TCountSplit per count
+// (run totals: DriverPay, HiredPay, PenaltyPay, ServedPermanent = sum of
+// (Demand - Shortage), ServedHired = sum of HiredUsed, Unserved). Raises
+// OutOfMemory before drawing when the per-count arrays cannot be had.
+void SimulateBatches(const TScenario& scenario, const Xoshiro256& start, int64_t batch_count,
+                     const BatchConsumer& consume, std::vector<TCountSplit>& splits);
+
+#endif  // STAFFPLAN_SIM_BATCHES_H_

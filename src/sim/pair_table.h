@@ -1,0 +1,118 @@
+// How often each pair of a demand entry and a supply entry occurred among a
+// stretch of days, and what every driver count's days add up to.
+//
+// For a count c a day's shortage is max(Demand - c, 0) and its unserved
+// orders max(Demand - Supply - c, 0) (for a negative Supply: the shortage
+// plus -Supply): hinge functions of c. Their sums over all days are
+// piecewise linear in c, so one sweep over the hinges, sorted once by
+// position, gives them for every count of the range in O(pairs + counts),
+// whatever the number of days.
+#ifndef STAFFPLAN_SIM_PAIR_TABLE_H_
+#define STAFFPLAN_SIM_PAIR_TABLE_H_
+
+#include <cstdint>
+#include <vector>
+
+#include "sim/day_draws.h"
+#include "sim/records.h"
+#include "sim/run_stats.h"
+#include "sim/scenario.h"
+
+// One count's sums over the days of a table.
+struct TCountSums {
+  __int128 Shortage = 0;  // of Shortage
+  __int128 Unserved = 0;  // of Unserved
+};
+
+class PairTable {
+ public:
+  // Tables with more pairs than this are priced count by count instead: the
+  // pairs would cost more than they save.
+  static constexpr uint64_t kMaxCells = 1 << 16;
+
+  // Demand entries times weekday and Sunday supply entries.
+  static uint64_t CellCount(const TScenario& s);
+  static bool Suits(const TScenario& s) { return CellCount(s) <= kMaxCells; }
+  // Bytes a table for this scenario holds.
+  static uint64_t MemoryNeed(const TScenario& s);
+
+  explicit PairTable(const TScenario& s);
+
+  void Clear();
+  void AddWeek(const TDrawnDay (&days)[kDaysPerWeek]) {
+    for (int d = 0; d < kDaysPerWeek; ++d) {
+      const uint32_t slot = days[d].SupplyEntry + (d == kSunday ? weekday_slots_ : 0);
+      ++counts_[days[d].DemandEntry * slots_ + slot];
+    }
+    days_ += kDaysPerWeek;
+  }
+  // Adds the counts of another table of the same scenario.
+  void Merge(const PairTable& other);
+
+  int64_t Days() const { return days_; }
+  // The sum of Demand over the days.
+  __int128 DemandSum() const;
+
+  // Calls out(i, sums) for the counts min_drivers + i, i = 0..count - 1, in
+  // ascending order.
+  template <class Out>
+  void Sweep(int64_t min_drivers, uint64_t count, Out&& out) const;
+
+ private:
+  struct Hinge {
+    int64_t position;  // the count from which on the hinge adds nothing
+    uint32_t cell;
+  };
+  // The active hinges' sum at c is sum - c * weight.
+  struct Front {
+    __int128 sum = 0;
+    __int128 weight = 0;
+  };
+  Front AllActive(const std::vector<Hinge>& hinges) const;
+  void Drop(const std::vector<Hinge>& hinges, std::size_t& next, int64_t c, Front& front) const {
+    while (next < hinges.size() && hinges[next].position <= c) {
+      const Hinge& h = hinges[next++];
+      const uint64_t n = counts_[h.cell];
+      front.sum -= static_cast<__int128>(n) * h.position;
+      front.weight -= n;
+    }
+  }
+  // The part of Unserved that no count removes: -Supply on days of a
+  // negative Supply.
+  __int128 UnservedFloor() const;
+
+  uint32_t slots_;               // supply entries per demand entry
+  uint32_t weekday_slots_;       // the first slots are the weekday table's
+  std::vector<int32_t> demand_;  // by demand entry
+  std::vector<int32_t> supply_;  // by slot
+  std::vector<uint64_t> counts_;
+  int64_t days_ = 0;
+  std::vector<Hinge> shortage_;  // ascending position
+  std::vector<Hinge> unserved_;  // ascending position
+};
+
+template <class Out>
+void PairTable::Sweep(int64_t min_drivers, uint64_t count, Out&& out) const {
+  Front shortage = AllActive(shortage_), unserved = AllActive(unserved_);
+  const __int128 floor = UnservedFloor();
+  std::size_t next_shortage = 0, next_unserved = 0;
+  for (uint64_t i = 0; i < count; ++i) {
+    const int64_t c = min_drivers + static_cast<int64_t>(i);
+    Drop(shortage_, next_shortage, c, shortage);
+    Drop(unserved_, next_unserved, c, unserved);
+    out(i,
+        TCountSums{shortage.sum - shortage.weight * c, unserved.sum - unserved.weight * c + floor});
+  }
+}
+
+// The money and the orders of one count over days, from the sums of its
+// days: DriverPay is days * drivers * DriverCost, HiredUsed is Shortage -
+// Unserved, the permanent drivers serve Demand - Shortage.
+TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
+                    const TCountSums& sums);
+
+inline __int128 CostOf(const TCountSplit& split) {
+  return split.DriverPay + split.HiredPay + split.PenaltyPay;
+}
+
+#endif  // STAFFPLAN_SIM_PAIR_TABLE_H_
