@@ -1,6 +1,5 @@
 #include "app/run.h"
 
-#include <csignal>
 #include <new>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "app/scenario_reader.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "report/report.h"
 #include "sim/records.h"
@@ -21,9 +21,7 @@ int32_t BestDrivers = 0;
 int64_t BestCost = 0;
 
 int Run(int argc, char** argv) {
-  // A report named /dev/stdout and piped into a reader that quits must end
-  // as a write error with status 1, not as a signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  PrepareProcess();
   Xoshiro256 random(ClockSeed());
   const std::string path = argc > 1 ? argv[1] : "";
   const TScenario scenario = ReadScenario(path);
@@ -41,10 +39,10 @@ int RunProgram(int argc, char** argv) noexcept {
   try {
     return Run(argc, argv);
   } catch (const Failure& failure) {
-    ReportFatal(failure.ClassName(), failure.Message());
+    ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
   } catch (const std::bad_alloc&) {
     const OutOfMemory failure;
-    ReportFatal(failure.ClassName(), failure.Message());
+    ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
   } catch (const std::exception& e) {
     ReportFatal("Exception", e.what());
   } catch (...) {
