@@ -243,12 +243,21 @@ expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
 
-begin "a fatal failure on a terminal ends without a message box" terminal
-scenario "$dir/bad.ini" "Ежедневный спрос=1-x"
+# Wine gives a terminal a console of the run's own, without a window. Wine
+# without a display cannot draw a message box, so the box's dialog is
+# caught by Wine's trace of dialogs instead of by a hang.
+begin "a fatal failure on a terminal: UTF-8 text, no message box" terminal
+scenario "$dir/bad.ini" "Ежедневный спрос=1-ж"
 status=0
-(cd "$dir" && timeout 60 script -qec "\"$wine\" \"$exe\" bad.ini" /dev/null \
-  >"$dir/terminal" 2>&1 </dev/null) || status=$?
+(cd "$dir" && WINEDEBUG=-all,trace+dialog timeout 60 \
+  script -qec "\"$wine\" \"$exe\" bad.ini" /dev/null >"$dir/terminal" 2>&1 </dev/null) ||
+  status=$?
 expect_status 1
+! grep -q "trace:dialog" "$dir/terminal" || fail "a message box was shown"
+# The console draws with escape sequences; the words are what counts.
+shown=$(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$dir/terminal" | tr -d ' \r\n')
+[[ $shown == *"staffplan:EConvertError:'ж'isnotavalidintegervalue."* ]] ||
+  fail "terminal showed: $shown"
 end
 
 echo "windows: $passed passed, $failures failed"
