@@ -224,6 +224,16 @@ stray=$(find "$dir" -mindepth 1 -not -name s.ini -not -name 'std*')
 [[ -z $stray ]] || fail "stray files: $stray"
 end
 
+begin "a run too large for the memory keeps the older report" memory
+cp "$work/example/output.htm" "$dir/output.htm"
+scenario "$dir/huge.ini" "Расчетных недель=2000000000"
+run_win huge.ini
+expect_status 1
+expect_stderr "staffplan: EOutOfMemory: Out of memory."
+expect_same "$work/example/output.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
 begin "a killed run leaves the older report and no temporary file" killed
 cp "$work/example/output.htm" "$dir/output.htm"
 scenario "$dir/long.ini" "Расчетных недель=100000"
