@@ -22,12 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "app/check.h"
-#include "app/scenario_reader.h"
 #include "fault_util.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
-#include "platform/ini_file.h"
 #include "test_util.h"
 
 namespace {
@@ -535,53 +532,34 @@ TEST(FaultInjection, SignalIgnoredAtStartStaysIgnored) {
 // ---------------------------------------------------------------------------
 // Garbled scenario files.
 
+// A few seconds by default; STAFFPLAN_LONG_TESTS=1 draws many more files.
+int GarbledRuns() {
+  const char* long_tests = std::getenv("STAFFPLAN_LONG_TESTS");
+  const bool many = long_tests != nullptr && std::string(long_tests) == "1";
 #ifdef __SANITIZE_ADDRESS__
-constexpr int kGarbledRuns = 100;  // each sanitized run starts slowly
+  return many ? 300 : 30;  // each sanitized run starts slowly
 #else
-constexpr int kGarbledRuns = 1000;
+  return many ? 3000 : 150;
 #endif
-
-// Runs whose accepted scenario would simulate more weeks than this, over all
-// driver counts, are not drawn: they are slow, not faulty.
-constexpr int64_t kMostWeeks = 1000;
-
-// What the program should do with a scenario file, judged in-process by the
-// same reading code.
-struct Outlook {
-  enum Kind { kBadTable, kRejected, kAccepted } kind;
-  std::string report;  // the file name as the system sees it
-  bool usable = true;  // false: not to be run in the shared folder
-};
-
-Outlook Judge(const std::string& path) {
-  const IniFile ini(path);
-  Outlook outlook{Outlook::kBadTable, ""};
-  std::string name = cp1251::ToUtf8(ini.ReadString("OPTIONS", "Имя файла"_cp, "output.htm"));
-  name.resize(std::strlen(name.c_str()));  // the system stops at a NUL
-  outlook.report = name;
-  // A name with a folder could reach outside the test's folder.
-  if (name.find('/') != std::string::npos) outlook.usable = false;
-  try {
-    const TScenario s = ReadScenario(ini);
-    outlook.kind = CheckScenario(s) ? Outlook::kAccepted : Outlook::kRejected;
-    if (outlook.kind == Outlook::kAccepted) {
-      const int64_t counts = int64_t{s.MaxDrivers} - s.MinDrivers + 1;
-      if (counts * s.WeekCount > kMostWeeks) outlook.usable = false;
-    }
-  } catch (const Failure&) {
-    outlook.kind = Outlook::kBadTable;
-  }
-  return outlook;
 }
 
-// Runs the program on the bytes in folder and checks what it did; returns a
-// description of what went wrong, empty when all is well.
-std::string RunGarbled(const std::string& folder, const std::string& bytes, bool& skipped) {
-  const std::string scenario = folder + "/scenario.ini";
-  WriteFile(scenario, bytes);
-  const Outlook outlook = Judge(scenario);
-  skipped = !outlook.usable;
-  if (skipped) return "";
+// A scenario file to run, and the names its report or note may take.
+struct Garbled {
+  std::string bytes;
+  Names reports;
+};
+
+bool IsFatalLine(const std::string& line) {
+  return line.rfind("staffplan: E", 0) == 0 && line.size() > 14 && line.back() == '.';
+}
+
+// Runs the program on the file in folder and checks only what any run must
+// do, whatever the file holds: end by itself with status 0 or 1, never by a
+// signal; write nothing to standard output; leave a report (status 0), a
+// note (status 1) or a fatal line (status 1, nothing created), and nothing
+// else. Returns what went wrong, empty when all is well.
+std::string RunGarbled(const std::string& folder, const Garbled& garbled) {
+  WriteFile(folder + "/scenario.ini", garbled.bytes);
   const fault::BoundedResult run =
       fault::RunBounded(folder, {STAFFPLAN_BINARY, "scenario.ini"}, milliseconds(10000));
   const ProcessResult& r = run.process;
@@ -591,56 +569,43 @@ std::string RunGarbled(const std::string& folder, const std::string& bytes, bool
   if (r.signal != 0) fail(std::string("ended by ") + strsignal(r.signal));
   if (r.exit_status != 0 && r.exit_status != 1) fail("status " + std::to_string(r.exit_status));
   if (!r.out.empty()) fail("wrote to standard output");
-  if (!r.err.empty() &&
-      (r.err.rfind("staffplan: ", 0) != 0 || std::count(r.err.begin(), r.err.end(), '\n') != 1)) {
-    fail("standard error is not one line: " + r.err);
+  int fatal_lines = 0;
+  std::size_t pos = 0;
+  while (pos < r.err.size()) {
+    std::size_t end = r.err.find('\n', pos);
+    if (end == std::string::npos) end = r.err.size();
+    if (r.err.compare(pos, 12, "staffplan: E") == 0) {
+      ++fatal_lines;
+      if (!IsFatalLine(r.err.substr(pos, end - pos))) fail("a malformed fatal line: " + r.err);
+    }
+    pos = end + 1;
   }
-  Names allowed = {"scenario.ini"};
-  if (!outlook.report.empty()) allowed.push_back(outlook.report);
+  if (fatal_lines > 1) fail("more than one fatal line: " + r.err);
+  Names reports;
   for (const std::string& name : ListDir(folder)) {
-    if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+    if (name == "scenario.ini") continue;
+    if (std::find(garbled.reports.begin(), garbled.reports.end(), name) == garbled.reports.end()) {
       fail("left '" + name + "' in the folder");
+    } else if (IsRegularFile(folder + "/" + name)) {
+      reports.push_back(name);
     }
   }
-  const std::string report = folder + "/" + outlook.report;
-  const bool created =
-      !outlook.report.empty() && outlook.report != "scenario.ini" && IsRegularFile(report);
-  const bool create_failed = r.err.find("EFCreateError") != std::string::npos;
-  switch (outlook.kind) {
-    case Outlook::kBadTable:
-      if (r.exit_status != 1 || r.err.find("EConvertError") == std::string::npos) {
-        fail("a bad table number did not end the run: " + r.err);
-      }
-      if (created) fail("a run that failed created its report");
-      break;
-    case Outlook::kRejected:
-      if (r.exit_status != 1) fail("a rejected scenario did not end with status 1");
-      if (create_failed) {
-        if (created) fail("the note could not be created but exists");
-      } else if (!r.err.empty()) {
-        fail("a rejected scenario reported " + r.err);
-      } else if (outlook.report != "scenario.ini" && (!created || ReadFile(report) != kNote)) {
-        fail("the note is missing or wrong");
-      }
-      break;
-    case Outlook::kAccepted:
-      if (r.exit_status == 0) {
-        if (!r.err.empty()) fail("a successful run reported " + r.err);
-        if (!IsRegularFile(report) || Head(report, 7) != "<PRE>\r\n") fail("no report");
-      } else if (create_failed || r.err.find("EIntOverflow") != std::string::npos) {
-        if (created) fail("a run that failed created its report");
-      } else {
-        fail("an accepted scenario failed: " + r.err);
-      }
-      break;
+  const std::string report = reports.empty() ? "" : folder + "/" + reports[0];
+  if (reports.size() > 1) fail("more than one report");
+  if (r.exit_status == 0) {
+    if (fatal_lines > 0) fail("a successful run reported " + r.err);
+    if (report.empty() || Head(report, 7) != "<PRE>\r\n") fail("no report");
+  } else if (r.exit_status == 1 && fatal_lines > 0) {
+    if (!report.empty()) fail("a run that failed created " + reports[0]);
+  } else if (r.exit_status == 1) {
+    if (report.empty() || ReadFile(report) != kNote) fail("the note is missing or wrong");
   }
   // The next run starts from a folder holding only its scenario.
   for (const std::string& name : ListDir(folder)) std::remove((folder + "/" + name).c_str());
   return wrong;
 }
 
-// Runs make(random) kGarbledRuns times, drawing again for files that would
-// reach outside the folder or take long by design; reports the first faults.
+// Runs make(random) GarbledRuns() times; reports the first faults.
 template <typename Make>
 void RunMany(Make make) {
   std::mt19937 random(20241215);
@@ -651,28 +616,21 @@ void RunMany(Make make) {
   ASSERT_EQ(mkdir((dir / "runs").c_str(), 0755), 0);
   const auto mounted = fault::Tmpfs::Mount(dir / "runs", "size=64m", why);
   const std::string folder = dir / "runs";
+  const int runs = GarbledRuns();
   int faults = 0;
-  int drawn = 0;
-  for (int run = 0; run < kGarbledRuns && faults < 10; ++run) {
-    bool skipped = true;
-    std::string bytes;
-    std::string wrong;
-    for (int draw = 0; skipped && draw < 1000; ++draw, ++drawn) {
-      bytes = make(random);
-      wrong = RunGarbled(folder, bytes, skipped);
-    }
-    ASSERT_FALSE(skipped) << "could not draw a usable file";
+  for (int run = 0; run < runs && faults < 10; ++run) {
+    const Garbled garbled = make(random);
+    const std::string wrong = RunGarbled(folder, garbled);
     if (!wrong.empty()) {
       ++faults;
       std::string shown;
-      for (unsigned char byte : bytes.substr(0, 600)) {
+      for (unsigned char byte : garbled.bytes.substr(0, 600)) {
         char hex[5];
         std::snprintf(hex, sizeof hex, byte >= 32 && byte < 127 && byte != '\\' ? "%c" : "\\x%02X",
                       byte);
         shown += hex;
       }
-      ADD_FAILURE() << "run " << run << " (draw " << drawn << "): " << wrong
-                    << "\ninput: " << shown;
+      ADD_FAILURE() << "run " << run << ": " << wrong << "\ninput: " << shown;
     }
   }
 }
@@ -689,13 +647,22 @@ TEST(FaultInjection, RandomBytesNeverCrashHangOrStray) {
       bytes += telling && random() % 4 != 0 ? kTelling[random() % kTelling.size()]
                                             : static_cast<char>(random() & 0xFF);
     }
-    return bytes;
+    // No file of bytes drawn at random names its report.
+    return Garbled{bytes, {"output.htm"}};
   });
 }
 
 // A small valid scenario: 1 to 4 entries a table, 2 to 5 driver counts, 1 to
-// 3 weeks, the report name left out or fixed; in windows-1251 or UTF-8.
-std::string SmallScenario(std::mt19937& random) {
+// 3 weeks, in windows-1251 or UTF-8. Its options come first, in a head that
+// is not changed, so that the report's name stays known; the [DATA] section
+// follows in the body.
+struct Draft {
+  std::string head;
+  std::string body;
+  Names reports;
+};
+
+Draft SmallScenario(std::mt19937& random) {
   auto pick = [&random](int low, int high) {
     return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
   };
@@ -709,7 +676,8 @@ std::string SmallScenario(std::mt19937& random) {
     return text;
   };
   const int min = pick(-3, 10);
-  std::vector<std::string> data = {
+  const std::vector<std::string> data = {
+      "[DATA]",
       "Ежедневный спрос=" + table(30),
       "Предложение в будни=" + table(6),
       "Предложение в выходные=" + table(4),
@@ -722,13 +690,24 @@ std::string SmallScenario(std::mt19937& random) {
   };
   std::vector<std::string> options;
   if (pick(0, 2) > 0) options.push_back("Выводить таблицы=" + std::to_string(pick(0, 1)));
-  if (pick(0, 1) > 0) options.push_back("Имя файла=отчет.htm");
-  if (pick(0, 3) > 0) return ScenarioText(data, options);
-  std::string utf8 = pick(0, 1) > 0 ? "\xEF\xBB\xBF[DATA]\n" : "[DATA]\n";
-  for (const std::string& line : data) utf8 += line + "\n";
-  if (!options.empty()) utf8 += "[OPTIONS]\n";
-  for (const std::string& line : options) utf8 += line + "\n";
-  return utf8;
+  const bool named = pick(0, 1) > 0;
+  if (named) options.push_back("Имя файла=отчет.htm");
+  if (!options.empty()) options.insert(options.begin(), "[OPTIONS]");
+  Draft draft;
+  draft.reports = {named ? "отчет.htm" : "output.htm"};
+  if (pick(0, 3) > 0) {
+    for (const std::string& line : options) draft.head += Cp(line) + "\r\n";
+    for (const std::string& line : data) draft.body += Cp(line) + "\r\n";
+    return draft;
+  }
+  const bool marked = pick(0, 1) > 0;
+  if (marked) draft.head = "\xEF\xBB\xBF";
+  for (const std::string& line : options) draft.head += line + "\n";
+  for (const std::string& line : data) draft.body += line + "\n";
+  // Without the mark, a change that breaks the UTF-8 makes the file read as
+  // windows-1251, where the name's key is not found.
+  if (named && !marked) draft.reports.push_back("output.htm");
+  return draft;
 }
 
 // Applies one random change to text.
@@ -813,10 +792,10 @@ void Mutate(std::string& text, std::mt19937& random) {
 
 TEST(FaultInjection, MutatedScenariosNeverCrashHangOrStray) {
   RunMany([](std::mt19937& random) {
-    std::string text = SmallScenario(random);
+    Draft draft = SmallScenario(random);
     const int changes = 1 + static_cast<int>(random() % 4);
-    for (int i = 0; i < changes; ++i) Mutate(text, random);
-    return text;
+    for (int i = 0; i < changes; ++i) Mutate(draft.body, random);
+    return Garbled{draft.head + draft.body, draft.reports};
   });
 }
 

@@ -83,18 +83,41 @@ TEST(IntText, RejectionNamesTheWholeText) {
   }
 }
 
+std::string Formatted(int64_t value) {
+  char buffer[kMaxIntTextSize];
+  return std::string(buffer, FormatInt(value, buffer));
+}
+
 TEST(IntText, FormatsPlainDecimal) {
   const std::pair<int64_t, const char*> cases[] = {
       {0, "0"},
+      {9, "9"},
+      {-9, "-9"},
+      {10, "10"},
+      {-10, "-10"},
+      {99, "99"},
+      {-99, "-99"},
+      {100, "100"},
+      {-100, "-100"},
       {-5, "-5"},
       {2147483647, "2147483647"},
       {INT32_MIN, "-2147483648"},
       {INT64_MIN, "-9223372036854775808"},
+      {INT64_MIN + 1, "-9223372036854775807"},
       {INT64_MAX, "9223372036854775807"},
   };
-  for (const auto& [value, text] : cases) {
-    char buffer[kMaxIntTextSize];
-    EXPECT_EQ(std::string(buffer, FormatInt(value, buffer)), text);
+  for (const auto& [value, text] : cases) EXPECT_EQ(Formatted(value), text);
+}
+
+// Every digit count, and the step to the next one: 10^k - 1, 10^k and
+// 10^k + 1, of either sign, up to the largest power of ten in 64 bits.
+TEST(IntText, FormatsAroundEachPowerOfTen) {
+  int64_t power = 1;
+  for (int zeros = 0; zeros <= 18; ++zeros, power *= 10) {
+    for (const int64_t value : {power - 1, power, power + 1}) {
+      EXPECT_EQ(Formatted(value), std::to_string(value));
+      EXPECT_EQ(Formatted(-value), std::to_string(-value));
+    }
   }
 }
 
