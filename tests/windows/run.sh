@@ -90,6 +90,8 @@ expect_no_temporary() {
   [[ -z $left ]] || fail "temporary file left: $left"
 }
 expect_same() { cmp -s "$1" "$2" || fail "$(basename "$2") differs from $(basename "$1")"; }
+# The letters of output.htm's attributes in $dir, as Windows' attrib shows them.
+attributes() { (cd "$dir" && "$wine" cmd /c attrib output.htm 2>/dev/null | cut -c1-12 | tr -d ' \r'); }
 # The Windows path Wine shows for a Unix path: drive Z: is the root.
 windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }
 
@@ -213,6 +215,20 @@ expect_status 1
 expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\". Access denied."
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
+end
+
+# Wine keeps the system attribute (not the hidden one, which it derives from
+# a leading dot); attrib is Wine's own.
+begin "a replaced report keeps its attributes" attributes
+cp "$work/example/output.htm" "$dir/output.htm"
+cp "$root/examples/scenario.ini" "$dir/"
+(cd "$dir" && "$wine" cmd /c attrib +s output.htm >/dev/null 2>&1)
+before=$(attributes)
+run_win scenario.ini
+expect_status 0
+after=$(attributes)
+[[ $before == *S* && $after == "$before" ]] || fail "attributes $before before, $after after"
+cmp -s "$work/example/output.htm" "$dir/output.htm" && fail "the report was not replaced"
 end
 
 begin "a report name in a missing folder" missing
