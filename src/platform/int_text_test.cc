@@ -113,11 +113,12 @@ TEST(IntText, FormatsPlainDecimal) {
 // 10^k + 1, of either sign, up to the largest power of ten in 64 bits.
 TEST(IntText, FormatsAroundEachPowerOfTen) {
   int64_t power = 1;
-  for (int zeros = 0; zeros <= 18; ++zeros, power *= 10) {
+  for (int zeros = 0; zeros <= 18; ++zeros) {
     for (const int64_t value : {power - 1, power, power + 1}) {
       EXPECT_EQ(Formatted(value), std::to_string(value));
       EXPECT_EQ(Formatted(-value), std::to_string(-value));
     }
+    if (zeros < 18) power *= 10;
   }
 }
 
