@@ -1,8 +1,8 @@
-# The two commands of the README, plus benchmarks and fuzzing.
+# The two commands of the README, plus benchmarks, fuzzing and the Windows build.
 BUILD := build
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: run test bench fuzz clean format
+.PHONY: run test bench fuzz windows clean format
 
 run:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
@@ -26,8 +26,14 @@ fuzz:
 	  -DSTAFFPLAN_FUZZ=ON -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-fuzz
 
+# Cross-compiled with mingw-w64: a static build-windows/staffplan.exe.
+windows:
+	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSTAFFPLAN_TESTS=OFF
+	cmake --build build-windows --target staffplan
+
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz
+	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows
 
 format:
 	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc

@@ -1,6 +1,5 @@
 #include "app/run.h"
 
-#include <csignal>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -14,6 +13,7 @@
 #include "platform/failure.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "report/report.h"
 #include "sim/records.h"
@@ -32,9 +32,7 @@ void WriteOut(const std::string& text) {
 }
 
 int Run(int argc, char** argv) {
-  // A report named /dev/stdout and piped into a reader that quits must end
-  // as a write error with status 1, not as a signal.
-  std::signal(SIGPIPE, SIG_IGN);
+  PrepareProcess();
   const CommandLine command_line = ParseCommandLine(argc, argv);
   if (!command_line.error.empty()) {
     ReportDiagnostic(Diagnostic{Severity::kError, "", 0, command_line.error});
@@ -83,11 +81,11 @@ int RunProgram(int argc, char** argv) noexcept {
   try {
     return Run(argc, argv);
   } catch (const Failure& failure) {
-    ReportFatal(failure.ClassName(), failure.Message());
+    ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
   } catch (const std::bad_alloc&) {
     const OutOfMemory failure;
-    ReportFatal(failure.ClassName(), failure.Message());
+    ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
   } catch (const std::exception& e) {
     ReportFatal("Exception", e.what());
   } catch (...) {

@@ -9,16 +9,22 @@
 
 class Failure : public std::exception {
  public:
-  Failure(std::string_view class_name, std::string message)
-      : class_name_(class_name), message_(std::move(message)) {}
+  // raised_at defaults to the return address of the constructor that calls
+  // this one: the code that raised the failure, which the Windows message
+  // box names.
+  Failure(std::string_view class_name, std::string message,
+          const void* raised_at = __builtin_return_address(0))
+      : class_name_(class_name), message_(std::move(message)), raised_at_(raised_at) {}
 
   std::string_view ClassName() const { return class_name_; }
   const std::string& Message() const { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
+  const void* RaisedAt() const { return raised_at_; }
 
  private:
   std::string_view class_name_;
   std::string message_;
+  const void* raised_at_;
 };
 
 // A text that the text-to-integer conversion rejects.

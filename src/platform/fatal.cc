@@ -1,30 +1,47 @@
 #include "platform/fatal.h"
 
-#include <unistd.h>
+#include <cstdio>
 
 #include "platform/cp1251.h"
+
+namespace {
+
+// The message in UTF-8 with its closing full stop.
+std::string Sentence(std::string_view message) {
+  std::string text = cp1251::ToUtf8(message);
+  if (!message.empty() && message.back() != '.') text += '.';
+  return text;
+}
+
+}  // namespace
 
 std::string FatalReportLine(std::string_view class_name, std::string_view message) {
   std::string line = "staffplan: ";
   line += class_name;
   line += ": ";
-  line += cp1251::ToUtf8(message);
-  if (!message.empty() && message.back() != '.') line += '.';
+  line += Sentence(message);
   line += '\n';
   return line;
 }
 
-void ReportFatal(std::string_view class_name, std::string_view message) noexcept {
-  try {
-    const std::string line = FatalReportLine(class_name, message);
-    std::string_view rest = line;
-    while (!rest.empty()) {
-      const ssize_t written = write(STDERR_FILENO, rest.data(), rest.size());
-      if (written <= 0) break;
-      rest.remove_prefix(static_cast<std::size_t>(written));
-    }
-  } catch (...) {
-    constexpr char kFallback[] = "staffplan: Out of memory.\n";
-    (void)!write(STDERR_FILENO, kFallback, sizeof kFallback - 1);
+bool ShowsFailureBox(const ConsoleFacts& console) {
+  return console.attached_processes == 1 && console.stderr_is_console && console.window_visible;
+}
+
+std::string FailureBoxText(std::string_view class_name, std::string_view message,
+                           std::string_view module, std::optional<uint64_t> offset) {
+  std::string text = "Exception ";
+  text += class_name;
+  text += " in module ";
+  text += module;
+  if (offset) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%08llX", static_cast<unsigned long long>(*offset));
+    text += " at ";
+    text += hex;
   }
+  text += ".\n";
+  text += Sentence(message);
+  text += '\n';
+  return text;
 }

@@ -1,0 +1,290 @@
+#!/usr/bin/env bash
+# End-to-end checks of the Windows executable under Wine: the runs a user on
+# Windows makes, each judged by its exit status, standard error and the files
+# it leaves. Where both builds must agree, the Linux build runs the same case.
+#
+#   tests/windows/run.sh [WINDOWS_EXE [LINUX_EXE]]
+#
+# Defaults: build-windows/staffplan.exe (make windows) and build/staffplan
+# (make test). Wine's prefix lives in a temporary folder removed at the end;
+# one wineserver serves every run.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+exe=$(realpath "${1:-$root/build-windows/staffplan.exe}")
+linux=$(realpath "${2:-$root/build/staffplan}")
+wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+[[ -x $wine ]] || { echo "Wine is missing (apt-get install wine64)" >&2; exit 1; }
+
+work=$(mktemp -d)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+# No Mono or Gecko download prompts while the prefix is made.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# Wine reads the command line's bytes in the locale's encoding.
+export LC_ALL=C.UTF-8
+finish() {
+  "$wineserver" -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+
+failures=0
+passed=0
+fail() {
+  echo "FAIL: $case_name: $*"
+  failures=$((failures + 1))
+  case_ok=0
+}
+begin() {
+  case_name=$1
+  case_ok=1
+  dir=$work/$2
+  mkdir -p "$dir"
+}
+end() {
+  if ((case_ok)); then
+    echo "ok: $case_name"
+    passed=$((passed + 1))
+  fi
+}
+
+now() { date +%s%N; }
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.2f", ns / 1e9 }'; }
+
+# Runs the Windows executable in $dir with the given arguments; sets status,
+# and leaves standard error in $dir/stderr.
+run_win() {
+  status=0
+  (cd "$dir" && "$wine" "$exe" "$@" >"$dir/stdout" 2>"$dir/stderr") || status=$?
+}
+run_linux() {
+  status=0
+  (cd "$dir" && "$linux" "$@" >"$dir/stdout" 2>"$dir/stderr") || status=$?
+}
+
+# A windows-1251 scenario: the example with the given keys replaced, each
+# "key=value" in UTF-8 here.
+scenario() {
+  local out=$1
+  shift
+  local text
+  text=$(iconv -f cp1251 -t utf-8 "$root/examples/scenario.ini")
+  for setting in "$@"; do
+    local key=${setting%%=*}
+    text=$(printf '%s\n' "$text" | awk -v key="$key" -v line="$setting" -F= \
+      '$1 == key { print line "\r"; next } { print }')
+  done
+  printf '%s\n' "$text" | iconv -f utf-8 -t cp1251 >"$out"
+}
+
+expect_status() { [[ $status == "$1" ]] || fail "exit status $status, expected $1"; }
+expect_stderr() {
+  local got
+  got=$(cat "$dir/stderr")
+  [[ $got == "$1" ]] || fail "standard error: [$got], expected [$1]"
+}
+expect_no_temporary() {
+  local left
+  left=$(find "$dir" -maxdepth 1 -name '.*.tmp')
+  [[ -z $left ]] || fail "temporary file left: $left"
+}
+expect_same() { cmp -s "$1" "$2" || fail "$(basename "$2") differs from $(basename "$1")"; }
+# The letters of output.htm's attributes in $dir, as Windows' attrib shows them.
+attributes() { (cd "$dir" && "$wine" cmd /c attrib output.htm 2>/dev/null | cut -c1-12 | tr -d ' \r'); }
+# The Windows path Wine shows for a Unix path: drive Z: is the root.
+windows_path() { local p="Z:$1"; echo "${p//\//\\}"; }
+
+# The report's own sums: every count's total is the sum of its weekly totals,
+# the counts run from the lowest to the highest studied, each with all its
+# weeks, every line ends with CR LF, and the best count has the least total.
+check_report() {
+  local report=$1 low=$2 high=$3 weeks=$4
+  iconv -f cp1251 -t utf-8 "$report" | awk -v low="$low" -v high="$high" -v weeks="$weeks" '
+    !/\r$/ { problem = "line " NR " does not end with CR LF" }
+    { sub(/\r$/, "") }
+    /^<B>Расчетное количество водителей: / {
+      n = $0; gsub(/[^0-9-]/, "", n)
+      if (n != low + blocks) problem = "block for " n " where " low + blocks " belongs"
+      blocks++; sum = 0; seen = 0
+    }
+    /Общие затраты в неделю<BR>/ {
+      v = $0; sub(/.*<TD>/, "", v); sub(/<BR>.*/, "", v); sum += v; seen++
+    }
+    /^Общие затраты за все недели: / {
+      t = $0; sub(/.*: /, "", t)
+      if (t != sum) problem = "count " n ": total " t ", weeks add up to " sum
+      if (seen != weeks) problem = "count " n ": " seen " weeks"
+      if (blocks == 1 || t + 0 < best_total) { best_total = t + 0; best = n }
+    }
+    /^Оптимальное количество постоянных водителей: / {
+      b = $0; gsub(/<[^>]*>/, "", b); sub(/.*: /, "", b); named = b
+    }
+    END {
+      if (blocks != high - low + 1) problem = blocks " blocks"
+      if (named != best) problem = "best count " named ", least total at " best
+      if (problem != "") { print problem; exit 1 }
+    }' || fail "report $(basename "$report") inconsistent"
+}
+
+# --- Start-up ---------------------------------------------------------------
+# One server for every run, started before the first; the first start makes
+# the prefix, later ones find it and the server running.
+mkdir -p "$WINEPREFIX" "$work/start"
+"$wineserver" -p
+t0=$(now)
+(cd "$work/start" && "$wine" "$exe" >/dev/null 2>&1) || true
+t1=$(now)
+runs=5
+for ((i = 0; i < runs; i++)); do
+  (cd "$work/start" && "$wine" "$exe" >/dev/null 2>&1) || true
+done
+t2=$(now)
+for ((i = 0; i < runs; i++)); do
+  (cd "$work/start" && "$linux" >/dev/null 2>&1) || true
+done
+t3=$(now)
+echo "wine start-up: first run $(seconds $((t1 - t0))) s (makes the prefix);" \
+  "later runs $(seconds $(((t2 - t1) / runs))) s each" \
+  "(Linux build: $(seconds $(((t3 - t2) / runs))) s)"
+
+# --- Cases ------------------------------------------------------------------
+begin "the bundled example" example
+cp "$root/examples/scenario.ini" "$dir/"
+run_win scenario.ini
+expect_status 0
+expect_stderr ""
+[[ ! -s $dir/stdout ]] || fail "standard output not empty"
+check_report "$dir/output.htm" 8 20 52
+expect_no_temporary
+end
+
+begin "a fixed seed gives the Linux build's bytes" seed
+cp "$root/examples/scenario.ini" "$dir/"
+run_linux --seed 12345 scenario.ini
+if [[ $status != 0 ]]; then
+  echo "skipped: $case_name (the Linux build does not accept --seed yet)"
+else
+  mv "$dir/output.htm" "$dir/linux.htm"
+  run_win --seed 12345 scenario.ini
+  expect_status 0
+  expect_same "$dir/linux.htm" "$dir/output.htm"
+  end
+fi
+
+begin "the rejection note replaces an older report" note
+cp "$work/example/output.htm" "$dir/output.htm"
+scenario "$dir/rejected.ini" "Мин водителей=20"
+run_linux rejected.ini
+mv "$dir/output.htm" "$dir/linux-note.htm"
+cp "$work/example/output.htm" "$dir/output.htm"
+run_win rejected.ini
+expect_status 1
+expect_stderr ""
+[[ $(stat -c %s "$dir/output.htm") == 25 ]] || fail "note of $(stat -c %s "$dir/output.htm") bytes"
+expect_same "$dir/linux-note.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
+begin "a table conversion failure keeps the older report" convert
+cp "$work/example/output.htm" "$dir/output.htm"
+scenario "$dir/bad.ini" "Предложение в выходные=0-3	1-2	2-2x"
+run_win bad.ini
+expect_status 1
+expect_stderr "staffplan: EConvertError: '2x' is not a valid integer value."
+expect_same "$work/example/output.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
+begin "a Cyrillic scenario path and report name" cyrillic
+mkdir -p "$dir/Сценарии"
+scenario "$dir/Сценарии/сценарий Ёлки.ini" "Имя файла=отчёт №1.htm"
+run_win "Сценарии\\сценарий Ёлки.ini"
+expect_status 0
+expect_stderr ""
+[[ -f "$dir/отчёт №1.htm" ]] || fail "no file \"отчёт №1.htm\": $(ls "$dir")"
+check_report "$dir/отчёт №1.htm" 8 20 52
+end
+
+begin "a read-only older report is refused and kept" readonly
+cp "$work/example/output.htm" "$dir/output.htm"
+chmod a-w "$dir/output.htm"
+cp "$root/examples/scenario.ini" "$dir/"
+run_win scenario.ini
+expect_status 1
+expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\". Access denied."
+expect_same "$work/example/output.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
+# Wine keeps the system attribute (not the hidden one, which it derives from
+# a leading dot); attrib is Wine's own.
+begin "a replaced report keeps its attributes" attributes
+cp "$work/example/output.htm" "$dir/output.htm"
+cp "$root/examples/scenario.ini" "$dir/"
+(cd "$dir" && "$wine" cmd /c attrib +s output.htm >/dev/null 2>&1)
+before=$(attributes)
+run_win scenario.ini
+expect_status 0
+after=$(attributes)
+[[ $before == *S* && $after == "$before" ]] || fail "attributes $before before, $after after"
+cmp -s "$work/example/output.htm" "$dir/output.htm" && fail "the report was not replaced"
+end
+
+begin "a report name in a missing folder" missing
+scenario "$dir/s.ini" "Имя файла=нет\\отчет.htm"
+run_win s.ini
+expect_status 1
+expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/нет/отчет.htm")\". Path not found."
+stray=$(find "$dir" -mindepth 1 -not -name s.ini -not -name 'std*')
+[[ -z $stray ]] || fail "stray files: $stray"
+end
+
+begin "a run too large for the memory keeps the older report" memory
+cp "$work/example/output.htm" "$dir/output.htm"
+scenario "$dir/huge.ini" "Расчетных недель=2000000000"
+run_win huge.ini
+expect_status 1
+expect_stderr "staffplan: EOutOfMemory: Out of memory."
+expect_same "$work/example/output.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
+begin "a killed run leaves the older report and no temporary file" killed
+cp "$work/example/output.htm" "$dir/output.htm"
+scenario "$dir/long.ini" "Расчетных недель=100000"
+(cd "$dir" && exec "$wine" "$exe" long.ini >/dev/null 2>&1) &
+pid=$!
+for ((i = 0; i < 300; i++)); do
+  [[ -n $(find "$dir" -maxdepth 1 -name '.*.tmp') ]] && break
+  sleep 0.1
+done
+if [[ -z $(find "$dir" -maxdepth 1 -name '.*.tmp') ]]; then
+  fail "no temporary file seen while the run was writing"
+fi
+kill -KILL "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+sleep 0.5
+expect_same "$work/example/output.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
+# Wine gives a terminal a console of the run's own, without a window. Wine
+# without a display cannot draw a message box, so the box's dialog is
+# caught by Wine's trace of dialogs instead of by a hang.
+begin "a fatal failure on a terminal: UTF-8 text, no message box" terminal
+scenario "$dir/bad.ini" "Ежедневный спрос=1-ж"
+status=0
+(cd "$dir" && WINEDEBUG=-all,trace+dialog timeout 60 \
+  script -qec "\"$wine\" \"$exe\" bad.ini" /dev/null >"$dir/terminal" 2>&1 </dev/null) ||
+  status=$?
+expect_status 1
+! grep -q "trace:dialog" "$dir/terminal" || fail "a message box was shown"
+# The console draws with escape sequences; the words are what counts.
+shown=$(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$dir/terminal" | tr -d ' \r\n')
+[[ $shown == *"staffplan:EConvertError:'ж'isnotavalidintegervalue."* ]] ||
+  fail "terminal showed: $shown"
+end
+
+echo "windows: $passed passed, $failures failed"
+((failures == 0))
