@@ -51,21 +51,29 @@ std::string CurrentDir() {
   return buffer.data();
 }
 
-// The temporary file that is being written, so that an interrupted run can
-// remove it. Kept in a fixed buffer: the signal handler may not allocate.
-char g_pending_temp[PATH_MAX + 1];
+// The temporary files being written (the report and the files beside it),
+// so that an interrupted run can remove them. Fixed buffers: the signal
+// handler may not allocate.
+constexpr int kPendingSlots = 4;
+char g_pending_temps[kPendingSlots][PATH_MAX + 1];
 
 void RemovePendingAndReraise(int signal) {
-  if (g_pending_temp[0] != '\0') unlink(g_pending_temp);
+  for (const char* temp : g_pending_temps) {
+    if (temp[0] != '\0') unlink(temp);
+  }
   std::signal(signal, SIG_DFL);
   std::raise(signal);
 }
 
-void SetPendingTemp(const std::string& path) {
-  if (path.size() > PATH_MAX) return;
-  std::memcpy(g_pending_temp, path.c_str(), path.size() + 1);
+// Returns the slot that holds path, -1 when none is free.
+int SetPendingTemp(const std::string& path) {
+  if (path.size() > PATH_MAX) return -1;
+  int slot = 0;
+  while (slot < kPendingSlots && g_pending_temps[slot][0] != '\0') ++slot;
+  if (slot == kPendingSlots) return -1;
+  std::memcpy(g_pending_temps[slot], path.c_str(), path.size() + 1);
   static bool installed = false;
-  if (installed) return;
+  if (installed) return slot;
   installed = true;
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
     // A signal the run was started with ignored (nohup, a background job of
@@ -74,10 +82,11 @@ void SetPendingTemp(const std::string& path) {
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
     std::signal(signal, RemovePendingAndReraise);
   }
+  return slot;
 }
 
-void ClearPendingTemp() {
-  g_pending_temp[0] = '\0';
+void ClearPendingTemp(int slot) {
+  if (slot >= 0) g_pending_temps[slot][0] = '\0';
 }
 
 std::string RandomSuffix() {
@@ -109,8 +118,9 @@ struct FileSave::Impl {
   std::string temp;       // empty when the target is written directly
   int fd = -1;
   bool committed = false;
-  uint64_t size = 0;     // bytes written so far
-  uint64_t started = 0;  // bytes whose writing to disk has been started
+  int pending_slot = -1;  // where an interruption finds temp
+  uint64_t size = 0;      // bytes written so far
+  uint64_t started = 0;   // bytes whose writing to disk has been started
   static constexpr uint64_t kWritebackStep = 8 << 20;
 };
 
@@ -229,7 +239,7 @@ int FileSave::Impl::OpenTemp(const std::string& real_target, const FileStatus* e
     if (error != 0) continue;
     temp = candidate;
     target = real_target;
-    SetPendingTemp(temp);
+    pending_slot = SetPendingTemp(temp);
     if (existing != nullptr) {
       // The replacement keeps the old file's permission bits and owner.
       fchmod(fd, existing->mode);
@@ -245,7 +255,7 @@ FileSave::Impl::~Impl() {
   if (fd >= 0) env.Close(fd);
   if (!temp.empty() && !committed) {
     env.Unlink(temp);
-    ClearPendingTemp();
+    ClearPendingTemp(pending_slot);
   }
 }
 
@@ -280,5 +290,5 @@ void FileSave::Impl::Commit() {
     throw CreateError(full_path, std::strerror(error));
   }
   committed = true;
-  ClearPendingTemp();
+  ClearPendingTemp(pending_slot);
 }
