@@ -7,7 +7,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 run:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --target staffplan
-	./$(BUILD)/staffplan examples/scenario.ini
+	./$(BUILD)/staffplan --verbose examples/scenario.ini
 
 test:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON

@@ -1,7 +1,9 @@
 #include "app/run.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "app/command_line.h"
@@ -10,14 +12,21 @@
 #include "app/judge.h"
 #include "app/progress.h"
 #include "app/report_room.h"
+#include "platform/checked.h"
+#include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
+#include "platform/file_save.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "report/companion_page.h"
 #include "report/report.h"
+#include "report/summary.h"
+#include "sim/batches.h"
 #include "sim/records.h"
 #include "sim/simulation.h"
+#include "sim/statistics.h"
 
 namespace {
 
@@ -45,7 +54,8 @@ int Run(int argc, char** argv) {
     return 0;
   }
   SetQuiet(options.quiet);
-  Xoshiro256 random(ClockSeed());
+  const uint64_t seed = options.seed ? *options.seed : ClockSeed();
+  const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
   if (options.check) return judged.accepted ? 0 : 1;
   const TScenario& scenario = judged.scenario;
@@ -53,18 +63,42 @@ int Run(int argc, char** argv) {
     WriteErrorNote(scenario.ReportFileName);
     return 1;
   }
-  SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost);
+  RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
+  SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
 
 }  // namespace
 
+namespace {
+
+// A file written beside the report, opened before the run so that a name
+// that cannot be created fails before anything is simulated.
+void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
+  if (!path_utf8.empty()) file.emplace(cp1251::FromUtf8(path_utf8));
+}
+
+bool EndsWithJson(const std::string& path) {
+  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".json";
+}
+
+}  // namespace
+
 void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
-                       int32_t& best_drivers, int64_t& best_cost) {
-  RequireMemory(SimulationMemoryNeed(s));
+                       int32_t& best_drivers, int64_t& best_cost, const RunExtras* extras) {
+  const bool statistics = extras != nullptr && extras->Wanted();
+  const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
+  RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
   CheckReportRoom(s);
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
+  std::optional<FileSave> summary, page;
+  if (extras != nullptr) {
+    OpenBeside(summary, extras->summary_path);
+    OpenBeside(page, extras->html_path);
+  }
   report.WriteInput();
   const bool tables = s.ShowTables == 1;
   SimulationHooks hooks;
@@ -74,7 +108,30 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   SelectBest(data_table, best_drivers, best_cost);
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
+  if (!statistics) {
+    report.Save();
+    return;
+  }
+  // The same days again, in batches of weeks, for the confidence figures.
+  const TRunStats stats = GatherRunStats(
+      extras->seed, s.WeekCount, data_table, best_drivers,
+      [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
+        SimulateBatches(s, *extras->start, batch_count, consume, splits);
+      });
+  progress.Clear();
+  if (summary) {
+    if (EndsWithJson(extras->summary_path)) {
+      WriteSummaryJson(s, stats, *summary);
+    } else {
+      WriteSummaryCsv(stats, *summary);
+    }
+  }
+  if (page) {
+    page->Write(CompanionPageHtml(s, stats));
+    page->Commit();
+  }
   report.Save();
+  if (extras->verbose) WriteToStderr(VerboseLine(stats, s.ReportFileName) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

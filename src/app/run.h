@@ -2,6 +2,7 @@
 #define STAFFPLAN_APP_RUN_H_
 
 #include <cstdint>
+#include <string>
 
 #include "platform/random.h"
 #include "sim/records.h"
@@ -12,11 +13,22 @@
 // status, 0 or 1; a failure is reported on standard error.
 int RunProgram(int argc, char** argv) noexcept;
 
+// What a run writes besides the report, all of it optional.
+struct RunExtras {
+  const Xoshiro256* start = nullptr;  // the generator the days were drawn from
+  uint64_t seed = 0;                  // the seed it was made from, for the record
+  std::string summary_path;           // UTF-8; ".json" or else CSV
+  std::string html_path;              // UTF-8; the companion page
+  bool verbose = false;               // the answer on standard error at the end
+  bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
+};
+
 // The run of an accepted scenario: simulates every count on the days drawn
-// from start, picks the best and writes the report. Fails before any file is
-// created when the run cannot have its memory or its report cannot fit on
-// the disk.
+// from start, picks the best and writes the report, and with extras the
+// statistics' files and line. Fails before any file is created when the run
+// cannot have its memory or its report cannot fit on the disk.
 void SimulateAndReport(const TScenario& scenario, const RandomSource& start, TDataTable& data_table,
-                       int32_t& best_drivers, int64_t& best_cost);
+                       int32_t& best_drivers, int64_t& best_cost,
+                       const RunExtras* extras = nullptr);
 
 #endif  // STAFFPLAN_APP_RUN_H_

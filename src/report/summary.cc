@@ -198,6 +198,10 @@ std::string NearBestRanges(const TRunStats& stats) {
 
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
   FileSave file(file_name);
+  WriteSummaryCsv(stats, file);
+}
+
+void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
   LineWriter out(file);
   out.AppendLine(kSummaryColumns);
   for (const TCountStats& count : stats.Counts) {
@@ -214,6 +218,10 @@ void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name) {
   FileSave file(file_name);
+  WriteSummaryJson(scenario, stats, file);
+}
+
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file) {
   LineWriter out(file);
   out.Append("{\n  \"seed\": \"");
   AppendUnsigned(out, stats.Seed);

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_save.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -24,11 +25,14 @@ inline constexpr std::string_view kSummaryColumns =
 // RFC 4180: the header row, then one row per count in ascending order, every
 // line ended by CR LF. file_name is windows-1251, as the report's.
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name);
+// The same into a file opened beforehand; puts it in place.
+void WriteSummaryCsv(const TRunStats& stats, FileSave& file);
 
 // One object, lines ended by LF. The seed is a decimal string, so that every
 // reader keeps all 64 bits.
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name);
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file);
 
 // The closing line of a verbose run, UTF-8 without a line end: the best
 // count, its daily cost with the half-width of its 95 % interval, the

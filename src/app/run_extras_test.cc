@@ -1,0 +1,110 @@
+// The statistics' outputs of a whole run: the seed, the summary files, the
+// companion page and the verbose line, on the built program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "test_util.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+// A folder with a usable scenario; with tables 0 the totals take the fast path.
+struct Folder {
+  explicit Folder(const std::string& tables = "1") {
+    WriteFile(dir / "s.ini", ScenarioText(ChangeKeys(UsableScenarioData(), {"Макс водителей=9"}),
+                                          {"Выводить таблицы=" + tables}));
+  }
+  ProcessResult Run(Args args) const {
+    args.push_back("s.ini");
+    return RunStaffplan(dir.path(), args);
+  }
+  std::string Read(const std::string& name) const { return ReadFile(dir / name); }
+  TempDir dir;
+};
+
+// The best count as the report states it.
+int ReportBest(const std::string& report) {
+  const std::string mark = "<B><BIG>";
+  const std::size_t at = report.rfind(mark);
+  return std::stoi(report.substr(at + mark.size()));
+}
+
+TEST(RunExtras, TheSeedRepeatsTheRunAndTheStatisticsLeaveTheReportAlone) {
+  for (const std::string tables : {"1", "0"}) {
+    SCOPED_TRACE("tables " + tables);
+    Folder f(tables);
+    ASSERT_EQ(f.Run({"--seed", "7"}).exit_status, 0);
+    const std::string plain = f.Read("output.htm");
+    const ProcessResult r =
+        f.Run({"--seed=7", "--summary", "a.json", "--html", "p.html", "--verbose"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_EQ(f.Read("output.htm"), plain);
+    const std::string summary = f.Read("a.json");
+    ASSERT_EQ(f.Run({"--seed", "7", "--summary", "b.json"}).exit_status, 0);
+    EXPECT_EQ(f.Read("b.json"), summary);
+    ASSERT_EQ(f.Run({"--seed", "8", "--summary", "c.json"}).exit_status, 0);
+    EXPECT_NE(f.Read("output.htm"), plain);
+    EXPECT_NE(f.Read("c.json"), summary);
+  }
+}
+
+TEST(RunExtras, SummaryFilesAgreeWithTheReportAndWithEachOther) {
+  Folder f("0");
+  ASSERT_EQ(f.Run({"--seed", "18446744073709551615", "--summary", "s.json"}).exit_status, 0);
+  ASSERT_EQ(f.Run({"--seed", "18446744073709551615", "--summary", "s.CSV"}).exit_status, 0);
+  const nlohmann::json json = nlohmann::json::parse(f.Read("s.json"));
+  EXPECT_EQ(json["seed"], "18446744073709551615");
+  EXPECT_EQ(json["weeks"], 4);
+  EXPECT_EQ(json["best"], ReportBest(f.Read("output.htm")));
+  ASSERT_EQ(json["counts"].size(), 7u);  // 3 to 9 drivers
+
+  std::istringstream csv(f.Read("s.CSV"));
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line.substr(0, 19), "drivers,total_cost,");
+  for (const nlohmann::json& count : json["counts"]) {
+    ASSERT_TRUE(std::getline(csv, line));
+    const std::string expected = std::to_string(count["drivers"].get<int>()) + "," +
+                                 std::to_string(count["total_cost"].get<int64_t>()) + ",";
+    EXPECT_EQ(line.substr(0, expected.size()), expected);
+    const bool near = count["near_best"] == 1;
+    const bool listed = std::find(json["near_best"].begin(), json["near_best"].end(),
+                                  count["drivers"]) != json["near_best"].end();
+    EXPECT_EQ(near, listed) << line;
+  }
+}
+
+TEST(RunExtras, VerboseLineNamesTheAnswerAndTheSeed) {
+  Folder f;
+  const ProcessResult r = f.Run({"-v", "--seed", "123"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string best = std::to_string(ReportBest(f.Read("output.htm")));
+  EXPECT_EQ(r.err.rfind("staffplan: best " + best + " drivers: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("; seed 123; report output.htm\n"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(RunExtras, AnExtraFileThatCannotBeCreatedFailsBeforeAnythingIsWritten) {
+  for (const Args& extra : {Args{"--summary", "missing/s.csv"}, Args{"--html", "missing/p.html"}}) {
+    SCOPED_TRACE(extra[0]);
+    Folder f;
+    WriteFile(f.dir / "output.htm", "older");
+    Args args = extra;
+    args.push_back("--seed=1");
+    const ProcessResult r = f.Run(args);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err.rfind("staffplan: EFCreateError: Cannot create file \"", 0), 0u) << r.err;
+    EXPECT_EQ(f.Read("output.htm"), "older");
+    EXPECT_EQ(ListDir(f.dir.path()), (std::vector<std::string>{"output.htm", "s.ini"}));
+  }
+}
+
+}  // namespace
