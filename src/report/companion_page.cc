@@ -65,7 +65,7 @@ std::string SuggestedWeeksText(const TRunStats& stats) {
            "0,1&nbsp;% затрат, так что больше недель ничего не изменит";
   }
   const int64_t weeks = *stats.SuggestedWeeks;
-  return "около " + WeeksText(weeks) + ", чтобы уверенно отличить лучшее число от ближайшего " +
+  return "примерно " + WeeksText(weeks) + ", чтобы уверенно отличить лучшее число от ближайшего " +
          (weeks <= stats.Weeks ? "(смоделированных недель уже достаточно)"
                                : "(смоделировано " + FormatInteger(stats.Weeks) + ")");
 }

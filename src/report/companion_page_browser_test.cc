@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,13 +107,11 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 }
 
 // One page through the browser: it renders, and the DOM it built has
-// the page's structure and one mark per count.
+// the page's structure, one mark per count (drivers, ascending) and the
+// best count marked.
 void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rendering& blank,
-                    const TStatsShape& shape) {
-  const TRunStats stats = ShapedStats(shape);
-  const std::string page = dir / ("page" + std::to_string(shape.Count) + ".html");
-  const std::string html = CompanionPageHtml(ShapedScenario(shape, "a<b>&\"c'.htm"), stats);
-  WriteFile(page, html);
+                    const std::string& page, const std::vector<int32_t>& drivers, int32_t best) {
+  const std::string html = ReadFile(page);
   const Rendering r = Render(chromium, dir, page);
   ASSERT_TRUE(r.ok) << r.failure;
 
@@ -133,16 +132,40 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }
   const std::vector<Mark> marks = CountMarks(r.dom);
-  ASSERT_EQ(marks.size(), stats.Counts.size());
+  ASSERT_EQ(marks.size(), drivers.size());
   int bests = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
-    EXPECT_EQ(marks[i].drivers, stats.Counts[i].Drivers);
+    EXPECT_EQ(marks[i].drivers, drivers[i]);
     if (marks[i].best) {
       ++bests;
-      EXPECT_EQ(marks[i].drivers, stats.Best);
+      EXPECT_EQ(marks[i].drivers, best);
     }
   }
   EXPECT_EQ(bests, 1);
+}
+
+void ExpectShapeRendered(const std::string& chromium, const TempDir& dir, const Rendering& blank,
+                         const TStatsShape& shape) {
+  const TRunStats stats = ShapedStats(shape);
+  const std::string page = dir / ("page" + std::to_string(shape.Count) + ".html");
+  WriteFile(page, CompanionPageHtml(ShapedScenario(shape, "a<b>&\"c'.htm"), stats));
+  std::vector<int32_t> drivers;
+  for (const TCountStats& count : stats.Counts) drivers.push_back(count.Drivers);
+  ExpectRendered(chromium, dir, blank, page, drivers, stats.Best);
+}
+
+// The page the program itself writes for the bundled example; its summary
+// file says which counts and which best the page must show.
+void ExpectProgramPageRendered(const std::string& chromium, const TempDir& dir,
+                               const Rendering& blank) {
+  const ProcessResult run = RunStaffplan(
+      dir.path(), {"--seed", "5", "--html", "example.html", "--summary", "example.json",
+                   std::string(STAFFPLAN_TEST_DATA) + "/../../examples/scenario.ini"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "example.json"));
+  std::vector<int32_t> drivers;
+  for (const nlohmann::json& count : summary["counts"]) drivers.push_back(count["drivers"]);
+  ExpectRendered(chromium, dir, blank, dir / "example.html", drivers, summary["best"]);
 }
 
 // One test for all pages: a browser start costs seconds, and the blank
@@ -166,8 +189,10 @@ TEST(CompanionPageBrowser, RendersTheChartsWithOneMarkPerCount) {
                {"negative costs", {-5, 20, -1500, 3500, -800, 4, 52}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectRendered(chromium, dir, blank, c.shape);
+    ExpectShapeRendered(chromium, dir, blank, c.shape);
   }
+  SCOPED_TRACE("the program's own page of the example");
+  ExpectProgramPageRendered(chromium, dir, blank);
 }
 
 }  // namespace

@@ -199,12 +199,12 @@ TEST(CompanionPage, AnswerComesFirst) {
   ASSERT_NE(answer, std::string::npos);
   EXPECT_LT(answer, html.find("<svg"));
   EXPECT_NE(html.find("18446744073709551615"), std::string::npos);
-  EXPECT_NE(html.find("около 156 недель"), std::string::npos);
+  EXPECT_NE(html.find("примерно 156 недель"), std::string::npos);
   EXPECT_NE(html.find("15, 16"), std::string::npos);  // the near-best set
   stats.SuggestedWeeks.reset();
   html = CompanionPageHtml(scenario, stats);
   EXPECT_NE(html.find("практически равны"), std::string::npos);
-  EXPECT_EQ(html.find("около"), std::string::npos);
+  EXPECT_EQ(html.find("примерно"), std::string::npos);
 }
 
 TEST(CompanionPage, SummaryHasOneRowPerCountAndHighlightsTheBest) {
