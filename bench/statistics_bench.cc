@@ -21,16 +21,19 @@ struct Batches {
   TDataTable totals;
   std::vector<TCountSplit> splits;
 
-  Batches() : costs(static_cast<std::size_t>(count)), totals(kCounts), splits(kCounts) {
+  Batches() : costs(static_cast<std::size_t>(count)), totals(0, kWeeks), splits(kCounts) {
     uint64_t x = 88172645463325252u;
+    std::vector<int64_t> sums(kCounts);
     for (auto& batch : costs) {
       batch.resize(kCounts);
       for (std::size_t i = 0; i < kCounts; ++i) {
         x ^= x << 13, x ^= x >> 7, x ^= x << 17;
         batch[i] = 100000000 + static_cast<int64_t>(x % 1000000);
-        totals[i].TotalCost += static_cast<int64_t>(batch[i]);
+        sums[i] += static_cast<int64_t>(batch[i]);
       }
     }
+    totals.reserve(kCounts);
+    for (const int64_t sum : sums) totals.Add(sum);
   }
 };
 
