@@ -57,24 +57,24 @@ std::string SetHtml(std::string_view name, const std::string& value, Options& op
   return "";
 }
 
-struct OptionSpec {
+struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
   bool Options::*flag;  // set by an option without a value
   ValueSetter set;      // for an option with a value
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr KnownOption kOptions[] = {
     {"-h", "--help", &Options::help, nullptr},       {"", "--version", &Options::version, nullptr},
     {"", "--check", &Options::check, nullptr},       {"-q", "--quiet", &Options::quiet, nullptr},
     {"-v", "--verbose", &Options::verbose, nullptr}, {"", "--seed", nullptr, SetSeed},
     {"", "--summary", nullptr, SetSummary},          {"", "--html", nullptr, SetHtml},
 };
 
-const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (name == spec.long_name || (!spec.short_name.empty() && name == spec.short_name)) {
-      return &spec;
+const KnownOption* FindOption(std::string_view name) {
+  for (const KnownOption& known : kOptions) {
+    if (name == known.long_name || (!known.short_name.empty() && name == known.short_name)) {
+      return &known;
     }
   }
   return nullptr;
@@ -108,8 +108,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
     const std::string name = arg.substr(0, equals);
-    const OptionSpec* spec = FindOption(name);
-    if (spec == nullptr) {
+    const KnownOption* known = FindOption(name);
+    if (known == nullptr) {
       if (options.has_scenario) {
         options.ignored.push_back(arg);
         continue;
@@ -117,12 +117,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.error = Cat({"unknown option '", name, "'"});
       return result;
     }
-    if (spec->flag != nullptr) {
+    if (known->flag != nullptr) {
       if (equals != std::string::npos) {
         result.error = Cat({"option '", name, "' takes no value"});
         return result;
       }
-      options.*(spec->flag) = true;
+      options.*(known->flag) = true;
       continue;
     }
     std::string value;
@@ -134,7 +134,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       result.error = Cat({"option '", name, "' needs a value"});
       return result;
     }
-    result.error = spec->set(name, value, options);
+    result.error = known->set(name, value, options);
     if (!result.error.empty()) return result;
   }
   return result;
