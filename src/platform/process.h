@@ -7,9 +7,9 @@
 #include <vector>
 
 // POSIX: a report written to a pipe whose reader quit fails as a write
-// error instead of ending the process by a signal. Windows: standard error
-// carries the same UTF-8 bytes as on Linux, and a console shows them as
-// UTF-8 until the process ends.
+// error instead of ending the process by a signal. Windows: standard output
+// and standard error carry the same UTF-8 bytes as on Linux, and a console
+// shows them as UTF-8 until the process ends.
 void PrepareProcess();
 
 // Windows only: the command line as the system split it, each argument in

@@ -38,6 +38,7 @@ BOOL WINAPI OnConsoleControl(DWORD /*event*/) {
 
 void PrepareProcess() {
   // The C runtime would turn "\n" into "\r\n"; the bytes stay those of Linux.
+  _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   const HANDLE error_handle = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
