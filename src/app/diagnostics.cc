@@ -1,6 +1,6 @@
 #include "app/diagnostics.h"
 
-#include <unistd.h>
+#include "platform/process.h"
 
 namespace {
 
@@ -20,14 +20,6 @@ std::string_view SeverityName(Severity severity) {
 }
 
 }  // namespace
-
-void WriteToStderr(std::string_view text) noexcept {
-  while (!text.empty()) {
-    const ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-    if (written <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(written));
-  }
-}
 
 std::string Cat(std::initializer_list<std::string_view> parts) {
   std::size_t size = 0;
@@ -60,7 +52,7 @@ void ReportDiagnostics(std::span<const Diagnostic> diagnostics) noexcept {
     for (const Diagnostic& d : diagnostics) {
       if (!g_quiet || d.severity != Severity::kWarning) text += FormatDiagnostic(d);
     }
-    WriteToStderr(text);
+    WriteStderr(text);
   } catch (...) {
     // Out of memory while formatting: the diagnostics are lost, the run goes on.
   }

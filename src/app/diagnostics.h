@@ -33,9 +33,6 @@ void SetQuiet(bool quiet);
 void ReportDiagnostic(const Diagnostic& diagnostic) noexcept;
 void ReportDiagnostics(std::span<const Diagnostic> diagnostics) noexcept;
 
-// Writes bytes to standard error as they are (the progress line). Never throws.
-void WriteToStderr(std::string_view bytes) noexcept;
-
 // "staffplan: warning: MESSAGE", unless quiet.
 void Warn(std::string_view message) noexcept;
 

@@ -1,11 +1,9 @@
 #include "app/progress.h"
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 
-#include "app/diagnostics.h"
+#include "platform/process.h"
 
 namespace {
 
@@ -56,16 +54,16 @@ void ProgressLine::Update(double share, uint64_t report_bytes) {
   if (now - start_ < kQuietStart || now - last_ < kRedraw) return;
   last_ = now;
   const std::chrono::duration<double> elapsed = now - start_;
-  WriteToStderr(kErase + ProgressText(share, elapsed.count(), report_bytes));
+  WriteStderr(kErase + ProgressText(share, elapsed.count(), report_bytes));
   visible_ = true;
 }
 
 void ProgressLine::Clear() {
   if (!visible_) return;
-  WriteToStderr(kErase);
+  WriteStderr(kErase);
   visible_ = false;
 }
 
 bool ProgressLine::StderrIsTerminal() {
-  return isatty(STDERR_FILENO) == 1;
+  return ::StderrIsTerminal();
 }

@@ -53,7 +53,9 @@ class Env {
   virtual int Rename(const std::string& from, const std::string& to) = 0;
   virtual int Unlink(const std::string& path) = 0;
 
-  // The bytes an unprivileged user may still write on the path's file system.
+  // The bytes an unprivileged user may still write in the folder that holds
+  // path (the folder named in it, so path itself need not exist), read in
+  // the system's own path syntax.
   virtual int FreeBytes(const std::string& path, uint64_t* bytes) = 0;
 
   // The first limit bytes of a file (all of a shorter one). Pipes and

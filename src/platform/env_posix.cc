@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 #include "platform/env.h"
 
@@ -88,9 +89,14 @@ class PosixEnv : public Env {
   int Unlink(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : errno; }
 
   int FreeBytes(const std::string& path, uint64_t* bytes) override {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
     struct statvfs fs;
-    if (statvfs(path.c_str(), &fs) != 0) return errno;
-    *bytes = static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+    if (statvfs(folder.c_str(), &fs) != 0) return errno;
+    const unsigned __int128 free = static_cast<unsigned __int128>(fs.f_bavail) * fs.f_frsize;
+    *bytes = free > UINT64_MAX ? UINT64_MAX : static_cast<uint64_t>(free);
     return 0;
   }
 

@@ -1,32 +1,60 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
 
 #include "platform/env.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
 
+// The system's reasons in the POSIX terms the messages are written in, so
+// that a user reads the same words on both systems.
 int ToErrno(DWORD error) {
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_BAD_PATHNAME:
       return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
       return EACCES;
+    case ERROR_DIRECTORY:
+      return ENOTDIR;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return ENAMETOOLONG;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return ENOMEM;
     default:
       return EIO;
   }
 }
 
+bool IsFolder(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Names in the device space (NUL, CON, COM1, a named pipe) are reached
+// through "\\.\" once made full.
+bool IsDevice(const std::wstring& full_path) {
+  return full_path.rfind(L"\\\\.\\", 0) == 0;
+}
+
 // On Windows the output file is saved by file_save_windows.cc through the
 // system's own calls (its error texts, attributes and replace flags have no
-// POSIX form), so this Env serves the reading of the scenario only; the
-// calls the save would make answer ENOSYS.
+// POSIX form), so this Env serves the reading of the scenario and the look
+// at the report's disk before a run; the calls only the save makes answer
+// ENOSYS.
 class WindowsEnv : public Env {
  public:
-  int Stat(const std::string&, FileStatus*) override { return ENOSYS; }
   int LinkStat(const std::string&, FileStatus*) override { return ENOSYS; }
   int FileStat(int, FileStatus*) override { return ENOSYS; }
   int Open(const std::string&, OpenMode, int*) override { return ENOSYS; }
@@ -35,8 +63,44 @@ class WindowsEnv : public Env {
   int Close(int) override { return ENOSYS; }
   int Rename(const std::string&, const std::string&) override { return ENOSYS; }
   int Unlink(const std::string&) override { return ENOSYS; }
-  int FreeBytes(const std::string&, uint64_t*) override { return ENOSYS; }
   int GetMemoryLimit(MemoryLimit, uint64_t*) override { return ENOSYS; }
+
+  // Only the kind and a read-only file's missing write bits: owners and
+  // groups have no POSIX form here. Nothing is opened, since opening a
+  // named pipe would take the place of the run's own later writer.
+  int Stat(const std::string& path, FileStatus* status) override {
+    const std::wstring wide = WideFromUtf8(path);
+    if (IsDevice(FullPath(wide))) {
+      *status = FileStatus{FileStatus::kOther, 0666, 0, 0};
+      return 0;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+      return ToErrno(GetLastError());
+    }
+    const DWORD attributes = data.dwFileAttributes;
+    status->kind =
+        attributes & FILE_ATTRIBUTE_DIRECTORY ? FileStatus::kDirectory : FileStatus::kRegular;
+    status->mode = attributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
+    status->owner = 0;
+    status->group = 0;
+    return 0;
+  }
+
+  int FreeBytes(const std::string& path, uint64_t* bytes) override {
+    // The full path names the folder in one form whatever was typed:
+    // "report.htm", "C:report.htm", "dir/report.htm", "\\server\share\x".
+    // The folder keeps its final backslash, which a share's root needs.
+    const std::wstring full = FullPath(WideFromUtf8(path));
+    const std::size_t slash = full.find_last_of(L'\\');
+    if (slash == std::wstring::npos || IsDevice(full)) return ENOENT;
+    ULARGE_INTEGER available{};
+    if (!GetDiskFreeSpaceExW(full.substr(0, slash + 1).c_str(), &available, nullptr, nullptr)) {
+      return ToErrno(GetLastError());
+    }
+    *bytes = available.QuadPart;
+    return 0;
+  }
 
   // The path is UTF-8 and opened through the wide API, so a scenario path
   // that the ANSI code page cannot spell is found.
@@ -45,7 +109,13 @@ class WindowsEnv : public Env {
     const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return ToErrno(GetLastError());
+    if (file == INVALID_HANDLE_VALUE) {
+      // A folder cannot be opened as a file at all; Linux opens it and
+      // fails the read, with a reason of its own that is kept here.
+      const DWORD error = GetLastError();
+      if (error == ERROR_ACCESS_DENIED && IsFolder(WideFromUtf8(path))) return EISDIR;
+      return ToErrno(error);
+    }
     char chunk[64 << 10];
     int error = 0;
     while (contents->size() < limit) {

@@ -3,22 +3,10 @@
 #include <cstdint>
 
 #include "platform/fatal.h"
+#include "platform/process.h"
 #include "platform/wide_text_windows.h"
 
 namespace {
-
-void WriteStderr(std::string_view bytes) {
-  const HANDLE stderr_handle = GetStdHandle(STD_ERROR_HANDLE);
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    if (!WriteFile(stderr_handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                   nullptr) ||
-        written == 0) {
-      return;
-    }
-    bytes.remove_prefix(written);
-  }
-}
 
 ConsoleFacts CurrentConsole() {
   ConsoleFacts console;

@@ -26,20 +26,6 @@ std::string Reason(DWORD error) {
   return cp1251::FromUtf8(Utf8FromWide(text));
 }
 
-std::wstring FullPath(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD size =
-        GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (size == 0) return path;
-    if (size < full.size()) {
-      full.resize(size);
-      return full;
-    }
-    full.resize(size);
-  }
-}
-
 // The file a link or junction leads to, so that the link stays a link.
 std::wstring FinalPath(HANDLE file, const std::wstring& otherwise) {
   std::wstring path(MAX_PATH, L'\0');

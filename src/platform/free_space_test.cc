@@ -5,8 +5,10 @@
 #include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 
+#include "fault_env.h"
 #include "test_util.h"
 
 namespace {
@@ -41,6 +43,37 @@ TEST(FreeSpaceFor, UnknownWhereTheBytesGoElsewhereOrNowhere) {
   for (const std::string& path :
        {std::string("/dev/null"), dir / "folder", dir / "missing/report.htm"}) {
     EXPECT_FALSE(FreeSpaceFor(path).has_value()) << path;
+  }
+}
+
+// Each form of path names its folder: the current one, the root, another.
+TEST(FreeSpaceFor, KnownForAFileYetToBeMadeInAnyFolder) {
+  TempDir dir;
+  for (const std::string& path :
+       {std::string("report.htm"), std::string("/report-none.htm"), dir / "report.htm"}) {
+    EXPECT_TRUE(FreeSpaceFor(path).has_value()) << path;
+  }
+}
+
+// The look goes through the program's Env: a disk that cannot tell its free
+// space leaves the answer unknown, and a file that cannot be looked at is
+// taken for one yet to be made.
+TEST(FreeSpaceFor, AsksTheEnv) {
+  TempDir dir;
+  const std::string path = dir / "report.htm";
+  {
+    FaultEnv env;
+    env.Fail(Call::kFreeBytes, EIO);
+    ScopedEnv scoped(env);
+    EXPECT_FALSE(FreeSpaceFor(path).has_value());
+    EXPECT_EQ(env.Count(Call::kFreeBytes), 1);
+  }
+  {
+    FaultEnv env;
+    env.Fail(Call::kStat, EACCES);
+    ScopedEnv scoped(env);
+    EXPECT_TRUE(FreeSpaceFor(path).has_value());
+    EXPECT_EQ(env.Count(Call::kStat), 1);
   }
 }
 

@@ -4,6 +4,7 @@
 // after windows.h, which it needs
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,20 +13,24 @@
 
 namespace {
 
-// The console's output code page before the run switched it to UTF-8; 0
-// while it is unchanged. The console may be shared with the shell that
-// started the run, which expects its own code page back.
+// What the run changed in the console, to be put back at its end: the
+// console may be shared with the shell that started the run, which expects
+// its own code page and mode back. A code page of 0: unchanged.
 UINT g_saved_output_cp = 0;
+DWORD g_saved_error_mode = 0;
+bool g_error_mode_changed = false;
 
-void RestoreOutputCodePage() {
+void RestoreConsole() {
   if (g_saved_output_cp != 0) SetConsoleOutputCP(g_saved_output_cp);
   g_saved_output_cp = 0;
+  if (g_error_mode_changed) SetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), g_saved_error_mode);
+  g_error_mode_changed = false;
 }
 
 // Ctrl+C, Ctrl+Break or a closed console end the process without running
-// atexit; the code page is put back here first.
+// atexit; the console is put back here first.
 BOOL WINAPI OnConsoleControl(DWORD /*event*/) {
-  RestoreOutputCodePage();
+  RestoreConsole();
   return FALSE;  // the next handler, and at last the system, ends the process
 }
 
@@ -33,14 +38,40 @@ BOOL WINAPI OnConsoleControl(DWORD /*event*/) {
 
 void PrepareProcess() {
   // The C runtime would turn "\n" into "\r\n"; the bytes stay those of Linux.
+  _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  const HANDLE error_handle = GetStdHandle(STD_ERROR_HANDLE);
   DWORD mode = 0;
-  if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode)) return;
+  if (!GetConsoleMode(error_handle, &mode)) return;
   const UINT current = GetConsoleOutputCP();
-  if (current == CP_UTF8 || !SetConsoleOutputCP(CP_UTF8)) return;
-  g_saved_output_cp = current;
-  std::atexit(RestoreOutputCodePage);
+  if (current != CP_UTF8 && SetConsoleOutputCP(CP_UTF8)) g_saved_output_cp = current;
+  // The progress line redraws itself with the escape sequences of a
+  // terminal; a console that cannot take them gets no progress line.
+  if (!(mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) &&
+      SetConsoleMode(error_handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    g_saved_error_mode = mode;
+    g_error_mode_changed = true;
+  }
+  if (g_saved_output_cp == 0 && !g_error_mode_changed) return;
+  std::atexit(RestoreConsole);
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+bool StderrIsTerminal() {
+  DWORD mode = 0;
+  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) &&
+         (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+}
+
+// Straight to the handle: the C runtime's stream would buffer the bytes.
+void WriteStderr(std::string_view bytes) noexcept {
+  const HANDLE error_handle = GetStdHandle(STD_ERROR_HANDLE);
+  while (!bytes.empty()) {
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+    DWORD written = 0;
+    if (!WriteFile(error_handle, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+    bytes.remove_prefix(written);
+  }
 }
 
 std::vector<std::string> CommandLineArguments() {

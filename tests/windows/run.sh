@@ -90,6 +90,19 @@ expect_no_temporary() {
   [[ -z $left ]] || fail "temporary file left: $left"
 }
 expect_same() { cmp -s "$1" "$2" || fail "$(basename "$2") differs from $(basename "$1")"; }
+# Runs both builds in $dir with the same arguments; they must agree on the
+# exit status and on every byte of standard output and standard error.
+# Leaves the Windows run's status and files.
+run_both() {
+  run_linux "$@"
+  local linux_status=$status
+  mv "$dir/stdout" "$dir/linux-stdout"
+  mv "$dir/stderr" "$dir/linux-stderr"
+  run_win "$@"
+  [[ $status == "$linux_status" ]] || fail "exit status $status, the Linux build's $linux_status"
+  expect_same "$dir/linux-stdout" "$dir/stdout"
+  expect_same "$dir/linux-stderr" "$dir/stderr"
+}
 # The letters of output.htm's attributes in $dir, as Windows' attrib shows them.
 attributes() { (cd "$dir" && "$wine" cmd /c attrib output.htm 2>/dev/null | cut -c1-12 | tr -d ' \r'); }
 # The Windows path Wine shows for a Unix path: drive Z: is the root.
@@ -162,8 +175,12 @@ end
 begin "a fixed seed gives the Linux build's bytes" seed
 cp "$root/examples/scenario.ini" "$dir/"
 run_linux --seed 12345 scenario.ini
+mv "$dir/output.htm" "$dir/linux-first.htm" 2>/dev/null || true
+run_linux --seed 12345 scenario.ini
 if [[ $status != 0 ]]; then
   echo "skipped: $case_name (the Linux build does not accept --seed yet)"
+elif ! cmp -s "$dir/linux-first.htm" "$dir/output.htm"; then
+  echo "skipped: $case_name (the Linux build does not yet draw from the seed it is given)"
 else
   mv "$dir/output.htm" "$dir/linux.htm"
   run_win --seed 12345 scenario.ini
@@ -177,10 +194,13 @@ cp "$work/example/output.htm" "$dir/output.htm"
 scenario "$dir/rejected.ini" "Мин водителей=20"
 run_linux rejected.ini
 mv "$dir/output.htm" "$dir/linux-note.htm"
+mv "$dir/stderr" "$dir/linux-stderr"
 cp "$work/example/output.htm" "$dir/output.htm"
 run_win rejected.ini
 expect_status 1
-expect_stderr ""
+# The reason, in the same words and bytes as on Linux.
+grep -q '^rejected.ini:[0-9]*: error: ' "$dir/stderr" || fail "no reason: $(cat "$dir/stderr")"
+expect_same "$dir/linux-stderr" "$dir/stderr"
 [[ $(stat -c %s "$dir/output.htm") == 25 ]] || fail "note of $(stat -c %s "$dir/output.htm") bytes"
 expect_same "$dir/linux-note.htm" "$dir/output.htm"
 expect_no_temporary
@@ -189,9 +209,14 @@ end
 begin "a table conversion failure keeps the older report" convert
 cp "$work/example/output.htm" "$dir/output.htm"
 scenario "$dir/bad.ini" "Предложение в выходные=0-3	1-2	2-2x"
+run_linux bad.ini
+mv "$dir/stderr" "$dir/linux-stderr"
 run_win bad.ini
 expect_status 1
-expect_stderr "staffplan: EConvertError: '2x' is not a valid integer value."
+# The fatal line first and exact; the note that follows it as on Linux.
+[[ $(head -n 1 "$dir/stderr") == "staffplan: EConvertError: '2x' is not a valid integer value." ]] ||
+  fail "first line of standard error: $(head -n 1 "$dir/stderr")"
+expect_same "$dir/linux-stderr" "$dir/stderr"
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
@@ -240,14 +265,64 @@ stray=$(find "$dir" -mindepth 1 -not -name s.ini -not -name 'std*')
 [[ -z $stray ]] || fail "stray files: $stray"
 end
 
+# Every count's total is kept: 34 GB for all the counts an integer holds,
+# more than the machines this runs on have; checked before the disk's room.
 begin "a run too large for the memory keeps the older report" memory
 cp "$work/example/output.htm" "$dir/output.htm"
-scenario "$dir/huge.ini" "Расчетных недель=2000000000"
+scenario "$dir/huge.ini" "Мин водителей=-2147483647" "Макс водителей=2147483647"
 run_win huge.ini
 expect_status 1
 expect_stderr "staffplan: EOutOfMemory: Out of memory."
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
+end
+
+# The disk's free bytes as the system counts them for an unprivileged user,
+# against df's look just before; others may write to the same disk meanwhile.
+begin "a report too large for its disk keeps the older report" room
+cp "$work/example/output.htm" "$dir/output.htm"
+scenario "$dir/long.ini" "Расчетных недель=2000000000"
+df_free=$(df -B1 --output=avail "$dir" | tail -n 1 | tr -d ' ')
+# Without the check the run would fill the disk for hours.
+status=0
+(cd "$dir" && timeout 120 "$wine" "$exe" long.ini >"$dir/stdout" 2>"$dir/stderr") || status=$?
+expect_status 1
+prefix="staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\"."
+prefix+=" Not enough free space: the report needs at least 22828000002970 bytes, "
+got=$(cat "$dir/stderr")
+free=${got#"$prefix"}
+free=${free%" bytes are free."}
+if [[ $free == "$got" || ! $free =~ ^[0-9]+$ ]]; then
+  fail "standard error: [$got]"
+elif ((free > df_free + (256 << 20) || free + (256 << 20) < df_free)); then
+  fail "$free bytes free, df says $df_free"
+fi
+expect_same "$work/example/output.htm" "$dir/output.htm"
+expect_no_temporary
+end
+
+begin "the version on standard output" version
+run_both --version
+expect_status 0
+[[ -s $dir/stdout ]] || fail "no version printed"
+end
+
+begin "a usage error exits 2" usage
+cp "$root/examples/scenario.ini" "$dir/"
+run_both --seed x scenario.ini
+expect_status 2
+[[ ! -e $dir/output.htm ]] || fail "a report was written"
+end
+
+# The reason comes from the system on each side, in the same words.
+begin "an unreadable scenario is named with the system's reason" unreadable
+mkdir "$dir/folder.ini"
+for scenario_path in missing.ini folder.ini; do
+  run_both "$scenario_path"
+  expect_status 1
+  grep -q "^$scenario_path: error: cannot read the scenario file: " "$dir/stderr" ||
+    fail "$scenario_path: $(cat "$dir/stderr")"
+done
 end
 
 begin "a killed run leaves the older report and no temporary file" killed
