@@ -131,7 +131,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     page->Commit();
   }
   report.Save();
-  if (extras->verbose) WriteToStderr(VerboseLine(stats, s.ReportFileName) + "\n");
+  if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {
