@@ -13,7 +13,6 @@
 #include "app/progress.h"
 #include "app/report_room.h"
 #include "platform/checked.h"
-#include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
 #include "platform/file_save.h"
@@ -75,7 +74,7 @@ namespace {
 // A file written beside the report, opened before the run so that a name
 // that cannot be created fails before anything is simulated.
 void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
-  if (!path_utf8.empty()) file.emplace(cp1251::FromUtf8(path_utf8));
+  if (!path_utf8.empty()) file.emplace(path_utf8, FileSave::NameText::kUtf8);
 }
 
 bool EndsWithJson(const std::string& path) {

@@ -92,6 +92,15 @@ TEST(RunExtras, VerboseLineNamesTheAnswerAndTheSeed) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
+TEST(RunExtras, ExtraFileNamesReachTheFileSystemAsTyped) {
+  Folder f;
+  // Letters that windows-1251 lacks: the report's name could not hold them.
+  const ProcessResult r = f.Run({"--summary", "日本.csv", "--html", "ü ½.html"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(ListDir(f.dir.path()),
+            (std::vector<std::string>{"output.htm", "s.ini", "ü ½.html", "日本.csv"}));
+}
+
 TEST(RunExtras, AnExtraFileThatCannotBeCreatedFailsBeforeAnythingIsWritten) {
   for (const Args& extra : {Args{"--summary", "missing/s.csv"}, Args{"--html", "missing/p.html"}}) {
     SCOPED_TRACE(extra[0]);

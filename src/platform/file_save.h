@@ -11,9 +11,14 @@
 
 class FileSave {
  public:
-  // name is windows-1251 text, taken relative to the current folder. Raises
-  // CreateError when the file cannot be created or replaced.
-  explicit FileSave(std::string_view name);
+  // How the name is spelt: the report's name comes from the scenario in
+  // windows-1251; names from the command line are UTF-8 and must reach the
+  // system unchanged.
+  enum class NameText { kCp1251, kUtf8 };
+
+  // name is taken relative to the current folder. Raises CreateError when the
+  // file cannot be created or replaced.
+  explicit FileSave(std::string_view name, NameText text = NameText::kCp1251);
   // Removes the temporary file unless Commit succeeded.
   ~FileSave();
   FileSave(const FileSave&) = delete;

@@ -146,8 +146,8 @@ std::string FullPathName(std::string_view path) {
   return out.empty() ? "/" : out;
 }
 
-FileSave::FileSave(std::string_view name) : impl_(std::make_unique<Impl>()) {
-  const std::string path = cp1251::ToUtf8(name);
+FileSave::FileSave(std::string_view name, NameText text) : impl_(std::make_unique<Impl>()) {
+  const std::string path = text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name);
   impl_->full_path = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
   impl_->Open(path);
 }

@@ -83,8 +83,9 @@ std::string FullPathName(std::string_view path) {
   return Utf8FromWide(FullPath(WideFromUtf8(path)));
 }
 
-FileSave::FileSave(std::string_view name) : impl_(std::make_unique<Impl>()) {
-  const std::wstring path = WideFromUtf8(cp1251::ToUtf8(name));
+FileSave::FileSave(std::string_view name, NameText text) : impl_(std::make_unique<Impl>()) {
+  const std::wstring path =
+      WideFromUtf8(text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name));
   if (path.empty()) impl_->Fail(ERROR_PATH_NOT_FOUND);
   const std::wstring full = FullPath(path);
   impl_->full_path = cp1251::FromUtf8(Utf8FromWide(full));

@@ -214,7 +214,7 @@ std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats)
 
 void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
                         const TRunStats& stats) {
-  FileSave file(cp1251::FromUtf8(path_utf8));
+  FileSave file(path_utf8, FileSave::NameText::kUtf8);
   file.Write(CompanionPageHtml(scenario, stats));
   file.Commit();
 }
