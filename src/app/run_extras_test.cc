@@ -55,6 +55,13 @@ TEST(RunExtras, TheSeedRepeatsTheRunAndTheStatisticsLeaveTheReportAlone) {
   }
 }
 
+TEST(RunExtras, TheStatisticsDoNotDependOnTheWeeklyTables) {
+  Folder with_tables("1"), without("0");
+  ASSERT_EQ(with_tables.Run({"--seed", "3", "--summary", "s.csv"}).exit_status, 0);
+  ASSERT_EQ(without.Run({"--seed", "3", "--summary", "s.csv"}).exit_status, 0);
+  EXPECT_EQ(with_tables.Read("s.csv"), without.Read("s.csv"));
+}
+
 TEST(RunExtras, SummaryFilesAgreeWithTheReportAndWithEachOther) {
   Folder f("0");
   ASSERT_EQ(f.Run({"--seed", "18446744073709551615", "--summary", "s.json"}).exit_status, 0);
