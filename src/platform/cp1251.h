@@ -107,6 +107,8 @@ std::string FromUtf8(std::string_view utf8);
 // become '?'.
 std::string FromUtf16(std::string_view bytes, bool big_endian);
 std::string ToUtf8(std::string_view text);
+// Appends the UTF-8 bytes of one code point (at most U+10FFFF).
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Letter case folding for Latin and Cyrillic letters, Ё/ё included.
 char ToUpper(char c);
