@@ -131,3 +131,8 @@ int FaultEnv::GetMemoryLimit(MemoryLimit which, uint64_t* bytes) {
   *bytes = limit == limits_.end() ? kUnlimited : limit->second;
   return 0;
 }
+
+int FaultEnv::UserLocale(std::string* name) {
+  *name = locale_;
+  return 0;
+}

@@ -46,6 +46,8 @@ class FaultEnv : public Env {
   }
   // Limits not set are unlimited.
   void SetMemoryLimit(MemoryLimit which, uint64_t bytes) { limits_[which] = bytes; }
+  // The locale the user asks messages in; none unless set.
+  void SetUserLocale(std::string name) { locale_ = std::move(name); }
   // How many calls of the kind were made.
   int Count(Call call);
 
@@ -61,6 +63,7 @@ class FaultEnv : public Env {
   int FreeBytes(const std::string& path, uint64_t* bytes) override;
   int ReadFile(const std::string& path, std::size_t limit, std::string* contents) override;
   int GetMemoryLimit(MemoryLimit which, uint64_t* bytes) override;
+  int UserLocale(std::string* name) override;
 
  private:
   // Counts the call; the error it is to fail with, or 0.
@@ -77,6 +80,7 @@ class FaultEnv : public Env {
   std::size_t write_limit_ = SIZE_MAX;
   std::map<std::string, std::string> files_;
   std::map<MemoryLimit, uint64_t> limits_;
+  std::string locale_;
 };
 
 #endif  // STAFFPLAN_TESTS_FAULT_ENV_H_

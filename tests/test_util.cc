@@ -69,7 +69,21 @@ std::vector<std::string> ListDir(const std::string& path) {
   return names;
 }
 
-Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal) {
+Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal,
+             const std::vector<std::string>& locale) {
+  // Made before the fork: the child of a process with threads may not allocate.
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string_view entry = *variable;
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (name != "LANGUAGE" && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG") {
+      environment.emplace_back(entry);
+    }
+  }
+  environment.insert(environment.end(), locale.begin(), locale.end());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   int out_pipe[2], err_pipe[2];
   if (pipe2(out_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   if (pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
@@ -89,7 +103,7 @@ Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int i
     dup2(null_fd, 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
-    execvp(args[0], args.data());
+    execvpe(args[0], args.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);
@@ -170,17 +184,28 @@ void ExitOnWriteErrorUnderSizeLimit(uint64_t bytes, const std::function<void()>&
   std::_Exit(1);
 }
 
-ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>& argv) {
-  Child child(cwd, argv);
+static ProcessResult RunProcessInLocale(const std::string& cwd,
+                                        const std::vector<std::string>& argv,
+                                        const std::vector<std::string>& locale) {
+  Child child(cwd, argv, 0, locale);
   while (!child.Wait(std::chrono::hours(1))) {
   }
   return child.result();
 }
 
-ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string>& args) {
+ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>& argv) {
+  return RunProcessInLocale(cwd, argv, {"LANG=C"});
+}
+
+ProcessResult RunStaffplanInLocale(const std::string& cwd, const std::vector<std::string>& args,
+                                   const std::vector<std::string>& locale) {
   std::vector<std::string> argv = {STAFFPLAN_BINARY};
   argv.insert(argv.end(), args.begin(), args.end());
-  return RunProcess(cwd, argv);
+  return RunProcessInLocale(cwd, argv, locale);
+}
+
+ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string>& args) {
+  return RunStaffplanInLocale(cwd, args, {"LANG=C"});
 }
 
 std::string Cp(std::string_view utf8) {

@@ -47,10 +47,13 @@ struct ProcessResult {
 // the test runner was started with, except ignored_signal, which it starts
 // ignoring (as nohup does with SIGHUP, or a script with SIGINT for a job it
 // runs in the background). A child still running when the object goes is
-// killed and reaped.
+// killed and reaped. The child's LANGUAGE, LC_ALL, LC_MESSAGES and LANG are
+// cleared and then locale ("NAME=value" each) set: English by default, the
+// language the tests quote the program's messages in.
 class Child {
  public:
-  Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal = 0);
+  Child(const std::string& cwd, const std::vector<std::string>& argv, int ignored_signal = 0,
+        const std::vector<std::string>& locale = {"LANG=C"});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;
@@ -78,6 +81,9 @@ class Child {
 
 // Runs the built staffplan with args in folder cwd; stdin is /dev/null.
 ProcessResult RunStaffplan(const std::string& cwd, const std::vector<std::string>& args);
+// The same with the locale variables of the Child.
+ProcessResult RunStaffplanInLocale(const std::string& cwd, const std::vector<std::string>& args,
+                                   const std::vector<std::string>& locale);
 // Runs any program (argv[0] is looked up in PATH).
 ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>& argv);
 

@@ -57,6 +57,17 @@ std::string SetHtml(std::string_view name, const std::string& value, Options& op
   return "";
 }
 
+std::string SetLanguage(std::string_view name, const std::string& value, Options& options) {
+  if (value == "ru") {
+    options.language = Language::kRussian;
+  } else if (value == "en") {
+    options.language = Language::kEnglish;
+  } else {
+    return Format(Tr("{1} needs ru or en, not '{2}'"), name, value);
+  }
+  return "";
+}
+
 struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
@@ -69,6 +80,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--check", &Options::check, nullptr},       {"-q", "--quiet", &Options::quiet, nullptr},
     {"-v", "--verbose", &Options::verbose, nullptr}, {"", "--seed", nullptr, SetSeed},
     {"", "--summary", nullptr, SetSummary},          {"", "--html", nullptr, SetHtml},
+    {"", "--lang", nullptr, SetLanguage},
 };
 
 const KnownOption* FindOption(std::string_view name) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/translation.h"
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -14,6 +16,7 @@ struct Options {
   bool quiet = false;  // no warnings
   bool verbose = false;
   std::optional<uint64_t> seed;
+  std::optional<Language> language;  // unset: the system's
   std::string summary_path;  // empty: none
   std::string html_path;     // empty: none
   bool has_scenario = false;

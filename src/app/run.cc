@@ -19,6 +19,7 @@
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/translation.h"
 #include "report/companion_page.h"
 #include "report/report.h"
 #include "report/summary.h"
@@ -41,7 +42,15 @@ void WriteOut(const std::string& text) {
 
 int Run(int argc, char** argv) {
   PrepareProcess();
-  const CommandLine command_line = ParseCommandLine(argc, argv);
+  SetMessageLanguage(UserLanguage());
+  CommandLine command_line = ParseCommandLine(argc, argv);
+  // Once --lang is known the line is read again, so that its own usage
+  // error speaks the language asked for.
+  if (const auto language = command_line.options.language;
+      language && *language != MessageLanguage()) {
+    SetMessageLanguage(*language);
+    command_line = ParseCommandLine(argc, argv);
+  }
   if (!command_line.error.empty()) {
     ReportDiagnostic(Diagnostic{Severity::kError, "", 0, command_line.error});
     std::fputs((UsageLine() + "\n").c_str(), stderr);

@@ -65,6 +65,13 @@ class Env {
 
   // *bytes is kUnlimited when no limit is set.
   virtual int GetMemoryLimit(MemoryLimit which, uint64_t* bytes) = 0;
+
+  // The locale the user asks messages in, as the system names it
+  // ("ru_RU.UTF-8", "ru:en", "ru-RU", "C"); empty when nothing says. Only
+  // the name counts, so a locale that is not installed still picks the
+  // language. POSIX: the first of LANGUAGE, LC_ALL, LC_MESSAGES and LANG
+  // that is set and not empty; Windows: the user's interface language.
+  virtual int UserLocale(std::string* name) = 0;
 };
 
 // The system's own Env, defined by the system-specific code.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "platform/env.h"
 
@@ -128,6 +130,19 @@ class PosixEnv : public Env {
       return errno;
     }
     *bytes = limit.rlim_cur == RLIM_INFINITY ? kUnlimited : limit.rlim_cur;
+    return 0;
+  }
+
+  // The order gettext reads them in; an empty one counts as unset.
+  int UserLocale(std::string* name) override {
+    name->clear();
+    for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+      const char* value = std::getenv(variable);
+      if (value != nullptr && *value != '\0') {
+        *name = value;
+        break;
+      }
+    }
     return 0;
   }
 };

@@ -65,6 +65,17 @@ class WindowsEnv : public Env {
   int Unlink(const std::string&) override { return ENOSYS; }
   int GetMemoryLimit(MemoryLimit, uint64_t*) override { return ENOSYS; }
 
+  // The language of the system's own menus and dialogs, which is what the
+  // user chose to read; the formats' locale may well differ from it.
+  int UserLocale(std::string* name) override {
+    name->clear();
+    wchar_t locale[LOCALE_NAME_MAX_LENGTH] = {};
+    const LCID id = MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT);
+    if (LCIDToLocaleName(id, locale, LOCALE_NAME_MAX_LENGTH, 0) == 0) return EIO;
+    *name = Utf8FromWide(locale);
+    return 0;
+  }
+
   // Only the kind and a read-only file's missing write bits: owners and
   // groups have no POSIX form here. Nothing is opened, since opening a
   // named pipe would take the place of the run's own later writer.

@@ -1,0 +1,276 @@
+// The Russian catalog against the sources: every message marked with Tr or
+// TrN has its Russian text, every entry of the catalog is still said
+// somewhere, and each translation fills the same places as its English.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/translation.h"
+#include "test_util.h"
+
+namespace {
+
+const std::string kSourceDir = STAFFPLAN_SOURCE_DIR;
+
+// One call for many pieces: g++ 12 warns falsely on chains of + here.
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (const std::string_view part : parts) joined += part;
+  return joined;
+}
+
+struct Marked {
+  std::string one;
+  std::string many;  // empty for Tr
+  std::string where;
+  bool operator<(const Marked& other) const {
+    return std::tie(one, many) < std::tie(other.one, other.many);
+  }
+};
+
+// Reads the marked messages out of C++ source text: the literal arguments of
+// Tr(...) and the two of TrN(n, ...), adjacent literals joined and escapes
+// decoded as the compiler does. A call whose text is not a literal is
+// reported in problems, since no catalog could be checked against it.
+class MarkScanner {
+ public:
+  MarkScanner(const std::string& text, std::string file) : text_(text), file_(std::move(file)) {}
+
+  void Scan(std::vector<Marked>& found, std::vector<std::string>& problems) {
+    while (at_ < text_.size()) {
+      const char c = text_[at_];
+      if (StartsWith("//")) {
+        at_ = text_.find('\n', at_);
+      } else if (StartsWith("/*")) {
+        at_ = text_.find("*/", at_) + 2;
+      } else if (c == '"' || (c == 'R' && StartsWith("R\"") && !IdentifierBefore())) {
+        Literal();
+      } else if (c == '\'') {
+        ++at_;
+        while (at_ < text_.size() && text_[at_] != '\'') at_ += text_[at_] == '\\' ? 2 : 1;
+        ++at_;
+      } else if (IsIdentifier(c) && !IdentifierBefore()) {
+        const std::size_t start = at_;
+        while (at_ < text_.size() && IsIdentifier(text_[at_])) ++at_;
+        const std::string name = text_.substr(start, at_ - start);
+        if (name == "Tr" || name == "TrN") Call(name == "TrN", start, found, problems);
+      } else {
+        ++at_;
+      }
+      if (at_ == std::string::npos) break;
+    }
+  }
+
+ private:
+  static bool IsIdentifier(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+  }
+  bool IdentifierBefore() const { return at_ > 0 && IsIdentifier(text_[at_ - 1]); }
+  bool StartsWith(std::string_view s) const { return text_.compare(at_, s.size(), s) == 0; }
+  void SkipBlanks() {
+    while (at_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[at_]))) ++at_;
+  }
+  int Line(std::size_t at) const {
+    return 1 + static_cast<int>(std::count(text_.begin(), text_.begin() + at, '\n'));
+  }
+
+  // One literal from at_, decoded.
+  std::string Literal() {
+    std::string value;
+    if (text_[at_] == 'R') {
+      const std::size_t open = text_.find('(', at_);
+      const std::string end = Join({")", text_.substr(at_ + 2, open - at_ - 2), "\""});
+      const std::size_t close = text_.find(end, open);
+      value = text_.substr(open + 1, close - open - 1);
+      at_ = close + end.size();
+      return value;
+    }
+    ++at_;
+    while (at_ < text_.size() && text_[at_] != '"') {
+      char c = text_[at_++];
+      if (c == '\\') {
+        const char e = text_[at_++];
+        switch (e) {
+          case 'n':
+            c = '\n';
+            break;
+          case 't':
+            c = '\t';
+            break;
+          case 'r':
+            c = '\r';
+            break;
+          case 'x': {
+            std::size_t used = 0;
+            c = static_cast<char>(std::stoi(text_.substr(at_, 2), &used, 16));
+            at_ += used;
+            break;
+          }
+          default:
+            c = e;
+        }
+      }
+      value += c;
+    }
+    ++at_;
+    return value;
+  }
+
+  // Adjacent literals, joined; nullopt when the text is not a literal.
+  std::optional<std::string> Literals() {
+    SkipBlanks();
+    if (!StartsWith("\"") && !StartsWith("R\"")) return std::nullopt;
+    std::string value;
+    while (StartsWith("\"") || StartsWith("R\"")) {
+      value += Literal();
+      SkipBlanks();
+    }
+    return value;
+  }
+
+  // Past the first argument of TrN, to the comma that ends it.
+  void SkipArgument() {
+    int depth = 0;
+    while (at_ < text_.size() && !(depth == 0 && text_[at_] == ',')) {
+      if (text_[at_] == '(') ++depth;
+      if (text_[at_] == ')') --depth;
+      ++at_;
+    }
+    ++at_;
+  }
+
+  void Call(bool plural, std::size_t start, std::vector<Marked>& found,
+            std::vector<std::string>& problems) {
+    SkipBlanks();
+    if (!StartsWith("(")) return;  // a mention, not a call
+    ++at_;
+    if (plural) SkipArgument();
+    const std::string where = Join({file_, ":", std::to_string(Line(start))});
+    Marked marked{"", "", where};
+    std::optional<std::string> one = Literals();
+    std::optional<std::string> many;
+    if (one && plural) {
+      if (StartsWith(",")) ++at_;
+      many = Literals();
+    }
+    if (!one || (plural && !many)) {
+      problems.push_back(Join({where, ": the text of a marked message is not a literal"}));
+      return;
+    }
+    marked.one = *one;
+    if (many) marked.many = *many;
+    found.push_back(marked);
+  }
+
+  const std::string& text_;
+  std::string file_;
+  std::size_t at_ = 0;
+};
+
+// Every file the program is built from; tests and the marking's own
+// definitions left out.
+std::vector<Marked> MarkedInSources(std::vector<std::string>& problems) {
+  std::vector<Marked> found;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(kSourceDir + "/src")) {
+    const std::string path = entry.path().string();
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.ends_with("_test.cc") ||
+        name.starts_with("translation.")) {
+      continue;
+    }
+    if (!name.ends_with(".cc") && !name.ends_with(".h")) continue;
+    const std::string text = ReadFile(path);
+    MarkScanner(text, path.substr(kSourceDir.size() + 1)).Scan(found, problems);
+  }
+  return found;
+}
+
+// "{1}", "{2}", ... in a text.
+std::multiset<std::string> Places(std::string_view text) {
+  std::multiset<std::string> places;
+  for (std::size_t at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+    const std::size_t end = text.find('}', at);
+    if (end != std::string_view::npos && end > at + 1 &&
+        std::all_of(text.begin() + at + 1, text.begin() + end,
+                    [](char c) { return c >= '0' && c <= '9'; })) {
+      places.insert(std::string(text.substr(at, end - at + 1)));
+    }
+  }
+  return places;
+}
+
+TEST(Catalog, TheScannerReadsTheMarkedTextsAsTheCompilerDoes) {
+  const std::string source = R"x(
+    // Tr("in a comment") is not a call
+    const char* quote = "Tr(\"inside a literal\")";
+    char c = '"';
+    Warn(Tr("joined "
+            "across lines\t\x41"));
+    Write(Tr(R"(raw
+text)"));
+    Warn(Format(TrN(Count(a, b), "{1} week", "{1} weeks"), n));
+    MyTr("not ours"); Tr(variable);
+  )x";
+  std::vector<Marked> found;
+  std::vector<std::string> problems;
+  MarkScanner(source, "f.cc").Scan(found, problems);
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].one, "joined across lines\tA");
+  EXPECT_EQ(found[0].where, "f.cc:5");
+  EXPECT_EQ(found[1].one, "raw\ntext");
+  EXPECT_EQ(found[2].one, "{1} week");
+  EXPECT_EQ(found[2].many, "{1} weeks");
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(problems[0], "f.cc:10: the text of a marked message is not a literal");
+}
+
+TEST(Catalog, EveryMarkedMessageHasItsRussianAndEveryEntryIsUsed) {
+  std::vector<std::string> problems;
+  const std::vector<Marked> marked = MarkedInSources(problems);
+  EXPECT_GT(marked.size(), 0u) << "no marked message found under " << kSourceDir;
+  std::map<std::pair<std::string, std::string>, const CatalogEntry*> catalog;
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    catalog[{entry.id, entry.plural_id ? entry.plural_id : ""}] = &entry;
+  }
+  std::set<std::pair<std::string, std::string>> used;
+  for (const Marked& m : marked) {
+    used.insert({m.one, m.many});
+    if (!catalog.contains({m.one, m.many})) {
+      problems.push_back(Join({m.where, ": no Russian text in po/ru.po for \"", m.one,
+                               m.many.empty() ? "" : "\" / \"", m.many, "\""}));
+    }
+  }
+  for (const auto& [key, entry] : catalog) {
+    if (!used.contains(key)) {
+      problems.push_back(Join({"po/ru.po: \"", key.first, "\" is no longer said by the program"}));
+    }
+  }
+  for (const std::string& problem : problems) ADD_FAILURE() << problem;
+}
+
+TEST(Catalog, TranslationsFillTheSamePlaces) {
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      EXPECT_EQ(Places(entry.forms[i]), Places(entry.id))
+          << "\"" << entry.id << "\" and its form " << i << ": \"" << entry.forms[i] << "\"";
+    }
+    if (entry.plural_id != nullptr) {
+      EXPECT_EQ(Places(entry.plural_id), Places(entry.id)) << entry.id;
+    }
+  }
+}
+
+TEST(Catalog, MsgfmtChecksTheCatalog) {
+  TempDir dir;
+  const ProcessResult r =
+      RunProcess(dir.path(), {"msgfmt", "--check", "-o", dir / "ru.mo", kSourceDir + "/po/ru.po"});
+  EXPECT_EQ(r.exit_status, 0) << "msgfmt (Debian's gettext) --check:\n" << r.err;
+}
+
+}  // namespace
