@@ -40,19 +40,20 @@ bool EndsWithIgnoreCase(std::string_view text, std::string_view suffix) {
 std::string SetSeed(std::string_view name, const std::string& value, Options& options) {
   options.seed = ParseSeed(value);
   if (options.seed) return "";
-  return Cat({name, " needs a whole number from 0 to 18446744073709551615, not '", value, "'"});
+  return Format(Tr("{1} needs a whole number from 0 to 18446744073709551615, not '{2}'"), name,
+                value);
 }
 
 std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
   if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
-    return Cat({name, " needs a file name ending in .csv or .json, not '", value, "'"});
+    return Format(Tr("{1} needs a file name ending in .csv or .json, not '{2}'"), name, value);
   }
   options.summary_path = value;
   return "";
 }
 
 std::string SetHtml(std::string_view name, const std::string& value, Options& options) {
-  if (value.empty()) return Cat({name, " needs a file name"});
+  if (value.empty()) return Format(Tr("{1} needs a file name"), name);
   options.html_path = value;
   return "";
 }
@@ -126,12 +127,12 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         options.ignored.push_back(arg);
         continue;
       }
-      result.error = Cat({"unknown option '", name, "'"});
+      result.error = Format(Tr("unknown option '{1}'"), name);
       return result;
     }
     if (known->flag != nullptr) {
       if (equals != std::string::npos) {
-        result.error = Cat({"option '", name, "' takes no value"});
+        result.error = Format(Tr("option '{1}' takes no value"), name);
         return result;
       }
       options.*(known->flag) = true;
@@ -143,7 +144,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     } else if (i + 1 < argc) {
       value = argv[++i];
     } else {
-      result.error = Cat({"option '", name, "' needs a value"});
+      result.error = Format(Tr("option '{1}' needs a value"), name);
       return result;
     }
     result.error = known->set(name, value, options);
@@ -152,10 +153,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
   return result;
 }
 
-constexpr std::string_view kUsage = "usage: staffplan [OPTIONS] SCENARIO.ini";
-
 std::string UsageLine() {
-  return std::string(kUsage) + " (staffplan --help lists the options)";
+  return std::string(
+      Tr("usage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)"));
 }
 
 std::string VersionText() {
@@ -163,7 +163,7 @@ std::string VersionText() {
 }
 
 std::string HelpText() {
-  return std::string(kUsage) + R"(
+  return std::string(Tr(R"(usage: staffplan [OPTIONS] SCENARIO.ini
 
 Finds how many permanent drivers give the least total cost for the scenario
 and writes an HTML report under the scenario's "Имя файла" (output.htm by
@@ -182,8 +182,10 @@ Options (before or after SCENARIO.ini; -- ends them):
                     the same report
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
+      --lang ru|en  messages in Russian or English (by default the system's
+                    language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG)
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.
-)";
+)"));
 }

@@ -6,14 +6,15 @@
 #include "app/scenario_reader.h"
 #include "platform/file_check.h"
 #include "platform/ini_file.h"
+#include "platform/translation.h"
 
 JudgedScenario ReadAndJudge(const Options& options) {
   for (const std::string& arg : options.ignored) {
-    Warn(Cat({"argument '", arg, "' after the scenario path is ignored"}));
+    Warn(Format(Tr("argument '{1}' after the scenario path is ignored"), arg));
   }
   if (!options.has_scenario) {
-    ReportDiagnostic(
-        Diagnostic{Severity::kError, "", 0, Cat({"no scenario file given; ", UsageLine()})});
+    ReportDiagnostic(Diagnostic{Severity::kError, "", 0,
+                                Format(Tr("no scenario file given; {1}"), UsageLine())});
   }
   const std::string& path = options.scenario_path;
   const IniFile ini(path);
