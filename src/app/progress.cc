@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/process.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -14,31 +15,29 @@ constexpr std::chrono::milliseconds kRedraw{250};
 // Back to the start of the line, then erase to its end.
 constexpr char kErase[] = "\r\x1b[K";
 
+// Two digits, as a clock shows minutes and seconds.
+std::string TwoDigits(long long value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text.insert(text.begin(), '0');
+  return text;
+}
+
 std::string Duration(double seconds) {
   const auto s = static_cast<long long>(std::llround(seconds));
-  char text[48];
-  if (s < 60) {
-    std::snprintf(text, sizeof text, "%lld s", s);
-  } else if (s < 3600) {
-    std::snprintf(text, sizeof text, "%lld min %02lld s", s / 60, s % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%lld h %02lld min", s / 3600, s / 60 % 60);
-  }
-  return text;
+  if (s < 60) return Format(Tr("{1} s"), s);
+  if (s < 3600) return Format(Tr("{1} min {2} s"), s / 60, TwoDigits(s % 60));
+  return Format(Tr("{1} h {2} min"), s / 3600, TwoDigits(s / 60 % 60));
 }
 
 }  // namespace
 
 std::string ProgressText(double share, double elapsed_seconds, uint64_t report_bytes) {
-  char percent[16];
-  std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(share * 100));
-  std::string text = "staffplan: " + std::string(percent) + " done, " + Duration(elapsed_seconds);
+  std::string text = Format(Tr("staffplan: {1}% done, {2}"), static_cast<int>(share * 100),
+                            Duration(elapsed_seconds));
   if (share > 0) {
-    text += ", about " + Duration(elapsed_seconds * (1 - share) / share) + " left";
+    text += Format(Tr(", about {1} left"), Duration(elapsed_seconds * (1 - share) / share));
   }
-  if (report_bytes > 0) {
-    text += ", report " + std::to_string(report_bytes / 1000000) + " MB";
-  }
+  if (report_bytes > 0) text += Format(Tr(", report {1} MB"), report_bytes / 1000000);
   return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/translation.h"
+
 namespace {
 
 TEST(ProgressText, ShareTimeTakenTimeLeftAndReportSize) {
@@ -20,6 +22,12 @@ TEST(ProgressText, ShareTimeTakenTimeLeftAndReportSize) {
   for (const auto& c : kCases) {
     EXPECT_EQ(ProgressText(c.share, c.elapsed, c.report_bytes), c.text);
   }
+}
+
+TEST(ProgressText, InRussian) {
+  const ScopedMessageLanguage russian(Language::kRussian);
+  EXPECT_EQ(ProgressText(0.4, 4000, 201000000),
+            "staffplan: готово 40 %, 1 ч 06 мин, осталось около 1 ч 40 мин, отчет 201 МБ");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "platform/file_save.h"
 #include "platform/free_space.h"
+#include "platform/translation.h"
 #include "report/report_size.h"
 
 namespace {
@@ -36,6 +37,6 @@ void CheckReportRoom(const TScenario& s) {
                           " bytes, " + std::to_string(*free) + " bytes are free");
   }
   if (need > kLargeReport) {
-    Warn("the report will take at least " + DecimalText(need / 1000000) + " MB");
+    Warn(Format(Tr("the report will take at least {1} MB"), DecimalText(need / 1000000)));
   }
 }

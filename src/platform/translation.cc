@@ -83,11 +83,12 @@ std::string_view Tr(std::string_view english) {
   return entry == nullptr ? english : entry->forms[0];
 }
 
-std::string_view TrN(uint64_t n, std::string_view one, std::string_view many) {
+std::string_view TrN(int64_t n, std::string_view one, std::string_view many) {
   if (g_language == Language::kEnglish) return n == 1 ? one : many;
   const CatalogEntry* entry = Russian().Find(one, many);
   if (entry == nullptr) return n == 1 ? one : many;
-  return entry->forms[RussianPluralForm(n)];
+  const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
+  return entry->forms[RussianPluralForm(magnitude)];
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {

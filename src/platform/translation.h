@@ -27,14 +27,29 @@ Language UserLanguage();
 void SetMessageLanguage(Language language);
 Language MessageLanguage();
 
+// The language set for the object's lifetime.
+class ScopedMessageLanguage {
+ public:
+  explicit ScopedMessageLanguage(Language language) : previous_(MessageLanguage()) {
+    SetMessageLanguage(language);
+  }
+  ~ScopedMessageLanguage() { SetMessageLanguage(previous_); }
+  ScopedMessageLanguage(const ScopedMessageLanguage&) = delete;
+  ScopedMessageLanguage& operator=(const ScopedMessageLanguage&) = delete;
+
+ private:
+  Language previous_;
+};
+
 // The message in the language set. english must be a string literal (the
 // catalog's test reads them out of the sources); the text returned lives as
 // long as the program.
 std::string_view Tr(std::string_view english);
 
 // The form of a message for the number n: one and many are the English
-// forms; Russian has three, chosen by the catalog's own plural rule.
-std::string_view TrN(uint64_t n, std::string_view one, std::string_view many);
+// forms; Russian has three, chosen by the catalog's own plural rule (on the
+// magnitude: "-2 водителя" as "2 водителя").
+std::string_view TrN(int64_t n, std::string_view one, std::string_view many);
 
 // The catalog's Russian: its plural rule and its entries. Generated from
 // po/ru.po at build time.

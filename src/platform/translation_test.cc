@@ -6,13 +6,6 @@
 
 namespace {
 
-// Leaves the messages English for the tests that follow.
-class RussianMessages {
- public:
-  RussianMessages() { SetMessageLanguage(Language::kRussian); }
-  ~RussianMessages() { SetMessageLanguage(Language::kEnglish); }
-};
-
 TEST(LanguageOfLocale, RussianOnlyForRussianNames) {
   const struct {
     const char* locale;
@@ -66,7 +59,7 @@ TEST(RussianPluralForm, FollowsTheCatalogsRule) {
 
 TEST(Tr, EnglishUntilRussianIsSetAndEnglishForTextsTheCatalogLacks) {
   EXPECT_EQ(Tr("{1} needs ru or en, not '{2}'"), "{1} needs ru or en, not '{2}'");
-  const RussianMessages russian;
+  const ScopedMessageLanguage russian(Language::kRussian);
   EXPECT_EQ(Tr("{1} needs ru or en, not '{2}'"), "{1}: нужно ru или en, а не «{2}»");
   EXPECT_EQ(Tr("a text nobody translated"), "a text nobody translated");
   EXPECT_EQ(TrN(2, "one text nobody", "many texts nobody"), "many texts nobody");

@@ -8,6 +8,8 @@
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "platform/line_writer.h"
+#include "platform/translation.h"
+#include "report/page_text.h"
 
 namespace {
 
@@ -190,7 +192,10 @@ std::string NearBestRanges(const TRunStats& stats) {
     }
     listed += static_cast<int64_t>(last - i + 1);
   }
-  if (listed < near_best) text += ", … (" + Decimal(near_best) + " counts in all)";
+  if (listed < near_best) {
+    text += Format(TrN(near_best, ", … ({1} count in all)", ", … ({1} counts in all)"),
+                   Decimal(near_best));
+  }
   return text;
 }
 
@@ -257,21 +262,25 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSav
 }
 
 std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
-  std::string line = "staffplan: best " + Decimal(stats.Best);
-  line += stats.Best == 1 ? " driver: " : " drivers: ";
+  // A Russian reader gets the figures as the page writes them.
+  const bool russian = MessageLanguage() == Language::kRussian;
+  const auto money = [russian](double value) {
+    return russian ? FormatNumber(std::nearbyint(value), 0) : Roubles(value);
+  };
+  std::string cost;
   for (const TCountStats& best : stats.Counts) {
     if (best.Drivers != stats.Best) continue;
-    line += Roubles(best.MeanDayCost);
-    if (std::isfinite(best.Ci95High)) {
-      line += " ± " + Roubles(best.Ci95High - best.MeanDayCost) + " roubles a day (95 %)";
-    } else {
-      line += " roubles a day (no interval from a single week)";
-    }
+    cost += std::isfinite(best.Ci95High)
+                ? Format(Tr("{1} ± {2} roubles a day (95 %)"), money(best.MeanDayCost),
+                         money(best.Ci95High - best.MeanDayCost))
+                : Format(Tr("{1} roubles a day (no interval from a single week)"),
+                         money(best.MeanDayCost));
   }
-  line += "; near-best " + NearBestRanges(stats);
   char seed[kMaxIntTextSize];
-  line += "; seed ";
-  line.append(seed, std::to_chars(seed, seed + sizeof seed, stats.Seed).ptr);
-  line += "; report " + cp1251::ToUtf8(report_name);
-  return line;
+  return Format(
+      TrN(stats.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
+          "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
+      Decimal(stats.Best), cost, NearBestRanges(stats),
+      std::string_view(seed, std::to_chars(seed, seed + sizeof seed, stats.Seed).ptr),
+      cp1251::ToUtf8(report_name));
 }

@@ -1,5 +1,7 @@
 #include "report/summary.h"
 
+#include "platform/translation.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -269,6 +271,33 @@ TEST(VerboseLine, BestCostHalfWidthNearBestRangesSeedAndReport) {
        0,
        "staffplan: best 0 drivers: 62137 ± 512 roubles a day (95 %); near-best 0, 2, 4, 6, 8, "
        "10, 12, 14, … (11 counts in all); seed 123; report отчет.htm"},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(VerboseLine(NearBestStats(c.near_best, c.best), "отчет.htm"_cp), c.expected);
+  }
+}
+
+// The noun agrees with the number, and the figures are grouped as on the page.
+TEST(VerboseLine, InRussian) {
+  const ScopedMessageLanguage russian(Language::kRussian);
+  const struct {
+    std::initializer_list<int32_t> near_best;
+    int32_t best;
+    std::string_view expected;
+  } kCases[] = {
+      {{21},
+       21,
+       "staffplan: лучше всего 21 постоянный водитель: 62\u00A0137 ± 512 руб./день (95 %); не "
+       "отличить от лучшего: 21; зерно 123; отчет отчет.htm"},
+      {{2, 3},
+       2,
+       "staffplan: лучше всего 2 постоянных водителя: 62\u00A0137 ± 512 руб./день (95 %); не "
+       "отличить от лучшего: 2-3; зерно 123; отчет отчет.htm"},
+      {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19},
+       11,
+       "staffplan: лучше всего 11 постоянных водителей: 62\u00A0137 ± 512 руб./день (95 %); не "
+       "отличить от лучшего: 0, 2, 4, 6, 8, 10, 12, 14, … (всего 11 чисел); зерно 123; отчет "
+       "отчет.htm"},
   };
   for (const auto& c : kCases) {
     EXPECT_EQ(VerboseLine(NearBestStats(c.near_best, c.best), "отчет.htm"_cp), c.expected);
