@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/int_text.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -20,10 +21,20 @@ std::string Utf8(std::string_view text) {
   return cp1251::ToUtf8(text);
 }
 
-// A scenario text in double quotes, with TABs and other control characters
-// made visible, since they are what the reader's eye misses.
+// The scenario's names and values stand out from the message around them:
+// in "double quotes" in English and in «guillemets» in Russian.
+std::string_view OpenQuote() {
+  return MessageLanguage() == Language::kRussian ? "«" : "\"";
+}
+
+std::string_view CloseQuote() {
+  return MessageLanguage() == Language::kRussian ? "»" : "\"";
+}
+
+// A scenario text in quotes, with TABs and other control characters made
+// visible, since they are what the reader's eye misses.
 std::string Quote(std::string_view text) {
-  std::string quoted = "\"";
+  std::string quoted(OpenQuote());
   for (const char c : Utf8(text)) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '\t') {
@@ -37,12 +48,16 @@ std::string Quote(std::string_view text) {
       quoted += c;
     }
   }
-  quoted += '"';
+  quoted += CloseQuote();
   return quoted;
 }
 
+std::string Name(std::string_view name) {
+  return Cat({OpenQuote(), Utf8(name), CloseQuote()});
+}
+
 std::string Name(const ScenarioKey& key) {
-  return Cat({"\"", Utf8(key.name), "\""});
+  return Name(key.name);
 }
 
 std::string Section(std::string_view name) {
@@ -162,19 +177,19 @@ std::string UngroupedDigits(std::string_view text) {
 // Why a text that is not an integer probably is not: the likely intent.
 std::string IntegerHint(std::string_view text) {
   if (TrailingComment(text) != std::string_view::npos) {
-    return "; a comment must stand on a line of its own";
+    return std::string(Tr("; a comment must stand on a line of its own"));
   }
   const std::string ungrouped = UngroupedDigits(text);
-  if (!ungrouped.empty()) return Cat({"; write the digits without grouping: ", ungrouped});
+  if (!ungrouped.empty()) return Format(Tr("; write the digits without grouping: {1}"), ungrouped);
   const std::string_view number = LeadingNumber(text);
   if (number.empty()) return "";
   const std::string_view rest = text.substr(number.size());
-  if (rest.empty()) return "; integers run from -2147483648 to 2147483647";
+  if (rest.empty()) return std::string(Tr("; integers run from -2147483648 to 2147483647"));
   if (rest.size() > 1 && (rest[0] == '.' || rest[0] == ',') && IsDigit(rest[1])) {
-    return Cat({"; only whole numbers are read, such as ", number});
+    return Format(Tr("; only whole numbers are read, such as {1}"), number);
   }
   if (TryStrToInt(number).has_value()) {
-    return Cat({"; write the number alone, without a unit: ", number});
+    return Format(Tr("; write the number alone, without a unit: {1}"), number);
   }
   return "";
 }
@@ -192,21 +207,27 @@ bool EntryConverts(const std::string& piece) {
 }
 
 std::string EntryHint(std::string_view piece) {
-  if (piece.empty()) return "an empty entry: two TABs in a row, or a TAB at either end";
+  if (piece.empty()) {
+    return std::string(Tr("an empty entry: two TABs in a row, or a TAB at either end"));
+  }
   if (piece.find(' ') != std::string_view::npos) {
-    return "entries are separated by TAB characters, and this one holds blanks (an editor may "
-           "have turned the TABs into blanks)";
+    return std::string(
+        Tr("entries are separated by TAB characters, and this one holds blanks (an editor may "
+           "have turned the TABs into blanks)"));
   }
   for (const std::string_view dash : {"–"_cp, "—"_cp, "\u00AD"_cp}) {
     if (piece.find(dash) != std::string_view::npos) {
-      return Cat({"value and frequency are separated by a plain hyphen \"-\", not ", Quote(dash)});
+      return Format(Tr("value and frequency are separated by a plain hyphen \"-\", not {1}"),
+                    Quote(dash));
     }
   }
   if (piece.find('?') != std::string_view::npos) {
-    return "\"?\" stands for a character that windows-1251 lacks, such as a minus sign; value "
-           "and frequency are separated by a plain hyphen \"-\"";
+    return std::string(
+        Tr("\"?\" stands for a character that windows-1251 lacks, such as a minus sign; value "
+           "and frequency are separated by a plain hyphen \"-\""));
   }
-  return "each entry is a whole value, a hyphen and a whole frequency, such as 10-2";
+  return std::string(
+      Tr("each entry is a whole value, a hyphen and a whole frequency, such as 10-2"));
 }
 
 // A garbled file can hold millions of mistakes; beyond this many the first
@@ -234,12 +255,14 @@ class Linter {
     for (const SectionLines& section : outline) {
       const int first = first_lines.Add(section.name, section.line);
       if (first != section.line) {
-        Warn(section.line, Cat({Section(section.name), " is given again; the first one (line ",
-                                std::to_string(first), ") counts and the keys here are ignored"}));
+        Warn(section.line,
+             Format(Tr("{1} is given again; the first one (line {2}) counts and the keys here are "
+                       "ignored"),
+                    Section(section.name), first));
       } else if (!IsKnownSection(section.name)) {
         const auto guess = Closest(section.name, {kDataSection, kOptionsSection});
-        Warn(section.line, Cat({"unknown section ", Section(section.name), " is ignored",
-                                guess ? Cat({"; did you mean ", Section(*guess), "?"}) : ""}));
+        Warn(section.line, Cat({Format(Tr("unknown section {1} is ignored"), Section(section.name)),
+                                guess ? Format(Tr("; did you mean {1}?"), Section(*guess)) : ""}));
       } else {
         CheckKeys(section, outline);
       }
@@ -248,9 +271,11 @@ class Linter {
 
   void CheckStrayLines(const std::vector<IniFile::StrayLine>& lines) {
     for (const IniFile::StrayLine& stray : lines) {
-      Warn(stray.line, stray.before_first_section
-                           ? "line before the first section is ignored"
-                           : "line is neither [section], key=value nor ;comment and is ignored");
+      Warn(stray.line,
+           std::string(
+               stray.before_first_section
+                   ? Tr("line before the first section is ignored")
+                   : Tr("line is neither [section], key=value nor ;comment and is ignored")));
     }
   }
 
@@ -263,7 +288,9 @@ class Linter {
     }
     if (unshown_ > 0) {
       found_.push_back({Severity::kWarning, file_, 0,
-                        Cat({std::to_string(unshown_), " more warnings are not shown"})});
+                        Format(TrN(static_cast<int64_t>(unshown_), "{1} more warning is not shown",
+                                   "{1} more warnings are not shown"),
+                               unshown_)});
     }
     return std::move(found_);
   }
@@ -292,20 +319,21 @@ class Linter {
     for (const KeyLine& entry : section.keys) {
       const int first = first_lines.Add(entry.key, entry.line);
       if (first != entry.line) {
-        Warn(entry.line, Cat({Quote(entry.key), " is given again in ", Section(own),
-                              "; the first one (line ", std::to_string(first), ") counts"}));
+        Warn(entry.line, Format(Tr("{1} is given again in {2}; the first one (line {3}) counts"),
+                                Quote(entry.key), Section(own), first));
       } else if (const ScenarioKey* key = FindKey(own, entry.key)) {
         CheckValue(*key, entry);
       } else if (const ScenarioKey* misplaced = FindKey(other, entry.key)) {
-        Warn(entry.line, Cat({Name(*misplaced), " belongs in ", Section(other), ", not ",
-                              Section(own), ", and is ignored here",
+        Warn(entry.line, Cat({Format(Tr("{1} belongs in {2}, not {3}, and is ignored here"),
+                                     Name(*misplaced), Section(other), Section(own)),
                               HasSection(outline, other)
                                   ? ""
-                                  : Cat({"; is the ", Section(other), " line missing?"})}));
+                                  : Format(Tr("; is the {1} line missing?"), Section(other))}));
       } else {
         const auto guess = Closest(entry.key, KeyNames(own));
-        Warn(entry.line, Cat({"unknown key ", Quote(entry.key), " in ", Section(own), " is ignored",
-                              guess ? Cat({"; did you mean \"", Utf8(*guess), "\"?"}) : ""}));
+        Warn(entry.line,
+             Cat({Format(Tr("unknown key {1} in {2} is ignored"), Quote(entry.key), Section(own)),
+                  guess ? Format(Tr("; did you mean {1}?"), Name(*guess)) : ""}));
       }
     }
   }
@@ -336,23 +364,23 @@ class Linter {
     const std::optional<int32_t> value = TryStrToInt(entry.value);
     if (!value) {
       const bool show_tables = key.name == kShowTablesKey.name;
-      Warn(entry.line,
-           Cat({Name(key), " = ", Quote(entry.value), " is not an integer, so the default ",
-                std::to_string(key.default_value), " is taken", IntegerHint(entry.value),
-                show_tables ? "; write 1 for the weekly tables, 0 for none" : ""}));
+      Warn(entry.line, Cat({Format(Tr("{1} = {2} is not an integer, so the default {3} is taken"),
+                                   Name(key), Quote(entry.value), key.default_value),
+                            IntegerHint(entry.value),
+                            show_tables ? Tr("; write 1 for the weekly tables, 0 for none") : ""}));
     } else if (key.name == kShowTablesKey.name && *value != 0 && *value != 1) {
-      Warn(entry.line, Cat({Name(key), " is ", std::to_string(*value),
-                            "; only 1 writes the weekly tables, so none are written"}));
+      Warn(entry.line,
+           Format(Tr("{1} is {2}; only 1 writes the weekly tables, so none are written"), Name(key),
+                  *value));
     }
   }
 
   void CheckComment(const ScenarioKey& key, const KeyLine& entry) {
     const std::size_t at = TrailingComment(entry.value);
     if (at == std::string_view::npos) return;
-    Warn(entry.line, Cat({"the value of ", Name(key), " seems to end in a comment, ",
-                          Quote(entry.value.substr(at)),
-                          ", which is read as part of the value; a comment must stand on a line "
-                          "of its own"}));
+    Warn(entry.line, Format(Tr("the value of {1} seems to end in a comment, {2}, which is read as "
+                               "part of the value; a comment must stand on a line of its own"),
+                            Name(key), Quote(entry.value.substr(at))));
   }
 
   void CheckTable(const ScenarioKey& key, const KeyLine& entry) {
@@ -366,9 +394,9 @@ class Linter {
     for (std::size_t i = 0; i < table.Entries.size(); ++i) {
       const int32_t freq = table.Entries[i].Freq;
       if (freq > 0) continue;
-      Warn(entry.line, Cat({"entry ", std::to_string(i + 1), " of ", Name(key), ", ",
-                            Quote(pieces[i]), ", has the frequency ", std::to_string(freq),
-                            ": it is listed in the report but never drawn"}));
+      Warn(entry.line, Format(Tr("entry {1} of {2}, {3}, has the frequency {4}: it is listed in "
+                                 "the report but never drawn"),
+                              i + 1, Name(key), Quote(pieces[i]), freq));
     }
   }
 
@@ -376,13 +404,13 @@ class Linter {
     const std::string_view name = entry.value;
     const std::size_t nul = name.find('\0');
     if (nul != std::string_view::npos) {
-      Warn(entry.line, Cat({Name(key), " holds a NUL character, where the file name ends: ",
-                            Quote(name.substr(0, nul))}));
+      Warn(entry.line, Format(Tr("{1} holds a NUL character, where the file name ends: {2}"),
+                              Name(key), Quote(name.substr(0, nul))));
     }
     if (name.find('?') != std::string_view::npos) {
-      Warn(entry.line, Cat({Name(key), " = ", Quote(name),
-                            " holds \"?\", which is what a character that windows-1251 lacks "
-                            "becomes; the file gets this name"}));
+      Warn(entry.line, Format(Tr("{1} = {2} holds \"?\", which is what a character that "
+                                 "windows-1251 lacks becomes; the file gets this name"),
+                              Name(key), Quote(name)));
     }
   }
 
@@ -394,21 +422,22 @@ class Linter {
 
 // "missing", and why when the whole section is.
 std::string Missing(const IniFile& ini, const ScenarioKey& key) {
-  if (ini.HasSection(key.section)) return "missing";
-  return Cat({"missing (there is no section ", Section(key.section), ")"});
+  if (ini.HasSection(key.section)) return std::string(Tr("missing"));
+  return Format(Tr("missing (there is no section {1})"), Section(key.section));
 }
 
 // What was read for an integer key, for the reasons of a rejection; it
 // follows "<key> is".
 std::string Story(const IniFile& ini, const ScenarioKey& key) {
   const int line = ini.LineOf(key.section, key.name);
-  const std::string fallback = Cat({", so ", std::to_string(key.default_value)});
-  if (line == 0) return Cat({Missing(ini, key), fallback});
+  if (line == 0) return Format(Tr("{1}, so {2}"), Missing(ini, key), key.default_value);
   const std::string text = ini.ReadString(key.section, key.name, "");
   const std::optional<int32_t> value = TryStrToInt(text);
-  const std::string where = Cat({" (line ", std::to_string(line), ")"});
-  if (!value) return Cat({Quote(text), where, ", not an integer", fallback});
-  return Cat({std::to_string(*value), where});
+  if (!value) {
+    return Format(Tr("{1} (line {2}), not an integer, so {3}"), Quote(text), line,
+                  key.default_value);
+  }
+  return Format(Tr("{1} (line {2})"), *value, line);
 }
 
 // The first line among the keys that is known, for the FILE:LINE prefix.
@@ -439,9 +468,8 @@ std::vector<Diagnostic> ExplainBadTable(const IniFile& ini, const std::string& f
     for (std::size_t i = 0; i < pieces.size(); ++i) {
       if (EntryConverts(pieces[i])) continue;
       return {{Severity::kNote, file, ini.LineOf(key.section, key.name),
-               Cat({"in ", Name(key), ", entry ", std::to_string(i + 1), " of ",
-                    std::to_string(pieces.size()), ", ", Quote(pieces[i]),
-                    ", does not convert: ", EntryHint(pieces[i])})}};
+               Format(Tr("in {1}, entry {2} of {3}, {4}, does not convert: {5}"), Name(key), i + 1,
+                      pieces.size(), Quote(pieces[i]), EntryHint(pieces[i]))}};
     }
   }
   return {};
@@ -451,8 +479,9 @@ std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
                                          const std::string& file, const std::string& unreadable) {
   if (!unreadable.empty()) {
     return {{Severity::kError, file, 0,
-             Cat({"cannot read the scenario file: ", unreadable,
-                  "; every key takes its default, so the scenario is rejected"})}};
+             Format(Tr("cannot read the scenario file: {1}; every key takes its default, so the "
+                       "scenario is rejected"),
+                    unreadable)}};
   }
   std::vector<Diagnostic> errors;
   const auto fail = [&](int line, std::string message) {
@@ -466,26 +495,26 @@ std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
     if (table.MaxIndex() > 0) continue;
     const int line = ini.LineOf(key.section, key.name);
     if (line == 0) {
-      fail(0,
-           Cat({Name(key), " is ", Missing(ini, key),
-                ", so its table is empty; a table needs frequencies that add up to at least 2"}));
+      fail(0, Format(Tr("{1} is {2}, so its table is empty; a table needs frequencies that add "
+                        "up to at least 2"),
+                     Name(key), Missing(ini, key)));
     } else if (table.Entries.empty()) {
-      fail(line,
-           Cat({Name(key), " is empty; a table needs frequencies that add up to at least 2"}));
+      fail(line, Format(Tr("{1} is empty; a table needs frequencies that add up to at least 2"),
+                        Name(key)));
     } else {
-      fail(line, Cat({"the frequencies of ", Name(key), " add up to ",
-                      std::to_string(table.MaxIndex() + 1), "; at least 2 are needed"}));
+      fail(line, Format(Tr("the frequencies of {1} add up to {2}; at least 2 are needed"),
+                        Name(key), table.MaxIndex() + 1));
     }
   }
   if (s.MinDrivers >= s.MaxDrivers) {
-    fail(FirstLine(ini, {&kMinDriversKey, &kMaxDriversKey}),
-         Cat({Name(kMinDriversKey), " must be less than ", Name(kMaxDriversKey), ", but ",
-              Name(kMinDriversKey), " is ", Story(ini, kMinDriversKey), " and ",
-              Name(kMaxDriversKey), " is ", Story(ini, kMaxDriversKey)}));
+    fail(
+        FirstLine(ini, {&kMinDriversKey, &kMaxDriversKey}),
+        Format(Tr("{1} must be less than {2}, but {1} is {3} and {2} is {4}"), Name(kMinDriversKey),
+               Name(kMaxDriversKey), Story(ini, kMinDriversKey), Story(ini, kMaxDriversKey)));
   }
   if (s.WeekCount <= 0) {
-    fail(FirstLine(ini, {&kWeekCountKey}),
-         Cat({Name(kWeekCountKey), " must be above 0, but it is ", Story(ini, kWeekCountKey)}));
+    fail(FirstLine(ini, {&kWeekCountKey}), Format(Tr("{1} must be above 0, but it is {2}"),
+                                                  Name(kWeekCountKey), Story(ini, kWeekCountKey)));
   }
   return errors;
 }
