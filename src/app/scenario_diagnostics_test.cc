@@ -215,4 +215,36 @@ TEST(ScenarioDiagnostics, ManyWarningsAreCounted) {
   ExpectDiagnostics({"many", file, 0, err});
 }
 
+// In Russian the names stand in «», a story reads as one sentence and the
+// count of the warnings not shown agrees with its number.
+TEST(ScenarioDiagnostics, InRussian) {
+  const Lines russian = {"--lang", "ru", "--check", "s.ini"};
+  ExpectDiagnostics(
+      {"drivers and weeks", Data({"Мин водителей=5", "Макс водителей", "Расчетных недель=ноль"}), 1,
+       "s.ini:6: warning: «Расчетных недель» = «ноль» — не целое число, поэтому берется значение "
+       "по умолчанию 0\n"
+       "s.ini:5: error: значение «Мин водителей» должно быть меньше, чем «Макс водителей», а "
+       "здесь «Мин водителей»: 5 (строка 5); «Макс водителей»: не задан, поэтому 0\n"
+       "s.ini:6: error: значение «Расчетных недель» должно быть больше 0, а здесь «ноль» (строка "
+       "6) — не целое число, поэтому 0\n",
+       russian});
+  const struct {
+    int lines;
+    const char* count;
+  } counts[] = {{101, "еще 1 предупреждение не показано"},
+                {103, "еще 3 предупреждения не показаны"},
+                {111, "еще 11 предупреждений не показано"}};
+  for (const auto& c : counts) {
+    Lines file(static_cast<std::size_t>(c.lines), "x");
+    for (const std::string& line : Data()) file.push_back(line);
+    std::string err;
+    for (int line = 1; line <= 100; ++line) {
+      err +=
+          "s.ini:" + std::to_string(line) + ": warning: строка до первого раздела не учитывается\n";
+    }
+    err += std::string("s.ini: warning: ") + c.count + "\n";
+    ExpectDiagnostics({c.count, file, 0, err, russian});
+  }
+}
+
 }  // namespace
