@@ -4,12 +4,35 @@
 #include <cstring>
 
 #include "platform/env.h"
+#include "platform/translation.h"
+
+namespace {
+
+// The system describes its errors in English only; the reasons a scenario
+// is usually unreadable for have Russian of their own.
+std::string Reason(int error) {
+  if (MessageLanguage() == Language::kEnglish) return std::strerror(error);
+  switch (error) {
+    case ENOENT:
+      return std::string(Tr("No such file or directory"));
+    case ENOTDIR:
+      return std::string(Tr("Not a directory"));
+    case EISDIR:
+      return std::string(Tr("Is a directory"));
+    case EACCES:
+      return std::string(Tr("Permission denied"));
+    default:
+      return std::strerror(error);
+  }
+}
+
+}  // namespace
 
 std::string WhyUnreadable(const std::string& path) {
-  if (path.empty()) return std::strerror(ENOENT);
+  if (path.empty()) return Reason(ENOENT);
   // One byte read tells what opening alone would not: a folder opens for
   // reading, and reading it is what fails.
   std::string first;
   const int error = DefaultEnv().ReadFile(path, 1, &first);
-  return error == 0 ? std::string() : std::strerror(error);
+  return error == 0 ? std::string() : Reason(error);
 }

@@ -6,7 +6,8 @@
 
 // The system's description of why path cannot be opened and read as a file
 // ("No such file or directory", "Is a directory", "Permission denied"), or
-// the empty text when it can.
+// the empty text when it can; in Russian when the messages are, for the
+// common reasons.
 std::string WhyUnreadable(const std::string& path);
 
 #endif  // STAFFPLAN_PLATFORM_FILE_CHECK_H_
