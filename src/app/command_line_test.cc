@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/translation.h"
 #include "test_util.h"
 
 namespace {
@@ -147,41 +148,87 @@ std::string Flatten(std::string text) {
   return flat;
 }
 
-TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
-  const std::string help = HelpText();
+// The help fits a screen of 25 lines by 80 columns, and every option and
+// text of it stands in the manual page too.
+void ExpectHelpAgreesWithPage(const std::string& help, const std::string& page,
+                              std::initializer_list<const char*> texts) {
   EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 25);
-  std::ifstream file(STAFFPLAN_TEST_DATA "/../../doc/staffplan.1");
-  ASSERT_TRUE(file) << "doc/staffplan.1";
+  std::size_t column = 0;
+  for (const char c : help) {
+    column = c == '\n' ? 0 : column + ((c & 0xC0) != 0x80);  // characters, not bytes
+    EXPECT_LE(column, 80u) << help;
+  }
+  std::ifstream file(STAFFPLAN_TEST_DATA "/../../" + page);
+  ASSERT_TRUE(file) << page;
   std::stringstream manual;
   manual << file.rdbuf();
   const std::string flat_help = Flatten(help);
   const std::string flat_page = Flatten(manual.str());
-  for (const char* text : {
-           "-h, --help",
-           "print this help and exit",
-           "--version",
-           "print the name and version and exit",
-           "--check",
-           "read and judge the scenario and print every diagnostic; create no file, simulate "
-           "nothing",
-           "-q, --quiet",
-           "print no warnings (errors stay)",
-           "-v, --verbose",
-           "print the best count, its daily cost with a 95 % interval and the seed on standard "
-           "error",
-           "--seed N",
-           "seed the random generator; the same scenario and seed give the same report",
-           "--summary FILE",
-           "write per-count statistics to FILE (.csv or .json)",
-           "--html FILE",
-           "write a companion page with a chart to FILE (UTF-8 HTML)",
-           "-- ends them",
-           "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
-           "that does not convert, or another failure; 2 usage error.",
-       }) {
+  for (const char* text : texts) {
     EXPECT_NE(flat_help.find(text), std::string::npos) << "--help lacks: " << text;
-    EXPECT_NE(flat_page.find(text), std::string::npos) << "the manual page lacks: " << text;
+    EXPECT_NE(flat_page.find(text), std::string::npos) << page << " lacks: " << text;
   }
+}
+
+TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
+  ExpectHelpAgreesWithPage(
+      HelpText(), "doc/staffplan.1",
+      {
+          "-h, --help",
+          "print this help and exit",
+          "--version",
+          "print the name and version and exit",
+          "--check",
+          "read and judge the scenario and print every diagnostic; create no file, simulate "
+          "nothing",
+          "-q, --quiet",
+          "print no warnings (errors stay)",
+          "-v, --verbose",
+          "print the best count, its daily cost with a 95 % interval and the seed on standard "
+          "error",
+          "--seed N",
+          "seed the random generator; the same scenario and seed give the same report",
+          "--summary FILE",
+          "write per-count statistics to FILE (.csv or .json)",
+          "--html FILE",
+          "write a companion page with a chart to FILE (UTF-8 HTML)",
+          "--lang ru|en",
+          "messages in Russian or English (by default the system's language: LANGUAGE, LC_ALL, "
+          "LC_MESSAGES or LANG)",
+          "-- ends them",
+          "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
+          "that does not convert, or another failure; 2 usage error.",
+      });
+}
+
+TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
+  const ScopedMessageLanguage russian(Language::kRussian);
+  ExpectHelpAgreesWithPage(
+      HelpText(), "doc/ru/staffplan.1",
+      {
+          "-h, --help",
+          "показать эту справку и выйти",
+          "--version",
+          "показать название и версию и выйти",
+          "--check",
+          "прочитать и проверить сценарий, показать всю диагностику; ничего не создавать и не "
+          "моделировать",
+          "-q, --quiet",
+          "не показывать предупреждения (ошибки остаются)",
+          "-v, --verbose",
+          "показать в потоке ошибок лучшее число водителей, затраты при нем в день с 95 % "
+          "интервалом и зерно генератора",
+          "--seed N",
+          "зерно генератора случайных чисел: тот же сценарий с тем же зерном дает тот же отчет",
+          "--summary ФАЙЛ",
+          "статистика по числам водителей в ФАЙЛ (.csv или .json)",
+          "--html ФАЙЛ",
+          "страница с графиком в ФАЙЛ (HTML в UTF-8)",
+          "--lang ru|en",
+          "язык сообщений (по умолчанию язык системы: LANGUAGE, LC_ALL, LC_MESSAGES или LANG)",
+          "Параметры (до или после СЦЕНАРИЙ.ini; -- завершает их",
+          "ФАЙЛ:СТРОКА: warning|error|note: СООБЩЕНИЕ.",
+      });
 }
 
 }  // namespace
