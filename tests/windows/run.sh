@@ -344,6 +344,24 @@ expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
 
+# Wine takes the user's interface language from the locale's variables,
+# whether that locale is installed or not; --lang overrides it.
+begin "Russian messages: a Russian interface language, or --lang ru" russian
+run_linux --lang ru --help
+mv "$dir/stdout" "$dir/linux-stdout"
+grep -q "^использование: staffplan" "$dir/linux-stdout" || fail "the Linux build's help is not Russian"
+status=0
+(cd "$dir" && LC_ALL=ru_RU.UTF-8 "$wine" "$exe" --help >"$dir/stdout" 2>"$dir/stderr") || status=$?
+expect_status 0
+expect_same "$dir/linux-stdout" "$dir/stdout"
+run_win --lang ru --help
+expect_status 0
+expect_same "$dir/linux-stdout" "$dir/stdout"
+run_both --lang ru --seed many scenario.ini
+expect_status 2
+grep -q "нужно целое число" "$dir/stderr" || fail "the usage error is not Russian: $(cat "$dir/stderr")"
+end
+
 # Wine gives a terminal a console of the run's own, without a window. Wine
 # without a display cannot draw a message box, so the box's dialog is
 # caught by Wine's trace of dialogs instead of by a hang.
