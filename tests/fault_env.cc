@@ -10,6 +10,8 @@ const char* CallName(Call call) {
       return "lstat";
     case Call::kFileStat:
       return "fstat";
+    case Call::kIdentify:
+      return "identify";
     case Call::kOpen:
       return "open";
     case Call::kWrite:
@@ -74,6 +76,15 @@ int FaultEnv::LinkStat(const std::string& path, FileStatus* status) {
 int FaultEnv::FileStat(int fd, FileStatus* status) {
   if (const int error = Injected(Call::kFileStat)) return error;
   return SystemEnv().FileStat(fd, status);
+}
+
+int FaultEnv::Identify(const std::string& path, FileIdentity* identity) {
+  if (const int error = Injected(Call::kIdentify)) return error;
+  if (const auto chosen = identities_.find(path); chosen != identities_.end()) {
+    *identity = chosen->second;
+    return 0;
+  }
+  return SystemEnv().Identify(path, identity);
 }
 
 int FaultEnv::Open(const std::string& path, OpenMode mode, int* fd) {

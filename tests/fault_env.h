@@ -18,6 +18,7 @@ enum class Call {
   kStat,
   kLinkStat,
   kFileStat,
+  kIdentify,
   kOpen,
   kWrite,
   kSync,
@@ -44,6 +45,9 @@ class FaultEnv : public Env {
   void SetFile(const std::string& path, std::string contents) {
     files_[path] = std::move(contents);
   }
+  // The identity of the file path names, in place of the system's answer:
+  // two names given one identity stand for one file.
+  void SetIdentity(const std::string& path, FileIdentity identity) { identities_[path] = identity; }
   // Limits not set are unlimited.
   void SetMemoryLimit(MemoryLimit which, uint64_t bytes) { limits_[which] = bytes; }
   // How many calls of the kind were made.
@@ -52,6 +56,7 @@ class FaultEnv : public Env {
   int Stat(const std::string& path, FileStatus* status) override;
   int LinkStat(const std::string& path, FileStatus* status) override;
   int FileStat(int fd, FileStatus* status) override;
+  int Identify(const std::string& path, FileIdentity* identity) override;
   int Open(const std::string& path, OpenMode mode, int* fd) override;
   int Write(int fd, std::string_view bytes, std::size_t* written) override;
   int Sync(int fd) override;
@@ -76,6 +81,7 @@ class FaultEnv : public Env {
   std::map<Call, int> counts_;
   std::size_t write_limit_ = SIZE_MAX;
   std::map<std::string, std::string> files_;
+  std::map<std::string, FileIdentity> identities_;
   std::map<MemoryLimit, uint64_t> limits_;
 };
 

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "app/diagnostics.h"
 
@@ -65,10 +67,15 @@ struct KnownOption {
 };
 
 constexpr KnownOption kOptions[] = {
-    {"-h", "--help", &Options::help, nullptr},       {"", "--version", &Options::version, nullptr},
-    {"", "--check", &Options::check, nullptr},       {"-q", "--quiet", &Options::quiet, nullptr},
-    {"-v", "--verbose", &Options::verbose, nullptr}, {"", "--seed", nullptr, SetSeed},
-    {"", "--summary", nullptr, SetSummary},          {"", "--html", nullptr, SetHtml},
+    {"-h", "--help", &Options::help, nullptr},
+    {"", "--version", &Options::version, nullptr},
+    {"", "--check", &Options::check, nullptr},
+    {"-q", "--quiet", &Options::quiet, nullptr},
+    {"-v", "--verbose", &Options::verbose, nullptr},
+    {"", "--strict", &Options::strict, nullptr},
+    {"", "--seed", nullptr, SetSeed},
+    {"", "--summary", nullptr, SetSummary},
+    {"", "--html", nullptr, SetHtml},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -78,6 +85,35 @@ const KnownOption* FindOption(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+// The short flags bundled in "-vq", or none when a letter is not one.
+std::vector<const KnownOption*> BundledFlags(std::string_view name) {
+  std::vector<const KnownOption*> flags;
+  if (name.size() < 3 || name[1] == '-') return flags;
+  for (const char letter : name.substr(1)) {
+    const KnownOption* known = FindOption(std::string{'-', letter});
+    if (known == nullptr || known->flag == nullptr) return {};
+    flags.push_back(known);
+  }
+  return flags;
+}
+
+// The option a mistyped name most likely means: one edit away, or two for
+// names of more than six letters, where two slips are as likely as one in
+// a shorter name. Further than that a guess would be a wild one.
+const KnownOption* Misspelt(std::string_view name) {
+  const KnownOption* meant = nullptr;
+  std::size_t closest = SIZE_MAX;
+  for (const KnownOption& known : kOptions) {
+    const std::size_t letters = known.long_name.size() - 2;
+    const std::size_t distance = EditDistance(name, known.long_name);
+    if (distance <= (letters > 6 ? 2u : 1u) && distance < closest) {
+      meant = &known;
+      closest = distance;
+    }
+  }
+  return meant;
 }
 
 // An option is "-" followed by something; a lone "-" and "" are paths.
@@ -106,15 +142,27 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options_ended = true;
       continue;
     }
-    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const KnownOption* known = FindOption(name);
     if (known == nullptr) {
-      if (options.has_scenario) {
+      const std::vector<const KnownOption*> flags = BundledFlags(name);
+      if (!flags.empty()) {
+        if (equals != std::string::npos) {
+          result.error = Cat({"option '", flags.back()->short_name, "' takes no value"});
+          return result;
+        }
+        for (const KnownOption* flag : flags) options.*(flag->flag) = true;
+        continue;
+      }
+      const KnownOption* meant = Misspelt(name);
+      if (options.has_scenario && meant == nullptr) {
         options.ignored.push_back(arg);
         continue;
       }
-      result.error = Cat({"unknown option '", name, "'"});
+      result.error =
+          Cat({"unknown option '", name, "'",
+               meant != nullptr ? Cat({"; did you mean '", meant->long_name, "'?"}) : ""});
       return result;
     }
     if (known->flag != nullptr) {
@@ -166,6 +214,8 @@ Options (before or after SCENARIO.ini; -- ends them):
   -q, --quiet       print no warnings (errors stay)
   -v, --verbose     print the best count, its daily cost with a 95 % interval
                     and the seed on standard error
+      --strict      end the run before any file is touched if there is a
+                    warning (--check: status 1)
       --seed N      seed the random generator; the same scenario and seed give
                     the same report
       --summary FILE  write per-count statistics to FILE (.csv or .json)

@@ -13,6 +13,7 @@ struct Options {
   bool check = false;  // judge the scenario, write nothing
   bool quiet = false;  // no warnings
   bool verbose = false;
+  bool strict = false;  // any warning ends the run before a file is touched
   std::optional<uint64_t> seed;
   std::string summary_path;  // empty: none
   std::string html_path;     // empty: none
@@ -30,8 +31,10 @@ struct CommandLine {
 
 // Options are recognised before and after the scenario path; "--" ends
 // them. The first argument that is not an option (the empty one included)
-// is the scenario path. An unknown option before the path is a usage error;
-// after it, it is ignored.
+// is the scenario path. Short flags may be bundled ("-vq"). An unknown
+// option before the path is a usage error; after it, it is ignored, unless
+// it is a typing mistake away from a known option, which is a usage error
+// too: a request dropped without a word would be worse.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
 // One line, without its line end.

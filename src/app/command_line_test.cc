@@ -42,6 +42,15 @@ TEST(ParseCommandLine, PathAndOptionsInAnyOrder) {
        false,
        {"more.ini", "--bogus", "-x"}},
       {"after --, options are arguments", {"s.ini", "--", "-q"}, "s.ini", false, false, {"-q"}},
+      {"short flags bundled", {"-qv", "s.ini"}, "s.ini", false, true, {}},
+      // Further than one edit from a name of six letters or less, or two
+      // from a longer one, an argument is no typing mistake: it is kept aside.
+      {"too far from an option to be a slip",
+       {"s.ini", "--chk", "--summ", "-x", "-5", "-qx"},
+       "s.ini",
+       false,
+       false,
+       {"--chk", "--summ", "-x", "-5", "-qx"}},
   };
   for (const Case& c : cases) {
     const CommandLine got = Parse(c.args);
@@ -67,6 +76,8 @@ TEST(ParseCommandLine, OptionsWithValues) {
   EXPECT_EQ(Parse({"--html=a=b.html"}).options.html_path, "a=b.html");
   const Options verbose = Parse({"-v", "--help", "--version"}).options;
   EXPECT_TRUE(verbose.verbose && verbose.help && verbose.version);
+  const Options bundled = Parse({"s.ini", "-vqh", "--strict"}).options;
+  EXPECT_TRUE(bundled.verbose && bundled.quiet && bundled.help && bundled.strict);
 }
 
 TEST(ParseCommandLine, UsageErrors) {
@@ -75,9 +86,22 @@ TEST(ParseCommandLine, UsageErrors) {
     const char* error;
   };
   const Case cases[] = {
-      {{"--chek", "s.ini"}, "unknown option '--chek'"},
-      {{"-qv"}, "unknown option '-qv'"},
+      {{"--chek", "s.ini"}, "unknown option '--chek'; did you mean '--check'?"},
+      {{"--bogus", "s.ini"}, "unknown option '--bogus'"},
+      {{"-qz"}, "unknown option '-qz'"},
       {{"--check=yes"}, "option '--check' takes no value"},
+      // A short flag takes no value either, alone or bundled.
+      {{"-q=1", "s.ini"}, "option '-q' takes no value"},
+      {{"s.ini", "-vq=1"}, "option '-q' takes no value"},
+      // After the path, a slip away from a known option is not dropped:
+      // one edit for names of up to six letters, two for longer ones.
+      {{"s.ini", "--sumary", "x.csv"}, "unknown option '--sumary'; did you mean '--summary'?"},
+      {{"s.ini", "--smary=x.csv"}, "unknown option '--smary'; did you mean '--summary'?"},
+      {{"s.ini", "-summary"}, "unknown option '-summary'; did you mean '--summary'?"},
+      {{"s.ini", "--chek"}, "unknown option '--chek'; did you mean '--check'?"},
+      {{"s.ini", "--stric"}, "unknown option '--stric'; did you mean '--strict'?"},
+      {{"s.ini", "--verbsoe"}, "unknown option '--verbsoe'; did you mean '--verbose'?"},
+      {{"s.ini", "--htm", "p.html"}, "unknown option '--htm'; did you mean '--html'?"},
       {{"--seed"}, "option '--seed' needs a value"},
       {{"s.ini", "--summary"}, "option '--summary' needs a value"},
       {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
@@ -93,7 +117,7 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"s.ini", "--seed=x"},
        "--seed needs a whole number from 0 to 18446744073709551615, not 'x'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.back();
 }
 
 // Options that stop before any scenario is read: nothing is created, and
@@ -169,6 +193,8 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
            "-v, --verbose",
            "print the best count, its daily cost with a 95 % interval and the seed on standard "
            "error",
+           "--strict",
+           "end the run before any file is touched if there is a warning (--check: status 1)",
            "--seed N",
            "seed the random generator; the same scenario and seed give the same report",
            "--summary FILE",
@@ -185,3 +211,104 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
 }
 
 }  // namespace
+
+// Whole runs: what each command line ends with, what it says and which files
+// it leaves. The folder starts with an older report and page; "extra.ini" is
+// an argument after the path, which warns.
+TEST(CommandLine, StrictRunsTyposAfterThePathAndBundledFlags) {
+  struct Case {
+    Args args;
+    int status;
+    std::string err;  // exact; or the end of it, with ends_with
+    bool ends_with;
+    bool report_written;
+  };
+  const std::string usage =
+      "usage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)\n";
+  const std::string ignored =
+      "staffplan: warning: argument 'extra.ini' after the scenario path "
+      "is ignored\n";
+  const std::string stopped = "staffplan: error: --strict: 1 warning; no file is written\n";
+  const Case cases[] = {
+      {{"s.ini"}, 0, "", false, true},
+      {{"--strict", "s.ini"}, 0, "", false, true},
+      {{"s.ini", "extra.ini"}, 0, ignored, false, true},
+      {{"--strict", "s.ini", "extra.ini"}, 1, ignored + stopped, false, false},
+      {{"s.ini", "extra.ini", "--strict", "-q"},
+       1,
+       "staffplan: error: --strict: 1 warning (not shown: --quiet); no file is written\n",
+       false,
+       false},
+      {{"--strict", "s.ini", "extra.ini", "--html", "p.html"},
+       1,
+       ignored + stopped + "staffplan: warning: not updated: 'p.html' (--html)\n",
+       false,
+       false},
+      // Not even the note of a rejected scenario is written.
+      {{"--strict", "rejected.ini", "extra.ini"}, 1, stopped, true, false},
+      // Those beyond the first hundred, not shown, count too.
+      {{"--strict", "garbled.ini"},
+       1,
+       "staffplan: error: --strict: 105 warnings; no file is written\n",
+       true,
+       false},
+      {{"--check", "s.ini", "extra.ini"}, 0, ignored, false, false},
+      {{"--check", "--strict", "s.ini", "extra.ini"}, 1, ignored + stopped, false, false},
+      {{"s.ini", "--sumary", "x.csv"},
+       2,
+       "staffplan: error: unknown option '--sumary'; did you mean '--summary'?\n" + usage,
+       false,
+       false},
+      {{"s.ini", "--stict"},
+       2,
+       "staffplan: error: unknown option '--stict'; did you mean '--strict'?\n" + usage,
+       false,
+       false},
+      {{"--chek", "s.ini"},
+       2,
+       "staffplan: error: unknown option '--chek'; did you mean '--check'?\n" + usage,
+       false,
+       false},
+      {{"-q=1", "s.ini"},
+       2,
+       "staffplan: error: option '-q' takes no value\n" + usage,
+       false,
+       false},
+      {{"s.ini", "--summ"},
+       0,
+       "staffplan: warning: argument '--summ' after the scenario path is ignored\n",
+       false,
+       true},
+      // Bundled: quiet drops the warning, check writes nothing.
+      {{"-q", "s.ini", "extra.ini"}, 0, "", false, true},
+      {{"s.ini", "extra.ini", "-qv", "--check"}, 0, "", false, false},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& arg : c.args) name += arg + " ";
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(UsableScenarioData()));
+    WriteFile(dir / "rejected.ini",
+              ScenarioText(ChangeKeys(UsableScenarioData(), {"Макс водителей=3"})));
+    std::vector<std::string> garbled = UsableScenarioData();
+    garbled.insert(garbled.end(), 105, "junk");
+    WriteFile(dir / "garbled.ini", ScenarioText(garbled));
+    WriteFile(dir / "output.htm", "older report");
+    WriteFile(dir / "p.html", "older page");
+    const ProcessResult r = RunStaffplan(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, c.status);
+    EXPECT_EQ(r.out, "");
+    if (c.ends_with) {
+      EXPECT_TRUE(r.err.size() >= c.err.size() &&
+                  r.err.compare(r.err.size() - c.err.size(), c.err.size(), c.err) == 0)
+          << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(ReadFile(dir / "output.htm") != "older report", c.report_written);
+    EXPECT_EQ(ReadFile(dir / "p.html"), "older page");
+    EXPECT_EQ(ListDir(dir.path()),
+              (Args{"garbled.ini", "output.htm", "p.html", "rejected.ini", "s.ini"}));
+  }
+}

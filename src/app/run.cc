@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -10,6 +11,7 @@
 #include "app/diagnostics.h"
 #include "app/error_note.h"
 #include "app/judge.h"
+#include "app/output_names.h"
 #include "app/progress.h"
 #include "app/report_room.h"
 #include "platform/checked.h"
@@ -34,35 +36,90 @@ TDataTable DataTable;
 int32_t BestDrivers = 0;
 int64_t BestCost = 0;
 
+// The command line of the run, once it is known, and the extra files put
+// in place so far: a run that ends early names the others.
+Options g_options;
+std::vector<std::string> g_written;
+
+// Ends a --strict run that has warnings; caught where the run ends.
+struct StoppedByWarnings {};
+
 void WriteOut(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
 
+int UsageError(const std::string& message) {
+  ReportDiagnostic(Diagnostic{Severity::kError, "", 0, message});
+  std::fputs((UsageLine() + "\n").c_str(), stderr);
+  return 2;
+}
+
+// With --strict, one line for all the warnings, those not shown included.
+// Returns whether there were any.
+bool ReportWarningsOfStrictRun() noexcept {
+  const int64_t count = WarningCount();
+  if (!g_options.strict || count == 0) return false;
+  try {
+    ReportDiagnostic(
+        Diagnostic{Severity::kError, "", 0,
+                   Cat({"--strict: ", std::to_string(count), count == 1 ? " warning" : " warnings",
+                        g_options.quiet ? " (not shown: --quiet)" : "", "; no file is written"})});
+  } catch (...) {
+  }
+  return true;
+}
+
+void StopOnWarnings() {
+  if (WarningCount() > 0) throw StoppedByWarnings{};
+}
+
+// A summary or page left as an earlier run wrote it would stand beside a
+// report that no longer matches it.
+void WarnOfUnwrittenOutputs() noexcept {
+  try {
+    for (const NamedOutput& output : CommandLineOutputs(g_options)) {
+      if (std::find(g_written.begin(), g_written.end(), output.path) != g_written.end()) continue;
+      Warn(Cat({"not updated: '", output.path, "' (", output.option, ")"}));
+    }
+  } catch (...) {
+  }
+}
+
 int Run(int argc, char** argv) {
   PrepareProcess();
   const CommandLine command_line = ParseCommandLine(argc, argv);
-  if (!command_line.error.empty()) {
-    ReportDiagnostic(Diagnostic{Severity::kError, "", 0, command_line.error});
-    std::fputs((UsageLine() + "\n").c_str(), stderr);
-    return 2;
-  }
+  if (!command_line.error.empty()) return UsageError(command_line.error);
   const Options& options = command_line.options;
   if (options.help || options.version) {
     WriteOut(options.help ? HelpText() : VersionText());
     return 0;
   }
+  if (const std::string clash = CommandLineClash(options); !clash.empty()) {
+    return UsageError(clash);
+  }
   SetQuiet(options.quiet);
+  g_options = options;
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
-  if (options.check) return judged.accepted ? 0 : 1;
+  if (options.check) {
+    const bool warned = ReportWarningsOfStrictRun();
+    return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
+  }
   const TScenario& scenario = judged.scenario;
+  if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
+    throw CreateError(clash.full_path, "It is also " + clash.with);
+  }
+  if (options.strict) StopOnWarnings();
   if (!judged.accepted) {
     WriteErrorNote(scenario.ReportFileName);
+    WarnOfUnwrittenOutputs();
     return 1;
   }
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
+  extras.strict = options.strict;
+  extras.written = &g_written;
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -91,6 +148,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
   CheckReportRoom(s);
+  // The look at the disk may have warned too.
+  if (extras != nullptr && extras->strict) StopOnWarnings();
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
   std::optional<FileSave> summary, page;
@@ -124,10 +183,12 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     } else {
       WriteSummaryCsv(stats, *summary);
     }
+    if (extras->written != nullptr) extras->written->push_back(extras->summary_path);
   }
   if (page) {
     page->Write(CompanionPageHtml(s, stats));
     page->Commit();
+    if (extras->written != nullptr) extras->written->push_back(extras->html_path);
   }
   report.Save();
   if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
@@ -136,6 +197,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
 int RunProgram(int argc, char** argv) noexcept {
   try {
     return Run(argc, argv);
+  } catch (const StoppedByWarnings&) {
+    ReportWarningsOfStrictRun();
   } catch (const Failure& failure) {
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
@@ -147,5 +210,6 @@ int RunProgram(int argc, char** argv) noexcept {
   } catch (...) {
     ReportFatal("Exception", "");
   }
+  WarnOfUnwrittenOutputs();
   return 1;
 }

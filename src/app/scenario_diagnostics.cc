@@ -60,21 +60,6 @@ std::string Fold(std::string_view name) {
   return folded;
 }
 
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
-}
-
 // The candidate a mistyped name most likely means: two edits at most, and
 // fewer than a third of the name.
 std::optional<std::string_view> Closest(std::string_view name,
@@ -263,7 +248,8 @@ class Linter {
     }
     if (unshown_ > 0) {
       found_.push_back({Severity::kWarning, file_, 0,
-                        Cat({std::to_string(unshown_), " more warnings are not shown"})});
+                        Cat({std::to_string(unshown_), " more warnings are not shown"}),
+                        static_cast<int64_t>(unshown_)});
     }
     return std::move(found_);
   }
