@@ -277,6 +277,11 @@ TEST(Run, LargeReportIsAnnouncedBeforeTheRun) {
   EXPECT_EQ(r.err,
             "staffplan: warning: the report will take at least 1756 MB\n"
             "staffplan: EWriteError: Stream write error.\n");
+  // With --strict that warning ends the run before the report is opened.
+  const ProcessResult strict = RunStaffplan(dir.path(), {"--strict", "scenario.ini"});
+  EXPECT_EQ(strict.exit_status, 1);
+  EXPECT_EQ(strict.err.substr(strict.err.find('\n') + 1),
+            "staffplan: error: --strict: 1 warning; no file is written\n");
 }
 
 // A disk that fills up while the note is written, made by a file-size limit

@@ -314,6 +314,26 @@ expect_status 2
 [[ ! -e $dir/output.htm ]] || fail "a report was written"
 end
 
+# Names that reach one file are found by the file's identity on the volume:
+# Windows finds a name in any letter case, as it finds a hard link.
+begin "names of one file are refused before anything is touched" clash
+scenario "$dir/s.ini" "Имя файла=S.INI"
+cp "$dir/s.ini" "$dir/before.ini"
+run_win s.ini
+expect_status 1
+expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/S.INI")\". It is also the scenario file."
+expect_same "$dir/before.ini" "$dir/s.ini"
+echo older >"$dir/a.csv"
+ln "$dir/a.csv" "$dir/hard.html"
+for page in A.CSV hard.html; do
+  run_win --summary a.csv --html "$page" before.ini
+  expect_status 2
+  [[ $(head -n1 "$dir/stderr") == "staffplan: error: --summary 'a.csv' and --html '$page' are one file; give each its own" ]] ||
+    fail "standard error: $(cat "$dir/stderr")"
+done
+[[ $(cat "$dir/a.csv") == older && ! -e $dir/output.htm ]] || fail "a file was touched"
+end
+
 # The reason comes from the system on each side, in the same words.
 begin "an unreadable scenario is named with the system's reason" unreadable
 mkdir "$dir/folder.ini"
