@@ -9,6 +9,7 @@
 #include "app/command_line.h"
 #include "app/diagnostics.h"
 #include "app/error_note.h"
+#include "app/init_scenario.h"
 #include "app/judge.h"
 #include "app/progress.h"
 #include "app/report_room.h"
@@ -53,6 +54,7 @@ int Run(int argc, char** argv) {
     return 0;
   }
   SetQuiet(options.quiet);
+  if (!options.init_path.empty()) return InitScenario(options);
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
