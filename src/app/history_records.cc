@@ -194,11 +194,11 @@ HistoryReading Reader::Read(std::string_view text) {
   bool have_header = false;
   std::size_t pos = 0;
   while (pos < text.size()) {
-    std::size_t end = std::min(text.find('\n', pos), text.size());
-    std::string_view row = text.substr(pos, end - pos);
-    pos = end + 1;
+    // LF, CR LF, or CR alone as older Mac spreadsheets write.
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    const std::string_view row = text.substr(pos, end - pos);
+    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++line;
-    if (!row.empty() && row.back() == '\r') row.remove_suffix(1);
     if (Trim(row).empty()) continue;
     if (have_header) {
       if (const std::optional<Row> parsed = ParseRow(line, row)) Use(*parsed);

@@ -115,7 +115,9 @@ TEST(InitScenario, EveryDialectOfTheRecordsGivesTheSameScenario) {
   russian_tab.order = {1, 2, 0};
   russian_tab.encoding = Dialect::kCp1251;
   russian_tab.dotted_dates = true;
-  for (const Dialect& d : {semicolon, tab, reordered, quoted, russian_tab}) {
+  Dialect mac{"CR alone at the line ends, as older Mac spreadsheets save"};
+  mac.line_end = "\r";
+  for (const Dialect& d : {semicolon, tab, reordered, quoted, russian_tab, mac}) {
     EXPECT_EQ(ScenarioFor(Records(d)), expected) << d.name << "\n" << Records(d);
   }
 }
