@@ -158,7 +158,6 @@ int32_t DaysInMonth(int32_t year, int32_t month) {
 }
 
 struct Row {
-  int line = 0;
   CivilDate date;
   int32_t orders = 0;
   std::optional<int32_t> hired;  // an empty cell counts for the demand only
@@ -253,7 +252,6 @@ std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
     return std::nullopt;
   }
   Row row;
-  row.line = line;
   const std::string& date = (*cells)[layout_.column[kDate]];
   const std::optional<CivilDate> parsed = ParseDate(date);
   if (!parsed) {
