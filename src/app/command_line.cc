@@ -59,6 +59,46 @@ std::string SetHtml(std::string_view name, const std::string& value, Options& op
   return "";
 }
 
+// A file named on the command line; the name may not be empty.
+template <std::string Options::*path>
+std::string SetPath(std::string_view name, const std::string& value, Options& options) {
+  if (value.empty()) return Cat({name, " needs a file name"});
+  options.*path = value;
+  return "";
+}
+constexpr ValueSetter SetInit = SetPath<&Options::init_path>;
+constexpr ValueSetter SetHistory = SetPath<&Options::history_path>;
+constexpr ValueSetter SetBase = SetPath<&Options::base_path>;
+
+// --init writes one scenario file and runs nothing; the options of a run
+// would be silently lost with it, and its own options need it.
+std::string CheckInitCombination(const Options& options) {
+  if (options.init_path.empty()) {
+    if (!options.history_path.empty()) return "--history needs --init FILE";
+    if (!options.base_path.empty()) return "--base needs --init FILE and --history RECORDS";
+    return "";
+  }
+  if (!options.base_path.empty() && options.history_path.empty()) {
+    return "--base needs --history RECORDS";
+  }
+  if (options.has_scenario) {
+    return Cat({"--init writes a new scenario and runs none, so '", options.scenario_path,
+                "' is not wanted"});
+  }
+  const struct {
+    bool given;
+    std::string_view name;
+  } runs_only[] = {{options.check, "--check"},
+                   {!options.summary_path.empty(), "--summary"},
+                   {!options.html_path.empty(), "--html"},
+                   {options.seed.has_value(), "--seed"},
+                   {options.verbose, "--verbose"}};
+  for (const auto& option : runs_only) {
+    if (option.given) return Cat({option.name, " belongs to a run and cannot go with --init"});
+  }
+  return "";
+}
+
 struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
@@ -66,6 +106,7 @@ struct KnownOption {
   ValueSetter set;      // for an option with a value
 };
 
+// clang-format off
 constexpr KnownOption kOptions[] = {
     {"-h", "--help", &Options::help, nullptr},
     {"", "--version", &Options::version, nullptr},
@@ -76,7 +117,11 @@ constexpr KnownOption kOptions[] = {
     {"", "--seed", nullptr, SetSeed},
     {"", "--summary", nullptr, SetSummary},
     {"", "--html", nullptr, SetHtml},
+    {"", "--init", nullptr, SetInit},
+    {"", "--history", nullptr, SetHistory},
+    {"", "--base", nullptr, SetBase},
 };
+// clang-format on
 
 const KnownOption* FindOption(std::string_view name) {
   for (const KnownOption& known : kOptions) {
@@ -185,6 +230,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.error = known->set(name, value, options);
     if (!result.error.empty()) return result;
   }
+  result.error = CheckInitCombination(options);
   return result;
 }
 
@@ -201,10 +247,8 @@ std::string VersionText() {
 std::string HelpText() {
   return std::string(kUsage) + R"(
 
-Finds how many permanent drivers give the least total cost for the scenario
-and writes an HTML report under the scenario's "Имя файла" (output.htm by
-default); a rejected scenario gets a one-line error note there instead.
-Diagnostics go to standard error as FILE:LINE: warning|error|note: MESSAGE.
+Finds the permanent-driver count of least total cost and writes the HTML
+report named by the scenario's "Имя файла" (or, if rejected, an error note).
 
 Options (before or after SCENARIO.ini; -- ends them):
   -h, --help        print this help and exit
@@ -220,6 +264,9 @@ Options (before or after SCENARIO.ini; -- ends them):
                     the same report
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
+      --init FILE   write a new scenario to FILE (never over a file) and exit
+      --history RECORDS  with --init: count the tables from a CSV of days
+      --base SCENARIO    with --history: costs and options from SCENARIO
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

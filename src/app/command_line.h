@@ -17,6 +17,11 @@ struct Options {
   std::optional<uint64_t> seed;
   std::string summary_path;  // empty: none
   std::string html_path;     // empty: none
+  // --init: write a new scenario file there instead of running one; its
+  // tables from the records, its costs and options from the base scenario.
+  std::string init_path;     // empty: none
+  std::string history_path;  // empty: none
+  std::string base_path;     // empty: none
   bool has_scenario = false;
   std::string scenario_path;  // may be empty even when given
   // Arguments after the scenario path that mean nothing to the program;

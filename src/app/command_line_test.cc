@@ -74,6 +74,11 @@ TEST(ParseCommandLine, OptionsWithValues) {
   EXPECT_EQ(Parse({"--summary=stats.json"}).options.summary_path, "stats.json");
   EXPECT_EQ(Parse({"--html", "page.htm"}).options.html_path, "page.htm");
   EXPECT_EQ(Parse({"--html=a=b.html"}).options.html_path, "a=b.html");
+  const Options init = Parse({"--init", "n.ini", "--history=r.csv", "--base", "b.ini"}).options;
+  EXPECT_EQ(init.init_path, "n.ini");
+  EXPECT_EQ(init.history_path, "r.csv");
+  EXPECT_EQ(init.base_path, "b.ini");
+  EXPECT_FALSE(init.has_scenario);
   const Options verbose = Parse({"-v", "--help", "--version"}).options;
   EXPECT_TRUE(verbose.verbose && verbose.help && verbose.version);
   const Options bundled = Parse({"s.ini", "-vqh", "--strict"}).options;
@@ -116,6 +121,16 @@ TEST(ParseCommandLine, UsageErrors) {
       // A known option after the path is still an option, and checked.
       {{"s.ini", "--seed=x"},
        "--seed needs a whole number from 0 to 18446744073709551615, not 'x'"},
+      {{"--init="}, "--init needs a file name"},
+      {{"--history", "r.csv", "s.ini"}, "--history needs --init FILE"},
+      {{"--base", "b.ini", "s.ini"}, "--base needs --init FILE and --history RECORDS"},
+      {{"--init", "n.ini", "--base", "b.ini"}, "--base needs --history RECORDS"},
+      {{"--init", "n.ini", "s.ini"},
+       "--init writes a new scenario and runs none, so 's.ini' is not wanted"},
+      {{"--init", "n.ini", "--check"}, "--check belongs to a run and cannot go with --init"},
+      {{"--summary", "s.csv", "--init", "n.ini"},
+       "--summary belongs to a run and cannot go with --init"},
+      {{"--init", "n.ini", "--seed", "3"}, "--seed belongs to a run and cannot go with --init"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.back();
 }
@@ -146,6 +161,12 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
        "",
        "staffplan: error: --seed needs a whole number from 0 to 18446744073709551615, not "
        "'abc'\nusage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)\n"},
+      {{"--init", "new.ini", "scenario.ini"},
+       2,
+       false,
+       "",
+       "staffplan: error: --init writes a new scenario and runs none, so 'scenario.ini' is not "
+       "wanted\nusage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -201,6 +222,12 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
            "write per-count statistics to FILE (.csv or .json)",
            "--html FILE",
            "write a companion page with a chart to FILE (UTF-8 HTML)",
+           "--init FILE",
+           "write a new scenario to FILE (never over a file) and exit",
+           "--history RECORDS",
+           "with --init: count the tables from a CSV of days",
+           "--base SCENARIO",
+           "with --history: costs and options from SCENARIO",
            "-- ends them",
            "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
            "that does not convert, or another failure; 2 usage error.",

@@ -10,6 +10,7 @@
 #include "app/command_line.h"
 #include "app/diagnostics.h"
 #include "app/error_note.h"
+#include "app/init_scenario.h"
 #include "app/judge.h"
 #include "app/output_names.h"
 #include "app/progress.h"
@@ -100,6 +101,7 @@ int Run(int argc, char** argv) {
   }
   SetQuiet(options.quiet);
   g_options = options;
+  if (!options.init_path.empty()) return InitScenario(options);
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);

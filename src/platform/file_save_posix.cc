@@ -117,6 +117,7 @@ struct FileSave::Impl {
   std::string target;     // the path that receives the file (links resolved)
   std::string temp;       // empty when the target is written directly
   int fd = -1;
+  bool keep_existing = false;
   bool committed = false;
   int pending_slot = -1;  // where an interruption finds temp
   uint64_t size = 0;      // bytes written so far
@@ -146,9 +147,16 @@ std::string FullPathName(std::string_view path) {
   return out.empty() ? "/" : out;
 }
 
-FileSave::FileSave(std::string_view name, NameText text) : impl_(std::make_unique<Impl>()) {
+bool NameTaken(std::string_view path) {
+  FileStatus status;
+  return !path.empty() && DefaultEnv().LinkStat(std::string(path), &status) == 0;
+}
+
+FileSave::FileSave(std::string_view name, NameText text, Existing existing)
+    : impl_(std::make_unique<Impl>()) {
   const std::string path = text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name);
   impl_->full_path = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
+  impl_->keep_existing = existing == Existing::kKeep;
   impl_->Open(path);
 }
 
@@ -172,6 +180,12 @@ void FileSave::Impl::Fail(int error) const {
 
 void FileSave::Impl::Open(const std::string& path) {
   if (path.empty()) Fail(ENOENT);
+  if (keep_existing) {
+    FileStatus link;
+    if (env.LinkStat(path, &link) == 0) Fail(EEXIST);
+    if (const int error = OpenTemp(path, nullptr); error != 0) Fail(error);
+    return;
+  }
   FileStatus existing;
   if (const int error = env.Stat(path, &existing); error != 0) {
     if (error != ENOENT) Fail(error);
@@ -286,7 +300,18 @@ void FileSave::Impl::Commit() {
     committed = true;
     return;
   }
-  if (const int error = env.Rename(temp, target); error != 0) {
+  if (keep_existing) {
+    // rename() replaces whatever has the name. Claiming the name first with
+    // an exclusive create makes a file that appeared meanwhile fail here,
+    // and the rename then only replaces our own empty claim.
+    int claim = -1;
+    if (const int error = env.Open(target, OpenMode::kCreateNew, &claim); error != 0) Fail(error);
+    env.Close(claim);
+    if (const int error = env.Rename(temp, target); error != 0) {
+      env.Unlink(target);
+      Fail(error);
+    }
+  } else if (const int error = env.Rename(temp, target); error != 0) {
     throw CreateError(full_path, std::strerror(error));
   }
   committed = true;

@@ -364,6 +364,30 @@ expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
 
+begin "--init from records writes the Linux build's file" init
+cp "$root/examples/history.csv" "$dir/"
+run_linux --init plan.ini --history history.csv
+linux_status=$status
+mv "$dir/plan.ini" "$dir/linux-plan.ini"
+mv "$dir/stderr" "$dir/linux-stderr"
+run_win --init plan.ini --history history.csv
+[[ $status == "$linux_status" ]] || fail "exit status $status, the Linux build's $linux_status"
+expect_status 0
+expect_same "$dir/linux-stderr" "$dir/stderr"
+expect_same "$dir/linux-plan.ini" "$dir/plan.ini"
+[[ ! -s $dir/stdout ]] || fail "standard output not empty"
+expect_no_temporary
+end
+
+begin "--init never writes over a file" init-taken
+printf 'old' >"$dir/plan.ini"
+run_win --init plan.ini
+expect_status 2
+expect_stderr "staffplan: error: 'plan.ini' already exists; --init never writes over a file: give a new name, or move the old file away first"
+[[ $(cat "$dir/plan.ini") == old ]] || fail "plan.ini changed"
+expect_no_temporary
+end
+
 # Wine gives a terminal a console of the run's own, without a window. Wine
 # without a display cannot draw a message box, so the box's dialog is
 # caught by Wine's trace of dialogs instead of by a hang.
