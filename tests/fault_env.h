@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,8 @@ class FaultEnv : public Env {
   void SetFile(const std::string& path, std::string contents) {
     files_[path] = std::move(contents);
   }
+  // The free bytes every folder reports, in place of the disk's own.
+  void SetFreeBytes(uint64_t bytes) { free_bytes_ = bytes; }
   // Limits not set are unlimited.
   void SetMemoryLimit(MemoryLimit which, uint64_t bytes) { limits_[which] = bytes; }
   // How many calls of the kind were made.
@@ -77,6 +80,7 @@ class FaultEnv : public Env {
   std::size_t write_limit_ = SIZE_MAX;
   std::map<std::string, std::string> files_;
   std::map<MemoryLimit, uint64_t> limits_;
+  std::optional<uint64_t> free_bytes_;
 };
 
 #endif  // STAFFPLAN_TESTS_FAULT_ENV_H_
