@@ -104,7 +104,7 @@ std::string CodePointName(char32_t cp) {
   return name;
 }
 
-// "character 1, a minus sign "−" (U+2212),": where it is and what it is.
+// "character 1 is a minus sign "−" (U+2212)": where it is and what it is.
 std::string Describe(const OddCharacter& odd) {
   std::string glyph;
   cp1251::AppendUtf8(glyph, odd.cp);
