@@ -123,6 +123,10 @@ int FaultEnv::Unlink(const std::string& path) {
 
 int FaultEnv::FreeBytes(const std::string& path, uint64_t* bytes) {
   if (const int error = Injected(Call::kFreeBytes)) return error;
+  if (free_bytes_) {
+    *bytes = *free_bytes_;
+    return 0;
+  }
   return SystemEnv().FreeBytes(path, bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,8 @@ class FaultEnv : public Env {
   // The identity of the file path names, in place of the system's answer:
   // two names given one identity stand for one file.
   void SetIdentity(const std::string& path, FileIdentity identity) { identities_[path] = identity; }
+  // The free bytes every folder reports, in place of the disk's own.
+  void SetFreeBytes(uint64_t bytes) { free_bytes_ = bytes; }
   // Limits not set are unlimited.
   void SetMemoryLimit(MemoryLimit which, uint64_t bytes) { limits_[which] = bytes; }
   // How many calls of the kind were made.
@@ -83,6 +86,7 @@ class FaultEnv : public Env {
   std::map<std::string, std::string> files_;
   std::map<std::string, FileIdentity> identities_;
   std::map<MemoryLimit, uint64_t> limits_;
+  std::optional<uint64_t> free_bytes_;
 };
 
 #endif  // STAFFPLAN_TESTS_FAULT_ENV_H_

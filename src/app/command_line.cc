@@ -272,3 +272,12 @@ Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.
 )";
 }
+
+std::vector<std::string_view> OptionNames() {
+  std::vector<std::string_view> names;
+  for (const KnownOption& known : kOptions) {
+    if (!known.short_name.empty()) names.push_back(known.short_name);
+    names.push_back(known.long_name);
+  }
+  return names;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Options {
@@ -47,5 +48,8 @@ std::string UsageLine();
 std::string HelpText();
 // "staffplan 1.0.0"
 std::string VersionText();
+
+// Every option's names, short ones included, as the parser knows them.
+std::vector<std::string_view> OptionNames();
 
 #endif  // STAFFPLAN_APP_COMMAND_LINE_H_

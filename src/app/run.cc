@@ -173,10 +173,20 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     return;
   }
   // The same days again, in batches of weeks, for the confidence figures.
+  progress.StartPhase("statistics");
+  const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
+  int64_t weeks_done = 0, next_step = step;
   const TRunStats stats = GatherRunStats(
       extras->seed, s.WeekCount, data_table, best_drivers,
       [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
-        SimulateBatches(s, *extras->start, batch_count, consume, splits);
+        const auto counted = [&](int64_t weeks, std::span<const __int128> costs) {
+          consume(weeks, costs);
+          weeks_done += weeks;
+          if (weeks_done < next_step) return;
+          next_step = weeks_done + step;
+          progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
+        };
+        SimulateBatches(s, *extras->start, batch_count, counted, splits);
       });
   progress.Clear();
   if (summary) {

@@ -260,7 +260,7 @@ TEST(Run, ReportThatCannotFitOnTheDiskEndsAtOnce) {
                            RealPath(dir.path()) +
                            "/output.htm\". Not enough free space: the report needs at least ";
   EXPECT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
-  EXPECT_NE(r.err.find(" bytes are free.\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" bytes) are free.\n"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir / "output.htm"), older);
   EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"}));
 }

@@ -1,6 +1,7 @@
 #include "app/scenario_diagnostics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/int_text.h"
+#include "platform/text_decode.h"
 
 namespace {
 
@@ -20,26 +22,147 @@ std::string Utf8(std::string_view text) {
   return cp1251::ToUtf8(text);
 }
 
-// A scenario text in double quotes, with TABs and other control characters
-// made visible, since they are what the reader's eye misses.
-std::string Quote(std::string_view text) {
+// The character of the file at text[i]: a "?" that stands for one
+// windows-1251 lacks is that character again, when text is the reader's own.
+char32_t CharAt(const IniFile* ini, std::string_view text, std::size_t i) {
+  if (text[i] == '?' && ini != nullptr) {
+    if (const char32_t original = ini->Substituted(text, i)) return original;
+  }
+  return cp1251::ToCodePoint(text[i]);
+}
+
+// A scenario text in double quotes, as the file holds it, with TABs and
+// other control characters made visible, since they are what the reader's
+// eye misses.
+std::string Quote(std::string_view text, const IniFile* ini = nullptr) {
   std::string quoted = "\"";
-  for (const char c : Utf8(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = CharAt(ini, text, i);
+    if (c == U'\t') {
       quoted += "\\t";
-    } else if (byte < 0x20) {
+    } else if (c < 0x20) {
       constexpr char kHex[] = "0123456789ABCDEF";
       quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
+      quoted += kHex[c >> 4];
+      quoted += kHex[c & 15];
     } else {
-      quoted += c;
+      cp1251::AppendUtf8(quoted, c);
     }
   }
   quoted += '"';
   return quoted;
 }
+
+// Characters that pass for a hyphen or a blank but are neither, and the
+// others a number cannot hold that the eye does not tell from what is meant.
+enum class OddKind { kDash, kSpace, kOther };
+
+struct OddCharacter {
+  std::size_t index = 0;  // in the text
+  char32_t cp = 0;
+  OddKind kind = OddKind::kOther;
+};
+
+OddKind KindOf(char32_t cp) {
+  switch (cp) {
+    case U'\u2010':  // hyphen
+    case U'\u2011':  // non-breaking hyphen
+    case U'\u2012':  // figure dash
+    case U'\u2013':  // en dash
+    case U'\u2014':  // em dash
+    case U'\u2015':  // horizontal bar
+    case U'\u2212':  // minus sign
+    case U'\u00AD':  // soft hyphen
+    case U'\uFE63':  // small hyphen-minus
+    case U'\uFF0D':  // fullwidth hyphen-minus
+      return OddKind::kDash;
+    case U'\u00A0':  // no-break space
+    case U'\u2007':  // figure space
+    case U'\u2009':  // thin space
+    case U'\u202F':  // narrow no-break space
+      return OddKind::kSpace;
+    default:
+      return OddKind::kOther;
+  }
+}
+
+// The first character of text that is a dash, a space other than the
+// blank, or one windows-1251 lacks.
+std::optional<OddCharacter> FindOdd(const IniFile* ini, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = CharAt(ini, text, i);
+    if (c < 0x80) continue;
+    const OddKind kind = KindOf(c);
+    if (kind != OddKind::kOther || (text[i] == '?' && c != U'?')) return OddCharacter{i, c, kind};
+  }
+  return std::nullopt;
+}
+
+std::string CodePointName(char32_t cp) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+  return name;
+}
+
+// "character 1 is a minus sign "−" (U+2212)": where it is and what it is.
+std::string Describe(const OddCharacter& odd) {
+  std::string glyph;
+  cp1251::AppendUtf8(glyph, odd.cp);
+  const std::string shown = Cat({"\"", glyph, "\" (", CodePointName(odd.cp), ")"});
+  std::string what;
+  switch (odd.cp) {
+    case U'\u2212':
+      what = Cat({"a minus sign ", shown});
+      break;
+    case U'\u2013':
+      what = Cat({"an en dash ", shown});
+      break;
+    case U'\u2014':
+      what = Cat({"an em dash ", shown});
+      break;
+    case U'\u00A0':
+      what = "a no-break space (U+00A0)";
+      break;
+    case U'\u00AD':
+      what = "a soft hyphen (U+00AD), which editors do not show";
+      break;
+    case cp1251::kNoCharacter:
+      what = "a byte that is no character in the file's encoding";
+      break;
+    default:
+      what = Cat({odd.kind == OddKind::kSpace  ? "a space "
+                  : odd.kind == OddKind::kDash ? "a dash "
+                                               : "",
+                  shown, odd.kind == OddKind::kOther ? ", which windows-1251 lacks" : ""});
+  }
+  return Cat({"character ", std::to_string(odd.index + 1), " is ", what});
+}
+
+// text with its dashes made hyphens and its other spaces dropped: what the
+// writer meant, when it converts.
+std::string Mended(const IniFile* ini, std::string_view text) {
+  std::string mended;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = CharAt(ini, text, i);
+    const OddKind kind = c < 0x80 ? OddKind::kOther : KindOf(c);
+    if (kind == OddKind::kDash) {
+      mended += '-';
+    } else if (kind != OddKind::kSpace) {
+      mended += text[i];
+    }
+  }
+  return mended;
+}
+
+// Latin letters that look like Cyrillic ones, with the letter they pass for.
+struct LookAlike {
+  char latin;
+  std::string_view cyrillic;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {'A', "А"_cp}, {'a', "а"_cp}, {'B', "В"_cp}, {'C', "С"_cp}, {'c', "с"_cp}, {'E', "Е"_cp},
+    {'e', "е"_cp}, {'H', "Н"_cp}, {'K', "К"_cp}, {'M', "М"_cp}, {'O', "О"_cp}, {'o', "о"_cp},
+    {'P', "Р"_cp}, {'p', "р"_cp}, {'T', "Т"_cp}, {'X', "Х"_cp}, {'x', "х"_cp}, {'y', "у"_cp}};
 
 std::string Name(const ScenarioKey& key) {
   return Cat({"\"", Utf8(key.name), "\""});
@@ -145,9 +268,23 @@ std::string UngroupedDigits(std::string_view text) {
 }
 
 // Why a text that is not an integer probably is not: the likely intent.
-std::string IntegerHint(std::string_view text) {
+std::string IntegerHint(std::string_view text, const IniFile* ini) {
   if (TrailingComment(text) != std::string_view::npos) {
     return "; a comment must stand on a line of its own";
+  }
+  if (const std::optional<OddCharacter> odd = FindOdd(ini, text)) {
+    const std::string mended = Mended(ini, text);
+    const bool converts = TryStrToInt(mended).has_value();
+    switch (odd->kind) {
+      case OddKind::kDash:
+        return Cat({"; ", Describe(*odd), ", where a plain hyphen-minus \"-\" is meant",
+                    converts ? Cat({": write ", mended}) : ""});
+      case OddKind::kSpace:
+        return Cat({"; ", Describe(*odd),
+                    converts ? Cat({"; write the digits without grouping: ", mended}) : ""});
+      case OddKind::kOther:
+        return Cat({"; ", Describe(*odd)});
+    }
   }
   const std::string ungrouped = UngroupedDigits(text);
   if (!ungrouped.empty()) return Cat({"; write the digits without grouping: ", ungrouped});
@@ -176,16 +313,59 @@ bool EntryConverts(const std::string& piece) {
   }
 }
 
-std::string EntryHint(std::string_view piece) {
+// Where blanks stand before the entry's hyphen, which ends the value too
+// early ("0 - 30"); npos when none do.
+std::size_t BlankBeforeHyphen(std::string_view piece) {
+  const std::size_t hyphen = piece.find('-');
+  if (hyphen == std::string_view::npos) return std::string_view::npos;
+  std::size_t blank = hyphen;
+  while (blank > 0 && piece[blank - 1] == ' ') --blank;
+  return blank < hyphen ? blank : std::string_view::npos;
+}
+
+// piece without the blanks on either side of its hyphens.
+std::string WithoutBlanksAroundHyphens(std::string_view piece) {
+  std::string joined;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] != ' ') {
+      joined += piece[i];
+      continue;
+    }
+    std::size_t next = i;
+    while (next < piece.size() && piece[next] == ' ') ++next;
+    const bool before_hyphen = next < piece.size() && piece[next] == '-';
+    const bool after_hyphen = !joined.empty() && joined.back() == '-';
+    if (!before_hyphen && !after_hyphen) joined.append(piece.substr(i, next - i));
+    i = next - 1;
+  }
+  return joined;
+}
+
+std::string EntryHint(std::string_view piece, const IniFile* ini) {
   if (piece.empty()) return "an empty entry: two TABs in a row, or a TAB at either end";
+  if (const std::optional<OddCharacter> odd = FindOdd(ini, piece)) {
+    switch (odd->kind) {
+      case OddKind::kDash:
+        return Cat({Describe(*odd), "; value and frequency are separated by a plain hyphen \"-\""});
+      case OddKind::kSpace:
+        return Cat({Describe(*odd),
+                    "; entries are separated by TAB characters, and a number holds no blanks"});
+      case OddKind::kOther:
+        return Cat({Describe(*odd),
+                    "; each entry is a whole value, a hyphen and a whole frequency, such as 10-2"});
+    }
+  }
+  if (const std::size_t blank = BlankBeforeHyphen(piece); blank != std::string_view::npos) {
+    const std::string joined = WithoutBlanksAroundHyphens(piece);
+    if (EntryConverts(joined)) {
+      return Cat({"character ", std::to_string(blank + 1),
+                  " is a blank before the hyphen, where a value may not end in blanks: write ",
+                  joined});
+    }
+  }
   if (piece.find(' ') != std::string_view::npos) {
     return "entries are separated by TAB characters, and this one holds blanks (an editor may "
            "have turned the TABs into blanks)";
-  }
-  for (const std::string_view dash : {"–"_cp, "—"_cp, "\u00AD"_cp}) {
-    if (piece.find(dash) != std::string_view::npos) {
-      return Cat({"value and frequency are separated by a plain hyphen \"-\", not ", Quote(dash)});
-    }
   }
   if (piece.find('?') != std::string_view::npos) {
     return "\"?\" stands for a character that windows-1251 lacks, such as a minus sign; value "
@@ -198,9 +378,22 @@ std::string EntryHint(std::string_view piece) {
 // ones are shown and the rest counted, as compilers do.
 constexpr std::size_t kMostWarnings = 100;
 
+// The pieces of a table text between its TABs, as SplitStr cuts them.
+std::vector<std::string_view> SplitAtTabs(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t tab = text.find('\t'); tab != std::string_view::npos;
+       tab = text.find('\t', start)) {
+    pieces.push_back(text.substr(start, tab - start));
+    start = tab + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
 class Linter {
  public:
-  explicit Linter(const std::string& file) : file_(file) {}
+  Linter(const IniFile& ini, const std::string& file) : ini_(ini), file_(file) {}
 
   // Each check reports in line order, so the first kMostWarnings of each
   // hold the first kMostWarnings of all.
@@ -289,11 +482,53 @@ class Linter {
                                   ? ""
                                   : Cat({"; is the ", Section(other), " line missing?"})}));
       } else {
-        const auto guess = Closest(entry.key, KeyNames(own));
-        Warn(entry.line, Cat({"unknown key ", Quote(entry.key), " in ", Section(own), " is ignored",
-                              guess ? Cat({"; did you mean \"", Utf8(*guess), "\"?"}) : ""}));
+        Warn(entry.line, Cat({"unknown key ", Quote(entry.key, &ini_), " in ", Section(own),
+                              " is ignored", UnknownKeyHint(entry.key, own)}));
       }
     }
+  }
+
+  // What an unknown key most likely is: a known one with Latin letters that
+  // look Cyrillic, a line pasted in UTF-8, or a typo.
+  std::string UnknownKeyHint(std::string_view key, std::string_view section) const {
+    if (std::string latin = LookAlikeHint(key, section); !latin.empty()) return latin;
+    if (ini_.Encoding() == TextEncoding::kCp1251 && LooksLikeUtf8(key)) {
+      // The file's own bytes: in UTF-8 they read as the writer meant them.
+      return Cat({"; this line is UTF-8, where it reads \"", key,
+                  "\", but the rest of the file is windows-1251: save the whole file in one "
+                  "encoding"});
+    }
+    const auto guess = Closest(key, KeyNames(section));
+    return guess ? Cat({"; did you mean \"", Utf8(*guess), "\"?"}) : "";
+  }
+
+  static std::string LookAlikeHint(std::string_view key, std::string_view section) {
+    std::string cyrillic;
+    std::vector<std::size_t> latin;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      const auto look_alike =
+          std::find_if(std::begin(kLookAlikes), std::end(kLookAlikes),
+                       [c = key[i]](const LookAlike& l) { return l.latin == c; });
+      if (look_alike == std::end(kLookAlikes)) {
+        cyrillic += key[i];
+      } else {
+        cyrillic += look_alike->cyrillic;
+        latin.push_back(i);
+      }
+    }
+    if (latin.empty()) return "";
+    for (const std::string_view name : KeyNames(section)) {
+      if (Fold(name) != Fold(cyrillic)) continue;
+      std::string letters;
+      for (std::size_t k = 0; k < latin.size(); ++k) {
+        const char* joint = k == 0 ? "" : k + 1 == latin.size() ? " and " : ", ";
+        letters += Cat({joint, "\"", key.substr(latin[k], 1), "\" (character ",
+                        std::to_string(latin[k] + 1), ")"});
+      }
+      return Cat({"; it reads \"", Utf8(name), "\", but its ", letters,
+                  latin.size() == 1 ? " is a Latin letter" : " are Latin letters"});
+    }
+    return "";
   }
 
   static bool HasSection(const std::vector<SectionLines>& outline, std::string_view name) {
@@ -323,8 +558,8 @@ class Linter {
     if (!value) {
       const bool show_tables = key.name == kShowTablesKey.name;
       Warn(entry.line,
-           Cat({Name(key), " = ", Quote(entry.value), " is not an integer, so the default ",
-                std::to_string(key.default_value), " is taken", IntegerHint(entry.value),
+           Cat({Name(key), " = ", Quote(entry.value, &ini_), " is not an integer, so the default ",
+                std::to_string(key.default_value), " is taken", IntegerHint(entry.value, &ini_),
                 show_tables ? "; write 1 for the weekly tables, 0 for none" : ""}));
     } else if (key.name == kShowTablesKey.name && *value != 0 && *value != 1) {
       Warn(entry.line, Cat({Name(key), " is ", std::to_string(*value),
@@ -336,7 +571,7 @@ class Linter {
     const std::size_t at = TrailingComment(entry.value);
     if (at == std::string_view::npos) return;
     Warn(entry.line, Cat({"the value of ", Name(key), " seems to end in a comment, ",
-                          Quote(entry.value.substr(at)),
+                          Quote(entry.value.substr(at), &ini_),
                           ", which is read as part of the value; a comment must stand on a line "
                           "of its own"}));
   }
@@ -348,12 +583,12 @@ class Linter {
     } catch (const ConvertError&) {
       return;  // explained where the run ends on it
     }
-    const TStrArray pieces = SplitStr(entry.value, '\t');
+    const std::vector<std::string_view> pieces = SplitAtTabs(entry.value);
     for (std::size_t i = 0; i < table.Entries.size(); ++i) {
       const int32_t freq = table.Entries[i].Freq;
       if (freq > 0) continue;
       Warn(entry.line, Cat({"entry ", std::to_string(i + 1), " of ", Name(key), ", ",
-                            Quote(pieces[i]), ", has the frequency ", std::to_string(freq),
+                            Quote(pieces[i], &ini_), ", has the frequency ", std::to_string(freq),
                             ": it is listed in the report but never drawn"}));
     }
   }
@@ -372,6 +607,7 @@ class Linter {
     }
   }
 
+  const IniFile& ini_;
   const std::string& file_;
   std::vector<Diagnostic> found_;
   std::size_t from_ = 0;
@@ -387,13 +623,12 @@ std::string Missing(const IniFile& ini, const ScenarioKey& key) {
 // What was read for an integer key, for the reasons of a rejection; it
 // follows "<key> is".
 std::string Story(const IniFile& ini, const ScenarioKey& key) {
-  const int line = ini.LineOf(key.section, key.name);
+  const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
   const std::string fallback = Cat({", so ", std::to_string(key.default_value)});
-  if (line == 0) return Cat({Missing(ini, key), fallback});
-  const std::string text = ini.ReadString(key.section, key.name, "");
-  const std::optional<int32_t> value = TryStrToInt(text);
-  const std::string where = Cat({" (line ", std::to_string(line), ")"});
-  if (!value) return Cat({Quote(text), where, ", not an integer", fallback});
+  if (!entry) return Cat({Missing(ini, key), fallback});
+  const std::optional<int32_t> value = TryStrToInt(entry->value);
+  const std::string where = Cat({" (line ", std::to_string(entry->line), ")"});
+  if (!value) return Cat({Quote(entry->value, &ini), where, ", not an integer", fallback});
   return Cat({std::to_string(*value), where});
 }
 
@@ -409,7 +644,7 @@ int FirstLine(const IniFile& ini, std::initializer_list<const ScenarioKey*> keys
 }  // namespace
 
 std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file) {
-  Linter linter(file);
+  Linter linter(ini, file);
   linter.StartCheck();
   linter.CheckStrayLines(ini.StrayLines());
   linter.StartCheck();
@@ -419,15 +654,15 @@ std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file
 
 std::vector<Diagnostic> ExplainBadTable(const IniFile& ini, const std::string& file) {
   for (const ScenarioKey& key : {kDemandKey, kWeekdaySupplyKey, kWeekendSupplyKey}) {
-    const std::string text = ini.ReadString(key.section, key.name, "");
-    if (text.empty()) continue;
-    const TStrArray pieces = SplitStr(text, '\t');
+    const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
+    if (!entry || entry->value.empty()) continue;
+    const std::vector<std::string_view> pieces = SplitAtTabs(entry->value);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (EntryConverts(pieces[i])) continue;
-      return {{Severity::kNote, file, ini.LineOf(key.section, key.name),
+      if (EntryConverts(std::string(pieces[i]))) continue;
+      return {{Severity::kNote, file, entry->line,
                Cat({"in ", Name(key), ", entry ", std::to_string(i + 1), " of ",
-                    std::to_string(pieces.size()), ", ", Quote(pieces[i]),
-                    ", does not convert: ", EntryHint(pieces[i])})}};
+                    std::to_string(pieces.size()), ", ", Quote(pieces[i], &ini),
+                    ", does not convert: ", EntryHint(pieces[i], &ini)})}};
     }
   }
   return {};
@@ -439,6 +674,12 @@ std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
     return {{Severity::kError, file, 0,
              Cat({"cannot read the scenario file: ", unreadable,
                   "; every key takes its default, so the scenario is rejected"})}};
+  }
+  if (ini.Outline().empty() && ini.StrayLines().empty()) {
+    // Five reasons would all say the one thing.
+    return {{Severity::kError, file, 0,
+             Cat({ini.HasComments() ? "the file holds only comments" : "the file is empty",
+                  ", so every key takes its default and the scenario is rejected"})}};
   }
   std::vector<Diagnostic> errors;
   const auto fail = [&](int line, std::string message) {

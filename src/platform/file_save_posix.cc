@@ -1,13 +1,11 @@
 #include "platform/file_save.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -16,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/failure.h"
+#include "platform/process.h"
 #include "platform/random.h"
 
 namespace {
@@ -57,12 +56,10 @@ std::string CurrentDir() {
 constexpr int kPendingSlots = 4;
 char g_pending_temps[kPendingSlots][PATH_MAX + 1];
 
-void RemovePendingAndReraise(int signal) {
+void RemovePendingTemps() {
   for (const char* temp : g_pending_temps) {
     if (temp[0] != '\0') unlink(temp);
   }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
 }
 
 // Returns the slot that holds path, -1 when none is free.
@@ -72,16 +69,7 @@ int SetPendingTemp(const std::string& path) {
   while (slot < kPendingSlots && g_pending_temps[slot][0] != '\0') ++slot;
   if (slot == kPendingSlots) return -1;
   std::memcpy(g_pending_temps[slot], path.c_str(), path.size() + 1);
-  static bool installed = false;
-  if (installed) return slot;
-  installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    // A signal the run was started with ignored (nohup, a background job of
-    // a script) stays ignored.
-    struct sigaction current;
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    std::signal(signal, RemovePendingAndReraise);
-  }
+  OnInterrupt(RemovePendingTemps);
   return slot;
 }
 

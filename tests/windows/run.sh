@@ -288,10 +288,11 @@ status=0
 (cd "$dir" && timeout 120 "$wine" "$exe" long.ini >"$dir/stdout" 2>"$dir/stderr") || status=$?
 expect_status 1
 prefix="staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\"."
-prefix+=" Not enough free space: the report needs at least 22828000002970 bytes, "
+prefix+=" Not enough free space: the report needs at least 22828.0 GB (22828000002970 bytes), "
 got=$(cat "$dir/stderr")
 free=${got#"$prefix"}
-free=${free%" bytes are free."}
+free=${free%" bytes) are free."}
+free=${free##*"("}
 if [[ $free == "$got" || ! $free =~ ^[0-9]+$ ]]; then
   fail "standard error: [$got]"
 elif ((free > df_free + (256 << 20) || free + (256 << 20) < df_free)); then
