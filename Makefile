@@ -1,20 +1,28 @@
 # The two commands of the README, plus benchmarks, fuzzing and the Windows build.
 BUILD := build
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
+# Each target first installs the packages it needs that are missing (as
+# root), or names the command that would and stops.
+PREREQUISITES := tools/install-prerequisites
 
 .PHONY: run test bench fuzz windows clean format
 
+# Only what the program needs: the tests are configured when their
+# packages are there, and left out otherwise.
 run:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	$(PREREQUISITES) build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=OFF
 	cmake --build $(BUILD) --target staffplan
 	./$(BUILD)/staffplan --verbose examples/scenario.ini
 
 test:
+	$(PREREQUISITES) build test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j2
 
 bench:
+	$(PREREQUISITES) build bench
 	cmake -S . -B build-bench $(CMAKE_FLAGS) -DSTAFFPLAN_BENCH=ON -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-bench
 	./build-bench/bench/staffplan_bench
@@ -22,12 +30,14 @@ bench:
 	bench/whole_run.sh build-bench/staffplan
 
 fuzz:
+	$(PREREQUISITES) build fuzz
 	CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DSTAFFPLAN_FUZZ=ON -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-fuzz
 
 # Cross-compiled with mingw-w64: a static build-windows/staffplan.exe.
 windows:
+	$(PREREQUISITES) build windows
 	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-windows --target staffplan

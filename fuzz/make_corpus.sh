@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 corpus=corpus
 rm -rf "$corpus"
-mkdir -p "$corpus"/{int_text_fuzz,freq_text_fuzz,ini_file_fuzz,scenario_fuzz}
+mkdir -p "$corpus"/{int_text_fuzz,freq_text_fuzz,ini_file_fuzz,scenario_fuzz,history_fuzz}
 
 tabs() { tr '|' '\t'; }
 crlf() { sed 's/$/\r/'; }
@@ -124,5 +124,15 @@ printf '[DATA]\nk="' | ini '\x5Aa\xFF' | put ini_file_fuzz/long-value
 # NUL bytes, bytes that are not UTF-8, no line end after the last line.
 { printf '[A\x00B]\nk\x00=\x00v\n[S]\n'; printf 'я=' | cp1251; printf '\xC3\x28\xFF\n;c=1\nk = "q"'; } |
   ini '\x00' | put ini_file_fuzz/odd-bytes
+
+# --- Records of days, as spreadsheets save them ------------------------------
+head -n 40 ../examples/history.csv | put history_fuzz/semicolon-russian
+head -n 40 ../examples/history.csv | iconv -f UTF-8 -t WINDOWS-1251 | put history_fuzz/windows-1251
+head -n 30 ../examples/history.csv | tr ';' '\t' | tr -d '\n' | put history_fuzz/tab-cr-only
+printf '\xEF\xBB\xBFDate,Note,Orders,Hired\n2024-02-28,"a, ""b""",12,3\n2024-02-29,,15,\n' |
+  put history_fuzz/quoted-leap-day
+printf 'date,orders,hired\n2023-12-31,5,1\n2024-01-01,-2,x\n2024-01-01,5,1\n31.12.2023,7,2\n' |
+  put history_fuzz/warnings
+printf 'date,orders\n2024-01-01,5\n' | put history_fuzz/no-hired-column
 
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"

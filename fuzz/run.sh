@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (`make fuzz`) and runs each for SECONDS.
 #
-#   fuzz/run.sh SECONDS [TARGET...]     all four targets when none is named
+#   fuzz/run.sh SECONDS [TARGET...]     every target when none is named
 #
 # Each target starts from its seed corpus in fuzz/corpus/<target>/, which is
 # only read; what the run adds goes to a scratch corpus in
@@ -20,7 +20,7 @@ seconds=$1
 shift
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(int_text_fuzz freq_text_fuzz ini_file_fuzz scenario_fuzz)
+  targets=(int_text_fuzz freq_text_fuzz ini_file_fuzz scenario_fuzz history_fuzz)
 fi
 
 # Longest input each target is given.

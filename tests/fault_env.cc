@@ -10,6 +10,8 @@ const char* CallName(Call call) {
       return "lstat";
     case Call::kFileStat:
       return "fstat";
+    case Call::kIdentify:
+      return "identify";
     case Call::kOpen:
       return "open";
     case Call::kWrite:
@@ -76,6 +78,15 @@ int FaultEnv::FileStat(int fd, FileStatus* status) {
   return SystemEnv().FileStat(fd, status);
 }
 
+int FaultEnv::Identify(const std::string& path, FileIdentity* identity) {
+  if (const int error = Injected(Call::kIdentify)) return error;
+  if (const auto chosen = identities_.find(path); chosen != identities_.end()) {
+    *identity = chosen->second;
+    return 0;
+  }
+  return SystemEnv().Identify(path, identity);
+}
+
 int FaultEnv::Open(const std::string& path, OpenMode mode, int* fd) {
   if (const int error = Injected(Call::kOpen)) {
     *fd = -1;
@@ -112,6 +123,10 @@ int FaultEnv::Unlink(const std::string& path) {
 
 int FaultEnv::FreeBytes(const std::string& path, uint64_t* bytes) {
   if (const int error = Injected(Call::kFreeBytes)) return error;
+  if (free_bytes_) {
+    *bytes = *free_bytes_;
+    return 0;
+  }
   return SystemEnv().FreeBytes(path, bytes);
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ enum class Call {
   kStat,
   kLinkStat,
   kFileStat,
+  kIdentify,
   kOpen,
   kWrite,
   kSync,
@@ -44,6 +46,11 @@ class FaultEnv : public Env {
   void SetFile(const std::string& path, std::string contents) {
     files_[path] = std::move(contents);
   }
+  // The identity of the file path names, in place of the system's answer:
+  // two names given one identity stand for one file.
+  void SetIdentity(const std::string& path, FileIdentity identity) { identities_[path] = identity; }
+  // The free bytes every folder reports, in place of the disk's own.
+  void SetFreeBytes(uint64_t bytes) { free_bytes_ = bytes; }
   // Limits not set are unlimited.
   void SetMemoryLimit(MemoryLimit which, uint64_t bytes) { limits_[which] = bytes; }
   // The locale the user asks messages in; none unless set.
@@ -54,6 +61,7 @@ class FaultEnv : public Env {
   int Stat(const std::string& path, FileStatus* status) override;
   int LinkStat(const std::string& path, FileStatus* status) override;
   int FileStat(int fd, FileStatus* status) override;
+  int Identify(const std::string& path, FileIdentity* identity) override;
   int Open(const std::string& path, OpenMode mode, int* fd) override;
   int Write(int fd, std::string_view bytes, std::size_t* written) override;
   int Sync(int fd) override;
@@ -79,8 +87,10 @@ class FaultEnv : public Env {
   std::map<Call, int> counts_;
   std::size_t write_limit_ = SIZE_MAX;
   std::map<std::string, std::string> files_;
+  std::map<std::string, FileIdentity> identities_;
   std::map<MemoryLimit, uint64_t> limits_;
   std::string locale_;
+  std::optional<uint64_t> free_bytes_;
 };
 
 #endif  // STAFFPLAN_TESTS_FAULT_ENV_H_

@@ -1,6 +1,8 @@
 #include "app/command_line.h"
 
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "app/diagnostics.h"
 
@@ -69,6 +71,49 @@ std::string SetLanguage(std::string_view name, const std::string& value, Options
   return "";
 }
 
+// A file named on the command line; the name may not be empty.
+template <std::string Options::*path>
+std::string SetPath(std::string_view name, const std::string& value, Options& options) {
+  if (value.empty()) return Format(Tr("{1} needs a file name"), name);
+  options.*path = value;
+  return "";
+}
+constexpr ValueSetter SetInit = SetPath<&Options::init_path>;
+constexpr ValueSetter SetHistory = SetPath<&Options::history_path>;
+constexpr ValueSetter SetBase = SetPath<&Options::base_path>;
+
+// --init writes one scenario file and runs nothing; the options of a run
+// would be silently lost with it, and its own options need it.
+std::string CheckInitCombination(const Options& options) {
+  if (options.init_path.empty()) {
+    if (!options.history_path.empty()) return std::string(Tr("--history needs --init FILE"));
+    if (!options.base_path.empty()) {
+      return std::string(Tr("--base needs --init FILE and --history RECORDS"));
+    }
+    return "";
+  }
+  if (!options.base_path.empty() && options.history_path.empty()) {
+    return std::string(Tr("--base needs --history RECORDS"));
+  }
+  if (options.has_scenario) {
+    return Format(Tr("--init writes a new scenario and runs none, so '{1}' is not wanted"),
+                  options.scenario_path);
+  }
+  const struct {
+    bool given;
+    std::string_view name;
+  } runs_only[] = {{options.check, "--check"},
+                   {!options.summary_path.empty(), "--summary"},
+                   {!options.html_path.empty(), "--html"},
+                   {options.seed.has_value(), "--seed"},
+                   {options.verbose, "--verbose"}};
+  for (const auto& option : runs_only) {
+    if (option.given)
+      return Format(Tr("{1} belongs to a run and cannot go with --init"), option.name);
+  }
+  return "";
+}
+
 struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
@@ -76,13 +121,23 @@ struct KnownOption {
   ValueSetter set;      // for an option with a value
 };
 
+// clang-format off
 constexpr KnownOption kOptions[] = {
-    {"-h", "--help", &Options::help, nullptr},       {"", "--version", &Options::version, nullptr},
-    {"", "--check", &Options::check, nullptr},       {"-q", "--quiet", &Options::quiet, nullptr},
-    {"-v", "--verbose", &Options::verbose, nullptr}, {"", "--seed", nullptr, SetSeed},
-    {"", "--summary", nullptr, SetSummary},          {"", "--html", nullptr, SetHtml},
+    {"-h", "--help", &Options::help, nullptr},
+    {"", "--version", &Options::version, nullptr},
+    {"", "--check", &Options::check, nullptr},
+    {"-q", "--quiet", &Options::quiet, nullptr},
+    {"-v", "--verbose", &Options::verbose, nullptr},
+    {"", "--strict", &Options::strict, nullptr},
+    {"", "--seed", nullptr, SetSeed},
+    {"", "--summary", nullptr, SetSummary},
+    {"", "--html", nullptr, SetHtml},
+    {"", "--init", nullptr, SetInit},
+    {"", "--history", nullptr, SetHistory},
+    {"", "--base", nullptr, SetBase},
     {"", "--lang", nullptr, SetLanguage},
 };
+// clang-format on
 
 const KnownOption* FindOption(std::string_view name) {
   for (const KnownOption& known : kOptions) {
@@ -91,6 +146,35 @@ const KnownOption* FindOption(std::string_view name) {
     }
   }
   return nullptr;
+}
+
+// The short flags bundled in "-vq", or none when a letter is not one.
+std::vector<const KnownOption*> BundledFlags(std::string_view name) {
+  std::vector<const KnownOption*> flags;
+  if (name.size() < 3 || name[1] == '-') return flags;
+  for (const char letter : name.substr(1)) {
+    const KnownOption* known = FindOption(std::string{'-', letter});
+    if (known == nullptr || known->flag == nullptr) return {};
+    flags.push_back(known);
+  }
+  return flags;
+}
+
+// The option a mistyped name most likely means: one edit away, or two for
+// names of more than six letters, where two slips are as likely as one in
+// a shorter name. Further than that a guess would be a wild one.
+const KnownOption* Misspelt(std::string_view name) {
+  const KnownOption* meant = nullptr;
+  std::size_t closest = SIZE_MAX;
+  for (const KnownOption& known : kOptions) {
+    const std::size_t letters = known.long_name.size() - 2;
+    const std::size_t distance = EditDistance(name, known.long_name);
+    if (distance <= (letters > 6 ? 2u : 1u) && distance < closest) {
+      meant = &known;
+      closest = distance;
+    }
+  }
+  return meant;
 }
 
 // An option is "-" followed by something; a lone "-" and "" are paths.
@@ -119,15 +203,27 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
       options_ended = true;
       continue;
     }
-    const std::size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const KnownOption* known = FindOption(name);
     if (known == nullptr) {
-      if (options.has_scenario) {
+      const std::vector<const KnownOption*> flags = BundledFlags(name);
+      if (!flags.empty()) {
+        if (equals != std::string::npos) {
+          result.error = Format(Tr("option '{1}' takes no value"), flags.back()->short_name);
+          return result;
+        }
+        for (const KnownOption* flag : flags) options.*(flag->flag) = true;
+        continue;
+      }
+      const KnownOption* meant = Misspelt(name);
+      if (options.has_scenario && meant == nullptr) {
         options.ignored.push_back(arg);
         continue;
       }
-      result.error = Format(Tr("unknown option '{1}'"), name);
+      result.error = meant != nullptr ? Format(Tr("unknown option '{1}'; did you mean '{2}'?"),
+                                               name, meant->long_name)
+                                      : Format(Tr("unknown option '{1}'"), name);
       return result;
     }
     if (known->flag != nullptr) {
@@ -150,6 +246,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     result.error = known->set(name, value, options);
     if (!result.error.empty()) return result;
   }
+  result.error = CheckInitCombination(options);
   return result;
 }
 
@@ -162,30 +259,39 @@ std::string VersionText() {
   return "staffplan " STAFFPLAN_VERSION "\n";
 }
 
+// One line an option, so that the help stays on one screen as options are
+// added; the manual page says the rest.
 std::string HelpText() {
   return std::string(Tr(R"(usage: staffplan [OPTIONS] SCENARIO.ini
 
-Finds how many permanent drivers give the least total cost for the scenario
-and writes an HTML report under the scenario's "Имя файла" (output.htm by
-default); a rejected scenario gets a one-line error note there instead.
-Diagnostics go to standard error as FILE:LINE: warning|error|note: MESSAGE.
+Finds the permanent-driver count of least total cost and writes the HTML
+report named by the scenario's "Имя файла" (or, if rejected, an error note).
 
 Options (before or after SCENARIO.ini; -- ends them):
   -h, --help        print this help and exit
       --version     print the name and version and exit
-      --check       read and judge the scenario and print every diagnostic;
-                    create no file, simulate nothing
+      --check       judge the scenario and print its diagnostics; write nothing
   -q, --quiet       print no warnings (errors stay)
-  -v, --verbose     print the best count, its daily cost with a 95 % interval
-                    and the seed on standard error
-      --seed N      seed the random generator; the same scenario and seed give
-                    the same report
+  -v, --verbose     print the best count, its daily cost and the seed
+      --strict      treat warnings as errors (status 1, no file touched)
+      --seed N      seed the random generator (the same seed, the same report)
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
-      --lang ru|en  messages in Russian or English (by default the system's
-                    language: LANGUAGE, LC_ALL, LC_MESSAGES or LANG)
+      --init FILE   write a new scenario to FILE (never over a file) and exit
+      --history RECORDS  with --init: count the tables from a CSV of days
+      --base SCENARIO    with --history: costs and options from SCENARIO
+      --lang ru|en  messages in Russian or English (default: the system's)
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.
 )"));
+}
+
+std::vector<std::string_view> OptionNames() {
+  std::vector<std::string_view> names;
+  for (const KnownOption& known : kOptions) {
+    if (!known.short_name.empty()) names.push_back(known.short_name);
+    names.push_back(known.long_name);
+  }
+  return names;
 }

@@ -43,6 +43,15 @@ TEST(ParseCommandLine, PathAndOptionsInAnyOrder) {
        false,
        {"more.ini", "--bogus", "-x"}},
       {"after --, options are arguments", {"s.ini", "--", "-q"}, "s.ini", false, false, {"-q"}},
+      {"short flags bundled", {"-qv", "s.ini"}, "s.ini", false, true, {}},
+      // Further than one edit from a name of six letters or less, or two
+      // from a longer one, an argument is no typing mistake: it is kept aside.
+      {"too far from an option to be a slip",
+       {"s.ini", "--chk", "--summ", "-x", "-5", "-qx"},
+       "s.ini",
+       false,
+       false,
+       {"--chk", "--summ", "-x", "-5", "-qx"}},
   };
   for (const Case& c : cases) {
     const CommandLine got = Parse(c.args);
@@ -66,8 +75,15 @@ TEST(ParseCommandLine, OptionsWithValues) {
   EXPECT_EQ(Parse({"--summary=stats.json"}).options.summary_path, "stats.json");
   EXPECT_EQ(Parse({"--html", "page.htm"}).options.html_path, "page.htm");
   EXPECT_EQ(Parse({"--html=a=b.html"}).options.html_path, "a=b.html");
+  const Options init = Parse({"--init", "n.ini", "--history=r.csv", "--base", "b.ini"}).options;
+  EXPECT_EQ(init.init_path, "n.ini");
+  EXPECT_EQ(init.history_path, "r.csv");
+  EXPECT_EQ(init.base_path, "b.ini");
+  EXPECT_FALSE(init.has_scenario);
   const Options verbose = Parse({"-v", "--help", "--version"}).options;
   EXPECT_TRUE(verbose.verbose && verbose.help && verbose.version);
+  const Options bundled = Parse({"s.ini", "-vqh", "--strict"}).options;
+  EXPECT_TRUE(bundled.verbose && bundled.quiet && bundled.help && bundled.strict);
 }
 
 TEST(ParseCommandLine, UsageErrors) {
@@ -76,9 +92,22 @@ TEST(ParseCommandLine, UsageErrors) {
     const char* error;
   };
   const Case cases[] = {
-      {{"--chek", "s.ini"}, "unknown option '--chek'"},
-      {{"-qv"}, "unknown option '-qv'"},
+      {{"--chek", "s.ini"}, "unknown option '--chek'; did you mean '--check'?"},
+      {{"--bogus", "s.ini"}, "unknown option '--bogus'"},
+      {{"-qz"}, "unknown option '-qz'"},
       {{"--check=yes"}, "option '--check' takes no value"},
+      // A short flag takes no value either, alone or bundled.
+      {{"-q=1", "s.ini"}, "option '-q' takes no value"},
+      {{"s.ini", "-vq=1"}, "option '-q' takes no value"},
+      // After the path, a slip away from a known option is not dropped:
+      // one edit for names of up to six letters, two for longer ones.
+      {{"s.ini", "--sumary", "x.csv"}, "unknown option '--sumary'; did you mean '--summary'?"},
+      {{"s.ini", "--smary=x.csv"}, "unknown option '--smary'; did you mean '--summary'?"},
+      {{"s.ini", "-summary"}, "unknown option '-summary'; did you mean '--summary'?"},
+      {{"s.ini", "--chek"}, "unknown option '--chek'; did you mean '--check'?"},
+      {{"s.ini", "--stric"}, "unknown option '--stric'; did you mean '--strict'?"},
+      {{"s.ini", "--verbsoe"}, "unknown option '--verbsoe'; did you mean '--verbose'?"},
+      {{"s.ini", "--htm", "p.html"}, "unknown option '--htm'; did you mean '--html'?"},
       {{"--seed"}, "option '--seed' needs a value"},
       {{"s.ini", "--summary"}, "option '--summary' needs a value"},
       {{"--seed", "-1"}, "--seed needs a whole number from 0 to 18446744073709551615, not '-1'"},
@@ -93,8 +122,18 @@ TEST(ParseCommandLine, UsageErrors) {
       // A known option after the path is still an option, and checked.
       {{"s.ini", "--seed=x"},
        "--seed needs a whole number from 0 to 18446744073709551615, not 'x'"},
+      {{"--init="}, "--init needs a file name"},
+      {{"--history", "r.csv", "s.ini"}, "--history needs --init FILE"},
+      {{"--base", "b.ini", "s.ini"}, "--base needs --init FILE and --history RECORDS"},
+      {{"--init", "n.ini", "--base", "b.ini"}, "--base needs --history RECORDS"},
+      {{"--init", "n.ini", "s.ini"},
+       "--init writes a new scenario and runs none, so 's.ini' is not wanted"},
+      {{"--init", "n.ini", "--check"}, "--check belongs to a run and cannot go with --init"},
+      {{"--summary", "s.csv", "--init", "n.ini"},
+       "--summary belongs to a run and cannot go with --init"},
+      {{"--init", "n.ini", "--seed", "3"}, "--seed belongs to a run and cannot go with --init"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];
+  for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.back();
 }
 
 // Options that stop before any scenario is read: nothing is created, and
@@ -123,6 +162,12 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
        "",
        "staffplan: error: --seed needs a whole number from 0 to 18446744073709551615, not "
        "'abc'\nusage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)\n"},
+      {{"--init", "new.ini", "scenario.ini"},
+       2,
+       false,
+       "",
+       "staffplan: error: --init writes a new scenario and runs none, so 'scenario.ini' is not "
+       "wanted\nusage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)\n"},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -136,11 +181,17 @@ TEST(CommandLine, HelpVersionAndUsageErrorsTouchNoFile) {
 }
 
 // Runs of blanks and line ends as one blank, and the manual page's escaped
-// dashes as plain ones, so that texts compare across line breaks.
+// hyphens and em dashes as the characters they print, so that texts compare
+// across line breaks.
 std::string Flatten(std::string text) {
   std::string flat;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '-') continue;
+    if (text.compare(i, 4, "\\(em") == 0) {
+      flat += "—";
+      i += 3;
+      continue;
+    }
     const bool blank = text[i] == ' ' || text[i] == '\n';
     if (blank && !flat.empty() && flat.back() == ' ') continue;
     flat += blank ? ' ' : text[i];
@@ -179,22 +230,27 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "--version",
           "print the name and version and exit",
           "--check",
-          "read and judge the scenario and print every diagnostic; create no file, simulate "
-          "nothing",
+          "judge the scenario and print its diagnostics; write nothing",
           "-q, --quiet",
           "print no warnings (errors stay)",
           "-v, --verbose",
-          "print the best count, its daily cost with a 95 % interval and the seed on standard "
-          "error",
+          "print the best count, its daily cost and the seed",
+          "--strict",
+          "treat warnings as errors (status 1, no file touched)",
           "--seed N",
-          "seed the random generator; the same scenario and seed give the same report",
+          "seed the random generator (the same seed, the same report)",
           "--summary FILE",
           "write per-count statistics to FILE (.csv or .json)",
           "--html FILE",
           "write a companion page with a chart to FILE (UTF-8 HTML)",
+          "--init FILE",
+          "write a new scenario to FILE (never over a file) and exit",
+          "--history RECORDS",
+          "with --init: count the tables from a CSV of days",
+          "--base SCENARIO",
+          "with --history: costs and options from SCENARIO",
           "--lang ru|en",
-          "messages in Russian or English (by default the system's language: LANGUAGE, LC_ALL, "
-          "LC_MESSAGES or LANG)",
+          "messages in Russian or English (default: the system's)",
           "-- ends them",
           "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
           "that does not convert, or another failure; 2 usage error.",
@@ -211,24 +267,132 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "--version",
           "показать название и версию и выйти",
           "--check",
-          "прочитать и проверить сценарий, показать всю диагностику; ничего не создавать и не "
-          "моделировать",
+          "проверить сценарий и показать диагностику; ничего не писать",
           "-q, --quiet",
           "не показывать предупреждения (ошибки остаются)",
           "-v, --verbose",
-          "показать в потоке ошибок лучшее число водителей, затраты при нем в день с 95 % "
-          "интервалом и зерно генератора",
+          "показать лучшее число водителей, его затраты в день и зерно",
+          "--strict",
+          "считать предупреждения ошибками (код 1, файлы не меняются)",
           "--seed N",
-          "зерно генератора случайных чисел: тот же сценарий с тем же зерном дает тот же отчет",
+          "зерно генератора (при том же зерне — тот же отчет)",
           "--summary ФАЙЛ",
           "статистика по числам водителей в ФАЙЛ (.csv или .json)",
           "--html ФАЙЛ",
           "страница с графиком в ФАЙЛ (HTML в UTF-8)",
+          "--init ФАЙЛ",
+          "записать новый сценарий в ФАЙЛ, которого еще нет, и выйти",
+          "--history ЗАПИСИ",
+          "с --init: таблицы по записям за каждый день (CSV)",
+          "--base СЦЕНАРИЙ",
+          "с --history: затраты и настройки из этого сценария",
           "--lang ru|en",
-          "язык сообщений (по умолчанию язык системы: LANGUAGE, LC_ALL, LC_MESSAGES или LANG)",
+          "язык сообщений (по умолчанию — язык системы)",
           "Параметры (до или после СЦЕНАРИЙ.ini; -- завершает их",
-          "ФАЙЛ:СТРОКА: warning|error|note: СООБЩЕНИЕ.",
+          "0 — отчет записан (--check: сценарий годен к расчету); 1 — сценарий отклонен, "
+          "таблица не преобразуется или другой сбой; 2 — ошибка в командной строке.",
       });
 }
 
 }  // namespace
+
+// Whole runs: what each command line ends with, what it says and which files
+// it leaves. The folder starts with an older report and page; "extra.ini" is
+// an argument after the path, which warns.
+TEST(CommandLine, StrictRunsTyposAfterThePathAndBundledFlags) {
+  struct Case {
+    Args args;
+    int status;
+    std::string err;  // exact; or the end of it, with ends_with
+    bool ends_with;
+    bool report_written;
+  };
+  const std::string usage =
+      "usage: staffplan [OPTIONS] SCENARIO.ini (staffplan --help lists the options)\n";
+  const std::string ignored =
+      "staffplan: warning: argument 'extra.ini' after the scenario path "
+      "is ignored\n";
+  const std::string stopped = "staffplan: error: --strict: 1 warning; no file is written\n";
+  const Case cases[] = {
+      {{"s.ini"}, 0, "", false, true},
+      {{"--strict", "s.ini"}, 0, "", false, true},
+      {{"s.ini", "extra.ini"}, 0, ignored, false, true},
+      {{"--strict", "s.ini", "extra.ini"}, 1, ignored + stopped, false, false},
+      {{"s.ini", "extra.ini", "--strict", "-q"},
+       1,
+       "staffplan: error: --strict: 1 warning (not shown: --quiet); no file is written\n",
+       false,
+       false},
+      {{"--strict", "s.ini", "extra.ini", "--html", "p.html"},
+       1,
+       ignored + stopped + "staffplan: warning: not updated: 'p.html' (--html)\n",
+       false,
+       false},
+      // Not even the note of a rejected scenario is written.
+      {{"--strict", "rejected.ini", "extra.ini"}, 1, stopped, true, false},
+      // Those beyond the first hundred, not shown, count too.
+      {{"--strict", "garbled.ini"},
+       1,
+       "staffplan: error: --strict: 105 warnings; no file is written\n",
+       true,
+       false},
+      {{"--check", "s.ini", "extra.ini"}, 0, ignored, false, false},
+      {{"--check", "--strict", "s.ini", "extra.ini"}, 1, ignored + stopped, false, false},
+      {{"s.ini", "--sumary", "x.csv"},
+       2,
+       "staffplan: error: unknown option '--sumary'; did you mean '--summary'?\n" + usage,
+       false,
+       false},
+      {{"s.ini", "--stict"},
+       2,
+       "staffplan: error: unknown option '--stict'; did you mean '--strict'?\n" + usage,
+       false,
+       false},
+      {{"--chek", "s.ini"},
+       2,
+       "staffplan: error: unknown option '--chek'; did you mean '--check'?\n" + usage,
+       false,
+       false},
+      {{"-q=1", "s.ini"},
+       2,
+       "staffplan: error: option '-q' takes no value\n" + usage,
+       false,
+       false},
+      {{"s.ini", "--summ"},
+       0,
+       "staffplan: warning: argument '--summ' after the scenario path is ignored\n",
+       false,
+       true},
+      // Bundled: quiet drops the warning, check writes nothing.
+      {{"-q", "s.ini", "extra.ini"}, 0, "", false, true},
+      {{"s.ini", "extra.ini", "-qv", "--check"}, 0, "", false, false},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const std::string& arg : c.args) name += arg + " ";
+    SCOPED_TRACE(name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(UsableScenarioData()));
+    WriteFile(dir / "rejected.ini",
+              ScenarioText(ChangeKeys(UsableScenarioData(), {"Макс водителей=3"})));
+    std::vector<std::string> garbled = UsableScenarioData();
+    garbled.insert(garbled.end(), 105, "junk");
+    WriteFile(dir / "garbled.ini", ScenarioText(garbled));
+    WriteFile(dir / "output.htm", "older report");
+    WriteFile(dir / "p.html", "older page");
+    const ProcessResult r = RunStaffplan(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, c.status);
+    EXPECT_EQ(r.out, "");
+    if (c.ends_with) {
+      EXPECT_TRUE(r.err.size() >= c.err.size() &&
+                  r.err.compare(r.err.size() - c.err.size(), c.err.size(), c.err) == 0)
+          << r.err;
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+    EXPECT_EQ(ReadFile(dir / "output.htm") != "older report", c.report_written);
+    EXPECT_EQ(ReadFile(dir / "p.html"), "older page");
+    EXPECT_EQ(ListDir(dir.path()),
+              (Args{"garbled.ini", "output.htm", "p.html", "rejected.ini", "s.ini"}));
+  }
+}

@@ -3,7 +3,9 @@
 #include "app/check.h"
 #include "app/diagnostics.h"
 #include "app/scenario_diagnostics.h"
+#include "app/scenario_keys.h"
 #include "app/scenario_reader.h"
+#include "platform/cp1251.h"
 #include "platform/file_check.h"
 #include "platform/ini_file.h"
 #include "platform/translation.h"
@@ -20,13 +22,26 @@ JudgedScenario ReadAndJudge(const Options& options) {
   const IniFile ini(path);
   ReportDiagnostics(LintScenario(ini, path));
   SetFailureNotes(ExplainBadTable(ini, path));
-  JudgedScenario judged{ReadScenario(ini), false};
+  JudgedScenario judged{ReadScenario(ini), false, {}};
   SetFailureNotes({});
   judged.accepted = CheckScenario(judged.scenario);
   // Without a scenario path the one line above says it all.
   if (!judged.accepted && options.has_scenario) {
     const std::string unreadable = ini.Outline().empty() ? WhyUnreadable(path) : "";
     ReportDiagnostics(ExplainRejection(ini, judged.scenario, path, unreadable));
+  }
+  judged.report_clash = FindReportClash(options, judged.scenario.ReportFileName);
+  if (options.check && !judged.report_clash.with.empty()) {
+    const ScenarioKey& key = kReportFileKey;
+    const ReportClash& clash = judged.report_clash;
+    const std::string name = InQuotes(cp1251::ToUtf8(key.name));
+    ReportDiagnostic(Diagnostic{
+        Severity::kError, path, ini.LineOf(key.section, key.name),
+        clash.option.empty()
+            ? Format(Tr("{1} = {2} is also the scenario file, which the report would replace"),
+                     name, InQuotes(clash.name))
+            : Format(Tr("{1} = {2} is also the {3} file, which the report would replace"), name,
+                     InQuotes(clash.name), clash.option)});
   }
   return judged;
 }

@@ -5,11 +5,15 @@
 #define STAFFPLAN_APP_JUDGE_H_
 
 #include "app/command_line.h"
+#include "app/output_names.h"
 #include "sim/scenario.h"
 
 struct JudgedScenario {
   TScenario scenario;
   bool accepted = false;
+  // The report's name reaches a file it must not replace; --check tells it
+  // as an error.
+  ReportClash report_clash;
 };
 
 // A table that does not convert ends the run here (ConvertError), with a

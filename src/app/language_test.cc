@@ -72,8 +72,23 @@ TEST(Language, TheLocaleOrLangPicksItAndTheFatalLineStays) {
   WriteFile(dir / "usable.ini", ScenarioText(UsableScenarioData()));
   WriteFile(dir / "bad_table.ini",
             ScenarioText(ChangeKeys(UsableScenarioData(), {"Предложение в выходные=0-3\t1-x"})));
+  Lines look_alike = UsableScenarioData();
+  look_alike.push_back("Mакс водителей=20");  // a Latin "M"
+  WriteFile(dir / "look_alike.ini", ScenarioText(look_alike));
+  WriteFile(dir / "empty.ini", "");
+  WriteFile(dir / "dash_table.ini",
+            ScenarioText(ChangeKeys(UsableScenarioData(), {"Предложение в выходные=0–3\t1-2"})));
+  WriteFile(dir / "no_hired.csv", "date,orders\n2024-01-01,5\n");
   const Command commands[] = {
       {"usage error", {"--seed", "many"}, false},
+      {"option typo after the path", {"usable.ini", "--sumary", "x.csv"}, false},
+      {"two outputs on one file", {"--summary", "o.csv", "--html", "o.csv", "usable.ini"}, false},
+      {"strict check", {"--strict", "--check", "misspelt.ini"}, false},
+      {"look-alike letter", {"--check", "look_alike.ini"}, false},
+      {"empty scenario", {"--check", "empty.ini"}, false},
+      {"dash in a table", {"dash_table.ini"}, false},
+      {"records without a column", {"--init", "new.ini", "--history", "no_hired.csv"}, false},
+      {"--init over a file", {"--init", "usable.ini"}, false},
       {"help", {"--help"}, true},
       {"rejected scenario", {"rejected.ini"}, false},
       {"misspelt key", {"--check", "misspelt.ini"}, false},

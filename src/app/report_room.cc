@@ -25,6 +25,16 @@ std::string DecimalText(unsigned __int128 value) {
   return digits;
 }
 
+// "175.6 GB (175600016716 bytes)": a size a reader takes in at a glance,
+// and the exact figure for the one who compares it with df.
+std::string SizeText(unsigned __int128 bytes) {
+  const bool giga = bytes >= 999950000;  // what would round to 1000.0 MB
+  const unsigned __int128 unit = giga ? 1000000000 : 1000000;
+  const unsigned __int128 tenths = (bytes * 10 + unit / 2) / unit;
+  return DecimalText(tenths / 10) + "." + DecimalText(tenths % 10) + (giga ? " GB (" : " MB (") +
+         DecimalText(bytes) + " bytes)";
+}
+
 }  // namespace
 
 void CheckReportRoom(const TScenario& s) {
@@ -33,8 +43,8 @@ void CheckReportRoom(const TScenario& s) {
   if (path.empty()) return;  // the save names the failure
   if (const std::optional<uint64_t> free = FreeSpaceFor(path); free && need > *free) {
     throw CreateError(cp1251::FromUtf8(FullPathName(path)),
-                      "Not enough free space: the report needs at least " + DecimalText(need) +
-                          " bytes, " + std::to_string(*free) + " bytes are free");
+                      "Not enough free space: the report needs at least " + SizeText(need) + ", " +
+                          SizeText(*free) + " are free");
   }
   if (need > kLargeReport) {
     Warn(Format(Tr("the report will take at least {1} MB"), DecimalText(need / 1000000)));

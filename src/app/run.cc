@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -9,7 +10,9 @@
 #include "app/command_line.h"
 #include "app/diagnostics.h"
 #include "app/error_note.h"
+#include "app/init_scenario.h"
 #include "app/judge.h"
+#include "app/output_names.h"
 #include "app/progress.h"
 #include "app/report_room.h"
 #include "platform/checked.h"
@@ -35,9 +38,57 @@ TDataTable DataTable;
 int32_t BestDrivers = 0;
 int64_t BestCost = 0;
 
+// The command line of the run, once it is known, and the extra files put
+// in place so far: a run that ends early names the others.
+Options g_options;
+std::vector<std::string> g_written;
+
+// Ends a --strict run that has warnings; caught where the run ends.
+struct StoppedByWarnings {};
+
 void WriteOut(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+int UsageError(const std::string& message) {
+  ReportDiagnostic(Diagnostic{Severity::kError, "", 0, message});
+  std::fputs((UsageLine() + "\n").c_str(), stderr);
+  return 2;
+}
+
+// With --strict, one line for all the warnings, those not shown included.
+// Returns whether there were any.
+bool ReportWarningsOfStrictRun() noexcept {
+  const int64_t count = WarningCount();
+  if (!g_options.strict || count == 0) return false;
+  try {
+    const std::string_view line =
+        g_options.quiet
+            ? TrN(count, "--strict: {1} warning (not shown: --quiet); no file is written",
+                  "--strict: {1} warnings (not shown: --quiet); no file is written")
+            : TrN(count, "--strict: {1} warning; no file is written",
+                  "--strict: {1} warnings; no file is written");
+    ReportDiagnostic(Diagnostic{Severity::kError, "", 0, Format(line, count)});
+  } catch (...) {
+  }
+  return true;
+}
+
+void StopOnWarnings() {
+  if (WarningCount() > 0) throw StoppedByWarnings{};
+}
+
+// A summary or page left as an earlier run wrote it would stand beside a
+// report that no longer matches it.
+void WarnOfUnwrittenOutputs() noexcept {
+  try {
+    for (const NamedOutput& output : CommandLineOutputs(g_options)) {
+      if (std::find(g_written.begin(), g_written.end(), output.path) != g_written.end()) continue;
+      Warn(Format(Tr("not updated: '{1}' ({2})"), output.path, output.option));
+    }
+  } catch (...) {
+  }
 }
 
 int Run(int argc, char** argv) {
@@ -51,27 +102,38 @@ int Run(int argc, char** argv) {
     SetMessageLanguage(*language);
     command_line = ParseCommandLine(argc, argv);
   }
-  if (!command_line.error.empty()) {
-    ReportDiagnostic(Diagnostic{Severity::kError, "", 0, command_line.error});
-    std::fputs((UsageLine() + "\n").c_str(), stderr);
-    return 2;
-  }
+  if (!command_line.error.empty()) return UsageError(command_line.error);
   const Options& options = command_line.options;
   if (options.help || options.version) {
     WriteOut(options.help ? HelpText() : VersionText());
     return 0;
   }
+  if (const std::string clash = CommandLineClash(options); !clash.empty()) {
+    return UsageError(clash);
+  }
   SetQuiet(options.quiet);
+  g_options = options;
+  if (!options.init_path.empty()) return InitScenario(options);
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
-  if (options.check) return judged.accepted ? 0 : 1;
+  if (options.check) {
+    const bool warned = ReportWarningsOfStrictRun();
+    return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
+  }
   const TScenario& scenario = judged.scenario;
+  if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
+    throw CreateError(clash.full_path, "It is also " + clash.with);
+  }
+  if (options.strict) StopOnWarnings();
   if (!judged.accepted) {
     WriteErrorNote(scenario.ReportFileName);
+    WarnOfUnwrittenOutputs();
     return 1;
   }
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
+  extras.strict = options.strict;
+  extras.written = &g_written;
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -100,6 +162,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
   CheckReportRoom(s);
+  // The look at the disk may have warned too.
+  if (extras != nullptr && extras->strict) StopOnWarnings();
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
   std::optional<FileSave> summary, page;
@@ -121,10 +185,20 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     return;
   }
   // The same days again, in batches of weeks, for the confidence figures.
+  progress.StartPhase(Tr("statistics"));
+  const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
+  int64_t weeks_done = 0, next_step = step;
   const TRunStats stats = GatherRunStats(
       extras->seed, s.WeekCount, data_table, best_drivers,
       [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
-        SimulateBatches(s, *extras->start, batch_count, consume, splits);
+        const auto counted = [&](int64_t weeks, std::span<const __int128> costs) {
+          consume(weeks, costs);
+          weeks_done += weeks;
+          if (weeks_done < next_step) return;
+          next_step = weeks_done + step;
+          progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
+        };
+        SimulateBatches(s, *extras->start, batch_count, counted, splits);
       });
   progress.Clear();
   if (summary) {
@@ -133,10 +207,12 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     } else {
       WriteSummaryCsv(stats, *summary);
     }
+    if (extras->written != nullptr) extras->written->push_back(extras->summary_path);
   }
   if (page) {
     page->Write(CompanionPageHtml(s, stats));
     page->Commit();
+    if (extras->written != nullptr) extras->written->push_back(extras->html_path);
   }
   report.Save();
   if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
@@ -145,6 +221,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
 int RunProgram(int argc, char** argv) noexcept {
   try {
     return Run(argc, argv);
+  } catch (const StoppedByWarnings&) {
+    ReportWarningsOfStrictRun();
   } catch (const Failure& failure) {
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
@@ -156,5 +234,6 @@ int RunProgram(int argc, char** argv) noexcept {
   } catch (...) {
     ReportFatal("Exception", "");
   }
+  WarnOfUnwrittenOutputs();
   return 1;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/random.h"
 #include "sim/records.h"
@@ -20,13 +21,17 @@ struct RunExtras {
   std::string summary_path;           // UTF-8; ".json" or else CSV
   std::string html_path;              // UTF-8; the companion page
   bool verbose = false;               // the answer on standard error at the end
+  bool strict = false;                // any warning ends the run before a file is touched
+  // Where the paths of the extra files are noted once each is in place.
+  std::vector<std::string>* written = nullptr;
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
 };
 
 // The run of an accepted scenario: simulates every count on the days drawn
 // from start, picks the best and writes the report, and with extras the
 // statistics' files and line. Fails before any file is created when the run
-// cannot have its memory or its report cannot fit on the disk.
+// cannot have its memory or its report cannot fit on the disk. The report
+// is put in place last, so that it never stands beside older statistics.
 void SimulateAndReport(const TScenario& scenario, const RandomSource& start, TDataTable& data_table,
                        int32_t& best_drivers, int64_t& best_cost,
                        const RunExtras* extras = nullptr);

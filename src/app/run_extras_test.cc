@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/run.h"
+#include "app/scenario_reader.h"
+#include "fault_env.h"
 #include "platform/cp1251.h"
+#include "platform/env.h"
+#include "platform/failure.h"
+#include "platform/ini_file.h"
+#include "platform/random.h"
 #include "test_util.h"
 
 namespace {
@@ -120,6 +128,70 @@ TEST(RunExtras, AnExtraFileThatCannotBeCreatedFailsBeforeAnythingIsWritten) {
     EXPECT_EQ(r.err.rfind("staffplan: EFCreateError: Cannot create file \"", 0), 0u) << r.err;
     EXPECT_EQ(f.Read("output.htm"), "older");
     EXPECT_EQ(ListDir(f.dir.path()), (std::vector<std::string>{"output.htm", "s.ini"}));
+  }
+}
+
+// The report is put in place last: when the summary or the page cannot be,
+// the report stays as it was instead of standing beside older statistics.
+TEST(RunExtras, AFailedSummaryOrPageLeavesTheOlderReport) {
+  // The first rename puts the summary in place, the second the page.
+  for (const int failing : {1, 2}) {
+    SCOPED_TRACE(failing == 1 ? "summary" : "page");
+    TempDir dir;
+    WriteFile(dir / "output.htm", "older");
+    TScenario s = ReadScenario(IniFile::FromText(ScenarioText(UsableScenarioData())));
+    s.ReportFileName = Cp(dir / "output.htm");
+    const Xoshiro256 random(5);
+    std::vector<std::string> written;
+    RunExtras extras{&random, 5, dir / "s.csv", dir / "p.html", false};
+    extras.written = &written;
+    TDataTable table;
+    int32_t best = 0;
+    int64_t cost = 0;
+    FaultEnv env;
+    env.Fail(Call::kRename, EACCES, failing);
+    {
+      ScopedEnv scoped(env);
+      EXPECT_THROW(SimulateAndReport(s, random, table, best, cost, &extras), CreateError);
+    }
+    EXPECT_EQ(ReadFile(dir / "output.htm"), "older");
+    EXPECT_EQ(written, failing == 1 ? Args{} : Args{dir / "s.csv"});
+    const Args left = failing == 1 ? Args{"output.htm"} : Args{"output.htm", "s.csv"};
+    EXPECT_EQ(ListDir(dir.path()), left);
+  }
+}
+
+// After a rejected scenario or a failure, a summary or page the run did not
+// write is named, after the failure's own line, and kept as it was.
+TEST(RunExtras, ExtraFilesNotWrittenAreNamedAndKept) {
+  struct Case {
+    const char* name;
+    std::string change;
+    const char* first_line;  // of standard error
+  };
+  const Case cases[] = {
+      {"rejected", "Расчетных недель=0", "s.ini:"},
+      {"fatal", "Предложение в выходные=1-x", "staffplan: EConvertError: 'x' is not a valid"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(ChangeKeys(UsableScenarioData(), {c.change})));
+    WriteFile(dir / "s.csv", "older summary");
+    WriteFile(dir / "p.html", "older page");
+    const ProcessResult r =
+        RunStaffplan(dir.path(), {"s.ini", "--summary", "s.csv", "--html", "p.html"});
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err.rfind(c.first_line, 0), 0u) << r.err;
+    const std::string warnings =
+        "staffplan: warning: not updated: 's.csv' (--summary)\n"
+        "staffplan: warning: not updated: 'p.html' (--html)\n";
+    ASSERT_GE(r.err.size(), warnings.size());
+    EXPECT_EQ(r.err.substr(r.err.size() - warnings.size()), warnings) << r.err;
+    EXPECT_EQ(ReadFile(dir / "s.csv"), "older summary");
+    EXPECT_EQ(ReadFile(dir / "p.html"), "older page");
+    EXPECT_EQ(RunStaffplan(dir.path(), {"s.ini", "-q", "--html", "p.html"}).err.find("warning"),
+              std::string::npos);
   }
 }
 

@@ -260,7 +260,7 @@ TEST(Run, ReportThatCannotFitOnTheDiskEndsAtOnce) {
                            RealPath(dir.path()) +
                            "/output.htm\". Not enough free space: the report needs at least ";
   EXPECT_EQ(r.err.compare(0, line.size(), line), 0) << r.err;
-  EXPECT_NE(r.err.find(" bytes are free.\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" bytes) are free.\n"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(dir / "output.htm"), older);
   EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"}));
 }
@@ -277,6 +277,11 @@ TEST(Run, LargeReportIsAnnouncedBeforeTheRun) {
   EXPECT_EQ(r.err,
             "staffplan: warning: the report will take at least 1756 MB\n"
             "staffplan: EWriteError: Stream write error.\n");
+  // With --strict that warning ends the run before the report is opened.
+  const ProcessResult strict = RunStaffplan(dir.path(), {"--strict", "scenario.ini"});
+  EXPECT_EQ(strict.exit_status, 1);
+  EXPECT_EQ(strict.err.substr(strict.err.find('\n') + 1),
+            "staffplan: error: --strict: 1 warning; no file is written\n");
 }
 
 // A disk that fills up while the note is written, made by a file-size limit

@@ -1,6 +1,7 @@
 #include "app/scenario_diagnostics.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/int_text.h"
+#include "platform/text_decode.h"
 #include "platform/translation.h"
 
 namespace {
@@ -19,6 +21,15 @@ using SectionLines = IniFile::SectionLines;
 
 std::string Utf8(std::string_view text) {
   return cp1251::ToUtf8(text);
+}
+
+// The character of the file at text[i]: a "?" that stands for one
+// windows-1251 lacks is that character again, when text is the reader's own.
+char32_t CharAt(const IniFile* ini, std::string_view text, std::size_t i) {
+  if (text[i] == '?' && ini != nullptr) {
+    if (const char32_t original = ini->Substituted(text, i)) return original;
+  }
+  return cp1251::ToCodePoint(text[i]);
 }
 
 // The scenario's names and values stand out from the message around them:
@@ -31,29 +42,138 @@ std::string_view CloseQuote() {
   return MessageLanguage() == Language::kRussian ? "»" : "\"";
 }
 
-// A scenario text in quotes, with TABs and other control characters made
-// visible, since they are what the reader's eye misses.
-std::string Quote(std::string_view text) {
+// A scenario text in quotes, as the file holds it, with TABs and other
+// control characters made visible, since they are what the reader's eye
+// misses.
+std::string Quote(std::string_view text, const IniFile* ini = nullptr) {
   std::string quoted(OpenQuote());
-  for (const char c : Utf8(text)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = CharAt(ini, text, i);
+    if (c == U'\t') {
       quoted += "\\t";
-    } else if (byte < 0x20) {
+    } else if (c < 0x20) {
       constexpr char kHex[] = "0123456789ABCDEF";
       quoted += "\\x";
-      quoted += kHex[byte >> 4];
-      quoted += kHex[byte & 15];
+      quoted += kHex[c >> 4];
+      quoted += kHex[c & 15];
     } else {
-      quoted += c;
+      cp1251::AppendUtf8(quoted, c);
     }
   }
   quoted += CloseQuote();
   return quoted;
 }
 
+// Characters that pass for a hyphen or a blank but are neither, and the
+// others a number cannot hold that the eye does not tell from what is meant.
+enum class OddKind { kDash, kSpace, kOther };
+
+struct OddCharacter {
+  std::size_t index = 0;  // in the text
+  char32_t cp = 0;
+  OddKind kind = OddKind::kOther;
+};
+
+OddKind KindOf(char32_t cp) {
+  switch (cp) {
+    case U'\u2010':  // hyphen
+    case U'\u2011':  // non-breaking hyphen
+    case U'\u2012':  // figure dash
+    case U'\u2013':  // en dash
+    case U'\u2014':  // em dash
+    case U'\u2015':  // horizontal bar
+    case U'\u2212':  // minus sign
+    case U'\u00AD':  // soft hyphen
+    case U'\uFE63':  // small hyphen-minus
+    case U'\uFF0D':  // fullwidth hyphen-minus
+      return OddKind::kDash;
+    case U'\u00A0':  // no-break space
+    case U'\u2007':  // figure space
+    case U'\u2009':  // thin space
+    case U'\u202F':  // narrow no-break space
+      return OddKind::kSpace;
+    default:
+      return OddKind::kOther;
+  }
+}
+
+// The first character of text that is a dash, a space other than the
+// blank, or one windows-1251 lacks.
+std::optional<OddCharacter> FindOdd(const IniFile* ini, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = CharAt(ini, text, i);
+    if (c < 0x80) continue;
+    const OddKind kind = KindOf(c);
+    if (kind != OddKind::kOther || (text[i] == '?' && c != U'?')) return OddCharacter{i, c, kind};
+  }
+  return std::nullopt;
+}
+
+std::string CodePointName(char32_t cp) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(cp));
+  return name;
+}
+
+// "character 1 is a minus sign "−" (U+2212)": where it is and what it is.
+std::string Describe(const OddCharacter& odd) {
+  std::string glyph;
+  cp1251::AppendUtf8(glyph, odd.cp);
+  const std::string shown = Cat({InQuotes(glyph), " (", CodePointName(odd.cp), ")"});
+  const std::size_t at = odd.index + 1;
+  switch (odd.cp) {
+    case U'\u2212':
+      return Format(Tr("character {1} is a minus sign {2}"), at, shown);
+    case U'\u2013':
+      return Format(Tr("character {1} is an en dash {2}"), at, shown);
+    case U'\u2014':
+      return Format(Tr("character {1} is an em dash {2}"), at, shown);
+    case U'\u00A0':
+      return Format(Tr("character {1} is a no-break space (U+00A0)"), at);
+    case U'\u00AD':
+      return Format(Tr("character {1} is a soft hyphen (U+00AD), which editors do not show"), at);
+    case cp1251::kNoCharacter:
+      return Format(Tr("character {1} is a byte that is no character in the file's encoding"), at);
+  }
+  switch (odd.kind) {
+    case OddKind::kSpace:
+      return Format(Tr("character {1} is a space {2}"), at, shown);
+    case OddKind::kDash:
+      return Format(Tr("character {1} is a dash {2}"), at, shown);
+    case OddKind::kOther:
+      break;
+  }
+  return Format(Tr("character {1} is {2}, which windows-1251 lacks"), at, shown);
+}
+
+// text with its dashes made hyphens and its other spaces dropped: what the
+// writer meant, when it converts.
+std::string Mended(const IniFile* ini, std::string_view text) {
+  std::string mended;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = CharAt(ini, text, i);
+    const OddKind kind = c < 0x80 ? OddKind::kOther : KindOf(c);
+    if (kind == OddKind::kDash) {
+      mended += '-';
+    } else if (kind != OddKind::kSpace) {
+      mended += text[i];
+    }
+  }
+  return mended;
+}
+
+// Latin letters that look like Cyrillic ones, with the letter they pass for.
+struct LookAlike {
+  char latin;
+  std::string_view cyrillic;
+};
+constexpr LookAlike kLookAlikes[] = {
+    {'A', "А"_cp}, {'a', "а"_cp}, {'B', "В"_cp}, {'C', "С"_cp}, {'c', "с"_cp}, {'E', "Е"_cp},
+    {'e', "е"_cp}, {'H', "Н"_cp}, {'K', "К"_cp}, {'M', "М"_cp}, {'O', "О"_cp}, {'o', "о"_cp},
+    {'P', "Р"_cp}, {'p', "р"_cp}, {'T', "Т"_cp}, {'X', "Х"_cp}, {'x', "х"_cp}, {'y', "у"_cp}};
+
 std::string Name(std::string_view name) {
-  return Cat({OpenQuote(), Utf8(name), CloseQuote()});
+  return InQuotes(Utf8(name));
 }
 
 std::string Name(const ScenarioKey& key) {
@@ -73,21 +193,6 @@ std::string Fold(std::string_view name) {
     folded += upper == "Ё"_cp[0] ? "Е"_cp[0] : upper;
   }
   return folded;
-}
-
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
-    }
-  }
-  return row[b.size()];
 }
 
 // The candidate a mistyped name most likely means: two edits at most, and
@@ -175,9 +280,26 @@ std::string UngroupedDigits(std::string_view text) {
 }
 
 // Why a text that is not an integer probably is not: the likely intent.
-std::string IntegerHint(std::string_view text) {
+std::string IntegerHint(std::string_view text, const IniFile* ini) {
   if (TrailingComment(text) != std::string_view::npos) {
     return std::string(Tr("; a comment must stand on a line of its own"));
+  }
+  if (const std::optional<OddCharacter> odd = FindOdd(ini, text)) {
+    const std::string mended = Mended(ini, text);
+    const bool converts = TryStrToInt(mended).has_value();
+    switch (odd->kind) {
+      case OddKind::kDash:
+        return converts
+                   ? Format(Tr("; {1}, where a plain hyphen-minus \"-\" is meant: write {2}"),
+                            Describe(*odd), mended)
+                   : Format(Tr("; {1}, where a plain hyphen-minus \"-\" is meant"), Describe(*odd));
+      case OddKind::kSpace:
+        return Cat(
+            {"; ", Describe(*odd),
+             converts ? Format(Tr("; write the digits without grouping: {1}"), mended) : ""});
+      case OddKind::kOther:
+        return Cat({"; ", Describe(*odd)});
+    }
   }
   const std::string ungrouped = UngroupedDigits(text);
   if (!ungrouped.empty()) return Format(Tr("; write the digits without grouping: {1}"), ungrouped);
@@ -206,20 +328,65 @@ bool EntryConverts(const std::string& piece) {
   }
 }
 
-std::string EntryHint(std::string_view piece) {
+// Where blanks stand before the entry's hyphen, which ends the value too
+// early ("0 - 30"); npos when none do.
+std::size_t BlankBeforeHyphen(std::string_view piece) {
+  const std::size_t hyphen = piece.find('-');
+  if (hyphen == std::string_view::npos) return std::string_view::npos;
+  std::size_t blank = hyphen;
+  while (blank > 0 && piece[blank - 1] == ' ') --blank;
+  return blank < hyphen ? blank : std::string_view::npos;
+}
+
+// piece without the blanks on either side of its hyphens.
+std::string WithoutBlanksAroundHyphens(std::string_view piece) {
+  std::string joined;
+  for (std::size_t i = 0; i < piece.size(); ++i) {
+    if (piece[i] != ' ') {
+      joined += piece[i];
+      continue;
+    }
+    std::size_t next = i;
+    while (next < piece.size() && piece[next] == ' ') ++next;
+    const bool before_hyphen = next < piece.size() && piece[next] == '-';
+    const bool after_hyphen = !joined.empty() && joined.back() == '-';
+    if (!before_hyphen && !after_hyphen) joined.append(piece.substr(i, next - i));
+    i = next - 1;
+  }
+  return joined;
+}
+
+std::string EntryHint(std::string_view piece, const IniFile* ini) {
   if (piece.empty()) {
     return std::string(Tr("an empty entry: two TABs in a row, or a TAB at either end"));
+  }
+  if (const std::optional<OddCharacter> odd = FindOdd(ini, piece)) {
+    switch (odd->kind) {
+      case OddKind::kDash:
+        return Format(Tr("{1}; value and frequency are separated by a plain hyphen \"-\""),
+                      Describe(*odd));
+      case OddKind::kSpace:
+        return Format(
+            Tr("{1}; entries are separated by TAB characters, and a number holds no blanks"),
+            Describe(*odd));
+      case OddKind::kOther:
+        return Format(
+            Tr("{1}; each entry is a whole value, a hyphen and a whole frequency, such as 10-2"),
+            Describe(*odd));
+    }
+  }
+  if (const std::size_t blank = BlankBeforeHyphen(piece); blank != std::string_view::npos) {
+    const std::string joined = WithoutBlanksAroundHyphens(piece);
+    if (EntryConverts(joined)) {
+      return Format(Tr("character {1} is a blank before the hyphen, where a value may not end in "
+                       "blanks: write {2}"),
+                    blank + 1, joined);
+    }
   }
   if (piece.find(' ') != std::string_view::npos) {
     return std::string(
         Tr("entries are separated by TAB characters, and this one holds blanks (an editor may "
            "have turned the TABs into blanks)"));
-  }
-  for (const std::string_view dash : {"–"_cp, "—"_cp, "\u00AD"_cp}) {
-    if (piece.find(dash) != std::string_view::npos) {
-      return Format(Tr("value and frequency are separated by a plain hyphen \"-\", not {1}"),
-                    Quote(dash));
-    }
   }
   if (piece.find('?') != std::string_view::npos) {
     return std::string(
@@ -234,9 +401,22 @@ std::string EntryHint(std::string_view piece) {
 // ones are shown and the rest counted, as compilers do.
 constexpr std::size_t kMostWarnings = 100;
 
+// The pieces of a table text between its TABs, as SplitStr cuts them.
+std::vector<std::string_view> SplitAtTabs(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  for (std::size_t tab = text.find('\t'); tab != std::string_view::npos;
+       tab = text.find('\t', start)) {
+    pieces.push_back(text.substr(start, tab - start));
+    start = tab + 1;
+  }
+  pieces.push_back(text.substr(start));
+  return pieces;
+}
+
 class Linter {
  public:
-  explicit Linter(const std::string& file) : file_(file) {}
+  Linter(const IniFile& ini, const std::string& file) : ini_(ini), file_(file) {}
 
   // Each check reports in line order, so the first kMostWarnings of each
   // hold the first kMostWarnings of all.
@@ -290,7 +470,8 @@ class Linter {
       found_.push_back({Severity::kWarning, file_, 0,
                         Format(TrN(static_cast<int64_t>(unshown_), "{1} more warning is not shown",
                                    "{1} more warnings are not shown"),
-                               unshown_)});
+                               unshown_),
+                        static_cast<int64_t>(unshown_)});
     }
     return std::move(found_);
   }
@@ -330,12 +511,61 @@ class Linter {
                                   ? ""
                                   : Format(Tr("; is the {1} line missing?"), Section(other))}));
       } else {
-        const auto guess = Closest(entry.key, KeyNames(own));
-        Warn(entry.line,
-             Cat({Format(Tr("unknown key {1} in {2} is ignored"), Quote(entry.key), Section(own)),
-                  guess ? Format(Tr("; did you mean {1}?"), Name(*guess)) : ""}));
+        Warn(entry.line, Cat({Format(Tr("unknown key {1} in {2} is ignored"),
+                                     Quote(entry.key, &ini_), Section(own)),
+                              UnknownKeyHint(entry.key, own)}));
       }
     }
+  }
+
+  // What an unknown key most likely is: a known one with Latin letters that
+  // look Cyrillic, a line pasted in UTF-8, or a typo.
+  std::string UnknownKeyHint(std::string_view key, std::string_view section) const {
+    if (std::string latin = LookAlikeHint(key, section); !latin.empty()) return latin;
+    if (ini_.Encoding() == TextEncoding::kCp1251 && LooksLikeUtf8(key)) {
+      // The file's own bytes: in UTF-8 they read as the writer meant them.
+      return Format(Tr("; this line is UTF-8, where it reads {1}, but the rest of the file is "
+                       "windows-1251: save the whole file in one encoding"),
+                    InQuotes(key));
+    }
+    const auto guess = Closest(key, KeyNames(section));
+    return guess ? Format(Tr("; did you mean {1}?"), Name(*guess)) : "";
+  }
+
+  static std::string LookAlikeHint(std::string_view key, std::string_view section) {
+    std::string cyrillic;
+    std::vector<std::size_t> latin;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+      const auto look_alike =
+          std::find_if(std::begin(kLookAlikes), std::end(kLookAlikes),
+                       [c = key[i]](const LookAlike& l) { return l.latin == c; });
+      if (look_alike == std::end(kLookAlikes)) {
+        cyrillic += key[i];
+      } else {
+        cyrillic += look_alike->cyrillic;
+        latin.push_back(i);
+      }
+    }
+    if (latin.empty()) return "";
+    for (const std::string_view name : KeyNames(section)) {
+      if (Fold(name) != Fold(cyrillic)) continue;
+      std::vector<std::string> letters;
+      for (const std::size_t at : latin) {
+        letters.push_back(Format(Tr("{1} (character {2})"), InQuotes(key.substr(at, 1)), at + 1));
+      }
+      // "A, B and C": the last two joined by the language's "and".
+      std::string listed = letters.back();
+      if (letters.size() > 1) {
+        std::string before = letters[0];
+        for (std::size_t k = 1; k + 1 < letters.size(); ++k) before += Cat({", ", letters[k]});
+        listed = Format(Tr("{1} and {2}"), before, letters.back());
+      }
+      return Format(
+          TrN(static_cast<int64_t>(latin.size()), "; it reads {1}, but its {2} is a Latin letter",
+              "; it reads {1}, but its {2} are Latin letters"),
+          Name(name), listed);
+    }
+    return "";
   }
 
   static bool HasSection(const std::vector<SectionLines>& outline, std::string_view name) {
@@ -365,8 +595,8 @@ class Linter {
     if (!value) {
       const bool show_tables = key.name == kShowTablesKey.name;
       Warn(entry.line, Cat({Format(Tr("{1} = {2} is not an integer, so the default {3} is taken"),
-                                   Name(key), Quote(entry.value), key.default_value),
-                            IntegerHint(entry.value),
+                                   Name(key), Quote(entry.value, &ini_), key.default_value),
+                            IntegerHint(entry.value, &ini_),
                             show_tables ? Tr("; write 1 for the weekly tables, 0 for none") : ""}));
     } else if (key.name == kShowTablesKey.name && *value != 0 && *value != 1) {
       Warn(entry.line,
@@ -380,7 +610,7 @@ class Linter {
     if (at == std::string_view::npos) return;
     Warn(entry.line, Format(Tr("the value of {1} seems to end in a comment, {2}, which is read as "
                                "part of the value; a comment must stand on a line of its own"),
-                            Name(key), Quote(entry.value.substr(at))));
+                            Name(key), Quote(entry.value.substr(at), &ini_)));
   }
 
   void CheckTable(const ScenarioKey& key, const KeyLine& entry) {
@@ -390,13 +620,13 @@ class Linter {
     } catch (const ConvertError&) {
       return;  // explained where the run ends on it
     }
-    const TStrArray pieces = SplitStr(entry.value, '\t');
+    const std::vector<std::string_view> pieces = SplitAtTabs(entry.value);
     for (std::size_t i = 0; i < table.Entries.size(); ++i) {
       const int32_t freq = table.Entries[i].Freq;
       if (freq > 0) continue;
       Warn(entry.line, Format(Tr("entry {1} of {2}, {3}, has the frequency {4}: it is listed in "
                                  "the report but never drawn"),
-                              i + 1, Name(key), Quote(pieces[i]), freq));
+                              i + 1, Name(key), Quote(pieces[i], &ini_), freq));
     }
   }
 
@@ -414,6 +644,7 @@ class Linter {
     }
   }
 
+  const IniFile& ini_;
   const std::string& file_;
   std::vector<Diagnostic> found_;
   std::size_t from_ = 0;
@@ -429,15 +660,14 @@ std::string Missing(const IniFile& ini, const ScenarioKey& key) {
 // What was read for an integer key, for the reasons of a rejection; it
 // follows "<key> is".
 std::string Story(const IniFile& ini, const ScenarioKey& key) {
-  const int line = ini.LineOf(key.section, key.name);
-  if (line == 0) return Format(Tr("{1}, so {2}"), Missing(ini, key), key.default_value);
-  const std::string text = ini.ReadString(key.section, key.name, "");
-  const std::optional<int32_t> value = TryStrToInt(text);
+  const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
+  if (!entry) return Format(Tr("{1}, so {2}"), Missing(ini, key), key.default_value);
+  const std::optional<int32_t> value = TryStrToInt(entry->value);
   if (!value) {
-    return Format(Tr("{1} (line {2}), not an integer, so {3}"), Quote(text), line,
-                  key.default_value);
+    return Format(Tr("{1} (line {2}), not an integer, so {3}"), Quote(entry->value, &ini),
+                  entry->line, key.default_value);
   }
-  return Format(Tr("{1} (line {2})"), *value, line);
+  return Format(Tr("{1} (line {2})"), *value, entry->line);
 }
 
 // The first line among the keys that is known, for the FILE:LINE prefix.
@@ -452,7 +682,7 @@ int FirstLine(const IniFile& ini, std::initializer_list<const ScenarioKey*> keys
 }  // namespace
 
 std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file) {
-  Linter linter(file);
+  Linter linter(ini, file);
   linter.StartCheck();
   linter.CheckStrayLines(ini.StrayLines());
   linter.StartCheck();
@@ -462,14 +692,14 @@ std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file
 
 std::vector<Diagnostic> ExplainBadTable(const IniFile& ini, const std::string& file) {
   for (const ScenarioKey& key : {kDemandKey, kWeekdaySupplyKey, kWeekendSupplyKey}) {
-    const std::string text = ini.ReadString(key.section, key.name, "");
-    if (text.empty()) continue;
-    const TStrArray pieces = SplitStr(text, '\t');
+    const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
+    if (!entry || entry->value.empty()) continue;
+    const std::vector<std::string_view> pieces = SplitAtTabs(entry->value);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-      if (EntryConverts(pieces[i])) continue;
-      return {{Severity::kNote, file, ini.LineOf(key.section, key.name),
+      if (EntryConverts(std::string(pieces[i]))) continue;
+      return {{Severity::kNote, file, entry->line,
                Format(Tr("in {1}, entry {2} of {3}, {4}, does not convert: {5}"), Name(key), i + 1,
-                      pieces.size(), Quote(pieces[i]), EntryHint(pieces[i]))}};
+                      pieces.size(), Quote(pieces[i], &ini), EntryHint(pieces[i], &ini))}};
     }
   }
   return {};
@@ -482,6 +712,15 @@ std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
              Format(Tr("cannot read the scenario file: {1}; every key takes its default, so the "
                        "scenario is rejected"),
                     unreadable)}};
+  }
+  if (ini.Outline().empty() && ini.StrayLines().empty()) {
+    // Five reasons would all say the one thing.
+    return {{Severity::kError, file, 0,
+             std::string(ini.HasComments()
+                             ? Tr("the file holds only comments, so every key takes its default "
+                                  "and the scenario is rejected")
+                             : Tr("the file is empty, so every key takes its default and the "
+                                  "scenario is rejected"))}};
   }
   std::vector<Diagnostic> errors;
   const auto fail = [&](int line, std::string message) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp1251.h"
 #include "test_util.h"
 
 namespace {
@@ -62,6 +63,10 @@ TEST(ScenarioDiagnostics, Warnings) {
       {"ё for е", Join(Data(), {"расчётных недель=52"}), 0,
        "s.ini:11: warning: unknown key \"расчётных недель\" in [DATA] is ignored; did you mean "
        "\"Расчетных недель\"?\n"},
+      // ё against е and two typos more: within two edits only when ё counts as е
+      {"ё for е and two typos", Join(Data(), {"Расчётных нидел=52"}), 0,
+       "s.ini:11: warning: unknown key \"Расчётных нидел\" in [DATA] is ignored; did you mean "
+       "\"Расчетных недель\"?\n"},
       {"unknown key", Join(Data(), {"Цвет=синий"}), 0,
        "s.ini:11: warning: unknown key \"Цвет\" in [DATA] is ignored\n"},
       {"misspelt section", Join(Data(), {"[OPTIONZ]", "Выводить таблицы=0"}), 0,
@@ -93,6 +98,9 @@ TEST(ScenarioDiagnostics, Warnings) {
            kNotInteger + "; write the number alone, without a unit: 5000\n"},
       {"comment after an integer", Data({"Невыполненный заказ=50 ; руб"}), 0,
        std::string("s.ini:10: warning: \"Невыполненный заказ\" = \"50 ; руб\"") + kNotInteger +
+           "; a comment must stand on a line of its own\n"},
+      {"comment after a TAB", Data({"Невыполненный заказ=50\t; руб"}), 0,
+       std::string("s.ini:10: warning: \"Невыполненный заказ\" = \"50\\t; руб\"") + kNotInteger +
            "; a comment must stand on a line of its own\n"},
       {"comment after a text", Join(Data(), {"[OPTIONS]", "Имя файла=plan.htm ; отчёт"}), 0,
        "s.ini:12: warning: the value of \"Имя файла\" seems to end in a comment, \"; отчёт\", "
@@ -176,19 +184,37 @@ TEST(ScenarioDiagnostics, TableThatDoesNotConvert) {
   const Case cases[] = {
       {"blanks for TABs", Data({"Ежедневный спрос=10-2    11-3"}), 1, blanks},
       {"blanks for TABs, in a run", Data({"Ежедневный спрос=10-2    11-3"}), 1, blanks, {"s.ini"}},
-      {"a dash that is not a hyphen", Data({"Предложение в будни=0–1\t1-2"}), 1,
+      {"an en dash for the hyphen", Data({"Предложение в будни=0–1\t1-2"}), 1,
        empty_text +
            "s.ini:3: note: in \"Предложение в будни\", entry 1 of 2, \"0–1\", does not convert: "
-           "value and frequency are separated by a plain hyphen \"-\", not \"–\"\n"},
+           "character 2 is an en dash \"–\" (U+2013); value and frequency are separated by a "
+           "plain hyphen \"-\"\n"},
+      {"an em dash for the hyphen", Data({"Предложение в будни=0-1\t1—2"}), 1,
+       empty_text +
+           "s.ini:3: note: in \"Предложение в будни\", entry 2 of 2, \"1—2\", does not convert: "
+           "character 2 is an em dash \"—\" (U+2014); value and frequency are separated by a "
+           "plain hyphen \"-\"\n"},
+      // windows-1251 has no minus sign: the file's UTF-8 names it.
       {"a minus sign from a UTF-8 file",
        Data({"Ежедневный спрос=10−2\t11-3"}),
        1,
        empty_text +
-           "s.ini:2: note: in \"Ежедневный спрос\", entry 1 of 2, \"10?2\", does not convert: "
-           "\"?\" stands for a character that windows-1251 lacks, such as a minus sign; value "
-           "and frequency are separated by a plain hyphen \"-\"\n",
+           "s.ini:2: note: in \"Ежедневный спрос\", entry 1 of 2, \"10−2\", does not convert: "
+           "character 3 is a minus sign \"−\" (U+2212); value and frequency are separated by a "
+           "plain hyphen \"-\"\n",
        {"--check", "s.ini"},
        true},
+      {"a no-break space in a number", Data({"Ежедневный спрос=10-2\t1\u00A0000-3"}), 1,
+       "staffplan: EConvertError: '1\u00A0000' is not a valid integer value.\n"
+       "s.ini:2: note: in \"Ежедневный спрос\", entry 2 of 2, \"1\u00A0000-3\", does not "
+       "convert: character 2 is a no-break space (U+00A0); entries are separated by TAB "
+       "characters, and a number holds no blanks\n"},
+      // Not TABs turned into blanks: blanks where the value ends.
+      {"blanks around the hyphen", Data({"Предложение в будни=0 - 3\t1-2"}), 1,
+       "staffplan: EConvertError: '0 ' is not a valid integer value.\n"
+       "s.ini:3: note: in \"Предложение в будни\", entry 1 of 2, \"0 - 3\", does not convert: "
+       "character 2 is a blank before the hyphen, where a value may not end in blanks: write "
+       "0-3\n"},
       {"two TABs in a row", Data({"Предложение в выходные=0-3\t\t1-1"}), 1,
        empty_text +
            "s.ini:4: note: in \"Предложение в выходные\", entry 2 of 3, \"\", does not convert: "
@@ -197,6 +223,58 @@ TEST(ScenarioDiagnostics, TableThatDoesNotConvert) {
        "staffplan: EConvertError: 'x' is not a valid integer value.\n"
        "s.ini:4: note: in \"Предложение в выходные\", entry 2 of 2, \"x-1\", does not convert: "
        "each entry is a whole value, a hyphen and a whole frequency, such as 10-2\n"},
+  };
+  for (const Case& c : cases) ExpectDiagnostics(c);
+}
+
+// Mistakes the eye does not see on screen, named with where they stand.
+TEST(ScenarioDiagnostics, LookAlikesDashesAndEncodings) {
+  // The bytes of a UTF-8 line, written into a windows-1251 file.
+  const std::string pasted = cp1251::ToUtf8("Содержание наемника=3500");
+  const Case cases[] = {
+      {"a Latin M", Join(Data({"Мин водителей"}), {"Mин водителей=3"}), 0,
+       "s.ini:10: warning: unknown key \"Mин водителей\" in [DATA] is ignored; it reads \"Мин "
+       "водителей\", but its \"M\" (character 1) is a Latin letter\n"},
+      {"two Latin letters", Join(Data({"Содержание водителя"}), {"Cодержание вoдителя=2500"}), 0,
+       "s.ini:10: warning: unknown key \"Cодержание вoдителя\" in [DATA] is ignored; it reads "
+       "\"Содержание водителя\", but its \"C\" (character 1) and \"o\" (character 13) are "
+       "Latin letters\n"},
+      {"a minus sign from a UTF-8 file",
+       Data({"Мин водителей=−8"}),
+       0,
+       "s.ini:5: warning: \"Мин водителей\" = \"−8\" is not an integer, so the default 0 is "
+       "taken; character 1 is a minus sign \"−\" (U+2212), where a plain hyphen-minus \"-\" is "
+       "meant: write -8\n",
+       {"--check", "s.ini"},
+       true},
+      {"an em dash for a minus", Data({"Невыполненный заказ=—5000"}), 0,
+       "s.ini:10: warning: \"Невыполненный заказ\" = \"—5000\" is not an integer, so the "
+       "default 0 is taken; character 1 is an em dash \"—\" (U+2014), where a plain "
+       "hyphen-minus \"-\" is meant: write -5000\n"},
+      {"a no-break space between digit groups", Data({"Содержание водителя=2\u00A0500"}), 0,
+       "s.ini:8: warning: \"Содержание водителя\" = \"2\u00A0500\" is not an integer, so the "
+       "default 0 is taken; character 2 is a no-break space (U+00A0); write the digits without "
+       "grouping: 2500\n"},
+      {"a UTF-8 line in a windows-1251 file", Join(Data({"Содержание наемника"}), {pasted}), 0,
+       "s.ini:10: warning: unknown key \"" + cp1251::ToUtf8("Содержание наемника") +
+           "\" in [DATA] is ignored; this line is UTF-8, where it reads \"Содержание "
+           "наемника\", but the rest of the file is windows-1251: save the whole file in one "
+           "encoding\n"},
+      {"an empty file",
+       {},
+       1,
+       "s.ini: error: the file is empty, so every key takes its default and the scenario is "
+       "rejected\n"},
+      {"blank lines only",
+       {"", "  \t"},
+       1,
+       "s.ini: error: the file is empty, so every key takes its default and the scenario is "
+       "rejected\n"},
+      {"comments only",
+       {"; Ежедневный спрос=10-2"},
+       1,
+       "s.ini: error: the file holds only comments, so every key takes its default and the "
+       "scenario is rejected\n"},
   };
   for (const Case& c : cases) ExpectDiagnostics(c);
 }

@@ -62,20 +62,30 @@ void AppendUtf8(std::string& out, char32_t cp) {
   }
 }
 
-std::string FromUtf8(std::string_view utf8) {
-  const ReverseMap& map = Reverse();
+namespace {
+
+// Appends the byte of cp, noting a '?' that stands for another character.
+void Put(std::string& out, char32_t cp, std::vector<Substitution>* substituted) {
+  const char byte = cp == kNoCharacter ? '?' : Reverse().Find(cp);
+  if (byte == '?' && cp != U'?' && substituted != nullptr) substituted->push_back({out.size(), cp});
+  out += byte;
+}
+
+}  // namespace
+
+std::string FromUtf8(std::string_view utf8, std::vector<Substitution>* substituted) {
   std::string out;
   out.reserve(utf8.size());
   std::size_t pos = 0;
   while (pos < utf8.size()) {
     const int32_t cp = DecodeUtf8(utf8, pos);
-    out += cp < 0 ? '?' : map.Find(static_cast<char32_t>(cp));
+    Put(out, cp < 0 ? kNoCharacter : static_cast<char32_t>(cp), substituted);
   }
   return out;
 }
 
-std::string FromUtf16(std::string_view bytes, bool big_endian) {
-  const ReverseMap& map = Reverse();
+std::string FromUtf16(std::string_view bytes, bool big_endian,
+                      std::vector<Substitution>* substituted) {
   std::string out;
   out.reserve(bytes.size() / 2 + 1);
   const std::size_t units = bytes.size() / 2;
@@ -88,15 +98,16 @@ std::string FromUtf16(std::string_view bytes, bool big_endian) {
     const char32_t u = unit(i);
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < units && unit(i + 1) >= 0xDC00 &&
         unit(i + 1) <= 0xDFFF) {
-      ++i;  // a character beyond the basic plane: windows-1251 has none
-      out += '?';
+      // a character beyond the basic plane: windows-1251 has none
+      Put(out, 0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00), substituted);
+      ++i;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
-      out += '?';
+      Put(out, kNoCharacter, substituted);
     } else {
-      out += map.Find(u);
+      Put(out, u, substituted);
     }
   }
-  if (bytes.size() % 2 != 0) out += '?';
+  if (bytes.size() % 2 != 0) Put(out, kNoCharacter, substituted);
   return out;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cp1251 {
 
@@ -101,11 +102,21 @@ struct Literal {
   constexpr std::string_view View() const { return {bytes, size}; }
 };
 
+// A '?' of a converted text that stands for something else: a character
+// windows-1251 lacks, or kNoCharacter for bytes that were not one.
+struct Substitution {
+  std::size_t pos = 0;  // of the '?' in the converted text
+  char32_t cp = 0;
+};
+inline constexpr char32_t kNoCharacter = U'\uFFFD';
+
 // UTF-8 (malformed sequences and characters outside windows-1251 become '?').
-std::string FromUtf8(std::string_view utf8);
+// With substituted, each such '?' is recorded there, in text order.
+std::string FromUtf8(std::string_view utf8, std::vector<Substitution>* substituted = nullptr);
 // UTF-16 of the given byte order; an odd last byte and unpaired surrogates
 // become '?'.
-std::string FromUtf16(std::string_view bytes, bool big_endian);
+std::string FromUtf16(std::string_view bytes, bool big_endian,
+                      std::vector<Substitution>* substituted = nullptr);
 std::string ToUtf8(std::string_view text);
 // Appends the UTF-8 bytes of one code point (at most U+10FFFF).
 void AppendUtf8(std::string& out, char32_t cp);

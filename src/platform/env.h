@@ -21,6 +21,14 @@ struct FileStatus {
   uint32_t group = 0;  // group id
 };
 
+// Which file a name reaches: equal for two names of one file (through
+// links, hard or symbolic), different for two files.
+struct FileIdentity {
+  uint64_t device = 0;  // the file system holding the file
+  uint64_t index = 0;   // the file within it
+  bool operator==(const FileIdentity&) const = default;
+};
+
 // The ways the output file is opened.
 enum class OpenMode {
   kProbeWrite,  // an existing file, only to learn that it may be written
@@ -43,6 +51,8 @@ class Env {
   // The link itself.
   virtual int LinkStat(const std::string& path, FileStatus* status) = 0;
   virtual int FileStat(int fd, FileStatus* status) = 0;
+  // Of an existing file; follows links.
+  virtual int Identify(const std::string& path, FileIdentity* identity) = 0;
 
   virtual int Open(const std::string& path, OpenMode mode, int* fd) = 0;
   // Stores up to bytes.size() bytes; *written tells how many, and may be short.

@@ -48,6 +48,13 @@ class PosixEnv : public Env {
     return StatusOf(fstat(fd, &st), st, status);
   }
 
+  int Identify(const std::string& path, FileIdentity* identity) override {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return errno;
+    *identity = FileIdentity{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino)};
+    return 0;
+  }
+
   int Open(const std::string& path, OpenMode mode, int* fd) override {
     switch (mode) {
       case OpenMode::kProbeWrite:

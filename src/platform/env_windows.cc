@@ -98,6 +98,25 @@ class WindowsEnv : public Env {
     return 0;
   }
 
+  // The volume's serial number and the file's index on it, which every name
+  // of the file (a hard link, a symbolic one followed) shares. The file is
+  // opened for no access at all, so nothing another program does is in the
+  // way; a caller asks only of regular files, never of a pipe.
+  int Identify(const std::string& path, FileIdentity* identity) override {
+    const HANDLE file = CreateFileW(WideFromUtf8(path).c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return ToErrno(GetLastError());
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = GetFileInformationByHandle(file, &info);
+    const DWORD error = known ? 0 : GetLastError();
+    CloseHandle(file);
+    if (!known) return ToErrno(error);
+    identity->device = info.dwVolumeSerialNumber;
+    identity->index = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+    return 0;
+  }
+
   int FreeBytes(const std::string& path, uint64_t* bytes) override {
     // The full path names the folder in one form whatever was typed:
     // "report.htm", "C:report.htm", "dir/report.htm", "\\server\share\x".

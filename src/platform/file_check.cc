@@ -6,11 +6,9 @@
 #include "platform/env.h"
 #include "platform/translation.h"
 
-namespace {
-
-// The system describes its errors in English only; the reasons a scenario
-// is usually unreadable for have Russian of their own.
-std::string Reason(int error) {
+// The system describes its errors in English only; the reasons a file is
+// usually unreadable for have Russian of their own.
+std::string ErrorReason(int error) {
   if (MessageLanguage() == Language::kEnglish) return std::strerror(error);
   switch (error) {
     case ENOENT:
@@ -26,13 +24,11 @@ std::string Reason(int error) {
   }
 }
 
-}  // namespace
-
 std::string WhyUnreadable(const std::string& path) {
-  if (path.empty()) return Reason(ENOENT);
+  if (path.empty()) return ErrorReason(ENOENT);
   // One byte read tells what opening alone would not: a folder opens for
   // reading, and reading it is what fails.
   std::string first;
   const int error = DefaultEnv().ReadFile(path, 1, &first);
-  return error == 0 ? std::string() : Reason(error);
+  return error == 0 ? std::string() : ErrorReason(error);
 }

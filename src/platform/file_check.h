@@ -10,4 +10,7 @@
 // common reasons.
 std::string WhyUnreadable(const std::string& path);
 
+// The system's description of an errno value, as WhyUnreadable gives it.
+std::string ErrorReason(int error);
+
 #endif  // STAFFPLAN_PLATFORM_FILE_CHECK_H_

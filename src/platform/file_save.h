@@ -15,10 +15,16 @@ class FileSave {
   // windows-1251; names from the command line are UTF-8 and must reach the
   // system unchanged.
   enum class NameText { kCp1251, kUtf8 };
+  // What becomes of a file that already has the name: a run's outputs
+  // replace it; a file the user asked to be made new must never cost an
+  // older one, even one that appears while this one is written.
+  enum class Existing { kReplace, kKeep };
 
   // name is taken relative to the current folder. Raises CreateError when the
-  // file cannot be created or replaced.
-  explicit FileSave(std::string_view name, NameText text = NameText::kCp1251);
+  // file cannot be created or replaced, and with kKeep when anything (a
+  // file, a folder, a link) has the name, now or at Commit.
+  explicit FileSave(std::string_view name, NameText text = NameText::kCp1251,
+                    Existing existing = Existing::kReplace);
   // Removes the temporary file unless Commit succeeded.
   ~FileSave();
   FileSave(const FileSave&) = delete;
@@ -40,6 +46,10 @@ class FileSave {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// Whether anything (a file, a folder, a link, even one that leads nowhere)
+// has the UTF-8 name.
+bool NameTaken(std::string_view path);
 
 // The absolute, lexically normalised form of a UTF-8 path.
 std::string FullPathName(std::string_view path);

@@ -1,13 +1,11 @@
 #include "platform/file_save.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -16,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/failure.h"
+#include "platform/process.h"
 #include "platform/random.h"
 
 namespace {
@@ -57,12 +56,10 @@ std::string CurrentDir() {
 constexpr int kPendingSlots = 4;
 char g_pending_temps[kPendingSlots][PATH_MAX + 1];
 
-void RemovePendingAndReraise(int signal) {
+void RemovePendingTemps() {
   for (const char* temp : g_pending_temps) {
     if (temp[0] != '\0') unlink(temp);
   }
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
 }
 
 // Returns the slot that holds path, -1 when none is free.
@@ -72,16 +69,7 @@ int SetPendingTemp(const std::string& path) {
   while (slot < kPendingSlots && g_pending_temps[slot][0] != '\0') ++slot;
   if (slot == kPendingSlots) return -1;
   std::memcpy(g_pending_temps[slot], path.c_str(), path.size() + 1);
-  static bool installed = false;
-  if (installed) return slot;
-  installed = true;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    // A signal the run was started with ignored (nohup, a background job of
-    // a script) stays ignored.
-    struct sigaction current;
-    if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;
-    std::signal(signal, RemovePendingAndReraise);
-  }
+  OnInterrupt(RemovePendingTemps);
   return slot;
 }
 
@@ -117,6 +105,7 @@ struct FileSave::Impl {
   std::string target;     // the path that receives the file (links resolved)
   std::string temp;       // empty when the target is written directly
   int fd = -1;
+  bool keep_existing = false;
   bool committed = false;
   int pending_slot = -1;  // where an interruption finds temp
   uint64_t size = 0;      // bytes written so far
@@ -146,9 +135,16 @@ std::string FullPathName(std::string_view path) {
   return out.empty() ? "/" : out;
 }
 
-FileSave::FileSave(std::string_view name, NameText text) : impl_(std::make_unique<Impl>()) {
+bool NameTaken(std::string_view path) {
+  FileStatus status;
+  return !path.empty() && DefaultEnv().LinkStat(std::string(path), &status) == 0;
+}
+
+FileSave::FileSave(std::string_view name, NameText text, Existing existing)
+    : impl_(std::make_unique<Impl>()) {
   const std::string path = text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name);
   impl_->full_path = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
+  impl_->keep_existing = existing == Existing::kKeep;
   impl_->Open(path);
 }
 
@@ -172,6 +168,12 @@ void FileSave::Impl::Fail(int error) const {
 
 void FileSave::Impl::Open(const std::string& path) {
   if (path.empty()) Fail(ENOENT);
+  if (keep_existing) {
+    FileStatus link;
+    if (env.LinkStat(path, &link) == 0) Fail(EEXIST);
+    if (const int error = OpenTemp(path, nullptr); error != 0) Fail(error);
+    return;
+  }
   FileStatus existing;
   if (const int error = env.Stat(path, &existing); error != 0) {
     if (error != ENOENT) Fail(error);
@@ -286,7 +288,18 @@ void FileSave::Impl::Commit() {
     committed = true;
     return;
   }
-  if (const int error = env.Rename(temp, target); error != 0) {
+  if (keep_existing) {
+    // rename() replaces whatever has the name. Claiming the name first with
+    // an exclusive create makes a file that appeared meanwhile fail here,
+    // and the rename then only replaces our own empty claim.
+    int claim = -1;
+    if (const int error = env.Open(target, OpenMode::kCreateNew, &claim); error != 0) Fail(error);
+    env.Close(claim);
+    if (const int error = env.Rename(temp, target); error != 0) {
+      env.Unlink(target);
+      Fail(error);
+    }
+  } else if (const int error = env.Rename(temp, target); error != 0) {
     throw CreateError(full_path, std::strerror(error));
   }
   committed = true;

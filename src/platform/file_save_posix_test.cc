@@ -113,6 +113,60 @@ TEST(FileSave, DanglingLinkCreatesItsTarget) {
   EXPECT_EQ(ReadFile(dir / "made.htm"), "new");
 }
 
+// A file made new never costs an older one: whatever has the name when the
+// save starts, or takes it while the save is being written, stays as it was,
+// and the save fails with "File exists" leaving no temporary behind.
+TEST(FileSave, KeepingExistingNamesNeverReplacesAnything) {
+  const auto keep = [](const std::string& name) {
+    return FileSave(name, FileSave::NameText::kUtf8, FileSave::Existing::kKeep);
+  };
+  const auto expect_exists = [](const CreateError& e, const std::string& path) {
+    EXPECT_EQ(e.Message(), Cp("Cannot create file \"" + path + "\". File exists"));
+  };
+  TempDir dir;
+  {
+    FileSave file = keep(dir / "new.ini");
+    file.Write("made");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadFile(dir / "new.ini"), "made");
+
+  WriteFile(dir / "old.ini", "old");
+  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("nowhere.ini", (dir / "dangling.ini").c_str()), 0);
+  for (const char* name : {"old.ini", "folder", "dangling.ini"}) {
+    try {
+      keep(dir / name);
+      ADD_FAILURE() << name << " was opened";
+    } catch (const CreateError& e) {
+      expect_exists(e, dir / name);
+    }
+  }
+
+  for (const bool link : {false, true}) {
+    SCOPED_TRACE(link ? "a link appears" : "a file appears");
+    const std::string late = dir / "late.ini";
+    try {
+      FileSave file = keep(late);
+      file.Write("mine");
+      if (link) {
+        ASSERT_EQ(symlink("old.ini", late.c_str()), 0);
+      } else {
+        WriteFile(late, "theirs");
+      }
+      file.Commit();
+      ADD_FAILURE() << "committed over a file that appeared meanwhile";
+    } catch (const CreateError& e) {
+      expect_exists(e, dir / "late.ini");
+    }
+    EXPECT_EQ(ReadFile(late), link ? "old" : "theirs");
+    EXPECT_EQ(ListDir(dir.path()),
+              (Names{"dangling.ini", "folder", "late.ini", "new.ini", "old.ini"}));
+    ASSERT_EQ(unlink(late.c_str()), 0);
+  }
+  EXPECT_EQ(ReadFile(dir / "old.ini"), "old");
+}
+
 TEST(FileSave, Windows1251NameBecomesAUtf8FileName) {
   TempDir dir;
   Save(Cp(dir / "отчёт №1.htm"), "x");

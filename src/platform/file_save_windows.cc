@@ -76,6 +76,7 @@ struct FileSave::Impl {
   std::wstring temp;      // empty when the target is written directly
   std::string temp_utf8;
   HANDLE file = INVALID_HANDLE_VALUE;
+  bool keep_existing = false;
   bool committed = false;
 };
 
@@ -83,12 +84,18 @@ std::string FullPathName(std::string_view path) {
   return Utf8FromWide(FullPath(WideFromUtf8(path)));
 }
 
-FileSave::FileSave(std::string_view name, NameText text) : impl_(std::make_unique<Impl>()) {
+bool NameTaken(std::string_view path) {
+  return !path.empty() && GetFileAttributesW(WideFromUtf8(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+FileSave::FileSave(std::string_view name, NameText text, Existing existing)
+    : impl_(std::make_unique<Impl>()) {
   const std::wstring path =
       WideFromUtf8(text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name));
   if (path.empty()) impl_->Fail(ERROR_PATH_NOT_FOUND);
   const std::wstring full = FullPath(path);
   impl_->full_path = cp1251::FromUtf8(Utf8FromWide(full));
+  impl_->keep_existing = existing == Existing::kKeep;
   impl_->Open(full);
 }
 
@@ -107,6 +114,11 @@ const std::string& FileSave::TempPath() const {
 }
 
 void FileSave::Impl::Open(const std::wstring& path) {
+  if (keep_existing) {
+    if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) Fail(ERROR_FILE_EXISTS);
+    if (const DWORD error = OpenTemp(path, 0); error != 0) Fail(error);
+    return;
+  }
   // Opening the existing file for writing tells at once whether we may
   // replace it: a folder, a file held open by another program and a
   // read-only file are refused here, before anything is written.
@@ -220,8 +232,10 @@ void FileSave::Impl::Commit() {
     committed = true;
     return;
   }
-  if (!MoveFileExW(temp.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  // Without MOVEFILE_REPLACE_EXISTING the move fails where a file has
+  // appeared under the name meanwhile.
+  const DWORD replace = keep_existing ? 0 : MOVEFILE_REPLACE_EXISTING;
+  if (!MoveFileExW(temp.c_str(), target.c_str(), replace | MOVEFILE_WRITE_THROUGH)) {
     Fail(GetLastError());
   }
   committed = true;

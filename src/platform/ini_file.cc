@@ -1,5 +1,7 @@
 #include "platform/ini_file.h"
 
+#include <algorithm>
+
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/int_text.h"
@@ -34,7 +36,11 @@ std::string_view Unquote(std::string_view value) {
 
 }  // namespace
 
-IniFile::IniFile(const std::string& path) : text_(DecodeToCp1251(ReadFileBytes(path))) {
+IniFile::IniFile(const std::string& path) {
+  DecodedText decoded = DecodeText(ReadFileBytes(path));
+  text_ = std::move(decoded.text);
+  encoding_ = decoded.encoding;
+  substituted_ = std::move(decoded.substituted);
   Parse();
 }
 
@@ -60,7 +66,11 @@ void IniFile::Parse() {
 void IniFile::ParseLine(std::string_view line, std::size_t line_pos, int line_number) {
   std::size_t begin = 0, end = line.size();
   Trim(line, begin, end);
-  if (begin == end || line[begin] == ';') return;
+  if (begin == end) return;
+  if (line[begin] == ';') {
+    has_comments_ = true;
+    return;
+  }
   const std::string_view body = line.substr(begin, end - begin);
   const std::size_t close = body.rfind(']');
   if (body.front() == '[' && close != std::string_view::npos) {
@@ -110,6 +120,23 @@ std::vector<IniFile::SectionLines> IniFile::Outline() const {
     }
   }
   return outline;
+}
+
+std::optional<IniFile::KeyLine> IniFile::Lookup(std::string_view section,
+                                                std::string_view key) const {
+  const Entry* entry = Find(section, key);
+  if (entry == nullptr) return std::nullopt;
+  return KeyLine{View(entry->key), Unquote(View(entry->value)), entry->line};
+}
+
+char32_t IniFile::Substituted(std::string_view piece, std::size_t index) const {
+  const char* at = piece.data() + index;
+  if (index >= piece.size() || at < text_.data() || at >= text_.data() + text_.size()) return 0;
+  const auto pos = static_cast<std::size_t>(at - text_.data());
+  const auto found =
+      std::lower_bound(substituted_.begin(), substituted_.end(), pos,
+                       [](const cp1251::Substitution& s, std::size_t p) { return s.pos < p; });
+  return found != substituted_.end() && found->pos == pos ? found->cp : 0;
 }
 
 int IniFile::LineOf(std::string_view section, std::string_view key) const {

@@ -5,9 +5,13 @@
 #define STAFFPLAN_PLATFORM_INI_FILE_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp1251.h"
+#include "platform/text_decode.h"
 
 class IniFile {
  public:
@@ -48,9 +52,22 @@ class IniFile {
   // as long as the reader.
   std::vector<SectionLines> Outline() const;
   const std::vector<StrayLine>& StrayLines() const { return stray_lines_; }
+  // The key that ReadString would read, as Outline gives it.
+  std::optional<KeyLine> Lookup(std::string_view section, std::string_view key) const;
   // The line of the key that ReadString would return; 0 when it is missing.
   int LineOf(std::string_view section, std::string_view key) const;
   bool HasSection(std::string_view section) const;
+  // Whether a line starts with ";".
+  bool HasComments() const { return has_comments_; }
+
+  // What the file's bytes were taken for. A file taken for windows-1251
+  // holds exactly the bytes of the reader's text.
+  TextEncoding Encoding() const { return encoding_; }
+  // The character of the file that the "?" at piece[index] stands for, where
+  // piece is a view into the reader's text (from Outline or Lookup): one
+  // windows-1251 lacks, or cp1251::kNoCharacter for bytes that were none.
+  // 0 for a "?" the file holds itself, and for any other piece.
+  char32_t Substituted(std::string_view piece, std::size_t index) const;
 
   // A longer value is cut after this many characters.
   static constexpr std::size_t kMaxValueSize = 2047;
@@ -84,8 +101,11 @@ class IniFile {
   const Entry* Find(std::string_view section, std::string_view key) const;
 
   std::string text_;
+  TextEncoding encoding_ = TextEncoding::kCp1251;
+  std::vector<cp1251::Substitution> substituted_;
   std::vector<Section> sections_;
   std::vector<StrayLine> stray_lines_;
+  bool has_comments_ = false;
 };
 
 #endif  // STAFFPLAN_PLATFORM_INI_FILE_H_

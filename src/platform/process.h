@@ -21,6 +21,21 @@ std::vector<std::string> CommandLineArguments();
 // "\r" and erases it on "\x1b[K".
 bool StderrIsTerminal();
 
+// The width of the terminal on standard error, in columns; 0 when standard
+// error is no terminal or the terminal does not tell.
+int StderrColumns();
+
+// What to do when Ctrl+C or a request to terminate ends the run (SIGINT,
+// SIGTERM, SIGHUP; on Windows the console's Ctrl+C, Ctrl+Break and close):
+// the cleanups run, then the note is written to standard error, and the
+// process ends as the signal ends it, with the same status. Cleanups run in
+// a signal handler: only async-signal-safe calls. A signal the run was
+// started with ignored stays ignored.
+using InterruptCleanup = void (*)();
+void OnInterrupt(InterruptCleanup cleanup);
+// The note's bytes (at most 255); empty: no note.
+void SetInterruptNote(std::string_view bytes) noexcept;
+
 // Writes the bytes to standard error as they are, unbuffered, so that they
 // come before anything the process writes after; gives up on the first
 // failure, since nothing could report it. Never throws.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/interrupt.h"
 #include "platform/process.h"
 #include "platform/wide_text_windows.h"
 
@@ -28,8 +29,9 @@ void RestoreConsole() {
 }
 
 // Ctrl+C, Ctrl+Break or a closed console end the process without running
-// atexit; the console is put back here first.
+// atexit; the run's note is written and the console put back here first.
 BOOL WINAPI OnConsoleControl(DWORD /*event*/) {
+  RunInterruptActions();
   RestoreConsole();
   return FALSE;  // the next handler, and at last the system, ends the process
 }
@@ -54,7 +56,20 @@ void PrepareProcess() {
   }
   if (g_saved_output_cp == 0 && !g_error_mode_changed) return;
   std::atexit(RestoreConsole);
+  InstallInterruptHandler();
+}
+
+void InstallInterruptHandler() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+int StderrColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
 bool StderrIsTerminal() {

@@ -4,10 +4,27 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/cp1251.h"
+
+enum class TextEncoding { kCp1251, kUtf8, kUtf16 };
+
+struct DecodedText {
+  std::string text;       // windows-1251
+  TextEncoding encoding;  // what the bytes were taken for
+  // The '?'s of text that stand for characters windows-1251 lacks, so that a
+  // message can name what the file really holds.
+  std::vector<cp1251::Substitution> substituted;
+};
 
 // A UTF-8 byte-order mark means UTF-8, a UTF-16 mark UTF-16 of that byte
 // order; without a mark, valid UTF-8 holding a non-ASCII character is UTF-8,
 // and everything else is taken as windows-1251 already.
+DecodedText DecodeText(std::string_view raw);
 std::string DecodeToCp1251(std::string_view raw);
+
+// True for valid UTF-8 with at least one multi-byte character.
+bool LooksLikeUtf8(std::string_view bytes);
 
 #endif  // STAFFPLAN_PLATFORM_TEXT_DECODE_H_

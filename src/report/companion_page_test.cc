@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -142,6 +143,33 @@ TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
         EXPECT_DOUBLE_EQ(mark->DoubleAttribute("cy"), lowest);
       }
     }
+  }
+}
+
+// The shaded runs of near-best counts cover those counts' marks, from the
+// first count of each run to its last, and no other count's.
+TEST(CompanionPage, NearBestShadingCoversExactlyTheNearBestCounts) {
+  TRunStats stats = ShapedStats(kExample);  // counts 8 to 20
+  for (TCountStats& c : stats.Counts) {
+    c.NearBest = c.Drivers == 8 || (c.Drivers >= 14 && c.Drivers <= 17) || c.Drivers == 19;
+  }
+  std::vector<XMLDocument> docs;
+  const ParsedCharts charts =
+      ParseCharts(CompanionPageHtml(ShapedScenario(kExample, "r"), stats), docs);
+  std::vector<std::pair<double, double>> shaded;
+  ForEachElement(docs.at(0).RootElement(), [&shaded](const XMLElement& e) {
+    if (!HasClass(e, "near-best")) return;
+    const double x = e.DoubleAttribute("x");
+    shaded.emplace_back(x, x + e.DoubleAttribute("width"));
+  });
+  EXPECT_EQ(shaded.size(), 3u);
+  ASSERT_EQ(charts.marks.size(), stats.Counts.size());
+  for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
+    const double cx = charts.marks[i]->DoubleAttribute("cx");
+    const bool covered = std::any_of(shaded.begin(), shaded.end(), [cx](const auto& run) {
+      return run.first < cx && cx < run.second;
+    });
+    EXPECT_EQ(covered, stats.Counts[i].NearBest) << stats.Counts[i].Drivers;
   }
 }
 

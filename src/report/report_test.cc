@@ -332,7 +332,9 @@ TEST(Report, TotalsFromThePairsGiveTheDayByDayReport) {
 // Every number of this report has one digit, so its least size is its size;
 // a fixed text left out of the bound, or counted twice, shows.
 TEST(ReportSizeFloor, IsTheSizeOfAReportOfOneDigitNumbers) {
-  for (const char* tables : {"Выводить таблицы=1", "Выводить таблицы=0"}) {
+  // Only 1 writes the weekly tables; 2 and -1 leave them out like 0.
+  for (const char* tables :
+       {"Выводить таблицы=1", "Выводить таблицы=0", "Выводить таблицы=2", "Выводить таблицы=-1"}) {
     SCOPED_TRACE(tables);
     TempDir dir;
     const TScenario scenario = Scenario(

@@ -708,6 +708,10 @@ TEST(RunSimulation, ValuesBeyond64BitsRaiseOverflow) {
       {"negative supply, penalty", 0, 0, kInt32Min, 1, 0, 0, kInt32Max},
       // each week fits, two do not
       {"total cost", 500000000, 0, 0, 2, kInt32Max, 0, 0},
+      // every supply covers every shortage, so nothing is unserved: a bound
+      // that let the surplus supply cancel the hired drivers' pay would
+      // take this for safe, yet two weeks of hired pay leave 64 bits
+      {"supply above every shortage", 0, 600000000, 2100000000, 52, 0, 2100000000, 2100000000},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.label);

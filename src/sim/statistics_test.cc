@@ -332,6 +332,12 @@ TEST(RunStatsAccumulator, SuggestsWeeksFromThePairedVarianceOfTheRunnerUp) {
   const double z = NormalQuantile(0.975);
   ASSERT_TRUE(stats.SuggestedWeeks);
   EXPECT_EQ(*stats.SuggestedWeeks, static_cast<int64_t>(std::ceil(z * z * (16.0 / 3) / 4)));
+  // Counts 1 and 2 tie as runner-up: the smaller one is taken. Count 2's gap
+  // never varies, so taking it would suggest the least, 2 weeks.
+  const TRunStats tie = FromBatches(
+      0, {{1, 100, 100, 102}, {1, 100, 104, 102}, {1, 100, 100, 102}, {1, 100, 104, 102}});
+  ASSERT_TRUE(tie.SuggestedWeeks);
+  EXPECT_EQ(*tie.SuggestedWeeks, *stats.SuggestedWeeks);
 
   // A gap below 0.1 % of the best's total (20000): practically equal.
   const TRunStats equal = FromBatches(0, {{1, 10000, 10019}, {1, 10000, 10000}});
@@ -341,6 +347,29 @@ TEST(RunStatsAccumulator, SuggestsWeeksFromThePairedVarianceOfTheRunnerUp) {
   // At 0.1 % exactly they are not.
   const TRunStats apart = FromBatches(0, {{1, 10000, 10020}, {1, 10000, 10000}});
   EXPECT_TRUE(apart.SuggestedWeeks);
+}
+
+// Only a count dearer than the best is told apart, so the test is one-sided:
+// its gap is set against the 95 % point of t, not the 97.5 % one. The gap
+// alternates a and b over four weeks: gap / se = (a + b) / 2 * sqrt(12) / (a - b).
+TEST(RunStatsAccumulator, NearBestIsAOneSidedTest) {
+  const double one_sided = StudentTQuantile(0.95, 3);   // 2.353
+  const double two_sided = StudentTQuantile(0.975, 3);  // 3.182
+  const struct {
+    int64_t a, b;
+    bool near_best;
+  } kCases[] = {
+      {11, 1, true},   // 2.08 standard errors
+      {13, 3, false},  // 2.77
+  };
+  for (const auto& c : kCases) {
+    const double ratio = (c.a + c.b) / 2.0 * std::sqrt(12.0) / static_cast<double>(c.a - c.b);
+    ASSERT_EQ(ratio < one_sided, c.near_best);
+    ASSERT_LT(ratio, two_sided);
+    const TRunStats stats = FromBatches(
+        0, {{1, 100, 100 + c.a}, {1, 100, 100 + c.b}, {1, 100, 100 + c.a}, {1, 100, 100 + c.b}});
+    EXPECT_EQ(stats.Counts[1].NearBest, c.near_best) << c.a << ", " << c.b;
+  }
 }
 
 TEST(RunStatsAccumulator, RefusesBatchesThatDoNotMatchTheRun) {

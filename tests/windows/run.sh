@@ -288,10 +288,11 @@ status=0
 (cd "$dir" && timeout 120 "$wine" "$exe" long.ini >"$dir/stdout" 2>"$dir/stderr") || status=$?
 expect_status 1
 prefix="staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\"."
-prefix+=" Not enough free space: the report needs at least 22828000002970 bytes, "
+prefix+=" Not enough free space: the report needs at least 22828.0 GB (22828000002970 bytes), "
 got=$(cat "$dir/stderr")
 free=${got#"$prefix"}
-free=${free%" bytes are free."}
+free=${free%" bytes) are free."}
+free=${free##*"("}
 if [[ $free == "$got" || ! $free =~ ^[0-9]+$ ]]; then
   fail "standard error: [$got]"
 elif ((free > df_free + (256 << 20) || free + (256 << 20) < df_free)); then
@@ -312,6 +313,26 @@ cp "$root/examples/scenario.ini" "$dir/"
 run_both --seed x scenario.ini
 expect_status 2
 [[ ! -e $dir/output.htm ]] || fail "a report was written"
+end
+
+# Names that reach one file are found by the file's identity on the volume:
+# Windows finds a name in any letter case, as it finds a hard link.
+begin "names of one file are refused before anything is touched" clash
+scenario "$dir/s.ini" "Имя файла=S.INI"
+cp "$dir/s.ini" "$dir/before.ini"
+run_win s.ini
+expect_status 1
+expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/S.INI")\". It is also the scenario file."
+expect_same "$dir/before.ini" "$dir/s.ini"
+echo older >"$dir/a.csv"
+ln "$dir/a.csv" "$dir/hard.html"
+for page in A.CSV hard.html; do
+  run_win --summary a.csv --html "$page" before.ini
+  expect_status 2
+  [[ $(head -n1 "$dir/stderr") == "staffplan: error: --summary 'a.csv' and --html '$page' are one file; give each its own" ]] ||
+    fail "standard error: $(cat "$dir/stderr")"
+done
+[[ $(cat "$dir/a.csv") == older && ! -e $dir/output.htm ]] || fail "a file was touched"
 end
 
 # The reason comes from the system on each side, in the same words.
@@ -360,6 +381,30 @@ expect_same "$dir/linux-stdout" "$dir/stdout"
 run_both --lang ru --seed many scenario.ini
 expect_status 2
 grep -q "нужно целое число" "$dir/stderr" || fail "the usage error is not Russian: $(cat "$dir/stderr")"
+end
+
+begin "--init from records writes the Linux build's file" init
+cp "$root/examples/history.csv" "$dir/"
+run_linux --init plan.ini --history history.csv
+linux_status=$status
+mv "$dir/plan.ini" "$dir/linux-plan.ini"
+mv "$dir/stderr" "$dir/linux-stderr"
+run_win --init plan.ini --history history.csv
+[[ $status == "$linux_status" ]] || fail "exit status $status, the Linux build's $linux_status"
+expect_status 0
+expect_same "$dir/linux-stderr" "$dir/stderr"
+expect_same "$dir/linux-plan.ini" "$dir/plan.ini"
+[[ ! -s $dir/stdout ]] || fail "standard output not empty"
+expect_no_temporary
+end
+
+begin "--init never writes over a file" init-taken
+printf 'old' >"$dir/plan.ini"
+run_win --init plan.ini
+expect_status 2
+expect_stderr "staffplan: error: 'plan.ini' already exists; --init never writes over a file: give a new name, or move the old file away first"
+[[ $(cat "$dir/plan.ini") == old ]] || fail "plan.ini changed"
+expect_no_temporary
 end
 
 # Wine gives a terminal a console of the run's own, without a window. Wine

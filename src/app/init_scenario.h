@@ -1,0 +1,35 @@
+// --init: a new scenario file for the user to fill in or to run as it is,
+// its tables counted from the planner's records (--history) and its costs
+// and options taken from an older scenario (--base) when given.
+#ifndef STAFFPLAN_APP_INIT_SCENARIO_H_
+#define STAFFPLAN_APP_INIT_SCENARIO_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/diagnostics.h"
+#include "app/history_records.h"
+#include "app/scenario_writer.h"
+
+// What the new file will hold; with an error among the diagnostics there is
+// no file to write.
+struct InitDraft {
+  ScenarioDraft draft;
+  HistoryTables history;  // with records
+  std::vector<Diagnostic> diagnostics;
+  bool ok = false;
+};
+
+// The draft from the records' bytes, history_path naming them in messages
+// (empty: no records, the example's tables), and the base scenario's path
+// (empty: the example's costs and options).
+InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
+                        const std::string& base_path);
+
+// The whole mode: returns the exit status, 0 when the file was written, 1
+// when the records or the base give no scenario, 2 when the name is taken.
+int InitScenario(const Options& options);
+
+#endif  // STAFFPLAN_APP_INIT_SCENARIO_H_
