@@ -381,6 +381,15 @@ expect_same "$dir/linux-stdout" "$dir/stdout"
 run_both --lang ru --seed many scenario.ini
 expect_status 2
 grep -q "нужно целое число" "$dir/stderr" || fail "the usage error is not Russian: $(cat "$dir/stderr")"
+# The summary of --init counts its days in Russian on both builds.
+cp "$root/examples/history.csv" "$dir/"
+run_linux --lang ru --init plan.ini --history history.csv
+mv "$dir/stderr" "$dir/linux-stderr"
+rm "$dir/plan.ini"
+run_win --lang ru --init plan.ini --history history.csv
+expect_status 0
+expect_same "$dir/linux-stderr" "$dir/stderr"
+grep -q "112 дней с 2024-01-08 по 2024-04-28" "$dir/stderr" || fail "the summary is not Russian: $(cat "$dir/stderr")"
 end
 
 begin "--init from records writes the Linux build's file" init
