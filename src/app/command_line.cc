@@ -57,6 +57,30 @@ std::string SetHtml(std::string_view name, const std::string& value, Options& op
   return "";
 }
 
+// A plain decimal from 0 to 100 with at most 9 decimals, as a fraction.
+std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
+  int64_t numerator = 0, denominator = 1;
+  bool digits = false, point = false;
+  for (const char c : value) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9' && numerator <= 100 * denominator && denominator < 1000000000) {
+      numerator = numerator * 10 + (c - '0');
+      if (point) denominator *= 10;
+      digits = true;
+    } else {
+      digits = false;
+      break;
+    }
+  }
+  if (!digits || numerator > 100 * denominator) {
+    return Cat({name, " needs a percentage from 0 to 100 (such as 0.1), not '", value, "'"});
+  }
+  options.tolerance_numerator = numerator;
+  options.tolerance_denominator = denominator;
+  return "";
+}
+
 struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
@@ -69,6 +93,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--check", &Options::check, nullptr},       {"-q", "--quiet", &Options::quiet, nullptr},
     {"-v", "--verbose", &Options::verbose, nullptr}, {"", "--seed", nullptr, SetSeed},
     {"", "--summary", nullptr, SetSummary},          {"", "--html", nullptr, SetHtml},
+    {"", "--tolerance", nullptr, SetTolerance},
 };
 
 const KnownOption* FindOption(std::string_view name) {
@@ -164,12 +189,15 @@ Options (before or after SCENARIO.ini; -- ends them):
       --check       read and judge the scenario and print every diagnostic;
                     create no file, simulate nothing
   -q, --quiet       print no warnings (errors stay)
-  -v, --verbose     print the best count, its daily cost with a 95 % interval
-                    and the seed on standard error
+  -v, --verbose     print the best count, its daily cost with a 95 % interval,
+                    the seed and the long-run optimum on standard error
+                    (with --check: the long-run optimum alone, at once)
       --seed N      seed the random generator; the same scenario and seed give
                     the same report
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
+      --tolerance PERCENT  counts within PERCENT of the long-run optimum's
+                    cost are practically optimal (default 0.1)
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

@@ -10,6 +10,7 @@
 #include "app/diagnostics.h"
 #include "app/error_note.h"
 #include "app/judge.h"
+#include "app/long_run.h"
 #include "app/progress.h"
 #include "app/report_room.h"
 #include "platform/checked.h"
@@ -56,13 +57,28 @@ int Run(int argc, char** argv) {
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
-  if (options.check) return judged.accepted ? 0 : 1;
   const TScenario& scenario = judged.scenario;
+  const TTolerance tolerance{options.tolerance_numerator, options.tolerance_denominator};
+  if (options.check) {
+    // The fast way to the long-run answer: nothing drawn, nothing written.
+    if (judged.accepted && options.verbose) {
+      RequireMemory(LongRunMemoryNeed(scenario));
+      if (const std::optional<TLongRun> truth = AnalyseScenario(scenario, tolerance)) {
+        WarnAboutTheScenario(scenario, *truth);
+        WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
+      }
+    }
+    return judged.accepted ? 0 : 1;
+  }
   if (!judged.accepted) {
     WriteErrorNote(scenario.ReportFileName);
     return 1;
   }
+  RequireMemory(LongRunMemoryNeed(scenario));
+  const std::optional<TLongRun> truth = AnalyseScenario(scenario, tolerance);
+  if (truth) WarnAboutTheScenario(scenario, *truth);
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
+  extras.long_run = truth ? &*truth : nullptr;
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -105,6 +121,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   hooks.progress = [&](double share) { progress.Update(share, tables ? report.Size() : 0); };
   RunSimulation(s, start, data_table, hooks);
   SelectBest(data_table, best_drivers, best_cost);
+  if (extras != nullptr && extras->long_run != nullptr) {
+    progress.Clear();
+    WarnAboutTheBest(s, *extras->long_run, best_drivers);
+  }
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
   if (!statistics) {
@@ -112,12 +132,16 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     return;
   }
   // The same days again, in batches of weeks, for the confidence figures.
-  const TRunStats stats = GatherRunStats(
+  TRunStats stats = GatherRunStats(
       extras->seed, s.WeekCount, data_table, best_drivers,
       [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
         SimulateBatches(s, *extras->start, batch_count, consume, splits);
       });
   progress.Clear();
+  if (extras->long_run != nullptr) {
+    stats.LongRun = extras->long_run;
+    stats.SuggestedWeeks = extras->long_run->SuggestedWeeks;
+  }
   if (summary) {
     if (EndsWithJson(extras->summary_path)) {
       WriteSummaryJson(s, stats, *summary);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/random.h"
+#include "sim/exact_analysis.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
 
@@ -15,11 +16,12 @@ int RunProgram(int argc, char** argv) noexcept;
 
 // What a run writes besides the report, all of it optional.
 struct RunExtras {
-  const Xoshiro256* start = nullptr;  // the generator the days were drawn from
-  uint64_t seed = 0;                  // the seed it was made from, for the record
-  std::string summary_path;           // UTF-8; ".json" or else CSV
-  std::string html_path;              // UTF-8; the companion page
-  bool verbose = false;               // the answer on standard error at the end
+  const Xoshiro256* start = nullptr;   // the generator the days were drawn from
+  uint64_t seed = 0;                   // the seed it was made from, for the record
+  std::string summary_path;            // UTF-8; ".json" or else CSV
+  std::string html_path;               // UTF-8; the companion page
+  bool verbose = false;                // the answer on standard error at the end
+  const TLongRun* long_run = nullptr;  // the scenario's long run, when it could be had
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
 };
 
