@@ -189,15 +189,15 @@ Options (before or after SCENARIO.ini; -- ends them):
       --check       read and judge the scenario and print every diagnostic;
                     create no file, simulate nothing
   -q, --quiet       print no warnings (errors stay)
-  -v, --verbose     print the best count, its daily cost with a 95 % interval,
-                    the seed and the long-run optimum on standard error
-                    (with --check: the long-run optimum alone, at once)
+  -v, --verbose     print the best count, its daily cost with a 95 % interval
+                    and the seed on standard error, then the long-run optimum
+                    (with --check: the long-run line alone, nothing simulated)
       --seed N      seed the random generator; the same scenario and seed give
                     the same report
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
-      --tolerance PERCENT  counts within PERCENT of the long-run optimum's
-                    cost are practically optimal (default 0.1)
+      --tolerance PERCENT  counts within PERCENT of the long-run optimum's cost
+                    are practically optimal (default 0.1; 0 to 100)
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

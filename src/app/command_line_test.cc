@@ -175,6 +175,9 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
            "write per-count statistics to FILE (.csv or .json)",
            "--html FILE",
            "write a companion page with a chart to FILE (UTF-8 HTML)",
+           "--tolerance PERCENT",
+           "counts within PERCENT of the long-run optimum's cost are practically optimal "
+           "(default 0.1; 0 to 100)",
            "-- ends them",
            "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
            "that does not convert, or another failure; 2 usage error.",

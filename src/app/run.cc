@@ -74,10 +74,13 @@ int Run(int argc, char** argv) {
     WriteErrorNote(scenario.ReportFileName);
     return 1;
   }
-  RequireMemory(LongRunMemoryNeed(scenario));
-  const std::optional<TLongRun> truth = AnalyseScenario(scenario, tolerance);
-  if (truth) WarnAboutTheScenario(scenario, *truth);
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
+  // The long run goes with the statistics: a plain run stays silent on success.
+  std::optional<TLongRun> truth;
+  if (extras.Wanted()) {
+    RequireMemory(LongRunMemoryNeed(scenario));
+    truth = AnalyseScenario(scenario, tolerance);
+  }
   extras.long_run = truth ? &*truth : nullptr;
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
@@ -121,10 +124,6 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   hooks.progress = [&](double share) { progress.Update(share, tables ? report.Size() : 0); };
   RunSimulation(s, start, data_table, hooks);
   SelectBest(data_table, best_drivers, best_cost);
-  if (extras != nullptr && extras->long_run != nullptr) {
-    progress.Clear();
-    WarnAboutTheBest(s, *extras->long_run, best_drivers);
-  }
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
   if (!statistics) {
@@ -154,6 +153,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     page->Commit();
   }
   report.Save();
+  if (extras->long_run != nullptr) {
+    WarnAboutTheScenario(s, *extras->long_run);
+    WarnAboutTheBest(s, *extras->long_run, best_drivers);
+  }
   if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
 }
 

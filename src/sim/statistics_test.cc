@@ -304,6 +304,9 @@ TEST(RunStatsAccumulator, SuggestsWeeksFromThePairedVarianceOfTheRunnerUp) {
   // At 0.1 % exactly they are not.
   const TRunStats apart = FromBatches(0, {{1, 10000, 10020}, {1, 10000, 10000}});
   EXPECT_TRUE(apart.SuggestedWeeks);
+  // A gap far above its spread would need under one week: never fewer than 2.
+  const TRunStats clear = FromBatches(0, {{1, 100, 200, 300}, {1, 100, 201, 300}});
+  EXPECT_EQ(clear.SuggestedWeeks, 2);
 }
 
 TEST(RunStatsAccumulator, RefusesBatchesThatDoNotMatchTheRun) {
