@@ -36,7 +36,7 @@ std::string Weeks(int64_t n) {
 long double CostOutside(const ExactAnalysis& analysis, const TScenario& s, int64_t drivers) {
   long double cost = 0;
   analysis.Sweep(CostsOf(s), drivers, drivers,
-                 [&cost](const TLongRunCount& count) { cost = count.PerDay.Cost(); });
+                 [&cost](const TLongRunCount& count) { cost = count.Cost(); });
   return cost;
 }
 
@@ -111,9 +111,9 @@ void WarnAboutRareDays(const TScenario& s, const TLongRun& truth) {
   long double least = 0;
   usual.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& count) {
     const auto i = static_cast<std::size_t>(count.Drivers - s.MinDrivers);
-    if (i == 0 || count.PerDay.Cost() < least) {
+    if (i == 0 || count.Cost() < least) {
       best = i;
-      least = count.PerDay.Cost();
+      least = count.Cost();
     }
   });
   if (truth.PracticallyOptimal[best]) return;

@@ -168,6 +168,8 @@ void ExactAnalysis::SweepAs(const TUnitCosts& costs, int64_t first, int64_t last
   const long double per_day = 1.0L / denominator_ld_;
   std::size_t next = 0;
   TLongRunCount count;
+  count.Exact = std::is_same_v<T, __int128>;
+  count.Denominator = count.Exact ? denominator_ : 1;
   count.Demand = static_cast<long double>(demand_sum) * per_day;
   for (int64_t n = first;; ++n) {
     for (; next < hinges_.size() && hinges_[next].position <= n; ++next) {
@@ -180,30 +182,42 @@ void ExactAnalysis::SweepAs(const TUnitCosts& costs, int64_t first, int64_t last
         PriceSums<T>(costs, days, demand_sum, T(n), shortage_sum - T(n) * shortage_weight,
                      unserved_sum - T(n) * unserved_weight + unserved_floor);
     count.Drivers = n;
-    if constexpr (std::is_same_v<T, __int128>) count.Sums = sums;
-    count.PerDay = {static_cast<long double>(sums.DriverPay) * per_day,
-                    static_cast<long double>(sums.HiredPay) * per_day,
-                    static_cast<long double>(sums.PenaltyPay) * per_day,
-                    static_cast<long double>(sums.ServedPermanent) * per_day,
-                    static_cast<long double>(sums.ServedHired) * per_day,
-                    static_cast<long double>(sums.Unserved) * per_day};
+    if constexpr (std::is_same_v<T, __int128>) {
+      count.Sums = sums;
+    } else {
+      count.Approx = {sums.DriverPay * per_day,   sums.HiredPay * per_day,
+                      sums.PenaltyPay * per_day,  sums.ServedPermanent * per_day,
+                      sums.ServedHired * per_day, sums.Unserved * per_day};
+    }
     out(count);
     if (n == last) break;
   }
 }
 
+TPriced<long double> TLongRunCount::PerDay() const {
+  if (!Exact) return Approx;
+  const long double d = ToLd(Denominator);
+  return {ToLd(Sums.DriverPay) / d,       ToLd(Sums.HiredPay) / d,    ToLd(Sums.PenaltyPay) / d,
+          ToLd(Sums.ServedPermanent) / d, ToLd(Sums.ServedHired) / d, ToLd(Sums.Unserved) / d};
+}
+
+long double TLongRunCount::Cost() const {
+  return Exact ? ToLd(Sums.Cost()) / ToLd(Denominator) : Approx.Cost();
+}
+
 void ExactAnalysis::SweepSpread(const TUnitCosts& costs, int64_t first, int64_t last,
                                 int64_t reference,
-                                const std::function<void(const TLongRunSpread&)>& out) const {
+                                const std::function<void(const TLongRunSpread&)>& out,
+                                bool own) const {
   if (!possible_ || first > last) return;
   const long double bound = CostBound(costs, std::min(first, reference), std::max(last, reference));
   const long double weights =
       std::max(static_cast<long double>(weekday_.total), static_cast<long double>(sunday_.total)) *
       demand_.total;
   if (weights * 64 * bound * bound < kExactLimit) {
-    SpreadAs<__int128>(costs, first, last, reference, out);
+    SpreadAs<__int128>(costs, first, last, reference, out, own);
   } else {
-    SpreadAs<long double>(costs, first, last, reference, out);
+    SpreadAs<long double>(costs, first, last, reference, out, own);
   }
 }
 
@@ -215,7 +229,8 @@ void ExactAnalysis::SweepSpread(const TUnitCosts& costs, int64_t first, int64_t 
 template <class T>
 void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last,
                              int64_t reference,
-                             const std::function<void(const TLongRunSpread&)>& out) const {
+                             const std::function<void(const TLongRunSpread&)>& out,
+                             bool own) const {
   struct Sums {
     T w{}, a{}, aa{}, ab{}, b{}, bb{}, d{}, dd{}, db{};
   };
@@ -260,9 +275,10 @@ void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t las
   std::size_t next = 0;
   // Hinges at or below first are already off.
   while (next < hinges_.size() && hinges_[next].position <= first) ++next;
-  const auto variance = [](const Sums& s, T m) {
-    const T m1 = s.a + m * s.b, m2 = s.aa + T(2) * m * s.ab + m * m * s.bb;
+  const auto variance = [own](const Sums& s, T m) {
     const T d1 = s.d + m * s.b, d2 = s.dd + T(2) * m * s.db + m * m * s.bb;
+    if (!own) return std::pair<long double, long double>{0, Variance(s.w, d1, d2)};
+    const T m1 = s.a + m * s.b, m2 = s.aa + T(2) * m * s.ab + m * m * s.bb;
     return std::pair<long double, long double>{Variance(s.w, m1, m2), Variance(s.w, d1, d2)};
   };
   for (int64_t n = first;; ++n) {
@@ -375,7 +391,7 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
     if (run.Exact) {
       run.CostSums.push_back(count.Sums.Cost());
     } else {
-      run.Costs.push_back(count.PerDay.Cost());
+      run.Costs.push_back(count.Approx.Cost());
     }
   });
   for (std::size_t i = 1; i < counts; ++i) {
@@ -399,14 +415,17 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
   // more than the optimum's on the same days; each W-week difference is
   // taken as normal, with the exact weekly mean and variance.
   std::vector<double> ratios;
-  analysis.SweepSpread(costs, s.MinDrivers, s.MaxDrivers, run.OptimumDrivers(),
-                       [&](const TLongRunSpread& spread) {
-                         const auto i = static_cast<std::size_t>(spread.Drivers - run.First);
-                         if (run.PracticallyOptimal[i]) return;
-                         const long double mean = kDaysPerWeek * run.DiffVsOptimum(i);
-                         const long double sd = std::sqrt(std::max(spread.DiffWeekVariance, 0.0L));
-                         ratios.push_back(sd > 0 ? static_cast<double>(mean / sd) : kInfinity);
-                       });
+  ratios.reserve(counts);
+  analysis.SweepSpread(
+      costs, s.MinDrivers, s.MaxDrivers, run.OptimumDrivers(),
+      [&](const TLongRunSpread& spread) {
+        const auto i = static_cast<std::size_t>(spread.Drivers - run.First);
+        if (run.PracticallyOptimal[i]) return;
+        const long double mean = kDaysPerWeek * run.DiffVsOptimum(i);
+        const long double sd = std::sqrt(std::max(spread.DiffWeekVariance, 0.0L));
+        ratios.push_back(sd > 0 ? static_cast<double>(mean / sd) : kInfinity);
+      },
+      false);
   run.SuggestedWeeks = WeeksForRisk(ratios, kWeeksRisk);
   return run;
 }

@@ -31,13 +31,22 @@
 // frequency before them took away. They add up to MaxIndex() + 1.
 std::vector<int64_t> IndexCounts(const TFreqTable& table);
 
-// One count's expected day: numerators over Denominator() when the analysis
-// is exact, and the same as long double figures per day always.
+// One count's expected day: numerators over a denominator when the analysis
+// is exact, else long double figures per day. The per-day figures are
+// formed on request, as converting 128-bit numbers costs more than the
+// sweep itself.
 struct TLongRunCount {
   int64_t Drivers = 0;
-  TPriced<__int128> Sums;       // meaningful when exact
-  TPriced<long double> PerDay;  // expected money and orders per day
+  bool Exact = true;
+  TPriced<__int128> Sums;  // when Exact: numerators over Denominator
+  __int128 Denominator = 1;
+  TPriced<long double> Approx;  // when not Exact: per day
   long double Demand = 0;       // expected orders per day
+
+  // Expected money and orders per day.
+  TPriced<long double> PerDay() const;
+  // Expected cost per day.
+  long double Cost() const;
 };
 
 // The spread of one count's weeks (6 weekdays and a Sunday, independent).
@@ -67,9 +76,10 @@ class ExactAnalysis {
   // Calls out for the counts first..last in ascending order.
   void Sweep(const TUnitCosts& costs, int64_t first, int64_t last,
              const std::function<void(const TLongRunCount&)>& out) const;
-  // The same for the spread, the differences against the count reference.
+  // The same for the spread, the differences against the count reference;
+  // without own, WeekVariance is left 0 (half the work).
   void SweepSpread(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
-                   const std::function<void(const TLongRunSpread&)>& out) const;
+                   const std::function<void(const TLongRunSpread&)>& out, bool own = true) const;
 
   // A table's distinct drawable values and how many draw indices give each.
   struct Values {
@@ -110,7 +120,7 @@ class ExactAnalysis {
                const std::function<void(const TLongRunCount&)>& out) const;
   template <class T>
   void SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
-                const std::function<void(const TLongRunSpread&)>& out) const;
+                const std::function<void(const TLongRunSpread&)>& out, bool own) const;
   // A bound on the magnitude of any day's cost for the counts first..last.
   long double CostBound(const TUnitCosts& costs, int64_t first, int64_t last) const;
 

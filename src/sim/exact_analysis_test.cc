@@ -219,7 +219,7 @@ TEST(ExactAnalysis, MeansAgreeWithALongSimulation) {
   const ExactAnalysis analysis(s);
   std::vector<long double> means, variances;
   analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers,
-                 [&](const TLongRunCount& c) { means.push_back(c.PerDay.Cost()); });
+                 [&](const TLongRunCount& c) { means.push_back(c.Cost()); });
   analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, s.MinDrivers,
                        [&](const TLongRunSpread& c) { variances.push_back(c.WeekVariance); });
   ASSERT_EQ(means.size(), totals.size());
