@@ -331,4 +331,36 @@ TEST(LongRun, SuggestedWeeksKeepTheirPromise) {
   }
 }
 
+// Frequencies scaled by one factor draw the same values as often, so a
+// scenario too wide for exact sums must give the long double figures of its
+// small twin.
+TEST(LongRun, BeyondExactSumsGivesTheNearestLongDoubleFigures) {
+  const TScenario small = Scenario(Table({{3, 2}, {5, 1}, {8, 3}}), Table({{0, 1}, {2, 2}}),
+                                   Table({{1, 3}, {4, 1}}), 0, 9, {100000, 150000, 4000000});
+  constexpr int32_t kScale = 2000000000;
+  const auto scaled = [](const TFreqTable& table) {
+    TFreqTable out;
+    for (const TFreqEntry& e : table.Entries) {
+      for (int32_t k = 0; k < e.Freq; ++k) out.Add(e.Value, kScale);
+    }
+    return out;
+  };
+  TScenario wide = small;
+  wide.DemandTable = scaled(small.DemandTable);
+  wide.WeekdaySupply = scaled(small.WeekdaySupply);
+  wide.WeekendSupply = scaled(small.WeekendSupply);
+  const TLongRun exact = AnalyseLongRun(ExactAnalysis(small), small, CostsOf(small), {});
+  const TLongRun approx = AnalyseLongRun(ExactAnalysis(wide), wide, CostsOf(wide), {});
+  ASSERT_TRUE(exact.Exact);
+  ASSERT_FALSE(approx.Exact);
+  EXPECT_EQ(approx.Optimum, exact.Optimum);
+  EXPECT_EQ(approx.PracticallyOptimal, exact.PracticallyOptimal);
+  EXPECT_EQ(approx.SuggestedWeeks, exact.SuggestedWeeks);
+  for (std::size_t i = 0; i < exact.size(); ++i) {
+    EXPECT_NEAR(static_cast<double>(approx.DayCost(i)), static_cast<double>(exact.DayCost(i)),
+                1e-9 * std::fabs(static_cast<double>(exact.DayCost(i))))
+        << i;
+  }
+}
+
 }  // namespace
