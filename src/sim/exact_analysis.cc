@@ -366,7 +366,7 @@ std::optional<int64_t> WeeksForRisk(const std::vector<double>& ratios, double ri
   // risk_at falls as the weeks grow: bisect for the least W within the risk.
   // risk_at(low) > risk (or low = 0), risk_at(high) <= risk
   int64_t low = lowest >= 1 ? static_cast<int64_t>(lowest) : 0,
-          high = std::max<int64_t>(1, 2 * low);
+          high = low > INT64_MAX / 2 ? INT64_MAX : std::max<int64_t>(1, 2 * low);
   while (risk_at(static_cast<double>(high)) > risk) {
     low = high;
     high = high > INT64_MAX / 2 ? INT64_MAX : high * 2;
