@@ -99,6 +99,30 @@ std::string CheckInitCombination(const Options& options) {
   return "";
 }
 
+// A plain decimal from 0 to 100 with at most 9 decimals, as a fraction.
+std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
+  int64_t numerator = 0, denominator = 1;
+  bool digits = false, point = false;
+  for (const char c : value) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9' && numerator <= 100 * denominator && denominator < 1000000000) {
+      numerator = numerator * 10 + (c - '0');
+      if (point) denominator *= 10;
+      digits = true;
+    } else {
+      digits = false;
+      break;
+    }
+  }
+  if (!digits || numerator > 100 * denominator) {
+    return Cat({name, " needs a percentage from 0 to 100 (such as 0.1), not '", value, "'"});
+  }
+  options.tolerance_numerator = numerator;
+  options.tolerance_denominator = denominator;
+  return "";
+}
+
 struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
@@ -120,6 +144,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--init", nullptr, SetInit},
     {"", "--history", nullptr, SetHistory},
     {"", "--base", nullptr, SetBase},
+    {"", "--tolerance", nullptr, SetTolerance},
 };
 // clang-format on
 
@@ -257,7 +282,8 @@ Options (before or after SCENARIO.ini; -- ends them):
                     create no file, simulate nothing
   -q, --quiet       print no warnings (errors stay)
   -v, --verbose     print the best count, its daily cost with a 95 % interval
-                    and the seed on standard error
+                    and the seed on standard error, then the long-run optimum
+                    (with --check: the long-run line alone, nothing simulated)
       --strict      end the run before any file is touched if there is a
                     warning (--check: status 1)
       --seed N      seed the random generator; the same scenario and seed give
@@ -267,6 +293,8 @@ Options (before or after SCENARIO.ini; -- ends them):
       --init FILE   write a new scenario to FILE (never over a file) and exit
       --history RECORDS  with --init: count the tables from a CSV of days
       --base SCENARIO    with --history: costs and options from SCENARIO
+      --tolerance PERCENT  counts within PERCENT of the long-run optimum's cost
+                    are practically optimal (default 0.1; 0 to 100)
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

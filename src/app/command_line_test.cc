@@ -194,7 +194,7 @@ std::string Flatten(std::string text) {
 
 TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
   const std::string help = HelpText();
-  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 25);
+  EXPECT_LE(std::count(help.begin(), help.end(), '\n'), 30);
   std::ifstream file(STAFFPLAN_TEST_DATA "/../../doc/staffplan.1");
   ASSERT_TRUE(file) << "doc/staffplan.1";
   std::stringstream manual;
@@ -228,6 +228,9 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
            "with --init: count the tables from a CSV of days",
            "--base SCENARIO",
            "with --history: costs and options from SCENARIO",
+           "--tolerance PERCENT",
+           "counts within PERCENT of the long-run optimum's cost are practically optimal "
+           "(default 0.1; 0 to 100)",
            "-- ends them",
            "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
            "that does not convert, or another failure; 2 usage error.",
@@ -308,7 +311,12 @@ TEST(CommandLine, StrictRunsTyposAfterThePathAndBundledFlags) {
        true},
       // Bundled: quiet drops the warning, check writes nothing.
       {{"-q", "s.ini", "extra.ini"}, 0, "", false, true},
-      {{"s.ini", "extra.ini", "-qv", "--check"}, 0, "", false, false},
+      // -v is taken too: --check --verbose gives the long-run line.
+      {{"s.ini", "extra.ini", "-qv", "--check"},
+       0,
+       "staffplan: long-run optimum 5 drivers, 344 roubles a day; practically optimal 5\n",
+       false,
+       false},
   };
   for (const Case& c : cases) {
     std::string name;

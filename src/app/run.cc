@@ -13,6 +13,7 @@
 #include "app/init_scenario.h"
 #include "app/judge.h"
 #include "app/output_names.h"
+#include "app/long_run.h"
 #include "app/progress.h"
 #include "app/report_room.h"
 #include "platform/checked.h"
@@ -105,11 +106,20 @@ int Run(int argc, char** argv) {
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
+  const TScenario& scenario = judged.scenario;
+  const TTolerance tolerance{options.tolerance_numerator, options.tolerance_denominator};
   if (options.check) {
+    // The fast way to the long-run answer: nothing drawn, nothing written.
+    if (judged.accepted && options.verbose) {
+      RequireMemory(LongRunMemoryNeed(scenario));
+      if (const std::optional<TLongRun> truth = AnalyseScenario(scenario, tolerance)) {
+        WarnAboutTheScenario(scenario, *truth);
+        WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
+      }
+    }
     const bool warned = ReportWarningsOfStrictRun();
     return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
   }
-  const TScenario& scenario = judged.scenario;
   if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
     throw CreateError(clash.full_path, "It is also " + clash.with);
   }
@@ -122,6 +132,13 @@ int Run(int argc, char** argv) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
   extras.strict = options.strict;
   extras.written = &g_written;
+  // The long run goes with the statistics: a plain run stays silent on success.
+  std::optional<TLongRun> truth;
+  if (extras.Wanted()) {
+    RequireMemory(LongRunMemoryNeed(scenario));
+    truth = AnalyseScenario(scenario, tolerance);
+  }
+  extras.long_run = truth ? &*truth : nullptr;
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -150,8 +167,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
   CheckReportRoom(s);
-  // The look at the disk may have warned too.
-  if (extras != nullptr && extras->strict) StopOnWarnings();
+  // The look at the disk may have warned too, and so may the long run.
+  const bool strict = extras != nullptr && extras->strict;
+  const TLongRun* long_run = extras != nullptr ? extras->long_run : nullptr;
+  if (strict && long_run != nullptr) WarnAboutTheScenario(s, *long_run);
+  if (strict) StopOnWarnings();
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
   std::optional<FileSave> summary, page;
@@ -166,6 +186,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   hooks.progress = [&](double share) { progress.Update(share, tables ? report.Size() : 0); };
   RunSimulation(s, start, data_table, hooks);
   SelectBest(data_table, best_drivers, best_cost);
+  if (strict && long_run != nullptr) {
+    // Stopped before anything is put in place: the temporary files go.
+    WarnAboutTheBest(s, *long_run, best_drivers);
+    StopOnWarnings();
+  }
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
   if (!statistics) {
@@ -176,7 +201,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   progress.StartPhase("statistics");
   const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
   int64_t weeks_done = 0, next_step = step;
-  const TRunStats stats = GatherRunStats(
+  TRunStats stats = GatherRunStats(
       extras->seed, s.WeekCount, data_table, best_drivers,
       [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
         const auto counted = [&](int64_t weeks, std::span<const __int128> costs) {
@@ -189,6 +214,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
         SimulateBatches(s, *extras->start, batch_count, counted, splits);
       });
   progress.Clear();
+  if (extras->long_run != nullptr) {
+    stats.LongRun = extras->long_run;
+    stats.SuggestedWeeks = extras->long_run->SuggestedWeeks;
+  }
   if (summary) {
     if (EndsWithJson(extras->summary_path)) {
       WriteSummaryJson(s, stats, *summary);
@@ -203,6 +232,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     if (extras->written != nullptr) extras->written->push_back(extras->html_path);
   }
   report.Save();
+  // Told after the report is in place, so a failure's line stays the first.
+  if (!strict && long_run != nullptr) {
+    WarnAboutTheScenario(s, *long_run);
+    WarnAboutTheBest(s, *long_run, best_drivers);
+  }
   if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
 }
 

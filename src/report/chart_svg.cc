@@ -1,5 +1,7 @@
 #include "report/chart_svg.h"
 
+#include "sim/exact_analysis.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -167,6 +169,20 @@ void MeanLineSvg(std::string& out, const TChartLayout& layout, const TRunStats& 
   out += "\"/>\n";
 }
 
+// The long-run cost of every count, dashed, beside the run's means.
+void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
+  const TLongRun* run = stats.LongRun;
+  if (run == nullptr || run->size() != stats.Counts.size()) return;
+  out +=
+      "<polyline class=\"long-run\" fill=\"none\" stroke=\"#2ca02c\" stroke-width=\"1.5\" "
+      "stroke-dasharray=\"5 3\" points=\"";
+  for (std::size_t i = 0; i < run->size(); ++i) {
+    out += Px(X(layout, run->Drivers(i))) + "," +
+           Px(Y(layout.Cost, static_cast<double>(run->DayCost(i)))) + " ";
+  }
+  out += "\"/>\n";
+}
+
 std::string CountTitle(const TCountStats& c) {
   return FormatInteger(c.Drivers) + " " +
          std::string(PluralForm(c.Drivers, "водитель", "водителя", "водителей")) + ": " +
@@ -221,6 +237,10 @@ TChartLayout MakeChartLayout(const TRunStats& stats) {
     for (double value : {c.MeanDayCost, c.Ci95Low, c.Ci95High}) {
       GrowRange(value, cost_low, cost_high);
     }
+    if (stats.LongRun != nullptr && stats.LongRun->size() == stats.Counts.size()) {
+      const auto i = static_cast<std::size_t>(&c - stats.Counts.data());
+      GrowRange(static_cast<double>(stats.LongRun->DayCost(i)), cost_low, cost_high);
+    }
     double positive, negative;
     PartSums(c, positive, negative);
     split_low = std::min(split_low, negative);
@@ -258,6 +278,7 @@ std::string CostChartSvg(const TChartLayout& layout, const TRunStats& stats,
   BandSvg(out, layout, stats);
   if (layout.Counts.SlotWidth() >= 8) ErrorBarsSvg(out, layout, stats);
   MeanLineSvg(out, layout, stats);
+  LongRunLineSvg(out, layout, stats);
   BestMarkSvg(out, layout, stats.Best, kCostHeight);
   MarksSvg(out, layout, stats);
   CountAxisSvg(out, layout, kCostHeight);

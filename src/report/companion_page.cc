@@ -6,6 +6,7 @@
 #include "platform/file_save.h"
 #include "report/chart_svg.h"
 #include "report/page_text.h"
+#include "sim/exact_analysis.h"
 
 namespace {
 
@@ -60,6 +61,18 @@ std::string WeeksText(int64_t weeks) {
 }
 
 std::string SuggestedWeeksText(const TRunStats& stats) {
+  if (stats.LongRun != nullptr) {
+    if (!stats.SuggestedWeeks) return "любое: все числа диапазона практически оптимальны";
+    const int64_t weeks = *stats.SuggestedWeeks;
+    return WeeksText(weeks) +
+           ", чтобы в 95&nbsp;% прогонов назвать практически оптимальное число " +
+           (weeks <= stats.Weeks ? "(смоделированных недель уже достаточно)"
+                                 : "(смоделировано " + FormatInteger(stats.Weeks) + ")");
+  }
+  // One week gives no spread, so it tells nothing about the weeks needed.
+  if (!stats.SuggestedWeeks && stats.Batches < 2) {
+    return "не оценить по одной неделе: смоделируйте больше недель";
+  }
   if (!stats.SuggestedWeeks) {
     return "практически равны: лучшее число и ближайшее к нему отличаются меньше чем на "
            "0,1&nbsp;% затрат, так что больше недель ничего не изменит";
@@ -70,11 +83,27 @@ std::string SuggestedWeeksText(const TRunStats& stats) {
                                : "(смоделировано " + FormatInteger(stats.Weeks) + ")");
 }
 
+// The long run's answer, ahead of this run's.
+std::string LongRunAnswer(const TRunStats& stats) {
+  const TLongRun* run = stats.LongRun;
+  if (run == nullptr) return "";
+  std::vector<int32_t> set;
+  for (std::size_t i = 0; i < run->size(); ++i) {
+    if (run->PracticallyOptimal[i]) set.push_back(static_cast<int32_t>(run->Drivers(i)));
+  }
+  return "<p class=\"headline\">В долгосрочной перспективе лучше всего: <strong id=\"optimum\">" +
+         FormatInteger(run->OptimumDrivers()) + "</strong></p>\n<p>" +
+         FormatAmount(static_cast<double>(run->DayCost(run->Optimum))) +
+         " руб./день в среднем за долгий срок (расчёт по таблицам, без случайности); практически "
+         "оптимальны (не дороже оптимума больше чем на " +
+         FormatNumber(run->Tolerance.Percent(), 2) + "&nbsp;%): " + FormatCountSet(set) + "</p>\n";
+}
+
 std::string Answer(const TRunStats& stats) {
-  std::string html =
-      "<section class=\"answer\">\n<p class=\"headline\">Лучшее число "
-      "постоянных водителей: <strong id=\"best\">" +
-      FormatInteger(stats.Best) + "</strong></p>\n<dl>\n";
+  std::string html = "<section class=\"answer\">\n" + LongRunAnswer(stats) +
+                     "<p class=\"headline\">Лучшее число "
+                     "постоянных водителей: <strong id=\"best\">" +
+                     FormatInteger(stats.Best) + "</strong></p>\n<dl>\n";
   auto row = [&html](std::string_view term, const std::string& value) {
     html += Element("dt", term) + Element("dd", value) + "\n";
   };
@@ -111,6 +140,7 @@ std::string Charts(const TRunStats& stats, const std::string& report_name) {
   return "<h2>Среднесуточные затраты</h2>\n<p class=\"legend\">" +
          LegendItem("#1f4e79", "среднее") + LegendItem("#b9d3ec", "95&nbsp;% интервал") +
          LegendItem("#dcefd6", "не отличить от лучшего") + LegendItem("#d62728", "лучшее") +
+         (stats.LongRun != nullptr ? LegendItem("#2ca02c", "за долгий срок (точно)") : "") +
          "</p>\n" +
          CostChartSvg(layout, stats, "Среднесуточные затраты по числу водителей, " + report_name) +
          "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" +

@@ -7,12 +7,15 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_test_util.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "sim/exact_analysis.h"
 #include "test_util.h"
 
 namespace {
@@ -259,6 +262,83 @@ TEST(CompanionPage, IsSavedUnderItsNameOrFailsLikeTheReport) {
   WriteCompanionPage(dir / "страница.html", scenario, stats);
   EXPECT_EQ(ReadFile(dir / "страница.html"), CompanionPageHtml(scenario, stats));
   EXPECT_THROW(WriteCompanionPage(dir / "missing/page.html", scenario, stats), CreateError);
+}
+
+// The long run of the shaped statistics: each count's mean, to the
+// seventh of a rouble, with the run's best as its optimum.
+TLongRun LongRunOf(const TRunStats& stats) {
+  TLongRun run;
+  run.First = stats.Counts.front().Drivers;
+  run.Denominator = 7;
+  for (const TCountStats& c : stats.Counts) {
+    run.CostSums.push_back(static_cast<__int128>(std::llround(c.MeanDayCost * 7)));
+    run.PracticallyOptimal.push_back(c.Drivers == stats.Best);
+  }
+  run.Optimum = static_cast<std::size_t>(stats.Best - run.First);
+  return run;
+}
+
+TEST(CompanionPage, WeeksWordingSaysWhatTheNumberPromises) {
+  const TScenario scenario = ShapedScenario(kExample, "r");
+  const TRunStats shaped = ShapedStats(kExample);
+  const TLongRun long_run = LongRunOf(shaped);
+  const struct {
+    bool long_run;
+    std::optional<int64_t> weeks;  // suggested; the run has 52
+    int64_t batches;
+    std::string_view says;
+  } cases[] = {
+      {false, 52, 52,
+       "примерно 52 недели, чтобы уверенно отличить лучшее число от ближайшего "
+       "(смоделированных недель уже достаточно)"},
+      {false, 53, 52, "(смоделировано 52)"},
+      {false, std::nullopt, 52, "практически равны"},
+      // An empty suggestion after one week means no spread, not equal costs.
+      {false, std::nullopt, 1, "не оценить по одной неделе"},
+      {true, 52, 52,
+       "52 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "(смоделированных недель уже достаточно)"},
+      {true, 53, 52,
+       "53 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "(смоделировано 52)"},
+      {true, std::nullopt, 52, "все числа диапазона практически оптимальны"},
+  };
+  for (const auto& c : cases) {
+    TRunStats stats = shaped;
+    stats.SuggestedWeeks = c.weeks;
+    stats.Batches = c.batches;
+    stats.LongRun = c.long_run ? &long_run : nullptr;
+    const std::string html = CompanionPageHtml(scenario, stats);
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
+    if (c.batches == 1) {
+      EXPECT_EQ(html.find("практически равны"), std::string::npos);
+    }
+  }
+}
+
+TEST(CompanionPage, LongRunLeadsTheAnswerAndIsDrawnForEveryCount) {
+  TRunStats stats = ShapedStats(kExample);
+  const TLongRun long_run = LongRunOf(stats);
+  stats.LongRun = &long_run;
+  const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
+  const std::size_t optimum = html.find("<strong id=\"optimum\">15</strong>");
+  ASSERT_NE(optimum, std::string::npos);
+  EXPECT_LT(optimum, html.find("<strong id=\"best\">"));
+  std::vector<XMLDocument> docs;
+  ParseCharts(html, docs);
+  int lines = 0;
+  ForEachElement(docs.at(0).RootElement(), [&lines, &stats](const XMLElement& e) {
+    if (!HasClass(e, "long-run")) return;
+    ++lines;
+    std::string points = e.Attribute("points");
+    std::size_t pairs = 0;
+    for (std::size_t at = points.find(','); at != std::string::npos;
+         at = points.find(',', at + 1)) {
+      ++pairs;
+    }
+    EXPECT_EQ(pairs, stats.Counts.size());
+  });
+  EXPECT_EQ(lines, 1);
 }
 
 }  // namespace

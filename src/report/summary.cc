@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
@@ -141,7 +142,11 @@ void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   out.Append("\n  }");
 }
 
-void AppendJsonCount(LineWriter& out, const TCountStats& count) {
+void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
+                        std::string_view separator, bool json);
+
+void AppendJsonCount(LineWriter& out, const TCountStats& count, const TLongRun* run,
+                     std::size_t row) {
   static const std::array<std::string_view, kColumnCount> names = ColumnNames();
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
   out.Append("    {");
@@ -150,6 +155,10 @@ void AppendJsonCount(LineWriter& out, const TCountStats& count) {
     out.Append(names[i]);
     out.Append("\": ");
     AppendCell(out, cells[i], "null");
+  }
+  if (run != nullptr) {
+    out.Append(", \"expected_day_cost\": ");
+    AppendLongRunCells(out, *run, row, ", ", true);
   }
   out.Append("}");
 }
@@ -194,7 +203,112 @@ std::string NearBestRanges(const TRunStats& stats) {
   return text;
 }
 
+// num / den to the given decimals, rounded half to even, trailing zeros
+// dropped; den > 0 and below 2^123, so that ten remainders fit.
+std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
+  const bool negative = num < 0;
+  unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(num) : num;
+  const auto d = static_cast<unsigned __int128>(den);
+  unsigned __int128 whole = magnitude / d, rest = magnitude % d;
+  std::string digits;
+  for (int k = 0; k < decimals; ++k) {
+    rest *= 10;
+    digits += static_cast<char>('0' + static_cast<int>(rest / d));
+    rest %= d;
+  }
+  const unsigned __int128 twice = rest * 2;
+  const int last = digits.empty() ? static_cast<int>(whole % 10) : digits.back() - '0';
+  if (twice > d || (twice == d && last % 2 == 1)) {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+      digits[static_cast<std::size_t>(k--)] = '0';
+    if (k >= 0) {
+      ++digits[static_cast<std::size_t>(k)];
+    } else {
+      ++whole;
+    }
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
+    whole /= 10;
+  } while (whole != 0);
+  if (!digits.empty()) text += "." + digits;
+  return negative && text.find_first_not_of("0.") != std::string::npos ? "-" + text : text;
+}
+
+// The nearest long double, where the long run could not be exact.
+std::string ApproxDecimal(long double value, int decimals) {
+  char text[kMaxDecimalSize];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  std::string out = text;
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  return out == "-0" ? "0" : out;
+}
+
+constexpr int kLongRunDecimals = 6;
+
+void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
+                        std::string_view separator, bool json) {
+  out.Append(LongRunDayCost(run, i));
+  out.Append(separator);
+  if (json) out.Append("\"expected_diff_vs_optimum\": ");
+  out.Append(LongRunDiff(run, i));
+  out.Append(separator);
+  if (json) out.Append("\"practically_optimal\": ");
+  out.Append(run.PracticallyOptimal[i] ? (json ? "true" : "1") : (json ? "false" : "0"));
+}
+
+std::string CountNoun(int64_t drivers) {
+  return Decimal(drivers) + (drivers == 1 || drivers == -1 ? " driver" : " drivers");
+}
+
 }  // namespace
+
+std::string LongRunDayCost(const TLongRun& run, std::size_t i) {
+  return run.Exact ? ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals)
+                   : ApproxDecimal(run.DayCost(i), kLongRunDecimals);
+}
+
+std::string LongRunDiff(const TLongRun& run, std::size_t i) {
+  return run.Exact ? ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
+                                  kLongRunDecimals)
+                   : ApproxDecimal(run.DiffVsOptimum(i), kLongRunDecimals);
+}
+
+std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun& run) {
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    if (!run.PracticallyOptimal[i]) continue;
+    if (!ranges.empty() && ranges.back().second + 1 == run.Drivers(i)) {
+      ranges.back().second = run.Drivers(i);
+    } else {
+      ranges.emplace_back(run.Drivers(i), run.Drivers(i));
+    }
+  }
+  return ranges;
+}
+
+std::string LongRunText(const TLongRun& run) {
+  std::string text = "long-run optimum " + CountNoun(run.OptimumDrivers()) + ", ";
+  text += run.Exact ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
+                    : ApproxDecimal(run.DayCost(run.Optimum), 0);
+  text += " roubles a day; practically optimal ";
+  const auto ranges = PracticallyOptimalRanges(run);
+  for (std::size_t k = 0; k < ranges.size() && k < kMaxRanges; ++k) {
+    if (k > 0) text += ", ";
+    text += Decimal(ranges[k].first);
+    if (ranges[k].second > ranges[k].first) {
+      text += (ranges[k].first < 0 ? ".." : "-") + Decimal(ranges[k].second);
+    }
+  }
+  if (ranges.size() > kMaxRanges) text += ", …";
+  return text;
+}
 
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
   FileSave file(file_name);
@@ -203,12 +317,21 @@ void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
 
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
   LineWriter out(file);
-  out.AppendLine(kSummaryColumns);
-  for (const TCountStats& count : stats.Counts) {
-    const std::array<Cell, kColumnCount> cells = CellsOf(count);
+  out.Append(kSummaryColumns);
+  if (stats.LongRun != nullptr) {
+    out.Append(",");
+    out.Append(kLongRunColumns);
+  }
+  out.EndLine();
+  for (std::size_t row = 0; row < stats.Counts.size(); ++row) {
+    const std::array<Cell, kColumnCount> cells = CellsOf(stats.Counts[row]);
     for (std::size_t i = 0; i < kColumnCount; ++i) {
       if (i > 0) out.Append(",");
       AppendCell(out, cells[i], "");
+    }
+    if (stats.LongRun != nullptr) {
+      out.Append(",");
+      AppendLongRunCells(out, *stats.LongRun, row, ",", false);
     }
     out.EndLine();
   }
@@ -245,11 +368,28 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSav
   } else {
     out.Append("null");
   }
+  if (const TLongRun* run = stats.LongRun) {
+    out.Append(",\n  \"optimum\": ");
+    out.AppendInt(run->OptimumDrivers());
+    out.Append(",\n  \"optimum_day_cost\": ");
+    out.Append(LongRunDayCost(*run, run->Optimum));
+    out.Append(",\n  \"practically_optimal\": [");
+    const auto ranges = PracticallyOptimalRanges(*run);
+    for (std::size_t k = 0; k < ranges.size(); ++k) {
+      out.Append(k == 0 ? "[" : ", [");
+      out.AppendInt(ranges[k].first);
+      out.Append(", ");
+      out.AppendInt(ranges[k].second);
+      out.Append("]");
+    }
+    out.Append("],\n  \"tolerance_percent\": ");
+    out.Append(ExactDecimal(run->Tolerance.numerator, run->Tolerance.denominator, 9));
+  }
   out.Append(",\n  \"scenario\": ");
   AppendJsonScenario(out, scenario);
   out.Append(",\n  \"counts\": [\n");
   for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
-    AppendJsonCount(out, stats.Counts[i]);
+    AppendJsonCount(out, stats.Counts[i], stats.LongRun, i);
     out.Append(i + 1 < stats.Counts.size() ? ",\n" : "\n");
   }
   out.Append("  ]\n}\n");
@@ -273,5 +413,6 @@ std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
   line += "; seed ";
   line.append(seed, std::to_chars(seed, seed + sizeof seed, stats.Seed).ptr);
   line += "; report " + cp1251::ToUtf8(report_name);
+  if (stats.LongRun != nullptr) line += "; " + LongRunText(*stats.LongRun);
   return line;
 }

@@ -10,8 +10,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_save.h"
+#include "sim/exact_analysis.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -21,6 +24,10 @@ inline constexpr std::string_view kSummaryColumns =
     "drivers,total_cost,avg_week_cost,avg_day_cost,mean_day_cost,se_day_cost,ci95_low,ci95_high,"
     "diff_vs_best,diff_ci95_low,diff_ci95_high,near_best,driver_pay_per_day,hired_pay_per_day,"
     "penalty_per_day,share_permanent,share_hired,share_unserved";
+
+// Appended to the header and to every row when the run has its long run.
+inline constexpr std::string_view kLongRunColumns =
+    "expected_day_cost,expected_diff_vs_optimum,practically_optimal";
 
 // RFC 4180: the header row, then one row per count in ascending order, every
 // line ended by CR LF. file_name is windows-1251, as the report's.
@@ -38,5 +45,15 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSav
 // count, its daily cost with the half-width of its 95 % interval, the
 // near-best counts as ranges, the seed and the report's name (windows-1251).
 std::string VerboseLine(const TRunStats& stats, std::string_view report_name);
+// Its long-run part, also the line of --check --verbose: "long-run optimum
+// 16 drivers, 48230 roubles a day; practically optimal 16".
+std::string LongRunText(const TLongRun& run);
+
+// A long-run figure of count i as decimal text: exact to the last of at
+// most six decimals (rounded half to even), no trailing zeros.
+std::string LongRunDayCost(const TLongRun& run, std::size_t i);
+std::string LongRunDiff(const TLongRun& run, std::size_t i);
+// The practically optimal counts as [first, last] ranges, ascending.
+std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun& run);
 
 #endif  // STAFFPLAN_REPORT_SUMMARY_H_

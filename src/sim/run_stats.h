@@ -54,17 +54,24 @@ struct TCountStats {
   double ShareUnserved = 0;
 };
 
+struct TLongRun;  // sim/exact_analysis.h
+
 struct TRunStats {
   uint64_t Seed = 0;
   int64_t Weeks = 0;
   int64_t Batches = 0;  // independent observations the intervals rest on
   int32_t Best = 0;     // the report's best count
-  // Weeks that would separate the best count from the runner-up (the least
+  // With the long run: the least weeks at which 95 % of runs name a
+  // practically optimal count, empty when every count is one. Without it:
+  // weeks that would separate the best count from the runner-up (the least
   // TotalCost after the best's) at 95 %; empty when the two are practically
   // equal (their totals differ by less than 0.1 % of the best's), when there
   // is no runner-up, or when a single batch gives no variance.
   std::optional<int64_t> SuggestedWeeks;
   std::vector<TCountStats> Counts;  // ascending Drivers
+  // The long run of the same counts, computed from the tables; null when it
+  // could not be had. Then SuggestedWeeks is this run's own estimate.
+  const TLongRun* LongRun = nullptr;
 };
 
 #endif  // STAFFPLAN_SIM_RUN_STATS_H_
