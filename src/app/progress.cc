@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "platform/process.h"
 
@@ -29,10 +30,13 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
-std::string ProgressText(double share, double elapsed_seconds, uint64_t report_bytes) {
+std::string ProgressText(double share, double elapsed_seconds, uint64_t report_bytes,
+                         std::string_view phase) {
   char percent[16];
   std::snprintf(percent, sizeof percent, "%d%%", static_cast<int>(share * 100));
-  std::string text = "staffplan: " + std::string(percent) + " done, " + Duration(elapsed_seconds);
+  std::string text = "staffplan: ";
+  if (!phase.empty()) text.append(phase).append(" ");
+  text += std::string(percent) + " done, " + Duration(elapsed_seconds);
   if (share > 0) {
     text += ", about " + Duration(elapsed_seconds * (1 - share) / share) + " left";
   }
@@ -42,7 +46,13 @@ std::string ProgressText(double share, double elapsed_seconds, uint64_t report_b
   return text;
 }
 
-ProgressLine::ProgressLine(bool shown) : shown_(shown), start_(Clock::now()), last_(start_) {}
+ProgressLine::ProgressLine(bool shown)
+    : shown_(shown), start_(Clock::now()), last_(start_), phase_start_(start_) {}
+
+void ProgressLine::BeginPhase(std::string phase) {
+  phase_ = std::move(phase);
+  phase_start_ = Clock::now();
+}
 
 ProgressLine::~ProgressLine() {
   Clear();
@@ -53,8 +63,8 @@ void ProgressLine::Update(double share, uint64_t report_bytes) {
   const Clock::time_point now = Clock::now();
   if (now - start_ < kQuietStart || now - last_ < kRedraw) return;
   last_ = now;
-  const std::chrono::duration<double> elapsed = now - start_;
-  WriteStderr(kErase + ProgressText(share, elapsed.count(), report_bytes));
+  const std::chrono::duration<double> elapsed = now - phase_start_;
+  WriteStderr(kErase + ProgressText(share, elapsed.count(), report_bytes, phase_));
   visible_ = true;
 }
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class ProgressLine {
  public:
@@ -22,6 +23,9 @@ class ProgressLine {
 
   // share: 0 to 1; report_bytes: 0 when the report's size says nothing yet.
   void Update(double share, uint64_t report_bytes);
+  // A later stage of the run, named on the line: its share starts again
+  // from 0, and so does the estimate of the time left.
+  void BeginPhase(std::string phase);
   void Clear();
 
   static bool StderrIsTerminal();
@@ -31,10 +35,13 @@ class ProgressLine {
   bool visible_ = false;
   Clock::time_point start_;
   Clock::time_point last_;
+  std::string phase_;
+  Clock::time_point phase_start_;
 };
 
 // The text of the line, e.g. "staffplan: 42% done, 12 s, about 17 s left,
-// report 1234 MB".
-std::string ProgressText(double share, double elapsed_seconds, uint64_t report_bytes);
+// report 1234 MB"; with a phase, "staffplan: statistics 42% done, ...".
+std::string ProgressText(double share, double elapsed_seconds, uint64_t report_bytes,
+                         std::string_view phase = {});
 
 #endif  // STAFFPLAN_APP_PROGRESS_H_

@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/diagnostics.h"
@@ -77,6 +80,34 @@ void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
   if (!path_utf8.empty()) file.emplace(path_utf8, FileSave::NameText::kUtf8);
 }
 
+// Hands the statistics to every file that wants them, and keeps the parts
+// of the answer that the verbose line names.
+class StatsFanOut : public RunStatsSink {
+ public:
+  void Add(RunStatsSink& sink) { sinks_.push_back(&sink); }
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override {
+    run_ = run;
+    near_best_ = near_best;
+    for (RunStatsSink* sink : sinks_) sink->Begin(run, near_best);
+  }
+  void Count(const TCountStats& count) override {
+    if (count.Drivers == run_.Best) best_ = count;
+    for (RunStatsSink* sink : sinks_) sink->Count(count);
+  }
+  void End() override {
+    for (RunStatsSink* sink : sinks_) sink->End();
+  }
+  std::string VerboseLine(std::string_view report_name) const {
+    return ::VerboseLine(run_, best_ ? &*best_ : nullptr, near_best_, report_name);
+  }
+
+ private:
+  std::vector<RunStatsSink*> sinks_;
+  TRunFigures run_;
+  std::vector<int32_t> near_best_;
+  std::optional<TCountStats> best_;
+};
+
 bool EndsWithJson(const std::string& path) {
   std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -111,26 +142,41 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     report.Save();
     return;
   }
-  // The same days again, in batches of weeks, for the confidence figures.
-  const TRunStats stats = GatherRunStats(
+  // The same days again, in batches of weeks, for the confidence figures;
+  // each count's figures go to the files as they are formed, and are not kept.
+  StatsFanOut fan_out;
+  std::optional<SummaryCsvWriter> csv;
+  std::optional<SummaryJsonWriter> json;
+  std::optional<CompanionPageWriter> page_writer;
+  if (summary && EndsWithJson(extras->summary_path)) fan_out.Add(json.emplace(s, *summary));
+  if (summary && !json) fan_out.Add(csv.emplace(*summary));
+  if (page) fan_out.Add(page_writer.emplace(s, *page));
+  const std::string writing = summary && page ? "summary and page"
+                              : summary       ? "summary"
+                              : page          ? "page"
+                                              : "statistics";
+  GatherRunStatsInto(
       extras->seed, s.WeekCount, data_table, best_drivers,
-      [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
-        SimulateBatches(s, *extras->start, batch_count, consume, splits);
-      });
+      [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
+        int64_t done = 0;
+        progress.BeginPhase("statistics");
+        SimulateBatches(
+            s, *extras->start, batch_count,
+            [&](int64_t weeks, std::span<const __int128> costs) {
+              consume(weeks, costs);
+              progress.Update(static_cast<double>(++done) / static_cast<double>(batch_count), 0);
+            },
+            [&](uint64_t i, const TCountSplit& count_split) {
+              if (i == 0) progress.BeginPhase(writing);
+              split(i, count_split);
+              if (i % 4096 == 0)
+                progress.Update(static_cast<double>(i) / static_cast<double>(counts), 0);
+            });
+      },
+      fan_out);
   progress.Clear();
-  if (summary) {
-    if (EndsWithJson(extras->summary_path)) {
-      WriteSummaryJson(s, stats, *summary);
-    } else {
-      WriteSummaryCsv(stats, *summary);
-    }
-  }
-  if (page) {
-    page->Write(CompanionPageHtml(s, stats));
-    page->Commit();
-  }
   report.Save();
-  if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
+  if (extras->verbose) WriteStderr(fan_out.VerboseLine(s.ReportFileName) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

@@ -169,32 +169,50 @@ std::string Roubles(double value) {
 }
 
 // "16-18", "3, 5-7, 9"; ".." joins a range with a negative end.
-std::string NearBestRanges(const TRunStats& stats) {
+std::string NearBestRanges(const std::vector<int32_t>& near_best) {
   std::string text;
   int ranges = 0;
   int64_t listed = 0;
-  int64_t near_best = 0;
-  const std::vector<TCountStats>& counts = stats.Counts;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (!counts[i].NearBest) continue;
-    ++near_best;
-    if (i > 0 && counts[i - 1].NearBest) continue;  // inside a range
+  for (std::size_t i = 0; i < near_best.size();) {
     std::size_t last = i;
-    while (last + 1 < counts.size() && counts[last + 1].NearBest) ++last;
-    if (++ranges > kMaxRanges) continue;
-    if (!text.empty()) text += ", ";
-    text += Decimal(counts[i].Drivers);
-    if (last > i) {
-      text += counts[i].Drivers < 0 ? ".." : "-";
-      text += Decimal(counts[last].Drivers);
+    while (last + 1 < near_best.size() && int64_t{near_best[last + 1]} == near_best[last] + 1LL) {
+      ++last;
     }
-    listed += static_cast<int64_t>(last - i + 1);
+    if (++ranges <= kMaxRanges) {
+      if (!text.empty()) text += ", ";
+      text += Decimal(near_best[i]);
+      if (last > i) {
+        text += near_best[i] < 0 ? ".." : "-";
+        text += Decimal(near_best[last]);
+      }
+      listed += static_cast<int64_t>(last - i + 1);
+    }
+    i = last + 1;
   }
-  if (listed < near_best) text += ", … (" + Decimal(near_best) + " counts in all)";
+  if (listed < static_cast<int64_t>(near_best.size())) {
+    text += ", … (" + Decimal(static_cast<int64_t>(near_best.size())) + " counts in all)";
+  }
   return text;
 }
 
 }  // namespace
+
+void SummaryCsvWriter::Begin(const TRunFigures&, const std::vector<int32_t>&) {
+  out_.AppendLine(kSummaryColumns);
+}
+
+void SummaryCsvWriter::Count(const TCountStats& count) {
+  const std::array<Cell, kColumnCount> cells = CellsOf(count);
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    if (i > 0) out_.Append(",");
+    AppendCell(out_, cells[i], "");
+  }
+  out_.EndLine();
+}
+
+void SummaryCsvWriter::End() {
+  out_.Finish();
+}
 
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
   FileSave file(file_name);
@@ -202,17 +220,44 @@ void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
 }
 
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
-  LineWriter out(file);
-  out.AppendLine(kSummaryColumns);
-  for (const TCountStats& count : stats.Counts) {
-    const std::array<Cell, kColumnCount> cells = CellsOf(count);
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
-      if (i > 0) out.Append(",");
-      AppendCell(out, cells[i], "");
-    }
-    out.EndLine();
+  SummaryCsvWriter writer(file);
+  StreamRunStats(stats, writer);
+}
+
+void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
+  out_.Append("{\n  \"seed\": \"");
+  AppendUnsigned(out_, run.Seed);
+  out_.Append("\",\n  \"weeks\": ");
+  out_.AppendInt(run.Weeks);
+  out_.Append(",\n  \"batches\": ");
+  out_.AppendInt(run.Batches);
+  out_.Append(",\n  \"best\": ");
+  out_.AppendInt(run.Best);
+  out_.Append(",\n  \"near_best\": [");
+  for (std::size_t i = 0; i < near_best.size(); ++i) {
+    if (i > 0) out_.Append(", ");
+    out_.AppendInt(near_best[i]);
   }
-  out.Finish();
+  out_.Append("],\n  \"suggested_weeks\": ");
+  if (run.SuggestedWeeks) {
+    out_.AppendInt(*run.SuggestedWeeks);
+  } else {
+    out_.Append("null");
+  }
+  out_.Append(",\n  \"scenario\": ");
+  AppendJsonScenario(out_, scenario_);
+  out_.Append(",\n  \"counts\": [\n");
+}
+
+void SummaryJsonWriter::Count(const TCountStats& count) {
+  if (!first_) out_.Append(",\n");
+  first_ = false;
+  AppendJsonCount(out_, count);
+}
+
+void SummaryJsonWriter::End() {
+  out_.Append(first_ ? "  ]\n}\n" : "\n  ]\n}\n");
+  out_.Finish();
 }
 
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
@@ -222,56 +267,36 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
 }
 
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file) {
-  LineWriter out(file);
-  out.Append("{\n  \"seed\": \"");
-  AppendUnsigned(out, stats.Seed);
-  out.Append("\",\n  \"weeks\": ");
-  out.AppendInt(stats.Weeks);
-  out.Append(",\n  \"batches\": ");
-  out.AppendInt(stats.Batches);
-  out.Append(",\n  \"best\": ");
-  out.AppendInt(stats.Best);
-  out.Append(",\n  \"near_best\": [");
-  bool first = true;
-  for (const TCountStats& count : stats.Counts) {
-    if (!count.NearBest) continue;
-    if (!first) out.Append(", ");
-    out.AppendInt(count.Drivers);
-    first = false;
-  }
-  out.Append("],\n  \"suggested_weeks\": ");
-  if (stats.SuggestedWeeks) {
-    out.AppendInt(*stats.SuggestedWeeks);
-  } else {
-    out.Append("null");
-  }
-  out.Append(",\n  \"scenario\": ");
-  AppendJsonScenario(out, scenario);
-  out.Append(",\n  \"counts\": [\n");
-  for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
-    AppendJsonCount(out, stats.Counts[i]);
-    out.Append(i + 1 < stats.Counts.size() ? ",\n" : "\n");
-  }
-  out.Append("  ]\n}\n");
-  out.Finish();
+  SummaryJsonWriter writer(scenario, file);
+  StreamRunStats(stats, writer);
 }
 
-std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
-  std::string line = "staffplan: best " + Decimal(stats.Best);
-  line += stats.Best == 1 ? " driver: " : " drivers: ";
-  for (const TCountStats& best : stats.Counts) {
-    if (best.Drivers != stats.Best) continue;
-    line += Roubles(best.MeanDayCost);
-    if (std::isfinite(best.Ci95High)) {
-      line += " ± " + Roubles(best.Ci95High - best.MeanDayCost) + " roubles a day (95 %)";
+std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
+                        const std::vector<int32_t>& near_best, std::string_view report_name) {
+  std::string line = "staffplan: best " + Decimal(run.Best);
+  line += run.Best == 1 ? " driver: " : " drivers: ";
+  if (best != nullptr) {
+    line += Roubles(best->MeanDayCost);
+    if (std::isfinite(best->Ci95High)) {
+      line += " ± " + Roubles(best->Ci95High - best->MeanDayCost) + " roubles a day (95 %)";
     } else {
       line += " roubles a day (no interval from a single week)";
     }
   }
-  line += "; near-best " + NearBestRanges(stats);
+  line += "; near-best " + NearBestRanges(near_best);
   char seed[kMaxIntTextSize];
   line += "; seed ";
-  line.append(seed, std::to_chars(seed, seed + sizeof seed, stats.Seed).ptr);
+  line.append(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr);
   line += "; report " + cp1251::ToUtf8(report_name);
   return line;
+}
+
+std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
+  const TCountStats* best = nullptr;
+  std::vector<int32_t> near_best;
+  for (const TCountStats& c : stats.Counts) {
+    if (c.Drivers == stats.Best) best = &c;
+    if (c.NearBest) near_best.push_back(c.Drivers);
+  }
+  return VerboseLine(stats, best, near_best, report_name);
 }

@@ -11,7 +11,10 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
 #include "platform/file_save.h"
+#include "platform/line_writer.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -28,15 +31,46 @@ void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name);
 // The same into a file opened beforehand; puts it in place.
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file);
 
+// The CSV written row by row as the statistics are handed over; End puts
+// the file in place.
+class SummaryCsvWriter : public RunStatsSink {
+ public:
+  explicit SummaryCsvWriter(FileSave& file) : out_(file) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  LineWriter out_;
+};
+
 // One object, lines ended by LF. The seed is a decimal string, so that every
 // reader keeps all 64 bits.
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name);
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file);
 
+// The JSON written count by count; End puts the file in place.
+class SummaryJsonWriter : public RunStatsSink {
+ public:
+  SummaryJsonWriter(const TScenario& scenario, FileSave& file) : scenario_(scenario), out_(file) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  const TScenario& scenario_;
+  LineWriter out_;
+  bool first_ = true;
+};
+
 // The closing line of a verbose run, UTF-8 without a line end: the best
 // count, its daily cost with the half-width of its 95 % interval, the
 // near-best counts as ranges, the seed and the report's name (windows-1251).
 std::string VerboseLine(const TRunStats& stats, std::string_view report_name);
+// The same from the parts a streamed run keeps: best is the best count's
+// statistics (none, when it was not handed over), near_best ascending.
+std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
+                        const std::vector<int32_t>& near_best, std::string_view report_name);
 
 #endif  // STAFFPLAN_REPORT_SUMMARY_H_
