@@ -108,8 +108,19 @@ void PairTable::Sweep(int64_t min_drivers, uint64_t count, Out&& out) const {
 // The money and the orders of one count over days, from the sums of its
 // days: DriverPay is days * drivers * DriverCost, HiredUsed is Shortage -
 // Unserved, the permanent drivers serve Demand - Shortage.
-TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
-                    const TCountSums& sums);
+// Inline, so that pricing a count for its cost alone computes no more.
+inline TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
+                           const TCountSums& sums) {
+  const __int128 hired = sums.Shortage - sums.Unserved;
+  TCountSplit split;
+  split.DriverPay = static_cast<__int128>(days) * drivers * s.DriverCost;
+  split.HiredPay = hired * s.HiredCost;
+  split.PenaltyPay = sums.Unserved * s.PenaltyCost;
+  split.ServedPermanent = demand_sum - sums.Shortage;
+  split.ServedHired = hired;
+  split.Unserved = sums.Unserved;
+  return split;
+}
 
 inline __int128 CostOf(const TCountSplit& split) {
   return split.DriverPay + split.HiredPay + split.PenaltyPay;

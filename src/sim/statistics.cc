@@ -54,30 +54,34 @@ RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_in
   if (best_index >= counts) throw std::invalid_argument("best count outside the run");
 }
 
-void RunStatsAccumulator::Add(Series& series, int64_t weeks, double inverse_weeks, __int128 cost,
-                              bool first) {
-  if (first) {
-    // Any shift gives the same variance; only a weekly cost beyond 64 bits,
-    // which no run has, would be held at the nearest one that fits.
-    const __int128 shift = cost / weeks;
-    series.shift = shift > INT64_MAX ? INT64_MAX : shift < INT64_MIN ? INT64_MIN : int64_t(shift);
-  }
-  const double deviation = ToDouble(cost - __int128{series.shift} * weeks);
-  series.squares += deviation * deviation * inverse_weeks;
+void RunStatsAccumulator::Start(Series& series, int64_t weeks, __int128 cost) {
+  // Any shift gives the same variance; only a weekly cost beyond 64 bits,
+  // which no run has, would be held at the nearest one that fits.
+  const __int128 shift = cost / weeks;
+  series.shift = shift > INT64_MAX ? INT64_MAX : shift < INT64_MIN ? INT64_MIN : int64_t(shift);
 }
 
 void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
   if (costs.size() != counts_.size() || weeks_in_batch < 1) {
     throw std::invalid_argument("batch does not match the run");
   }
-  const bool first = batches_ == 0;
-  const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   const __int128 best_cost = costs[best_];
+  if (batches_ == 0) {
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+      Start(counts_[i].own, weeks_in_batch, costs[i]);
+      Start(counts_[i].diff, weeks_in_batch, costs[i] - best_cost);
+    }
+  }
+  const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   unsigned __int128 check = 0;
   for (std::size_t i = 0; i < costs.size(); ++i) {
-    Add(counts_[i].own, weeks_in_batch, inverse, costs[i], first);
-    Add(counts_[i].diff, weeks_in_batch, inverse, costs[i] - best_cost, first);
-    check += static_cast<unsigned __int128>(costs[i]);
+    PerCount& c = counts_[i];
+    const __int128 cost = costs[i];
+    const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
+    const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
+    c.own.squares += own * own * inverse;
+    c.diff.squares += diff * diff * inverse;
+    check += static_cast<unsigned __int128>(cost);
   }
   cost_check_ += check;
   weeks_ += weeks_in_batch;

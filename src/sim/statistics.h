@@ -64,7 +64,8 @@ class RunStatsAccumulator {
     Series diff;  // the count's cost minus the best count's
   };
   friend uint64_t RunStatsMemoryNeed(uint64_t counts);
-  static void Add(Series& series, int64_t weeks, double inverse_weeks, __int128 cost, bool first);
+  // Takes the first batch's weekly value as the shift.
+  static void Start(Series& series, int64_t weeks, __int128 cost);
   // The per-week variance from the batches: sum n_b (x_b/n_b - mean)^2 / (B - 1).
   double WeekVariance(const Series& series, __int128 sum) const;
   __int128 DiffSum(std::size_t i) const;
