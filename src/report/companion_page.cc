@@ -262,10 +262,14 @@ std::string SummaryTable(const TPageCounts& counts) {
   const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
   std::string html = rows < total ? "<h2>Варианты</h2>\n" : "<h2>Все варианты</h2>\n";
   if (rows < total) {
+    const std::string region = FormatInteger(counts.RegionFirst) + " до " +
+                               FormatInteger(counts.RegionLast) + " водителей вокруг ответа";
     html += "<p class=\"note\" id=\"left-out\">В таблице " + FormatInteger(rows) + " из " +
-            FormatInteger(total) + " вариантов: все от " + FormatInteger(counts.RegionFirst) +
-            " до " + FormatInteger(counts.RegionLast) + " водителей вокруг ответа и каждый " +
-            FormatInteger(counts.TableStep) + "-й из остальных; не показаны " +
+            FormatInteger(total) + " вариантов: " +
+            (counts.RegionTableStep == 1
+                 ? "все от " + region
+                 : "каждый " + FormatInteger(counts.RegionTableStep) + "-й от " + region) +
+            " и каждый " + FormatInteger(counts.TableStep) + "-й из остальных; не показаны " +
             FormatInteger(total - rows) +
             ". Все варианты — в файле, который пишет "
             "<code>--summary</code>.</p>\n";

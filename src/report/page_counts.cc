@@ -44,7 +44,7 @@ void PageCountPicker::Begin(const TRunFigures& run, const std::vector<int32_t>& 
   region_chart_step_ = StepFor(region, kRegionCounts, kRegionCounts);
   table_step_ = StepFor(total, kTableAllCounts, kTableSample);
   c.TableStep = table_step_;
-  region_table_step_ =
+  c.RegionTableStep = region_table_step_ =
       total <= kTableAllCounts ? 1 : StepFor(region, kTableRegionRows, kTableRegionRows);
 }
 

@@ -62,8 +62,9 @@ struct TPageCounts {
   TValueRange Split;
   bool NegativeParts = false;
   std::optional<TCountStats> Best;
-  int64_t Seen = 0;       // counts handed over
-  int64_t TableStep = 1;  // the table's sample: every TableStep-th count
+  int64_t Seen = 0;             // counts handed over
+  int64_t TableStep = 1;        // the table's sample: every TableStep-th count
+  int64_t RegionTableStep = 1;  // and in the region, every RegionTableStep-th
 
   int64_t Total() const { return int64_t{Last} - First + 1; }
   int64_t RegionSize() const { return int64_t{RegionLast} - RegionFirst + 1; }

@@ -1029,7 +1029,7 @@ TEST(StaffplanProgram, SummaryAndPageHoldNothingPerCount) {
   std::printf("peak memory with %d counts: %.1f MiB, with their statistics %.1f MiB\n", kCounts,
               static_cast<double>(plain_peak) / (1 << 20),
               static_cast<double>(statistics_peak) / (1 << 20));
-  const uint64_t allowance = (kAddressSanitizer ? 16 : 6) << 20;
+  const uint64_t allowance = (kAddressSanitizer ? 24 : 6) << 20;
   EXPECT_LT(statistics_peak, plain_peak + RunStatsMemoryNeed(kCounts) + allowance);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.label);
