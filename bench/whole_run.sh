@@ -100,3 +100,23 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
   printf "%-32s %8.3f %8.2f %8.1f\n", "--check --verbose (long run)", a, a / c, ap / 1024
   printf "%-32s %8.3f\n", "long run alone, s", a - c
 }'
+
+# The statistics' files of a million counts, streamed as they are formed:
+# each run against the same run without them, with its peak memory. The
+# targets are 3x the time and 64 MiB.
+echo "== statistics files, 1,000,000 counts x 100 weeks"
+printf '%-28s %8s %8s %8s %10s\n' run "run s" ratio "peak MiB" "file MB"
+write_scenario "$work/scenario.ini" 1000000 100 0
+plain_s=$(best_seconds "$abs_binary" --seed 1 scenario.ini)
+for extra in "" "--summary s.csv" "--summary s.json" "--html p.html"; do
+  # shellcheck disable=SC2086  # the options split into words
+  if [[ -z "$extra" ]]; then run_s=$plain_s; else run_s=$(best_seconds "$abs_binary" --seed 1 $extra scenario.ini); fi
+  # shellcheck disable=SC2086
+  peak=$(peak_kib "$abs_binary" --seed 1 $extra scenario.ini)
+  file=${extra##* }
+  size=0
+  [[ -n "$extra" && -f "$work/$file" ]] && size=$(stat -c %s "$work/$file")
+  awk -v l="${extra:-without}" -v r="$run_s" -v b="$plain_s" -v p="$peak" -v z="$size" \
+    'BEGIN { printf "%-28s %8.2f %8.2f %8.1f %10.1f\n", l, r, r / b, p / 1024, z / 1e6 }'
+  rm -f "$work"/s.csv "$work"/s.json "$work"/p.html
+done

@@ -5,15 +5,18 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/diagnostics.h"
 #include "app/error_note.h"
 #include "app/init_scenario.h"
 #include "app/judge.h"
-#include "app/output_names.h"
 #include "app/long_run.h"
+#include "app/output_names.h"
 #include "app/progress.h"
 #include "app/report_room.h"
 #include "platform/checked.h"
@@ -153,6 +156,51 @@ void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
   if (!path_utf8.empty()) file.emplace(path_utf8, FileSave::NameText::kUtf8);
 }
 
+// Hands the statistics to every file that wants them, with the long run
+// beside the run's own figures, and keeps the parts of the answer that the
+// verbose line names.
+class StatsFanOut : public RunStatsSink {
+ public:
+  StatsFanOut(const TLongRun* long_run, std::vector<std::string>* written)
+      : long_run_(long_run), written_(written) {}
+  // path: the file sink puts in place at its end, noted in written then.
+  void Add(RunStatsSink& sink, const std::string& path) { sinks_.push_back({&sink, path}); }
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override {
+    run_ = run;
+    if (long_run_ != nullptr) {
+      run_.LongRun = long_run_;
+      run_.SuggestedWeeks = long_run_->SuggestedWeeks;
+    }
+    near_best_ = near_best;
+    for (const Output& output : sinks_) output.sink->Begin(run_, near_best);
+  }
+  void Count(const TCountStats& count) override {
+    if (count.Drivers == run_.Best) best_ = count;
+    for (const Output& output : sinks_) output.sink->Count(count);
+  }
+  void End() override {
+    for (const Output& output : sinks_) {
+      output.sink->End();
+      if (written_ != nullptr) written_->push_back(output.path);
+    }
+  }
+  std::string VerboseLine(std::string_view report_name) const {
+    return ::VerboseLine(run_, best_ ? &*best_ : nullptr, near_best_, report_name);
+  }
+
+ private:
+  struct Output {
+    RunStatsSink* sink;
+    std::string path;
+  };
+  const TLongRun* long_run_;
+  std::vector<std::string>* written_;
+  std::vector<Output> sinks_;
+  TRunFigures run_;
+  std::vector<int32_t> near_best_;
+  std::optional<TCountStats> best_;
+};
+
 bool EndsWithJson(const std::string& path) {
   std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -197,13 +245,27 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     report.Save();
     return;
   }
-  // The same days again, in batches of weeks, for the confidence figures.
+  // The same days again, in batches of weeks, for the confidence figures;
+  // each count's figures go to the files as they are formed, and are not kept.
+  StatsFanOut fan_out(long_run, extras->written);
+  std::optional<SummaryCsvWriter> csv;
+  std::optional<SummaryJsonWriter> json;
+  std::optional<CompanionPageWriter> page_writer;
+  if (summary && EndsWithJson(extras->summary_path)) {
+    fan_out.Add(json.emplace(s, *summary), extras->summary_path);
+  }
+  if (summary && !json) fan_out.Add(csv.emplace(*summary), extras->summary_path);
+  if (page) fan_out.Add(page_writer.emplace(s, *page), extras->html_path);
+  const std::string_view writing = summary && page ? "summary and page"
+                                   : summary       ? "summary"
+                                   : page          ? "page"
+                                                   : "";
   progress.StartPhase("statistics");
   const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
   int64_t weeks_done = 0, next_step = step;
-  TRunStats stats = GatherRunStats(
+  GatherRunStatsInto(
       extras->seed, s.WeekCount, data_table, best_drivers,
-      [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
+      [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
         const auto counted = [&](int64_t weeks, std::span<const __int128> costs) {
           consume(weeks, costs);
           weeks_done += weeks;
@@ -211,33 +273,24 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
           next_step = weeks_done + step;
           progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
         };
-        SimulateBatches(s, *extras->start, batch_count, counted, splits);
-      });
+        const auto written = [&](uint64_t i, const TCountSplit& count_split) {
+          if (i == 0 && !writing.empty()) progress.StartPhase(writing);
+          split(i, count_split);
+          if (i % 4096 == 0 && !writing.empty()) {
+            progress.Update(static_cast<double>(i) / static_cast<double>(counts), 0);
+          }
+        };
+        SimulateBatches(s, *extras->start, batch_count, counted, written);
+      },
+      fan_out);
   progress.Clear();
-  if (extras->long_run != nullptr) {
-    stats.LongRun = extras->long_run;
-    stats.SuggestedWeeks = extras->long_run->SuggestedWeeks;
-  }
-  if (summary) {
-    if (EndsWithJson(extras->summary_path)) {
-      WriteSummaryJson(s, stats, *summary);
-    } else {
-      WriteSummaryCsv(stats, *summary);
-    }
-    if (extras->written != nullptr) extras->written->push_back(extras->summary_path);
-  }
-  if (page) {
-    page->Write(CompanionPageHtml(s, stats));
-    page->Commit();
-    if (extras->written != nullptr) extras->written->push_back(extras->html_path);
-  }
   report.Save();
   // Told after the report is in place, so a failure's line stays the first.
   if (!strict && long_run != nullptr) {
     WarnAboutTheScenario(s, *long_run);
     WarnAboutTheBest(s, *long_run, best_drivers);
   }
-  if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
+  if (extras->verbose) WriteStderr(fan_out.VerboseLine(s.ReportFileName) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

@@ -178,28 +178,29 @@ std::string Roubles(double value) {
 }
 
 // "16-18", "3, 5-7, 9"; ".." joins a range with a negative end.
-std::string NearBestRanges(const TRunStats& stats) {
+std::string NearBestRanges(const std::vector<int32_t>& near_best) {
   std::string text;
   int ranges = 0;
   int64_t listed = 0;
-  int64_t near_best = 0;
-  const std::vector<TCountStats>& counts = stats.Counts;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (!counts[i].NearBest) continue;
-    ++near_best;
-    if (i > 0 && counts[i - 1].NearBest) continue;  // inside a range
+  for (std::size_t i = 0; i < near_best.size();) {
     std::size_t last = i;
-    while (last + 1 < counts.size() && counts[last + 1].NearBest) ++last;
-    if (++ranges > kMaxRanges) continue;
-    if (!text.empty()) text += ", ";
-    text += Decimal(counts[i].Drivers);
-    if (last > i) {
-      text += counts[i].Drivers < 0 ? ".." : "-";
-      text += Decimal(counts[last].Drivers);
+    while (last + 1 < near_best.size() && int64_t{near_best[last + 1]} == near_best[last] + 1LL) {
+      ++last;
     }
-    listed += static_cast<int64_t>(last - i + 1);
+    if (++ranges <= kMaxRanges) {
+      if (!text.empty()) text += ", ";
+      text += Decimal(near_best[i]);
+      if (last > i) {
+        text += near_best[i] < 0 ? ".." : "-";
+        text += Decimal(near_best[last]);
+      }
+      listed += static_cast<int64_t>(last - i + 1);
+    }
+    i = last + 1;
   }
-  if (listed < near_best) text += ", … (" + Decimal(near_best) + " counts in all)";
+  if (listed < static_cast<int64_t>(near_best.size())) {
+    text += ", … (" + Decimal(static_cast<int64_t>(near_best.size())) + " counts in all)";
+  }
   return text;
 }
 
@@ -267,6 +268,19 @@ std::string CountNoun(int64_t drivers) {
   return Decimal(drivers) + (drivers == 1 || drivers == -1 ? " driver" : " drivers");
 }
 
+// [[first, last], ...]
+void AppendJsonRanges(LineWriter& out, const std::vector<std::pair<int64_t, int64_t>>& ranges) {
+  out.Append("[");
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    out.Append(k == 0 ? "[" : ", [");
+    out.AppendInt(ranges[k].first);
+    out.Append(", ");
+    out.AppendInt(ranges[k].second);
+    out.Append("]");
+  }
+  out.Append("]");
+}
+
 }  // namespace
 
 std::string LongRunDayCost(const TLongRun& run, std::size_t i) {
@@ -310,32 +324,88 @@ std::string LongRunText(const TLongRun& run) {
   return text;
 }
 
+void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&) {
+  long_run_ = run.LongRun;
+  out_.Append(kSummaryColumns);
+  if (long_run_ != nullptr) {
+    out_.Append(",");
+    out_.Append(kLongRunColumns);
+  }
+  out_.EndLine();
+}
+
+void SummaryCsvWriter::Count(const TCountStats& count) {
+  const std::array<Cell, kColumnCount> cells = CellsOf(count);
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    if (i > 0) out_.Append(",");
+    AppendCell(out_, cells[i], "");
+  }
+  if (long_run_ != nullptr) {
+    out_.Append(",");
+    AppendLongRunCells(out_, *long_run_, row_, ",", false);
+  }
+  ++row_;
+  out_.EndLine();
+}
+
+void SummaryCsvWriter::End() {
+  out_.Finish();
+}
+
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
   FileSave file(file_name);
   WriteSummaryCsv(stats, file);
 }
 
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
-  LineWriter out(file);
-  out.Append(kSummaryColumns);
-  if (stats.LongRun != nullptr) {
-    out.Append(",");
-    out.Append(kLongRunColumns);
+  SummaryCsvWriter writer(file);
+  StreamRunStats(stats, writer);
+}
+
+void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
+  long_run_ = run.LongRun;
+  out_.Append("{\n  \"seed\": \"");
+  AppendUnsigned(out_, run.Seed);
+  out_.Append("\",\n  \"weeks\": ");
+  out_.AppendInt(run.Weeks);
+  out_.Append(",\n  \"batches\": ");
+  out_.AppendInt(run.Batches);
+  out_.Append(",\n  \"best\": ");
+  out_.AppendInt(run.Best);
+  out_.Append(",\n  \"near_best\": [");
+  for (std::size_t i = 0; i < near_best.size(); ++i) {
+    if (i > 0) out_.Append(", ");
+    out_.AppendInt(near_best[i]);
   }
-  out.EndLine();
-  for (std::size_t row = 0; row < stats.Counts.size(); ++row) {
-    const std::array<Cell, kColumnCount> cells = CellsOf(stats.Counts[row]);
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
-      if (i > 0) out.Append(",");
-      AppendCell(out, cells[i], "");
-    }
-    if (stats.LongRun != nullptr) {
-      out.Append(",");
-      AppendLongRunCells(out, *stats.LongRun, row, ",", false);
-    }
-    out.EndLine();
+  out_.Append("],\n  \"suggested_weeks\": ");
+  if (run.SuggestedWeeks) {
+    out_.AppendInt(*run.SuggestedWeeks);
+  } else {
+    out_.Append("null");
   }
-  out.Finish();
+  if (const TLongRun* long_run = run.LongRun) {
+    out_.Append(",\n  \"optimum\": ");
+    out_.AppendInt(long_run->OptimumDrivers());
+    out_.Append(",\n  \"optimum_day_cost\": ");
+    out_.Append(LongRunDayCost(*long_run, long_run->Optimum));
+    out_.Append(",\n  \"practically_optimal\": ");
+    AppendJsonRanges(out_, PracticallyOptimalRanges(*long_run));
+    out_.Append(",\n  \"tolerance_percent\": ");
+    out_.Append(ExactDecimal(long_run->Tolerance.numerator, long_run->Tolerance.denominator, 9));
+  }
+  out_.Append(",\n  \"scenario\": ");
+  AppendJsonScenario(out_, scenario_);
+  out_.Append(",\n  \"counts\": [\n");
+}
+
+void SummaryJsonWriter::Count(const TCountStats& count) {
+  if (row_ > 0) out_.Append(",\n");
+  AppendJsonCount(out_, count, long_run_, row_++);
+}
+
+void SummaryJsonWriter::End() {
+  out_.Append(row_ == 0 ? "  ]\n}\n" : "\n  ]\n}\n");
+  out_.Finish();
 }
 
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
@@ -345,74 +415,37 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
 }
 
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file) {
-  LineWriter out(file);
-  out.Append("{\n  \"seed\": \"");
-  AppendUnsigned(out, stats.Seed);
-  out.Append("\",\n  \"weeks\": ");
-  out.AppendInt(stats.Weeks);
-  out.Append(",\n  \"batches\": ");
-  out.AppendInt(stats.Batches);
-  out.Append(",\n  \"best\": ");
-  out.AppendInt(stats.Best);
-  out.Append(",\n  \"near_best\": [");
-  bool first = true;
-  for (const TCountStats& count : stats.Counts) {
-    if (!count.NearBest) continue;
-    if (!first) out.Append(", ");
-    out.AppendInt(count.Drivers);
-    first = false;
-  }
-  out.Append("],\n  \"suggested_weeks\": ");
-  if (stats.SuggestedWeeks) {
-    out.AppendInt(*stats.SuggestedWeeks);
-  } else {
-    out.Append("null");
-  }
-  if (const TLongRun* run = stats.LongRun) {
-    out.Append(",\n  \"optimum\": ");
-    out.AppendInt(run->OptimumDrivers());
-    out.Append(",\n  \"optimum_day_cost\": ");
-    out.Append(LongRunDayCost(*run, run->Optimum));
-    out.Append(",\n  \"practically_optimal\": [");
-    const auto ranges = PracticallyOptimalRanges(*run);
-    for (std::size_t k = 0; k < ranges.size(); ++k) {
-      out.Append(k == 0 ? "[" : ", [");
-      out.AppendInt(ranges[k].first);
-      out.Append(", ");
-      out.AppendInt(ranges[k].second);
-      out.Append("]");
-    }
-    out.Append("],\n  \"tolerance_percent\": ");
-    out.Append(ExactDecimal(run->Tolerance.numerator, run->Tolerance.denominator, 9));
-  }
-  out.Append(",\n  \"scenario\": ");
-  AppendJsonScenario(out, scenario);
-  out.Append(",\n  \"counts\": [\n");
-  for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
-    AppendJsonCount(out, stats.Counts[i], stats.LongRun, i);
-    out.Append(i + 1 < stats.Counts.size() ? ",\n" : "\n");
-  }
-  out.Append("  ]\n}\n");
-  out.Finish();
+  SummaryJsonWriter writer(scenario, file);
+  StreamRunStats(stats, writer);
 }
 
-std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
-  std::string line = "staffplan: best " + Decimal(stats.Best);
-  line += stats.Best == 1 ? " driver: " : " drivers: ";
-  for (const TCountStats& best : stats.Counts) {
-    if (best.Drivers != stats.Best) continue;
-    line += Roubles(best.MeanDayCost);
-    if (std::isfinite(best.Ci95High)) {
-      line += " ± " + Roubles(best.Ci95High - best.MeanDayCost) + " roubles a day (95 %)";
+std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
+                        const std::vector<int32_t>& near_best, std::string_view report_name) {
+  std::string line = "staffplan: best " + Decimal(run.Best);
+  line += run.Best == 1 ? " driver: " : " drivers: ";
+  if (best != nullptr) {
+    line += Roubles(best->MeanDayCost);
+    if (std::isfinite(best->Ci95High)) {
+      line += " ± " + Roubles(best->Ci95High - best->MeanDayCost) + " roubles a day (95 %)";
     } else {
       line += " roubles a day (no interval from a single week)";
     }
   }
-  line += "; near-best " + NearBestRanges(stats);
+  line += "; near-best " + NearBestRanges(near_best);
   char seed[kMaxIntTextSize];
   line += "; seed ";
-  line.append(seed, std::to_chars(seed, seed + sizeof seed, stats.Seed).ptr);
+  line.append(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr);
   line += "; report " + cp1251::ToUtf8(report_name);
-  if (stats.LongRun != nullptr) line += "; " + LongRunText(*stats.LongRun);
+  if (run.LongRun != nullptr) line += "; " + LongRunText(*run.LongRun);
   return line;
+}
+
+std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
+  const TCountStats* best = nullptr;
+  std::vector<int32_t> near_best;
+  for (const TCountStats& c : stats.Counts) {
+    if (c.Drivers == stats.Best) best = &c;
+    if (c.NearBest) near_best.push_back(c.Drivers);
+  }
+  return VerboseLine(stats, best, near_best, report_name);
 }

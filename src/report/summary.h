@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/file_save.h"
+#include "platform/line_writer.h"
 #include "sim/exact_analysis.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
@@ -35,11 +36,41 @@ void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name);
 // The same into a file opened beforehand; puts it in place.
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file);
 
+// The CSV written row by row as the statistics are handed over; End puts
+// the file in place.
+class SummaryCsvWriter : public RunStatsSink {
+ public:
+  explicit SummaryCsvWriter(FileSave& file) : out_(file) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  LineWriter out_;
+  const TLongRun* long_run_ = nullptr;
+  std::size_t row_ = 0;
+};
+
 // One object, lines ended by LF. The seed is a decimal string, so that every
 // reader keeps all 64 bits.
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name);
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file);
+
+// The JSON written count by count; End puts the file in place.
+class SummaryJsonWriter : public RunStatsSink {
+ public:
+  SummaryJsonWriter(const TScenario& scenario, FileSave& file) : scenario_(scenario), out_(file) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  const TScenario& scenario_;
+  LineWriter out_;
+  const TLongRun* long_run_ = nullptr;
+  std::size_t row_ = 0;
+};
 
 // The closing line of a verbose run, UTF-8 without a line end: the best
 // count, its daily cost with the half-width of its 95 % interval, the
@@ -55,5 +86,10 @@ std::string LongRunDayCost(const TLongRun& run, std::size_t i);
 std::string LongRunDiff(const TLongRun& run, std::size_t i);
 // The practically optimal counts as [first, last] ranges, ascending.
 std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun& run);
+
+// The same from the parts a streamed run keeps: best is the best count's
+// statistics (none, when it was not handed over), near_best ascending.
+std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
+                        const std::vector<int32_t>& near_best, std::string_view report_name);
 
 #endif  // STAFFPLAN_REPORT_SUMMARY_H_

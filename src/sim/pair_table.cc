@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/checked.h"
-#include "sim/pricing.h"
 
 uint64_t PairTable::CellCount(const TScenario& s) {
   const uint64_t supply = s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size();
@@ -68,18 +67,4 @@ __int128 PairTable::UnservedFloor() const {
     if (supply < 0) floor += static_cast<__int128>(counts_[cell]) * -supply;
   }
   return floor;
-}
-
-TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
-                    const TCountSums& sums) {
-  const TPriced<__int128> priced =
-      PriceSums<__int128>(CostsOf(s), days, demand_sum, drivers, sums.Shortage, sums.Unserved);
-  TCountSplit split;
-  split.DriverPay = priced.DriverPay;
-  split.HiredPay = priced.HiredPay;
-  split.PenaltyPay = priced.PenaltyPay;
-  split.ServedPermanent = priced.ServedPermanent;
-  split.ServedHired = priced.ServedHired;
-  split.Unserved = priced.Unserved;
-  return split;
 }
