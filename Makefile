@@ -9,6 +9,14 @@ PREREQUISITES := tools/install-prerequisites
 
 # Only what the program needs: the tests are configured when their
 # packages are there, and left out otherwise.
+
+# The browser test drives Debian's Chromium with puppeteer-core from npm,
+# which downloads no browser; npm itself comes with the test group.
+BROWSER_TOOLS := tests/browser/node_modules/puppeteer-core/package.json
+$(BROWSER_TOOLS): tests/browser/package.json tests/browser/package-lock.json
+	cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+	touch $@
+
 run:
 	$(PREREQUISITES) build
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=OFF
@@ -17,6 +25,7 @@ run:
 
 test:
 	$(PREREQUISITES) build test
+	$(MAKE) --no-print-directory $(BROWSER_TOOLS)
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j2

@@ -85,3 +85,38 @@ measure "1,000,000 counts x 100 weeks, no tables" 1000000 100 0
 # Some 500 GB of tables: written to /dev/null and stopped after 10 s, well
 # after its buffers are all in use.
 LIMIT=10 measure "100 x 5,000,000 tables, /dev/null, first 10 s" 100 5000000 1 /dev/null
+
+# The long-run analysis alone (--check --verbose): a million counts of the
+# example tables, against reading and judging the same scenario (--check).
+echo "== long-run analysis, 1,000,000 counts of the example tables"
+printf '%-32s %8s %8s %8s\n' run "run s" "ratio" "peak MB"
+write_scenario "$work/scenario.ini" 1000000 52 0
+check_s=$(best_seconds "$abs_binary" --check scenario.ini)
+analysis_s=$(best_seconds sh -c "'$abs_binary' --check --verbose scenario.ini 2>/dev/null")
+check_peak=$(peak_kib "$abs_binary" --check scenario.ini)
+analysis_peak=$(peak_kib "$abs_binary" --check --verbose scenario.ini)
+awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak" 'BEGIN {
+  printf "%-32s %8.3f %8.2f %8.1f\n", "--check (baseline)", c, 1, cp / 1024
+  printf "%-32s %8.3f %8.2f %8.1f\n", "--check --verbose (long run)", a, a / c, ap / 1024
+  printf "%-32s %8.3f\n", "long run alone, s", a - c
+}'
+
+# The statistics' files of a million counts, streamed as they are formed:
+# each run against the same run without them, with its peak memory. The
+# targets are 3x the time and 64 MiB.
+echo "== statistics files, 1,000,000 counts x 100 weeks"
+printf '%-28s %8s %8s %8s %10s\n' run "run s" ratio "peak MiB" "file MB"
+write_scenario "$work/scenario.ini" 1000000 100 0
+plain_s=$(best_seconds "$abs_binary" --seed 1 scenario.ini)
+for extra in "" "--summary s.csv" "--summary s.json" "--html p.html"; do
+  # shellcheck disable=SC2086  # the options split into words
+  if [[ -z "$extra" ]]; then run_s=$plain_s; else run_s=$(best_seconds "$abs_binary" --seed 1 $extra scenario.ini); fi
+  # shellcheck disable=SC2086
+  peak=$(peak_kib "$abs_binary" --seed 1 $extra scenario.ini)
+  file=${extra##* }
+  size=0
+  [[ -n "$extra" && -f "$work/$file" ]] && size=$(stat -c %s "$work/$file")
+  awk -v l="${extra:-without}" -v r="$run_s" -v b="$plain_s" -v p="$peak" -v z="$size" \
+    'BEGIN { printf "%-28s %8.2f %8.2f %8.1f %10.1f\n", l, r, r / b, p / 1024, z / 1e6 }'
+  rm -f "$work"/s.csv "$work"/s.json "$work"/p.html
+done

@@ -19,11 +19,16 @@ struct TStatsShape {
   double PenaltyCost = 5000;
   double Demand = 16;  // mean orders per day
   int64_t Weeks = 52;
+  double SeShare = 0.004;  // standard error as a share of the mean
 };
 
 // Statistics shaped like a run's: the best count has the least mean, the
 // counts within two standard errors of it are near-best.
 TRunStats ShapedStats(const TStatsShape& shape);
+
+// The same statistics handed to sink count by count, without holding them:
+// pages of a million counts at the memory of one.
+void StreamShapedStats(const TStatsShape& shape, RunStatsSink& sink);
 
 // A scenario that matches the shape, with report_name (UTF-8) as its
 // "Имя файла".

@@ -114,6 +114,30 @@ std::string CheckInitCombination(const Options& options) {
   return "";
 }
 
+// A plain decimal from 0 to 100 with at most 9 decimals, as a fraction.
+std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
+  int64_t numerator = 0, denominator = 1;
+  bool digits = false, point = false;
+  for (const char c : value) {
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9' && numerator <= 100 * denominator && denominator < 1000000000) {
+      numerator = numerator * 10 + (c - '0');
+      if (point) denominator *= 10;
+      digits = true;
+    } else {
+      digits = false;
+      break;
+    }
+  }
+  if (!digits || numerator > 100 * denominator) {
+    return Cat({name, " needs a percentage from 0 to 100 (such as 0.1), not '", value, "'"});
+  }
+  options.tolerance_numerator = numerator;
+  options.tolerance_denominator = denominator;
+  return "";
+}
+
 struct KnownOption {
   std::string_view short_name;  // empty: none
   std::string_view long_name;
@@ -136,6 +160,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--history", nullptr, SetHistory},
     {"", "--base", nullptr, SetBase},
     {"", "--lang", nullptr, SetLanguage},
+    {"", "--tolerance", nullptr, SetTolerance},
 };
 // clang-format on
 
@@ -281,6 +306,7 @@ Options (before or after SCENARIO.ini; -- ends them):
       --history RECORDS  with --init: count the tables from a CSV of days
       --base SCENARIO    with --history: costs and options from SCENARIO
       --lang ru|en  messages in Russian or English (default: the system's)
+      --tolerance P  practically optimal within P % of the optimum (0.1)
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

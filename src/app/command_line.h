@@ -26,6 +26,9 @@ struct Options {
   std::string init_path;     // empty: none
   std::string history_path;  // empty: none
   std::string base_path;     // empty: none
+  // --tolerance: percent = numerator / denominator, 0..100; 0.1 by default.
+  int64_t tolerance_numerator = 1;
+  int64_t tolerance_denominator = 10;
   bool has_scenario = false;
   std::string scenario_path;  // may be empty even when given
   // Arguments after the scenario path that mean nothing to the program;

@@ -251,6 +251,8 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "with --history: costs and options from SCENARIO",
           "--lang ru|en",
           "messages in Russian or English (default: the system's)",
+          "--tolerance P",
+          "practically optimal within P % of the optimum (0.1)",
           "-- ends them",
           "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
           "that does not convert, or another failure; 2 usage error.",
@@ -288,6 +290,8 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "с --history: затраты и настройки из этого сценария",
           "--lang ru|en",
           "язык сообщений (по умолчанию — язык системы)",
+          "--tolerance P",
+          "практически оптимально: до P % дороже оптимума (0,1)",
           "Параметры (до или после СЦЕНАРИЙ.ini; -- завершает их",
           "0 — отчет записан (--check: сценарий годен к расчету); 1 — сценарий отклонен, "
           "таблица не преобразуется или другой сбой; 2 — ошибка в командной строке.",
@@ -365,7 +369,12 @@ TEST(CommandLine, StrictRunsTyposAfterThePathAndBundledFlags) {
        true},
       // Bundled: quiet drops the warning, check writes nothing.
       {{"-q", "s.ini", "extra.ini"}, 0, "", false, true},
-      {{"s.ini", "extra.ini", "-qv", "--check"}, 0, "", false, false},
+      // -v is taken too: --check --verbose gives the long-run line.
+      {{"s.ini", "extra.ini", "-qv", "--check"},
+       0,
+       "staffplan: long-run optimum 5 drivers, 344 roubles a day; practically optimal 5\n",
+       false,
+       false},
   };
   for (const Case& c : cases) {
     std::string name;

@@ -5,13 +5,17 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/diagnostics.h"
 #include "app/error_note.h"
 #include "app/init_scenario.h"
 #include "app/judge.h"
+#include "app/long_run.h"
 #include "app/output_names.h"
 #include "app/progress.h"
 #include "app/report_room.h"
@@ -117,11 +121,20 @@ int Run(int argc, char** argv) {
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
+  const TScenario& scenario = judged.scenario;
+  const TTolerance tolerance{options.tolerance_numerator, options.tolerance_denominator};
   if (options.check) {
+    // The fast way to the long-run answer: nothing drawn, nothing written.
+    if (judged.accepted && options.verbose) {
+      RequireMemory(LongRunMemoryNeed(scenario));
+      if (const std::optional<TLongRun> truth = AnalyseScenario(scenario, tolerance)) {
+        WarnAboutTheScenario(scenario, *truth);
+        WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
+      }
+    }
     const bool warned = ReportWarningsOfStrictRun();
     return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
   }
-  const TScenario& scenario = judged.scenario;
   if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
     throw CreateError(clash.full_path, "It is also " + clash.with);
   }
@@ -134,6 +147,13 @@ int Run(int argc, char** argv) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
   extras.strict = options.strict;
   extras.written = &g_written;
+  // The long run goes with the statistics: a plain run stays silent on success.
+  std::optional<TLongRun> truth;
+  if (extras.Wanted()) {
+    RequireMemory(LongRunMemoryNeed(scenario));
+    truth = AnalyseScenario(scenario, tolerance);
+  }
+  extras.long_run = truth ? &*truth : nullptr;
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -147,6 +167,51 @@ namespace {
 void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
   if (!path_utf8.empty()) file.emplace(path_utf8, FileSave::NameText::kUtf8);
 }
+
+// Hands the statistics to every file that wants them, with the long run
+// beside the run's own figures, and keeps the parts of the answer that the
+// verbose line names.
+class StatsFanOut : public RunStatsSink {
+ public:
+  StatsFanOut(const TLongRun* long_run, std::vector<std::string>* written)
+      : long_run_(long_run), written_(written) {}
+  // path: the file sink puts in place at its end, noted in written then.
+  void Add(RunStatsSink& sink, const std::string& path) { sinks_.push_back({&sink, path}); }
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override {
+    run_ = run;
+    if (long_run_ != nullptr) {
+      run_.LongRun = long_run_;
+      run_.SuggestedWeeks = long_run_->SuggestedWeeks;
+    }
+    near_best_ = near_best;
+    for (const Output& output : sinks_) output.sink->Begin(run_, near_best);
+  }
+  void Count(const TCountStats& count) override {
+    if (count.Drivers == run_.Best) best_ = count;
+    for (const Output& output : sinks_) output.sink->Count(count);
+  }
+  void End() override {
+    for (const Output& output : sinks_) {
+      output.sink->End();
+      if (written_ != nullptr) written_->push_back(output.path);
+    }
+  }
+  std::string VerboseLine(std::string_view report_name) const {
+    return ::VerboseLine(run_, best_ ? &*best_ : nullptr, near_best_, report_name);
+  }
+
+ private:
+  struct Output {
+    RunStatsSink* sink;
+    std::string path;
+  };
+  const TLongRun* long_run_;
+  std::vector<std::string>* written_;
+  std::vector<Output> sinks_;
+  TRunFigures run_;
+  std::vector<int32_t> near_best_;
+  std::optional<TCountStats> best_;
+};
 
 bool EndsWithJson(const std::string& path) {
   std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
@@ -162,8 +227,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
   CheckReportRoom(s);
-  // The look at the disk may have warned too.
-  if (extras != nullptr && extras->strict) StopOnWarnings();
+  // The look at the disk may have warned too, and so may the long run.
+  const bool strict = extras != nullptr && extras->strict;
+  const TLongRun* long_run = extras != nullptr ? extras->long_run : nullptr;
+  if (strict && long_run != nullptr) WarnAboutTheScenario(s, *long_run);
+  if (strict) StopOnWarnings();
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
   std::optional<FileSave> summary, page;
@@ -178,19 +246,38 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   hooks.progress = [&](double share) { progress.Update(share, tables ? report.Size() : 0); };
   RunSimulation(s, start, data_table, hooks);
   SelectBest(data_table, best_drivers, best_cost);
+  if (strict && long_run != nullptr) {
+    // Stopped before anything is put in place: the temporary files go.
+    WarnAboutTheBest(s, *long_run, best_drivers);
+    StopOnWarnings();
+  }
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
   if (!statistics) {
     report.Save();
     return;
   }
-  // The same days again, in batches of weeks, for the confidence figures.
+  // The same days again, in batches of weeks, for the confidence figures;
+  // each count's figures go to the files as they are formed, and are not kept.
+  StatsFanOut fan_out(long_run, extras->written);
+  std::optional<SummaryCsvWriter> csv;
+  std::optional<SummaryJsonWriter> json;
+  std::optional<CompanionPageWriter> page_writer;
+  if (summary && EndsWithJson(extras->summary_path)) {
+    fan_out.Add(json.emplace(s, *summary), extras->summary_path);
+  }
+  if (summary && !json) fan_out.Add(csv.emplace(*summary), extras->summary_path);
+  if (page) fan_out.Add(page_writer.emplace(s, *page), extras->html_path);
+  const std::string_view writing = summary && page ? Tr("summary and page")
+                                   : summary       ? Tr("summary")
+                                   : page          ? Tr("page")
+                                                   : std::string_view();
   progress.StartPhase(Tr("statistics"));
   const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
   int64_t weeks_done = 0, next_step = step;
-  const TRunStats stats = GatherRunStats(
+  GatherRunStatsInto(
       extras->seed, s.WeekCount, data_table, best_drivers,
-      [&](int64_t batch_count, const BatchSink& consume, std::vector<TCountSplit>& splits) {
+      [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
         const auto counted = [&](int64_t weeks, std::span<const __int128> costs) {
           consume(weeks, costs);
           weeks_done += weeks;
@@ -198,24 +285,24 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
           next_step = weeks_done + step;
           progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
         };
-        SimulateBatches(s, *extras->start, batch_count, counted, splits);
-      });
+        const auto written = [&](uint64_t i, const TCountSplit& count_split) {
+          if (i == 0 && !writing.empty()) progress.StartPhase(writing);
+          split(i, count_split);
+          if (i % 4096 == 0 && !writing.empty()) {
+            progress.Update(static_cast<double>(i) / static_cast<double>(counts), 0);
+          }
+        };
+        SimulateBatches(s, *extras->start, batch_count, counted, written);
+      },
+      fan_out);
   progress.Clear();
-  if (summary) {
-    if (EndsWithJson(extras->summary_path)) {
-      WriteSummaryJson(s, stats, *summary);
-    } else {
-      WriteSummaryCsv(stats, *summary);
-    }
-    if (extras->written != nullptr) extras->written->push_back(extras->summary_path);
-  }
-  if (page) {
-    page->Write(CompanionPageHtml(s, stats));
-    page->Commit();
-    if (extras->written != nullptr) extras->written->push_back(extras->html_path);
-  }
   report.Save();
-  if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
+  // Told after the report is in place, so a failure's line stays the first.
+  if (!strict && long_run != nullptr) {
+    WarnAboutTheScenario(s, *long_run);
+    WarnAboutTheBest(s, *long_run, best_drivers);
+  }
+  if (extras->verbose) WriteStderr(fan_out.VerboseLine(s.ReportFileName) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

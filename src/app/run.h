@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/random.h"
+#include "sim/exact_analysis.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
 
@@ -24,6 +25,7 @@ struct RunExtras {
   bool strict = false;                // any warning ends the run before a file is touched
   // Where the paths of the extra files are noted once each is in place.
   std::vector<std::string>* written = nullptr;
+  const TLongRun* long_run = nullptr;  // the scenario's long run, when it could be had
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
 };
 

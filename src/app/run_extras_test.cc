@@ -102,9 +102,14 @@ TEST(RunExtras, VerboseLineNamesTheAnswerAndTheSeed) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string best = std::to_string(ReportBest(f.Read("output.htm")));
-  EXPECT_EQ(r.err.rfind("staffplan: best " + best + " drivers: ", 0), 0u) << r.err;
-  EXPECT_NE(r.err.find("; seed 123; report output.htm\n"), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  // The last line; only the long run's warnings may come before it.
+  const std::size_t last = r.err.rfind('\n', r.err.size() - 2) + 1;
+  EXPECT_EQ(r.err.rfind("staffplan: best " + best + " drivers: ", last), last) << r.err;
+  EXPECT_NE(r.err.find("; seed 123; report output.htm; long-run optimum "), std::string::npos)
+      << r.err;
+  for (std::size_t at = 0; at < last; at = r.err.find('\n', at) + 1) {
+    EXPECT_EQ(r.err.compare(at, 20, "staffplan: warning: "), 0) << r.err;
+  }
 }
 
 TEST(RunExtras, ExtraFileNamesReachTheFileSystemAsTyped) {

@@ -5,14 +5,15 @@
 #include <cstdio>
 
 #include "report/page_text.h"
+#include "sim/exact_analysis.h"
 
 namespace {
 
-constexpr double kTop = 36;     // rows for the unit and the best count's label
-constexpr double kBottom = 44;  // count labels and the axis title
-constexpr double kMargin = 24;
-constexpr double kCostHeight = 300;
-constexpr double kSplitHeight = 220;
+// Rows for the unit and the best count's label, and under the plot for the
+// count labels and the axis title, in font sizes.
+constexpr double kTopFonts = 3;
+constexpr double kBottomFonts = 3.7;
+constexpr double kMarginFonts = 2;
 
 constexpr const char* kPartColours[] = {"#4e79a7", "#f28e2b", "#e15759"};
 
@@ -23,43 +24,27 @@ std::string Px(double value) {
   return buffer;
 }
 
-double PlotWidth(const TChartLayout& layout) {
-  return kChartWidth - layout.Left - layout.Right;
+double Top(const TChartLayout& layout) {
+  return kTopFonts * layout.Size.Font;
 }
 
 // The amount's height on the page: the axis runs upwards.
-double Y(const TValueAxis& axis, double value) {
-  return kTop + axis.Length - axis.At(value);
-}
-
-double X(const TChartLayout& layout, int64_t drivers) {
-  return layout.Left + layout.Counts.At(drivers);
+double Y(const TChartLayout& layout, const TValueAxis& axis, double value) {
+  return Top(layout) + axis.Length - axis.At(value);
 }
 
 double Finite(double value, double fallback) {
   return std::isfinite(value) ? value : fallback;
 }
 
-void GrowRange(double value, double& low, double& high) {
-  if (!std::isfinite(value)) return;
-  low = std::min(low, value);
-  high = std::max(high, value);
-}
-
-// The stacked parts of one count: sums of its positive and negative parts.
-void PartSums(const TCountStats& count, double& positive, double& negative) {
-  positive = negative = 0;
-  for (double part : {count.DriverPayPerDay, count.HiredPayPerDay, count.PenaltyPerDay}) {
-    (part > 0 ? positive : negative) += Finite(part, 0);
-  }
-}
-
-void OpenSvg(std::string& out, double height, std::string_view title) {
-  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart\" viewBox=\"0 0 " +
-         Px(kChartWidth) + " " + Px(height) + "\" width=\"" + Px(kChartWidth) + "\" height=\"" +
-         Px(height) +
+void OpenSvg(std::string& out, const TChartLayout& layout, double plot_height,
+             std::string_view title, std::string_view classes) {
+  const double height = Top(layout) + plot_height + kBottomFonts * layout.Size.Font;
+  out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart " + std::string(classes) +
+         "\" viewBox=\"0 0 " + Px(layout.Size.Width) + " " + Px(height) + "\" width=\"" +
+         Px(layout.Size.Width) + "\" height=\"" + Px(height) +
          "\" role=\"img\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" +
-         Px(kChartFont) + "\">\n<title>" + EscapeMarkup(title) + "</title>\n";
+         Px(layout.Size.Font) + "\">\n<title>" + EscapeMarkup(title) + "</title>\n";
 }
 
 void Text(std::string& out, double x, double y, std::string_view anchor, std::string_view text,
@@ -81,77 +66,98 @@ void Rect(std::string& out, double x, double y, double width, double height,
 
 // Grid lines and amount labels, with the unit above the labels.
 void ValueAxisSvg(std::string& out, const TChartLayout& layout, const TValueAxis& axis) {
-  const double right = layout.Left + PlotWidth(layout);
+  const double font = layout.Size.Font;
+  const double right = layout.Left + layout.PlotWidth();
   for (const TTick& tick : axis.Ticks) {
-    const double y = Y(axis, tick.Value);
+    const double y = Y(layout, axis, tick.Value);
     const bool zero = tick.Value == 0;
     Line(out, layout.Left, y, right, y,
          zero ? "stroke=\"#555\" stroke-width=\"1\"" : "stroke=\"#ddd\" stroke-width=\"1\"");
-    Text(out, layout.Left - 6, y + kChartFont * 0.35, "end", tick.Label);
+    Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
   }
-  Text(out, 4, kChartFont + 2, "start", "руб./день", " font-weight=\"bold\"");
+  Text(out, 4, font + 2, "start", "руб./день", " font-weight=\"bold\"");
 }
 
 // The count labels under the plot, with the axis title beneath them.
 void CountAxisSvg(std::string& out, const TChartLayout& layout, double plot_height) {
-  const double bottom = kTop + plot_height;
-  Line(out, layout.Left, bottom, layout.Left + PlotWidth(layout), bottom, "stroke=\"#555\"");
+  const double font = layout.Size.Font;
+  const double bottom = Top(layout) + plot_height;
+  Line(out, layout.Left, bottom, layout.Left + layout.PlotWidth(), bottom, "stroke=\"#555\"");
   for (const TTick& tick : layout.Counts.Ticks) {
     const double x = layout.Left + tick.Position;
     Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
-    Text(out, x, bottom + 8 + kChartFont, "middle", tick.Label);
+    Text(out, x, bottom + 8 + font, "middle", tick.Label);
   }
-  Text(out, layout.Left + PlotWidth(layout) / 2, bottom + 12 + 2 * kChartFont, "middle",
+  Text(out, layout.Left + layout.PlotWidth() / 2, bottom + 12 + 2 * font, "middle",
        "постоянных водителей", " font-weight=\"bold\"");
 }
 
 // The best count's line across the plot and its label above it, kept
 // inside the chart at either end.
 void BestMarkSvg(std::string& out, const TChartLayout& layout, int32_t best, double plot_height) {
-  const double x = X(layout, best);
-  Line(out, x, kTop, x, kTop + plot_height,
-       "stroke=\"#d62728\" stroke-width=\"1\" stroke-dasharray=\"4 3\"");
+  const double x = layout.X(best);
+  const double top = Top(layout);
+  out += "<line class=\"best-line\" data-drivers=\"" + std::to_string(best) + "\" x1=\"" + Px(x) +
+         "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" + Px(top + plot_height) +
+         "\" stroke=\"#d62728\" stroke-width=\"1\" stroke-dasharray=\"4 3\"/>\n";
   const std::string label = "лучшее: " + FormatInteger(best);
-  const double half = EstimateTextWidth(label, kChartFont) / 2;
-  const double centre = std::clamp(x, layout.Left + half, kChartWidth - layout.Right - half);
-  Text(out, centre, kTop - 6, "middle", label, " fill=\"#d62728\" font-weight=\"bold\"");
+  const double half = EstimateTextWidth(label, layout.Size.Font) / 2;
+  const double low = layout.Left + half;
+  const double centre = std::clamp(x, low, std::max(low, layout.Size.Width - layout.Right - half));
+  Text(out, centre, top - 6, "middle", label, " fill=\"#d62728\" font-weight=\"bold\"");
 }
 
-void NearBestSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
+// The near-best set as shaded spans, from the whole set rather than the
+// drawn counts; spans closer than a pixel are drawn as one.
+void NearBestSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+  if (data.NearBest == nullptr) return;
+  const std::vector<int32_t>& near = *data.NearBest;
   const double half = layout.Counts.SlotWidth() / 2;
-  const auto& counts = stats.Counts;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (!counts[i].NearBest) continue;
+  double left = 0, right = -INFINITY;
+  const auto flush = [&] {
+    if (right > left) {
+      Rect(out, left, Top(layout), right - left, layout.Cost.Length,
+           "class=\"near-best\" fill=\"#dcefd6\"");
+    }
+  };
+  for (std::size_t i = 0; i < near.size();) {
     std::size_t j = i;
-    while (j + 1 < counts.size() && counts[j + 1].NearBest) ++j;
-    const double left = X(layout, counts[i].Drivers) - half;
-    Rect(out, left, kTop, X(layout, counts[j].Drivers) + half - left, layout.Cost.Length,
-         "class=\"near-best\" fill=\"#dcefd6\"");
-    i = j;
+    while (j + 1 < near.size() && int64_t{near[j + 1]} == near[j] + 1LL) ++j;
+    const int64_t low = std::max<int64_t>(near[i], data.First);
+    const int64_t high = std::min<int64_t>(near[j], data.Last);
+    i = j + 1;
+    if (low > high) continue;
+    const double x1 = layout.X(low) - half, x2 = layout.X(high) + half;
+    if (x1 > right + 0.5) {
+      flush();
+      left = x1;
+    }
+    right = x2;
   }
+  flush();
 }
 
 // The 95 % interval as a band: along the upper bounds, back along the lower.
-void BandSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
+void BandSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   std::string path;
-  for (const TCountStats& c : stats.Counts) {
-    path += (path.empty() ? "M" : " L") + Px(X(layout, c.Drivers)) + " " +
-            Px(Y(layout.Cost, Finite(c.Ci95High, c.MeanDayCost)));
+  for (const TCountStats* c : data.Counts) {
+    path += (path.empty() ? "M" : " L") + Px(layout.X(c->Drivers)) + " " +
+            Px(Y(layout, layout.Cost, Finite(c->Ci95High, c->MeanDayCost)));
   }
-  for (auto c = stats.Counts.rbegin(); c != stats.Counts.rend(); ++c) {
-    path += " L" + Px(X(layout, c->Drivers)) + " " +
-            Px(Y(layout.Cost, Finite(c->Ci95Low, c->MeanDayCost)));
+  for (auto c = data.Counts.rbegin(); c != data.Counts.rend(); ++c) {
+    path += " L" + Px(layout.X((*c)->Drivers)) + " " +
+            Px(Y(layout, layout.Cost, Finite((*c)->Ci95Low, (*c)->MeanDayCost)));
   }
   out += "<path class=\"band\" d=\"" + path + " Z\" fill=\"#b9d3ec\" fill-opacity=\"0.8\"/>\n";
 }
 
 // Error bars where the slots are wide enough to tell them from the band.
-void ErrorBarsSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
+void ErrorBarsSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   const double cap = std::min(6.0, layout.Counts.SlotWidth() * 0.2);
-  for (const TCountStats& c : stats.Counts) {
-    const double x = X(layout, c.Drivers);
-    const double low = Y(layout.Cost, Finite(c.Ci95Low, c.MeanDayCost));
-    const double high = Y(layout.Cost, Finite(c.Ci95High, c.MeanDayCost));
+  for (const TCountStats* c : data.Counts) {
+    const double x = layout.X(c->Drivers);
+    const double low = Y(layout, layout.Cost, Finite(c->Ci95Low, c->MeanDayCost));
+    const double high = Y(layout, layout.Cost, Finite(c->Ci95High, c->MeanDayCost));
     const std::string style = "stroke=\"#1f4e79\" stroke-width=\"1.2\"";
     Line(out, x, low, x, high, style);
     Line(out, x - cap, low, x + cap, low, style);
@@ -159,10 +165,26 @@ void ErrorBarsSvg(std::string& out, const TChartLayout& layout, const TRunStats&
   }
 }
 
-void MeanLineSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
+void MeanLineSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   out += "<polyline fill=\"none\" stroke=\"#1f4e79\" stroke-width=\"1.5\" points=\"";
-  for (const TCountStats& c : stats.Counts) {
-    out += Px(X(layout, c.Drivers)) + "," + Px(Y(layout.Cost, c.MeanDayCost)) + " ";
+  for (const TCountStats* c : data.Counts) {
+    out += Px(layout.X(c->Drivers)) + "," + Px(Y(layout, layout.Cost, c->MeanDayCost)) + " ";
+  }
+  out += "\"/>\n";
+}
+
+// The long-run cost of every drawn count, dashed, beside the run's means.
+void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+  const TLongRun* run = data.LongRun;
+  if (run == nullptr) return;
+  out +=
+      "<polyline class=\"long-run\" fill=\"none\" stroke=\"#2ca02c\" stroke-width=\"1.5\" "
+      "stroke-dasharray=\"5 3\" points=\"";
+  for (const TCountStats* c : data.Counts) {
+    const int64_t i = c->Drivers - run->First;
+    if (i < 0 || i >= static_cast<int64_t>(run->size())) continue;
+    const double cost = static_cast<double>(run->DayCost(static_cast<std::size_t>(i)));
+    out += Px(layout.X(c->Drivers)) + "," + Px(Y(layout, layout.Cost, cost)) + " ";
   }
   out += "\"/>\n";
 }
@@ -174,31 +196,46 @@ std::string CountTitle(const TCountStats& c) {
          FormatAmount(c.Ci95High);
 }
 
-void MarksSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
-  const double radius = std::clamp(layout.Counts.SlotWidth() * 0.3, 1.5, 4.5);
-  for (const TCountStats& c : stats.Counts) {
-    const bool best = c.Drivers == stats.Best;
+// The width each drawn count has to itself.
+double DrawnSlot(const TChartLayout& layout, const TChartData& data) {
+  return std::max(
+      layout.Counts.SlotWidth(),
+      layout.PlotWidth() / static_cast<double>(std::max<std::size_t>(data.Counts.size(), 1)));
+}
+
+void MarksSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+  const double radius = std::clamp(DrawnSlot(layout, data) * 0.3, 1.5, 4.5);
+  for (const TCountStats* c : data.Counts) {
+    const bool best = c->Drivers == data.Best;
     out += "<circle class=\"count" + std::string(best ? " best" : "") + "\" data-drivers=\"" +
-           std::to_string(c.Drivers) + "\" cx=\"" + Px(X(layout, c.Drivers)) + "\" cy=\"" +
-           Px(Y(layout.Cost, c.MeanDayCost)) + "\" r=\"" + Px(best ? radius + 2.5 : radius) +
-           "\" fill=\"" + (best ? "#d62728" : "#1f4e79") + "\"><title>" +
-           EscapeMarkup(CountTitle(c)) + "</title></circle>\n";
+           std::to_string(c->Drivers) + "\" cx=\"" + Px(layout.X(c->Drivers)) + "\" cy=\"" +
+           Px(Y(layout, layout.Cost, c->MeanDayCost)) + "\" r=\"" +
+           Px(best ? radius + 2.5 : radius) + "\" fill=\"" + (best ? "#d62728" : "#1f4e79") +
+           "\"><title>" + EscapeMarkup(CountTitle(*c)) + "</title></circle>\n";
   }
 }
 
-void SplitBarsSvg(std::string& out, const TChartLayout& layout, const TRunStats& stats) {
+// Each count's bar spans halfway to its drawn neighbours, so that sampled
+// counts still read as an area.
+void SplitBarsSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   static const char* const kClasses[] = {"part-driver", "part-hired", "part-penalty"};
-  const double slot = layout.Counts.SlotWidth();
-  // Narrow slots touch, so that a thousand counts read as an area.
-  const double width = slot >= 4 ? slot * 0.7 : slot;
-  for (const TCountStats& c : stats.Counts) {
+  const double half_slot = layout.Counts.SlotWidth() / 2;
+  const std::size_t n = data.Counts.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const TCountStats& c = *data.Counts[k];
+    const double x = layout.X(c.Drivers);
+    const double to_left = k > 0 ? (x - layout.X(data.Counts[k - 1]->Drivers)) / 2 : half_slot;
+    const double to_right = k + 1 < n ? (layout.X(data.Counts[k + 1]->Drivers) - x) / 2 : half_slot;
+    const double slot = to_left + to_right;
+    // Narrow bars touch, so that a thousand counts read as an area.
+    const double shrink = slot >= 4 ? 0.7 : 1;
     const double parts[] = {c.DriverPayPerDay, c.HiredPayPerDay, c.PenaltyPerDay};
     double up = 0, down = 0;
     for (int p = 0; p < 3; ++p) {
       const double part = Finite(parts[p], 0);
       if (part == 0) continue;
       double& base = part > 0 ? up : down;
-      const double y1 = Y(layout.Split, base), y2 = Y(layout.Split, base + part);
+      const double y1 = Y(layout, layout.Split, base), y2 = Y(layout, layout.Split, base + part);
       base += part;
       std::string style =
           std::string("class=\"") + kClasses[p] + "\" fill=\"" + kPartColours[p] + "\"";
@@ -206,76 +243,97 @@ void SplitBarsSvg(std::string& out, const TChartLayout& layout, const TRunStats&
       // an outline of their own colour closes them.
       if (slot < 4)
         style += std::string(" stroke=\"") + kPartColours[p] + "\" stroke-width=\"0.5\"";
-      Rect(out, X(layout, c.Drivers) - width / 2, std::min(y1, y2), width, std::fabs(y2 - y1),
-           style);
+      Rect(out, x - to_left * shrink, std::min(y1, y2), slot * shrink, std::fabs(y2 - y1), style);
     }
   }
 }
 
 }  // namespace
 
-TChartLayout MakeChartLayout(const TRunStats& stats) {
-  double cost_low = INFINITY, cost_high = -INFINITY;
-  double split_low = 0, split_high = 0;
-  for (const TCountStats& c : stats.Counts) {
-    for (double value : {c.MeanDayCost, c.Ci95Low, c.Ci95High}) {
-      GrowRange(value, cost_low, cost_high);
-    }
-    double positive, negative;
-    PartSums(c, positive, negative);
-    split_low = std::min(split_low, negative);
-    split_high = std::max(split_high, positive);
-  }
-  if (!(cost_low <= cost_high)) cost_low = cost_high = 0;
+TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size) {
+  TValueRange cost = data.Cost, split = data.Split;
+  if (cost.Empty()) cost.Low = cost.High = 0;
+  if (split.Empty()) split.Low = split.High = 0;
   TChartLayout layout;
-  layout.Cost = MakeValueAxis(cost_low, cost_high, kCostHeight, kChartFont);
-  layout.Split = MakeValueAxis(split_low, split_high, kSplitHeight, kChartFont);
-  double widest = EstimateTextWidth("руб./день", kChartFont) - 10;
+  layout.Size = size;
+  const double font = size.Font;
+  layout.Cost = MakeValueAxis(cost.Low, cost.High, size.CostHeight, font);
+  layout.Split = MakeValueAxis(split.Low, split.High, size.SplitHeight, font);
+  double widest = EstimateTextWidth("руб./день", font) - 10;
   for (const TValueAxis* axis : {&layout.Cost, &layout.Split}) {
     for (const TTick& tick : axis->Ticks) {
-      widest = std::max(widest, EstimateTextWidth(tick.Label, kChartFont));
+      widest = std::max(widest, EstimateTextWidth(tick.Label, font));
     }
   }
   // A count label is centred on its slot and may reach past the plot's ends
   // by half its width; the end labels are the widest.
-  const int32_t first = stats.Counts.front().Drivers, last = stats.Counts.back().Drivers;
-  const double half_count_label = std::max(EstimateTextWidth(FormatInteger(first), kChartFont),
-                                           EstimateTextWidth(FormatInteger(last), kChartFont)) /
+  const double half_count_label = std::max(EstimateTextWidth(FormatInteger(data.First), font),
+                                           EstimateTextWidth(FormatInteger(data.Last), font)) /
                                       2 +
                                   4;
   layout.Left = std::max(widest + 14, half_count_label);
-  layout.Right = std::max(kMargin, half_count_label);
-  layout.Counts = MakeCountAxis(first, last, PlotWidth(layout), kChartFont);
+  layout.Right = std::max(kMarginFonts * font, half_count_label);
+  layout.Counts = MakeCountAxis(data.First, data.Last, layout.PlotWidth(), font);
   return layout;
 }
 
-std::string CostChartSvg(const TChartLayout& layout, const TRunStats& stats,
-                         std::string_view title) {
+TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, double min_gap,
+                        bool keep_near_best) {
+  TChartData thin = data;
+  thin.Counts.clear();
+  const auto answer = [&data](int32_t drivers) {
+    return drivers == data.Best ||
+           (data.LongRun != nullptr && drivers == data.LongRun->OptimumDrivers());
+  };
+  double last = -INFINITY;
+  for (const TCountStats* c : data.Counts) {
+    const double x = layout.X(c->Drivers);
+    if (answer(c->Drivers)) {
+      // The best and the long-run optimum displace a neighbour too close.
+      if (!thin.Counts.empty() && x - last < min_gap && thin.Counts.back()->Drivers != data.First &&
+          !answer(thin.Counts.back()->Drivers)) {
+        thin.Counts.pop_back();
+      }
+    } else if (x - last < min_gap && !(keep_near_best && c->NearBest)) {
+      continue;
+    }
+    thin.Counts.push_back(c);
+    last = x;
+  }
+  return thin;
+}
+
+std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std::string_view title,
+                         std::string_view classes) {
   std::string out;
-  OpenSvg(out, kTop + kCostHeight + kBottom, title);
-  NearBestSvg(out, layout, stats);
+  const double height = layout.Size.CostHeight;
+  OpenSvg(out, layout, height, title, classes);
+  NearBestSvg(out, layout, data);
   ValueAxisSvg(out, layout, layout.Cost);
-  BandSvg(out, layout, stats);
-  if (layout.Counts.SlotWidth() >= 8) ErrorBarsSvg(out, layout, stats);
-  MeanLineSvg(out, layout, stats);
-  BestMarkSvg(out, layout, stats.Best, kCostHeight);
-  MarksSvg(out, layout, stats);
-  CountAxisSvg(out, layout, kCostHeight);
+  BandSvg(out, layout, data);
+  if (layout.Counts.SlotWidth() >= 8) ErrorBarsSvg(out, layout, data);
+  MeanLineSvg(out, layout, data);
+  LongRunLineSvg(out, layout, data);
+  BestMarkSvg(out, layout, data.Best, height);
+  MarksSvg(out, layout, data);
+  CountAxisSvg(out, layout, height);
   out += "</svg>\n";
   return out;
 }
 
-std::string SplitChartSvg(const TChartLayout& layout, const TRunStats& stats,
-                          std::string_view title) {
+std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
+                          std::string_view title, std::string_view classes) {
   std::string out;
-  OpenSvg(out, kTop + kSplitHeight + kBottom, title);
+  const double height = layout.Size.SplitHeight;
+  OpenSvg(out, layout, height, title, classes);
   ValueAxisSvg(out, layout, layout.Split);
-  SplitBarsSvg(out, layout, stats);
+  SplitBarsSvg(out, layout, data);
   // The zero line again, over the bars, where negative parts meet positive.
-  Line(out, layout.Left, Y(layout.Split, 0), layout.Left + PlotWidth(layout), Y(layout.Split, 0),
+  const double zero = Y(layout, layout.Split, 0);
+  Line(out, layout.Left, zero, layout.Left + layout.PlotWidth(), zero,
        "stroke=\"#333\" stroke-width=\"1\"");
-  BestMarkSvg(out, layout, stats.Best, kSplitHeight);
-  CountAxisSvg(out, layout, kSplitHeight);
+  BestMarkSvg(out, layout, data.Best, height);
+  CountAxisSvg(out, layout, height);
   out += "</svg>\n";
   return out;
 }

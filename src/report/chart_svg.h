@@ -1,40 +1,73 @@
-// The companion page's two charts as inline SVG, drawn from the run's
-// statistics: the mean daily cost per driver count with its 95 % interval,
-// and beneath it the cost split per count. Both share one horizontal axis,
-// so a count sits at the same place in each.
+// The companion page's charts as inline SVG, drawn from the counts the page
+// keeps: the mean daily cost per driver count with its 95 % interval, and
+// beneath it the cost split per count. Both share one horizontal axis, so a
+// count sits at the same place in each. Every chart comes in two sizes, one
+// for wide screens and paper and one whose text stays legible on a phone.
 #ifndef STAFFPLAN_REPORT_CHART_SVG_H_
 #define STAFFPLAN_REPORT_CHART_SVG_H_
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "report/axis.h"
+#include "report/page_counts.h"
 #include "sim/run_stats.h"
 
-inline constexpr double kChartWidth = 960;
-inline constexpr double kChartFont = 12;
+struct TChartSize {
+  double Width = 960;
+  double Font = 12;
+  double CostHeight = 300;
+  double SplitHeight = 220;
+};
+inline constexpr TChartSize kWideChart{960, 12, 300, 220};
+// Shown at about 360 pixels on a phone: its 14-unit text stays above 11 px.
+inline constexpr TChartSize kNarrowChart{400, 14, 260, 190};
+
+// What one chart draws.
+struct TChartData {
+  int32_t First = 0;  // the axis: First..Last
+  int32_t Last = 0;
+  std::vector<const TCountStats*> Counts;  // ascending, inside First..Last
+  int32_t Best = 0;
+  const std::vector<int32_t>* NearBest = nullptr;  // ascending; shaded where inside
+  TValueRange Cost;                                // the cost axis holds it
+  TValueRange Split;                               // the split axis holds it
+  const TLongRun* LongRun = nullptr;               // drawn where it has the counts
+};
 
 struct TChartLayout {
+  TChartSize Size;
   double Left = 0;   // the plots' left edge: room for the widest amount label
   double Right = 0;  // room right of the plots for half the last count label
   TCountAxis Counts;
   TValueAxis Cost;
   TValueAxis Split;
+
+  double PlotWidth() const { return Size.Width - Left - Right; }
+  double X(int64_t drivers) const { return Left + Counts.At(drivers); }
 };
 
-// stats.Counts must not be empty.
-TChartLayout MakeChartLayout(const TRunStats& stats);
+TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size);
+
+// The counts of data that lie at least min_gap pixels apart on layout's
+// axis, the best and the long-run optimum always among them, and the
+// near-best counts too with keep_near_best.
+TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, double min_gap,
+                        bool keep_near_best);
 
 // The mean daily cost against the driver count: the 95 % band, the
-// near-best counts shaded, the best count marked. Every count has one
+// near-best counts shaded, the best count marked, and the long-run cost
+// dashed (class "long-run") when data has it. Every drawn count has one
 // circle of class "count" with data-drivers="N"; the best one is also of
-// class "best". title is UTF-8 text, escaped here.
-std::string CostChartSvg(const TChartLayout& layout, const TRunStats& stats,
-                         std::string_view title);
+// class "best", and the line through it of class "best-line". title is UTF-8
+// text, escaped here; classes are added to the svg element's.
+std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std::string_view title,
+                         std::string_view classes);
 
 // Permanent drivers' pay, hired drivers' pay and penalties per day, stacked
 // per count: positive parts upwards from zero, negative ones downwards.
-std::string SplitChartSvg(const TChartLayout& layout, const TRunStats& stats,
-                          std::string_view title);
+std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
+                          std::string_view title, std::string_view classes);
 
 #endif  // STAFFPLAN_REPORT_CHART_SVG_H_

@@ -1,39 +1,70 @@
 #include "report/companion_page.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "report/chart_svg.h"
 #include "report/page_text.h"
+#include "sim/exact_analysis.h"
 
 namespace {
 
 constexpr std::string_view kStyle = R"(<style>
 body { font-family: "DejaVu Sans", Arial, sans-serif; color: #222; margin: 1.5em auto;
-  max-width: 1000px; padding: 0 1em; line-height: 1.4; }
+  max-width: 1240px; padding: 0 1em; line-height: 1.4; }
 h1 { font-size: 1.6em; margin-bottom: 0.2em; }
+h1, .note, .answer { overflow-wrap: anywhere; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 .answer { background: #f3f7fb; border-left: 6px solid #1f4e79; padding: 0.6em 1.2em; }
 .answer .headline { font-size: 1.5em; margin: 0.2em 0; }
 .answer .headline strong { color: #d62728; font-size: 1.3em; }
-.answer dl { display: grid; grid-template-columns: max-content auto; gap: 0.2em 1em; }
+.answer dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
 .answer dt { color: #555; }
 .answer dd { margin: 0; }
 .legend span { display: inline-block; margin-right: 1.4em; }
 .legend i { display: inline-block; width: 0.9em; height: 0.9em; margin-right: 0.35em;
   vertical-align: -0.1em; border: 1px solid #888; }
 svg.chart { display: block; max-width: 100%; height: auto; }
+svg.narrow { display: none; }
 .scroll { overflow: auto; max-height: 32em; border: 1px solid #ddd; }
+.scroll-hint { color: #555; font-size: 0.85em; margin: 0.3em 0; }
 table { border-collapse: collapse; font-size: 0.85em; font-variant-numeric: tabular-nums; }
 th, td { padding: 0.2em 0.5em; border-bottom: 1px solid #e4e4e4; text-align: right;
   white-space: nowrap; }
-thead th { position: sticky; top: 0; background: #eef1f4; vertical-align: bottom; }
+thead th { position: sticky; top: 0; background: #eef1f4; vertical-align: bottom;
+  white-space: normal; min-width: 4em; }
+table.summary tbody th { position: sticky; left: 0; background: #fff; }
+table.summary thead th:first-child { position: sticky; left: 0; z-index: 2; }
 tr.near > * { background: #eef7ea; }
 tr.best > * { background: #ffe3a3; font-weight: bold; }
+table.summary tr.near > th { background: #eef7ea; }
+table.summary tr.best > th { background: #ffe3a3; }
 .scenario { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
-.scenario .scroll { max-height: 20em; }
+.scenario .scroll { max-height: 40em; }
 .note { color: #555; font-size: 0.9em; }
+@media (max-width: 640px) {
+  body { margin: 0.8em auto; }
+  .answer { padding: 0.5em 0.8em; }
+  .answer .headline { font-size: 1.25em; }
+  .answer dl { display: block; }
+  .answer dd { margin: 0 0 0.4em; }
+  svg.wide { display: none; }
+  svg.narrow { display: block; }
+}
+@page { size: A4 landscape; margin: 10mm; }
+@media print {
+  body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
+  .scroll { overflow: visible; max-height: none; border: 0; }
+  .scroll-hint { display: none; }
+  thead th, table.summary tbody th, table.summary thead th:first-child { position: static; }
+  table.summary { font-size: 7pt; }
+  table.summary th, table.summary td { padding: 0.1em 0.3em; }
+  svg.narrow { display: none; }
+  svg.wide { display: block; }
+  svg.chart, tr { break-inside: avoid; }
+}
 </style>
 )";
 
@@ -44,11 +75,24 @@ std::string Element(std::string_view tag, std::string_view html) {
   return out.append(tag.substr(0, tag.find(' '))).append(">");
 }
 
-const TCountStats* FindCount(const TRunStats& stats, int32_t drivers) {
-  for (const TCountStats& c : stats.Counts) {
-    if (c.Drivers == drivers) return &c;
+// Ranges of near-best counts this many at most; a longer set ends in a count.
+constexpr std::size_t kMaxRangesShown = 12;
+
+std::string CountSetText(const std::vector<int32_t>& counts) {
+  std::vector<int32_t> shown;
+  std::size_t ranges = 0, i = 0;
+  for (; i < counts.size() && ranges < kMaxRangesShown; ++ranges) {
+    std::size_t j = i;
+    while (j + 1 < counts.size() && int64_t{counts[j + 1]} == counts[j] + 1LL) ++j;
+    shown.insert(shown.end(), counts.begin() + static_cast<std::ptrdiff_t>(i),
+                 counts.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+    i = j + 1;
   }
-  return nullptr;
+  std::string text = FormatCountSet(shown);
+  if (i < counts.size()) {
+    text += " … (всего " + FormatInteger(static_cast<int64_t>(counts.size())) + ")";
+  }
+  return text;
 }
 
 std::string Interval(double low, double high) {
@@ -59,41 +103,67 @@ std::string WeeksText(int64_t weeks) {
   return FormatInteger(weeks) + " " + std::string(PluralForm(weeks, "неделя", "недели", "недель"));
 }
 
-std::string SuggestedWeeksText(const TRunStats& stats) {
-  if (!stats.SuggestedWeeks) {
+std::string SuggestedWeeksText(const TRunFigures& run) {
+  if (run.LongRun != nullptr) {
+    if (!run.SuggestedWeeks) return "любое: все числа диапазона практически оптимальны";
+    const int64_t weeks = *run.SuggestedWeeks;
+    return WeeksText(weeks) +
+           ", чтобы в 95&nbsp;% прогонов назвать практически оптимальное число " +
+           (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
+                               : "(смоделировано " + FormatInteger(run.Weeks) + ")");
+  }
+  // One week gives no spread, so it tells nothing about the weeks needed.
+  if (!run.SuggestedWeeks && run.Batches < 2) {
+    return "не оценить по одной неделе: смоделируйте больше недель";
+  }
+  if (!run.SuggestedWeeks) {
     return "практически равны: лучшее число и ближайшее к нему отличаются меньше чем на "
            "0,1&nbsp;% затрат, так что больше недель ничего не изменит";
   }
-  const int64_t weeks = *stats.SuggestedWeeks;
+  const int64_t weeks = *run.SuggestedWeeks;
   return "примерно " + WeeksText(weeks) + ", чтобы уверенно отличить лучшее число от ближайшего " +
-         (weeks <= stats.Weeks ? "(смоделированных недель уже достаточно)"
-                               : "(смоделировано " + FormatInteger(stats.Weeks) + ")");
+         (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
+                             : "(смоделировано " + FormatInteger(run.Weeks) + ")");
 }
 
-std::string Answer(const TRunStats& stats) {
-  std::string html =
-      "<section class=\"answer\">\n<p class=\"headline\">Лучшее число "
-      "постоянных водителей: <strong id=\"best\">" +
-      FormatInteger(stats.Best) + "</strong></p>\n<dl>\n";
+// The long run's answer, ahead of this run's.
+std::string LongRunAnswer(const TRunFigures& figures) {
+  const TLongRun* run = figures.LongRun;
+  if (run == nullptr) return "";
+  std::vector<int32_t> set;
+  for (std::size_t i = 0; i < run->size(); ++i) {
+    if (run->PracticallyOptimal[i]) set.push_back(static_cast<int32_t>(run->Drivers(i)));
+  }
+  return "<p class=\"headline\">В долгосрочной перспективе лучше всего: <strong id=\"optimum\">" +
+         FormatInteger(run->OptimumDrivers()) + "</strong></p>\n<p>" +
+         FormatAmount(static_cast<double>(run->DayCost(run->Optimum))) +
+         " руб./день в среднем за долгий срок (расчёт по таблицам, без случайности); практически "
+         "оптимальны (не дороже оптимума больше чем на " +
+         FormatNumber(run->Tolerance.Percent(), 2) + "&nbsp;%): " + CountSetText(set) + "</p>\n";
+}
+
+std::string Answer(const TPageCounts& counts) {
+  const TRunFigures& run = counts.Run;
+  std::string html = "<section class=\"answer\">\n" + LongRunAnswer(run) +
+                     "<p class=\"headline\">Лучшее число "
+                     "постоянных водителей: <strong id=\"best\">" +
+                     FormatInteger(run.Best) + "</strong></p>\n<dl>\n";
   auto row = [&html](std::string_view term, const std::string& value) {
     html += Element("dt", term) + Element("dd", value) + "\n";
   };
-  if (const TCountStats* best = FindCount(stats, stats.Best)) {
-    row("Затраты при нём", FormatAmount(best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
-                               Interval(best->Ci95Low, best->Ci95High));
+  if (counts.Best) {
+    row("Затраты при нём", FormatAmount(counts.Best->MeanDayCost) +
+                               " руб./день, 95&nbsp;% интервал: " +
+                               Interval(counts.Best->Ci95Low, counts.Best->Ci95High));
   }
-  std::vector<int32_t> near;
-  for (const TCountStats& c : stats.Counts) {
-    if (c.NearBest) near.push_back(c.Drivers);
-  }
-  row("Не отличить от лучшего", FormatCountSet(near) +
+  row("Не отличить от лучшего", CountSetText(counts.NearBest) +
                                     " <span class=\"note\">(95&nbsp;%, с поправкой на число "
                                     "сравнений)</span>");
-  row("Смоделировано", WeeksText(stats.Weeks));
-  row("Сколько недель нужно", SuggestedWeeksText(stats));
-  row("Зерно генератора", std::to_string(stats.Seed) +
+  row("Смоделировано", WeeksText(run.Weeks));
+  row("Сколько недель нужно", SuggestedWeeksText(run));
+  row("Зерно генератора", std::to_string(run.Seed) +
                               " <span class=\"note\">(тот же расчёт повторит <code>--seed " +
-                              std::to_string(stats.Seed) + "</code>)</span>");
+                              std::to_string(run.Seed) + "</code>)</span>");
   return html + "</dl>\n</section>\n";
 }
 
@@ -102,36 +172,93 @@ std::string LegendItem(std::string_view colour, std::string_view text) {
          "</span>";
 }
 
-std::string Charts(const TRunStats& stats, const std::string& report_name) {
-  const TChartLayout layout = MakeChartLayout(stats);
-  bool negative = false;
-  for (const TCountStats& c : stats.Counts) {
-    negative = negative || c.DriverPayPerDay < 0 || c.HiredPayPerDay < 0 || c.PenaltyPerDay < 0;
+// Least distance between drawn counts, in the chart's units: below it the
+// marks would only pile up.
+constexpr double kWideGap = 0.5;
+constexpr double kNarrowGap = 1.5;
+
+using ChartDrawer = std::string (*)(const TChartLayout&, const TChartData&, std::string_view,
+                                    std::string_view);
+
+// A chart in both sizes: the wide one for screens and paper, the narrow one
+// for phones.
+// The wide chart of the answer's region draws every near-best count it has.
+std::string BothSizes(ChartDrawer draw, const TChartData& data, std::string_view title,
+                      std::string_view kind, bool region = false) {
+  std::string out;
+  for (const auto& [size, gap, name] :
+       {std::tuple{kWideChart, kWideGap, "wide"}, std::tuple{kNarrowChart, kNarrowGap, "narrow"}}) {
+    const TChartLayout layout = MakeChartLayout(data, size);
+    const bool wide = std::string_view(name) == "wide";
+    out += draw(layout, ThinForWidth(data, layout, gap, region && wide), title,
+                std::string(kind) + " " + name);
   }
-  return "<h2>Среднесуточные затраты</h2>\n<p class=\"legend\">" +
-         LegendItem("#1f4e79", "среднее") + LegendItem("#b9d3ec", "95&nbsp;% интервал") +
-         LegendItem("#dcefd6", "не отличить от лучшего") + LegendItem("#d62728", "лучшее") +
-         "</p>\n" +
-         CostChartSvg(layout, stats, "Среднесуточные затраты по числу водителей, " + report_name) +
-         "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" +
-         LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наемники") +
-         LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
-         SplitChartSvg(layout, stats, "Затраты в день по статьям, " + report_name) +
-         (negative ? "<p class=\"note\">Отрицательные статьи отложены вниз от нуля, "
-                     "положительные — вверх.</p>\n"
-                   : "");
+  return out;
+}
+
+// The answer's region takes less than this share of the chart's width: it
+// is drawn again, alone.
+bool WantsZoom(const TPageCounts& counts) {
+  return counts.RegionSize() * 4 < counts.Total();
+}
+
+std::string Charts(const TPageCounts& counts, const std::string& report_name) {
+  TChartData all;
+  all.First = counts.First;
+  all.Last = counts.Last;
+  all.Best = counts.Run.Best;
+  all.NearBest = &counts.NearBest;
+  all.Cost = counts.Cost;
+  all.Split = counts.Split;
+  all.LongRun = counts.Run.LongRun;
+  TChartData zoom = all;
+  zoom.First = counts.RegionFirst;
+  zoom.Last = counts.RegionLast;
+  zoom.Cost = counts.RegionCost;
+  for (const TPageCount& c : counts.Kept) {
+    if (!c.Chart) continue;
+    all.Counts.push_back(&c.Stats);
+    if (c.Stats.Drivers >= zoom.First && c.Stats.Drivers <= zoom.Last) {
+      zoom.Counts.push_back(&c.Stats);
+    }
+  }
+  const std::string cost_legend =
+      "<p class=\"legend\">" + LegendItem("#1f4e79", "среднее") +
+      LegendItem("#b9d3ec", "95&nbsp;% интервал") +
+      LegendItem("#dcefd6", "не отличить от лучшего") + LegendItem("#d62728", "лучшее") +
+      (all.LongRun != nullptr ? LegendItem("#2ca02c", "за долгий срок (точно)") : "") + "</p>\n";
+  std::string html = "<h2>Среднесуточные затраты</h2>\n" + cost_legend +
+                     BothSizes(CostChartSvg, all,
+                               "Среднесуточные затраты по числу водителей, " + report_name, "cost");
+  if (WantsZoom(counts)) {
+    const std::string range = FormatInteger(zoom.First) + "–" + FormatInteger(zoom.Last);
+    html += "<h2>Вблизи ответа: " + range + " водителей</h2>\n" + cost_legend +
+            BothSizes(CostChartSvg, zoom,
+                      "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
+                      "cost zoom", true);
+  }
+  html += "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" +
+          LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наемники") +
+          LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
+          BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
+  if (counts.NegativeParts) {
+    html +=
+        "<p class=\"note\">Отрицательные статьи отложены вниз от нуля, "
+        "положительные — вверх.</p>\n";
+  }
+  return html;
 }
 
 std::string SummaryRow(const TCountStats& c, int32_t best) {
-  const std::string cells[] = {FormatInteger(c.Drivers),        FormatInteger(c.TotalCost),
-                               FormatInteger(c.AvgWeekCost),    FormatInteger(c.AvgDayCost),
-                               FormatAmount(c.MeanDayCost),     FormatAmount(c.SeDayCost),
-                               FormatAmount(c.Ci95Low),         FormatAmount(c.Ci95High),
-                               FormatAmount(c.DiffVsBest),      FormatAmount(c.DiffCi95Low),
-                               FormatAmount(c.DiffCi95High),    c.NearBest ? "да" : "нет",
-                               FormatAmount(c.DriverPayPerDay), FormatAmount(c.HiredPayPerDay),
-                               FormatAmount(c.PenaltyPerDay),   FormatShare(c.SharePermanent),
-                               FormatShare(c.ShareHired),       FormatShare(c.ShareUnserved)};
+  const std::string cells[] = {FormatInteger(c.Drivers),       FormatInteger(c.TotalCost),
+                               FormatInteger(c.AvgWeekCost),   FormatAmount(c.MeanDayCost),
+                               FormatAmount(c.SeDayCost),      FormatAmount(c.Ci95Low),
+                               FormatAmount(c.Ci95High),       FormatAmount(c.DiffVsBest),
+                               FormatAmount(c.DiffCi95Low),    FormatAmount(c.DiffCi95High),
+                               c.NearBest ? "да" : "нет",      FormatAmount(c.DriverPayPerDay),
+                               FormatAmount(c.HiredPayPerDay), FormatAmount(c.PenaltyPerDay),
+                               FormatShare(c.SharePermanent),  FormatShare(c.ShareHired),
+                               FormatShare(c.ShareUnserved)};
   std::string html = c.Drivers == best ? "<tr class=\"best\">"
                      : c.NearBest      ? "<tr class=\"near\">"
                                        : "<tr>";
@@ -140,11 +267,15 @@ std::string SummaryRow(const TCountStats& c, int32_t best) {
   return html + "</tr>\n";
 }
 
-std::string SummaryTable(const TRunStats& stats) {
+std::string ScrollHint(std::string_view what) {
+  return "<p class=\"scroll-hint\">" + std::string(what) + "</p>\n";
+}
+
+std::string SummaryTable(const TPageCounts& counts) {
+  // The report's daily average is the mean rounded: one column holds both.
   static const char* const kHeads[] = {"Водителей",
                                        "Затраты за все недели",
                                        "Средние в неделю",
-                                       "Средние в день",
                                        "Среднее, руб./день",
                                        "Ст. ошибка",
                                        "95&nbsp;%: от",
@@ -159,23 +290,48 @@ std::string SummaryTable(const TRunStats& stats) {
                                        "Заказы: постоянным",
                                        "наемникам",
                                        "не выполнено"};
-  std::string html =
-      "<h2>Все варианты</h2>\n<div class=\"scroll\"><table class=\"summary\">\n"
-      "<thead><tr>";
+  const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
+  std::string html = rows < total ? "<h2>Варианты</h2>\n" : "<h2>Все варианты</h2>\n";
+  if (rows < total) {
+    const std::string region = FormatInteger(counts.RegionFirst) + " до " +
+                               FormatInteger(counts.RegionLast) + " водителей вокруг ответа";
+    html += "<p class=\"note\" id=\"left-out\">В таблице " + FormatInteger(rows) + " из " +
+            FormatInteger(total) + " вариантов: " +
+            (counts.RegionTableStep == 1
+                 ? "все от " + region
+                 : "каждый " + FormatInteger(counts.RegionTableStep) + "-й от " + region) +
+            " и каждый " + FormatInteger(counts.TableStep) + "-й из остальных; не показаны " +
+            FormatInteger(total - rows) +
+            ". Все варианты — в файле, который пишет "
+            "<code>--summary</code>.</p>\n";
+  }
+  html += ScrollHint(
+              "Таблица прокручивается вниз и, если не помещается, вбок; "
+              "число водителей остаётся на виду.") +
+          "<div class=\"scroll\" tabindex=\"0\"><table class=\"summary\">\n<thead><tr>";
   for (const char* head : kHeads) html += Element("th", head);
   html += "</tr></thead>\n<tbody>\n";
-  for (const TCountStats& c : stats.Counts) html += SummaryRow(c, stats.Best);
+  for (const TPageCount& c : counts.Kept) {
+    if (c.Table) html += SummaryRow(c.Stats, counts.Run.Best);
+  }
   return html + "</tbody></table></div>\n";
 }
 
+// Tables longer than this scroll inside a box of their own.
+constexpr std::size_t kLongFreqTable = 24;
+
 std::string FreqTable(std::string_view caption, const TFreqTable& table) {
-  std::string html = "<div class=\"scroll\"><table>" + Element("caption", caption) +
+  const bool scroll = table.Entries.size() > kLongFreqTable;
+  std::string html = std::string(scroll ? "<div>" + ScrollHint("Прокручивается вниз.") +
+                                              "<div class=\"scroll\" tabindex=\"0\">"
+                                        : "<div>") +
+                     "<table>" + Element("caption", caption) +
                      "<thead><tr><th>Значение</th><th>Частота</th></tr></thead><tbody>\n";
   for (const TFreqEntry& e : table.Entries) {
     html += "<tr>" + Element("td", FormatInteger(e.Value)) + Element("td", FormatInteger(e.Freq)) +
             "</tr>\n";
   }
-  return html + "</tbody></table></div>\n";
+  return html + "</tbody></table></div>" + (scroll ? "</div>" : "") + "\n";
 }
 
 std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
@@ -189,8 +345,8 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
       {"Отчёт", report_name}};
   std::string html = "<h2>Исходные данные</h2>\n<div class=\"scenario\">\n<table>\n";
   for (const auto& row : rows)
-    html += "<tr>" + Element("th style=\"text-align:left\"", row[0]) + Element("td", row[1]) +
-            "</tr>\n";
+    html += "<tr>" + Element("th style=\"text-align:left;white-space:normal\"", row[0]) +
+            Element("td style=\"white-space:normal;overflow-wrap:anywhere\"", row[1]) + "</tr>\n";
   return html + "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
          FreqTable("Наемники в будни", s.WeekdaySupply) +
          FreqTable("Наемники в воскресенье", s.WeekendSupply) + "</div>\n";
@@ -198,18 +354,22 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
 
 }  // namespace
 
-std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats) {
+std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts) {
   const std::string report_name = EscapeCp1251(scenario.ReportFileName);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
       Element("title",
-              "Лучшее число водителей: " + FormatInteger(stats.Best) + " — " + report_name) +
+              "Лучшее число водителей: " + FormatInteger(counts.Run.Best) + " — " + report_name) +
       "\n" + std::string(kStyle) +
       "</head>\n<body>\n<h1>Сколько постоянных водителей держать</h1>\n" +
-      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" + Answer(stats);
-  if (!stats.Counts.empty()) html += Charts(stats, cp1251::ToUtf8(scenario.ReportFileName));
-  return html + SummaryTable(stats) + ScenarioBlock(scenario, report_name) + "</body>\n</html>\n";
+      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" + Answer(counts);
+  if (!counts.Kept.empty()) html += Charts(counts, cp1251::ToUtf8(scenario.ReportFileName));
+  return html + SummaryTable(counts) + ScenarioBlock(scenario, report_name) + "</body>\n</html>\n";
+}
+
+std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats) {
+  return CompanionPageHtml(scenario, PickPageCounts(stats));
 }
 
 void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
@@ -217,4 +377,20 @@ void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
   FileSave file(path_utf8, FileSave::NameText::kUtf8);
   file.Write(CompanionPageHtml(scenario, stats));
   file.Commit();
+}
+
+CompanionPageWriter::CompanionPageWriter(const TScenario& scenario, FileSave& file)
+    : scenario_(scenario), file_(file), picker_(scenario.MinDrivers, scenario.MaxDrivers) {}
+
+void CompanionPageWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
+  picker_.Begin(run, near_best);
+}
+
+void CompanionPageWriter::Count(const TCountStats& count) {
+  picker_.Count(count);
+}
+
+void CompanionPageWriter::End() {
+  file_.Write(CompanionPageHtml(scenario_, picker_.Counts()));
+  file_.Commit();
 }

@@ -1,27 +1,37 @@
-// The companion page in a real browser: headless Chromium renders it to a
-// screenshot and dumps the DOM it built. Skipped, with the reason, where
-// Chromium is missing or cannot start.
+// The companion page in a real browser. Headless Chromium renders it to a
+// screenshot and dumps the DOM it built; then, driven over its DevTools
+// protocol by puppeteer-core (tests/browser), it lays pages out at a phone's,
+// a tablet's and a desktop's width and prints one to PDF, and the measured
+// layout is checked here. Skipped, with the reason, where Chromium is
+// missing or cannot start; failed where node or puppeteer-core is missing,
+// since make test installs them.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "page_test_util.h"
+#include "platform/file_save.h"
 #include "report/companion_page.h"
+#include "report/page_counts.h"
 #include "test_util.h"
 
 namespace {
 
-std::string FindChromium() {
+std::string FindInPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path == nullptr ? "" : path);
   for (std::string folder; std::getline(folders, folder, ':');) {
-    const std::string candidate = folder + "/chromium";
+    const std::string candidate = folder + "/" + program;
     if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
@@ -107,8 +117,8 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 }
 
 // One page through the browser: it renders, and the DOM it built has
-// the page's structure, one mark per count (drivers, ascending) and the
-// best count marked.
+// the page's structure, one mark per count (drivers, ascending) in the
+// overview and the best count marked.
 void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rendering& blank,
                     const std::string& page, const std::vector<int32_t>& drivers, int32_t best) {
   const std::string html = ReadFile(page);
@@ -131,7 +141,8 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
   for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }
-  const std::vector<Mark> marks = CountMarks(r.dom);
+  // The first chart is the wide overview, which draws every count.
+  const std::vector<Mark> marks = CountMarks(r.dom.substr(0, r.dom.find("</svg>")));
   ASSERT_EQ(marks.size(), drivers.size());
   int bests = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -171,7 +182,7 @@ void ExpectProgramPageRendered(const std::string& chromium, const TempDir& dir,
 // One test for all pages: a browser start costs seconds, and the blank
 // sheet they are compared with is rendered once.
 TEST(CompanionPageBrowser, RendersTheChartsWithOneMarkPerCount) {
-  const std::string chromium = FindChromium();
+  const std::string chromium = FindInPath("chromium");
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
   TempDir dir;
   const std::string blank_page = dir / "blank.html";
@@ -193,6 +204,146 @@ TEST(CompanionPageBrowser, RendersTheChartsWithOneMarkPerCount) {
   }
   SCOPED_TRACE("the program's own page of the example");
   ExpectProgramPageRendered(chromium, dir, blank);
+}
+
+// --- Layout at every width, and print ---------------------------------------
+
+const std::string kBrowserTools = std::string(STAFFPLAN_TEST_DATA) + "/../browser";
+
+struct LayoutCase {
+  const char* name;
+  TStatsShape shape;
+  bool zoom;  // the answer's region takes under a quarter of the overview
+};
+
+// Writes the page of a shape as a run does, count by count; returns the
+// best count.
+int32_t WriteShapePage(const TStatsShape& shape, const std::string& path) {
+  const TScenario scenario = ShapedScenario(shape, "отчёт.htm");
+  FileSave file(path, FileSave::NameText::kUtf8);
+  CompanionPageWriter writer(scenario, file);
+  PageCountPicker best(scenario.MinDrivers, scenario.MaxDrivers);
+  struct Both : RunStatsSink {
+    RunStatsSink* a;
+    RunStatsSink* b;
+    void Begin(const TRunFigures& run, const std::vector<int32_t>& near) override {
+      a->Begin(run, near);
+      b->Begin(run, near);
+    }
+    void Count(const TCountStats& c) override {
+      a->Count(c);
+      b->Count(c);
+    }
+    void End() override {
+      a->End();
+      b->End();
+    }
+  } both;
+  both.a = &writer;
+  both.b = &best;
+  StreamShapedStats(shape, both);
+  return best.Counts().Run.Best;
+}
+
+// Every word of text, split at spaces and no-break spaces.
+std::vector<std::string> Words(const std::string& text) {
+  const std::string no_break = "\u00A0";
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    const bool space = i == text.size() || std::isspace(static_cast<unsigned char>(text[i])) ||
+                       text.compare(i, no_break.size(), no_break) == 0;
+    if (!space) {
+      word += text[i];
+      continue;
+    }
+    if (!word.empty()) words.push_back(word);
+    word.clear();
+    if (i < text.size() && text[i] != ' ' && !std::isspace(static_cast<unsigned char>(text[i]))) {
+      ++i;  // the no-break space's second byte
+    }
+  }
+  return words;
+}
+
+TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
+  const std::string chromium = FindInPath("chromium");
+  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+  const std::string node = FindInPath("node");
+  ASSERT_FALSE(node.empty()) << "node is not installed (apt-get install nodejs npm); it drives "
+                                "Chromium for this test";
+  ASSERT_TRUE(FileExists(kBrowserTools + "/node_modules/puppeteer-core/package.json"))
+      << "puppeteer-core is missing: run `npm ci` in tests/browser (make test does)";
+  const std::string pdftotext = FindInPath("pdftotext");
+  ASSERT_FALSE(pdftotext.empty()) << "pdftotext is not installed (apt-get install poppler-utils)";
+
+  const LayoutCase kCases[] = {
+      {"2 counts", {8, 2, 2500, 3500, 5000, 16, 52}, false},
+      {"13 counts", {8, 13, 2500, 3500, 5000, 16, 52}, false},
+      {"1,000 counts", {1, 1000, 2500, 3500, 5000, 600, 520}, true},
+      {"1,000,000 counts", {1, 1000000, 2500, 3500, 5000, 600000, 100, 1e-7}, true}};
+  TempDir dir;
+  std::vector<std::string> args = {node, kBrowserTools + "/measure_page.js", chromium,
+                                   dir / "layout.json"};
+  const std::string printed = dir / "page13.pdf";
+  args.insert(args.end(), {"--pdf", dir / "page1.html", printed});
+  std::map<std::string, std::pair<const LayoutCase*, int32_t>> pages;  // file: case, best
+  for (std::size_t i = 0; i < std::size(kCases); ++i) {
+    const std::string page = dir / ("page" + std::to_string(i) + ".html");
+    pages[page] = {&kCases[i], WriteShapePage(kCases[i].shape, page)};
+    args.push_back(page);
+  }
+  Child child(dir.path(), args);
+  // Not a measure of speed: only a guard against a browser that never ends.
+  ASSERT_TRUE(child.Wait(std::chrono::minutes(5))) << "the browser did not finish";
+  ASSERT_EQ(child.result().exit_status, 0) << child.result().err;
+
+  const nlohmann::json layouts = nlohmann::json::parse(ReadFile(dir / "layout.json"));
+  ASSERT_EQ(layouts.size(), 3 * std::size(kCases));
+  for (const nlohmann::json& layout : layouts) {
+    const auto& [c, best] = pages.at(layout["file"].get<std::string>());
+    const int width = layout["width"];
+    SCOPED_TRACE(testing::Message() << c->name << " at " << width << " px");
+    EXPECT_LT(layout["bytes"].get<int64_t>(), 2 << 20);
+    EXPECT_EQ(layout["viewport"].get<int>(), width);
+    EXPECT_LE(layout["documentWidth"].get<int>(), width);
+    EXPECT_TRUE(layout["overflowing"].empty()) << layout["overflowing"].dump(1);
+    if (!layout["stickyCount"].is_null()) {
+      EXPECT_TRUE(layout["stickyCount"].get<bool>());
+    }
+    EXPECT_EQ(layout["headers"].size(), 17u);
+    int zooms = 0, charts = 0;
+    for (const nlohmann::json& chart : layout["charts"]) {
+      const std::string classes = chart["classes"];
+      SCOPED_TRACE(classes);
+      ++charts;
+      zooms += classes.find("zoom") != std::string::npos;
+      EXPECT_NE(classes.find(width < 640 ? "narrow" : "wide"), std::string::npos);
+      if (width <= 390) {
+        EXPECT_GE(chart["smallestFont"].get<double>(), 11);
+      }
+      EXPECT_FALSE(chart["best"].empty());
+      for (const nlohmann::json& mark : chart["best"]) {
+        EXPECT_EQ(mark["drivers"].get<int32_t>(), best);
+        EXPECT_TRUE(mark["inside"].get<bool>());
+      }
+    }
+    EXPECT_EQ(charts, c->zoom ? 3 : 2);
+    EXPECT_EQ(zooms, c->zoom ? 1 : 0);
+  }
+
+  // The printed page of 13 counts holds every column's header.
+  const ProcessResult text = RunProcess(dir.path(), {pdftotext, printed, "-"});
+  ASSERT_EQ(text.exit_status, 0) << text.err;
+  const std::vector<std::string> printed_words = Words(text.out);
+  const nlohmann::json headers = layouts[3]["headers"];
+  ASSERT_EQ(headers.size(), 17u);
+  for (const nlohmann::json& header : headers) {
+    for (const std::string& word : Words(header.get<std::string>())) {
+      EXPECT_NE(std::find(printed_words.begin(), printed_words.end(), word), printed_words.end())
+          << word << " of " << header;
+    }
+  }
 }
 
 }  // namespace

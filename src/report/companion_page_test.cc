@@ -6,13 +6,19 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "page_test_util.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_save.h"
+#include "report/page_text.h"
+#include "sim/exact_analysis.h"
 #include "test_util.h"
 
 namespace {
@@ -51,15 +57,20 @@ bool HasClass(const XMLElement& element, std::string_view name) {
   return padded.find(word) != std::string::npos;
 }
 
-struct ParsedCharts {
-  std::vector<std::string> titles;
+struct ParsedChart {
+  std::string classes;  // the svg element's
+  std::string title;
   std::vector<const XMLElement*> marks;  // class "count", in document order
   std::vector<const XMLElement*> parts;  // the split's bars
+  std::vector<const XMLElement*> best_lines;
+  bool Is(std::string_view kind) const {
+    return (" " + classes + " ").find(" " + std::string(kind) + " ") != std::string::npos;
+  }
 };
 
 // Parses every SVG part of html into docs (which own the elements).
-ParsedCharts ParseCharts(const std::string& html, std::vector<XMLDocument>& docs) {
-  ParsedCharts charts;
+std::vector<ParsedChart> ParseCharts(const std::string& html, std::vector<XMLDocument>& docs) {
+  std::vector<ParsedChart> charts;
   const std::vector<std::string> svgs = SvgParts(html);
   docs = std::vector<XMLDocument>(svgs.size());
   for (std::size_t i = 0; i < svgs.size(); ++i) {
@@ -67,18 +78,35 @@ ParsedCharts ParseCharts(const std::string& html, std::vector<XMLDocument>& docs
         << docs[i].ErrorStr();
     const XMLElement* root = docs[i].RootElement();
     if (root == nullptr) continue;
+    ParsedChart& chart = charts.emplace_back();
+    if (root->Attribute("class") != nullptr) chart.classes = root->Attribute("class");
     if (const XMLElement* title = root->FirstChildElement("title")) {
-      charts.titles.push_back(title->GetText() == nullptr ? "" : title->GetText());
+      chart.title = title->GetText() == nullptr ? "" : title->GetText();
     }
-    ForEachElement(root, [&charts](const XMLElement& e) {
-      if (HasClass(e, "count")) charts.marks.push_back(&e);
+    ForEachElement(root, [&chart](const XMLElement& e) {
+      if (HasClass(e, "count")) chart.marks.push_back(&e);
+      if (HasClass(e, "best-line")) chart.best_lines.push_back(&e);
       if (std::string_view(e.Name()) == "rect" && e.Attribute("class") != nullptr &&
           std::string_view(e.Attribute("class")).starts_with("part-")) {
-        charts.parts.push_back(&e);
+        chart.parts.push_back(&e);
       }
     });
   }
   return charts;
+}
+
+// The one chart of the given kinds ("cost wide", "split narrow", ...).
+const ParsedChart* FindChart(const std::vector<ParsedChart>& charts,
+                             std::initializer_list<std::string_view> kinds, bool zoom = false) {
+  const ParsedChart* found = nullptr;
+  for (const ParsedChart& chart : charts) {
+    bool all = chart.Is("zoom") == zoom;
+    for (std::string_view kind : kinds) all = all && chart.Is(kind);
+    if (!all) continue;
+    EXPECT_EQ(found, nullptr) << "two charts of class " << chart.classes;
+    found = &chart;
+  }
+  return found;
 }
 
 const TStatsShape kTwo{8, 2, 2500, 3500, 5000, 16, 52};
@@ -101,10 +129,10 @@ TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
     const std::string html =
         CompanionPageHtml(ShapedScenario(kExample, c.name), ShapedStats(kExample));
     std::vector<XMLDocument> docs;
-    const ParsedCharts charts = ParseCharts(html, docs);
-    ASSERT_EQ(charts.titles.size(), 2u);
-    for (const std::string& title : charts.titles) {
-      EXPECT_NE(title.find(c.shown), std::string::npos) << title;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    ASSERT_EQ(charts.size(), 4u);  // cost and split, each wide and narrow
+    for (const ParsedChart& chart : charts) {
+      EXPECT_NE(chart.title.find(c.shown), std::string::npos) << chart.title;
     }
     for (char byte : html) {
       EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 && byte != '\n') << int{byte};
@@ -118,29 +146,43 @@ TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
   EXPECT_NE(html.find("a&lt;b&gt;&amp;&quot;c&#39;.htm"), std::string::npos);
 }
 
+// Every chart marks the best count; the wide overview draws every count of
+// up to a thousand, in order, and the best count's mark is the lowest.
 TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
   for (const TStatsShape& shape : {kTwo, kExample, kThousand, kNegative}) {
     SCOPED_TRACE(testing::Message() << shape.Count << " counts from " << shape.First);
     const TRunStats stats = ShapedStats(shape);
     std::vector<XMLDocument> docs;
-    const ParsedCharts charts =
+    const std::vector<ParsedChart> charts =
         ParseCharts(CompanionPageHtml(ShapedScenario(shape, "r"), stats), docs);
-    ASSERT_EQ(charts.marks.size(), stats.Counts.size());
-    int bests = 0;
-    double lowest = -INFINITY;  // the greatest y: the page's y runs downwards
-    for (std::size_t i = 0; i < charts.marks.size(); ++i) {
-      const XMLElement& mark = *charts.marks[i];
-      EXPECT_EQ(mark.IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
-      lowest = std::max(lowest, mark.DoubleAttribute("cy"));
-      if (HasClass(mark, "best")) {
-        ++bests;
-        EXPECT_EQ(stats.Counts[i].Drivers, stats.Best);
-      }
+    const ParsedChart* overview = FindChart(charts, {"cost", "wide"});
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview->marks.size(), stats.Counts.size());
+    for (std::size_t i = 0; i < overview->marks.size(); ++i) {
+      EXPECT_EQ(overview->marks[i]->IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
     }
-    EXPECT_EQ(bests, 1);
-    for (const XMLElement* mark : charts.marks) {
-      if (HasClass(*mark, "best")) {
-        EXPECT_DOUBLE_EQ(mark->DoubleAttribute("cy"), lowest);
+    for (const ParsedChart& chart : charts) {
+      SCOPED_TRACE(chart.classes);
+      ASSERT_EQ(chart.best_lines.size(), 1u);
+      EXPECT_EQ(chart.best_lines[0]->IntAttribute("data-drivers", -1), stats.Best);
+      if (!chart.Is("cost")) continue;
+      int bests = 0;
+      double lowest = -INFINITY;  // the greatest y: the page's y runs downwards
+      int previous = INT32_MIN;
+      for (const XMLElement* mark : chart.marks) {
+        EXPECT_GT(mark->IntAttribute("data-drivers"), previous);
+        previous = mark->IntAttribute("data-drivers");
+        lowest = std::max(lowest, mark->DoubleAttribute("cy"));
+        if (HasClass(*mark, "best")) {
+          ++bests;
+          EXPECT_EQ(mark->IntAttribute("data-drivers"), stats.Best);
+        }
+      }
+      EXPECT_EQ(bests, 1);
+      for (const XMLElement* mark : chart.marks) {
+        if (HasClass(*mark, "best")) {
+          EXPECT_DOUBLE_EQ(mark->DoubleAttribute("cy"), lowest);
+        }
       }
     }
   }
@@ -154,8 +196,12 @@ TEST(CompanionPage, NearBestShadingCoversExactlyTheNearBestCounts) {
     c.NearBest = c.Drivers == 8 || (c.Drivers >= 14 && c.Drivers <= 17) || c.Drivers == 19;
   }
   std::vector<XMLDocument> docs;
-  const ParsedCharts charts =
+  const std::vector<ParsedChart> charts =
       ParseCharts(CompanionPageHtml(ShapedScenario(kExample, "r"), stats), docs);
+  // The first chart is the overview, wide.
+  ASSERT_FALSE(charts.empty());
+  ASSERT_TRUE(charts[0].Is("cost") && charts[0].Is("wide") && !charts[0].Is("zoom"));
+  const ParsedChart& overview = charts[0];
   std::vector<std::pair<double, double>> shaded;
   ForEachElement(docs.at(0).RootElement(), [&shaded](const XMLElement& e) {
     if (!HasClass(e, "near-best")) return;
@@ -163,9 +209,9 @@ TEST(CompanionPage, NearBestShadingCoversExactlyTheNearBestCounts) {
     shaded.emplace_back(x, x + e.DoubleAttribute("width"));
   });
   EXPECT_EQ(shaded.size(), 3u);
-  ASSERT_EQ(charts.marks.size(), stats.Counts.size());
+  ASSERT_EQ(overview.marks.size(), stats.Counts.size());
   for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
-    const double cx = charts.marks[i]->DoubleAttribute("cx");
+    const double cx = overview.marks[i]->DoubleAttribute("cx");
     const bool covered = std::any_of(shaded.begin(), shaded.end(), [cx](const auto& run) {
       return run.first < cx && cx < run.second;
     });
@@ -174,7 +220,7 @@ TEST(CompanionPage, NearBestShadingCoversExactlyTheNearBestCounts) {
 }
 
 // The split's bars of one count: x centre, then the parts as drawn.
-std::map<long, std::vector<const XMLElement*>> BarsByCount(const ParsedCharts& charts) {
+std::map<long, std::vector<const XMLElement*>> BarsByCount(const ParsedChart& charts) {
   std::map<long, std::vector<const XMLElement*>> bars;
   for (const XMLElement* part : charts.parts) {
     const double centre = part->DoubleAttribute("x") + part->DoubleAttribute("width") / 2;
@@ -186,9 +232,11 @@ std::map<long, std::vector<const XMLElement*>> BarsByCount(const ParsedCharts& c
 TEST(CompanionPage, SplitStacksPositivePartsUpAndNegativeOnesDown) {
   const TRunStats stats = ShapedStats(kNegative);
   std::vector<XMLDocument> docs;
-  const ParsedCharts charts =
+  const std::vector<ParsedChart> charts =
       ParseCharts(CompanionPageHtml(ShapedScenario(kNegative, "r"), stats), docs);
-  const auto bars = BarsByCount(charts);
+  const ParsedChart* split = FindChart(charts, {"split", "wide"});
+  ASSERT_NE(split, nullptr);
+  const auto bars = BarsByCount(*split);
   ASSERT_EQ(bars.size(), stats.Counts.size());
   std::size_t i = 0;
   double zero = NAN, scale = NAN;  // the zero line's y; pixels per rouble
@@ -235,21 +283,173 @@ TEST(CompanionPage, AnswerComesFirst) {
   EXPECT_EQ(html.find("примерно"), std::string::npos);
 }
 
-TEST(CompanionPage, SummaryHasOneRowPerCountAndHighlightsTheBest) {
-  const TRunStats stats = ShapedStats(kThousand);
-  const std::string html = CompanionPageHtml(ShapedScenario(kThousand, "r"), stats);
+// A million counts, the run's near-best set a few counts around 600,000;
+// and one too short to tell thousands of counts apart.
+const TStatsShape kMillion{1, 1000000, 2500, 3500, 5000, 600000, 100, 1e-7};
+const TStatsShape kMillionUnsure{1, 1000000, 2500, 3500, 5000, 600000, 100, 0.004};
+
+// The page of a shape as a run writes it: the statistics handed over count
+// by count.
+std::string StreamedPage(const TStatsShape& shape) {
+  TempDir dir;
+  const TScenario scenario = ShapedScenario(shape, "r");
+  {
+    FileSave file(dir / "page.html", FileSave::NameText::kUtf8);
+    CompanionPageWriter writer(scenario, file);
+    StreamShapedStats(shape, writer);
+  }
+  return ReadFile(dir / "page.html");
+}
+
+// A count as the page writes it: digits grouped by no-break spaces.
+int64_t ParseCount(std::string text) {
+  for (std::size_t at; (at = text.find("\u00A0")) != std::string::npos;) text.erase(at, 2);
+  if (text.starts_with("\u2212")) text.replace(0, 3, "-");
+  return std::stoll(text);
+}
+
+struct TableRow {
+  int64_t drivers = 0;
+  std::string row_class;
+};
+
+std::vector<TableRow> SummaryRows(const std::string& html) {
   const std::size_t body = html.find("<tbody>", html.find("class=\"summary\""));
   const std::string rows = html.substr(body, html.find("</tbody>", body) - body);
-  std::size_t count = 0;
+  std::vector<TableRow> out;
   for (std::size_t at = rows.find("<tr"); at != std::string::npos; at = rows.find("<tr", at + 1)) {
-    ++count;
+    const std::size_t head = rows.find("<th>", at) + 4;
+    TableRow row;
+    row.drivers = ParseCount(rows.substr(head, rows.find("</th>", head) - head));
+    const std::size_t cls = rows.find("class=\"", at);
+    if (cls < head) row.row_class = rows.substr(cls + 7, rows.find('"', cls + 7) - cls - 7);
+    out.push_back(row);
   }
-  EXPECT_EQ(count, stats.Counts.size());
-  const std::size_t best = rows.find("<tr class=\"best\">");
-  ASSERT_NE(best, std::string::npos);
-  EXPECT_EQ(rows.find("<tr class=\"best\">", best + 1), std::string::npos);
-  const std::string expected = "<tr class=\"best\"><th>599</th>";
-  EXPECT_EQ(rows.substr(best, expected.size()), expected);
+  return out;
+}
+
+// Small runs list every count. Large ones list every near-best count with
+// its neighbours and a regular sample of the rest, and say how many are
+// left out and where they all are.
+TEST(CompanionPage, TableListsTheAnswersRegionAndASampleOfTheRest) {
+  const struct {
+    const char* name;
+    TStatsShape shape;
+    bool streamed;
+    bool every_row;
+  } kCases[] = {{"13 counts", kExample, false, true},
+                {"a thousand counts", kThousand, false, false},
+                {"a million counts", kMillion, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TRunStats stats = ShapedStats(c.shape.Count <= 1000 ? c.shape : kTwo);
+    const std::string html =
+        c.streamed ? StreamedPage(c.shape) : CompanionPageHtml(ShapedScenario(c.shape, "r"), stats);
+    const std::vector<TableRow> rows = SummaryRows(html);
+    ASSERT_FALSE(rows.empty());
+    int bests = 0, near = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GT(rows[i].drivers, rows[i - 1].drivers);
+      }
+      bests += rows[i].row_class == "best";
+      near += rows[i].row_class == "near" || rows[i].row_class == "best";
+    }
+    EXPECT_EQ(bests, 1);
+    EXPECT_EQ(rows.front().drivers, c.shape.First);
+    EXPECT_EQ(rows.back().drivers, c.shape.First + c.shape.Count - 1);
+    // Every near-best count is listed, and so are five neighbours each side.
+    int64_t first_near = INT64_MAX, last_near = INT64_MIN, expected_near = 0;
+    if (!c.streamed) {
+      for (const TCountStats& count : stats.Counts) {
+        if (!count.NearBest) continue;
+        ++expected_near;
+        first_near = std::min<int64_t>(first_near, count.Drivers);
+        last_near = std::max<int64_t>(last_near, count.Drivers);
+      }
+      EXPECT_EQ(near, expected_near);
+    }
+    const std::size_t note = html.find("id=\"left-out\"");
+    if (c.every_row) {
+      EXPECT_EQ(rows.size(), static_cast<std::size_t>(c.shape.Count));
+      EXPECT_EQ(note, std::string::npos);
+      continue;
+    }
+    EXPECT_LE(rows.size(), 700u);
+    if (!c.streamed) {
+      for (int64_t d = first_near - 5; d <= last_near + 5; ++d) {
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [d](const TableRow& r) {
+          return r.drivers == d;
+        })) << d;
+      }
+    }
+    ASSERT_NE(note, std::string::npos);
+    const std::string text = html.substr(note, html.find("</p>", note) - note);
+    EXPECT_NE(text.find("не показаны " +
+                        FormatInteger(c.shape.Count - static_cast<int64_t>(rows.size()))),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<code>--summary</code>"), std::string::npos) << text;
+  }
+}
+
+// The answer's region gets a chart of its own when it takes less than a
+// quarter of the overview's width; that chart spans the region and marks
+// every near-best count and the best.
+TEST(CompanionPage, ZoomsOnTheAnswerWhenItsRegionIsNarrow) {
+  const struct {
+    const char* name;
+    TStatsShape shape;
+    bool zoom;
+  } kCases[] = {{"two counts", kTwo, false},
+                {"13 counts", kExample, false},
+                {"a thousand counts", kThousand, true},
+                {"a million counts", kMillion, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const bool streamed = c.shape.Count > 1000;
+    const TRunStats stats = ShapedStats(streamed ? kTwo : c.shape);
+    const std::string html =
+        streamed ? StreamedPage(c.shape) : CompanionPageHtml(ShapedScenario(c.shape, "r"), stats);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    const ParsedChart* zoom = FindChart(charts, {"cost", "wide"}, true);
+    EXPECT_EQ(FindChart(charts, {"cost", "narrow"}, true) != nullptr, c.zoom);
+    ASSERT_EQ(zoom != nullptr, c.zoom);
+    if (!c.zoom) continue;
+    const std::vector<TableRow> rows = SummaryRows(html);
+    std::vector<int64_t> near;
+    for (const TableRow& row : rows) {
+      if (!row.row_class.empty()) near.push_back(row.drivers);
+    }
+    ASSERT_FALSE(near.empty());
+    std::vector<int64_t> marked;
+    for (const XMLElement* mark : zoom->marks) marked.push_back(mark->IntAttribute("data-drivers"));
+    for (int64_t d : near) {
+      EXPECT_NE(std::find(marked.begin(), marked.end(), d), marked.end()) << d;
+    }
+    // Only the region: a little beyond the near-best set on either side.
+    EXPECT_GE(marked.front(), near.front() - 5 - static_cast<int64_t>(near.size()));
+    EXPECT_LE(marked.back(), near.back() + 5 + static_cast<int64_t>(near.size()));
+  }
+}
+
+// A million counts make a page of a few hundred kilobytes whose charts draw
+// a few thousand points at most, even with thousands of near-best counts.
+TEST(CompanionPage, AMillionCountsMakeABoundedPage) {
+  for (const TStatsShape& shape : {kMillion, kMillionUnsure}) {
+    SCOPED_TRACE(shape.SeShare);
+    const std::string html = StreamedPage(shape);
+    EXPECT_LT(html.size(), 2u << 20);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    EXPECT_EQ(charts.size(), 6u);  // cost, its zoom and split, each in two sizes
+    for (const ParsedChart& chart : charts) {
+      SCOPED_TRACE(chart.classes);
+      EXPECT_LE(chart.marks.size(), 3000u);
+      EXPECT_LE(chart.parts.size(), 3 * 3000u);
+    }
+  }
 }
 
 TEST(CompanionPage, IsSavedUnderItsNameOrFailsLikeTheReport) {
@@ -259,6 +459,122 @@ TEST(CompanionPage, IsSavedUnderItsNameOrFailsLikeTheReport) {
   WriteCompanionPage(dir / "страница.html", scenario, stats);
   EXPECT_EQ(ReadFile(dir / "страница.html"), CompanionPageHtml(scenario, stats));
   EXPECT_THROW(WriteCompanionPage(dir / "missing/page.html", scenario, stats), CreateError);
+}
+
+// The long run of the shaped statistics: each count's mean, to the
+// seventh of a rouble, with the run's best as its optimum.
+TLongRun LongRunOf(const TRunStats& stats) {
+  TLongRun run;
+  run.First = stats.Counts.front().Drivers;
+  run.Denominator = 7;
+  for (const TCountStats& c : stats.Counts) {
+    run.CostSums.push_back(static_cast<__int128>(std::llround(c.MeanDayCost * 7)));
+    run.PracticallyOptimal.push_back(c.Drivers == stats.Best);
+  }
+  run.Optimum = static_cast<std::size_t>(stats.Best - run.First);
+  return run;
+}
+
+TEST(CompanionPage, WeeksWordingSaysWhatTheNumberPromises) {
+  const TScenario scenario = ShapedScenario(kExample, "r");
+  const TRunStats shaped = ShapedStats(kExample);
+  const TLongRun long_run = LongRunOf(shaped);
+  const struct {
+    bool long_run;
+    std::optional<int64_t> weeks;  // suggested; the run has 52
+    int64_t batches;
+    std::string_view says;
+  } cases[] = {
+      {false, 52, 52,
+       "примерно 52 недели, чтобы уверенно отличить лучшее число от ближайшего "
+       "(смоделированных недель уже достаточно)"},
+      {false, 53, 52, "(смоделировано 52)"},
+      {false, std::nullopt, 52, "практически равны"},
+      // An empty suggestion after one week means no spread, not equal costs.
+      {false, std::nullopt, 1, "не оценить по одной неделе"},
+      {true, 52, 52,
+       "52 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "(смоделированных недель уже достаточно)"},
+      {true, 53, 52,
+       "53 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "(смоделировано 52)"},
+      {true, std::nullopt, 52, "все числа диапазона практически оптимальны"},
+  };
+  for (const auto& c : cases) {
+    TRunStats stats = shaped;
+    stats.SuggestedWeeks = c.weeks;
+    stats.Batches = c.batches;
+    stats.LongRun = c.long_run ? &long_run : nullptr;
+    const std::string html = CompanionPageHtml(scenario, stats);
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
+    if (c.batches == 1) {
+      EXPECT_EQ(html.find("практически равны"), std::string::npos);
+    }
+  }
+}
+
+TEST(CompanionPage, LongRunLeadsTheAnswerAndIsDrawnForEveryCount) {
+  TRunStats stats = ShapedStats(kExample);
+  const TLongRun long_run = LongRunOf(stats);
+  stats.LongRun = &long_run;
+  const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
+  const std::size_t optimum = html.find("<strong id=\"optimum\">15</strong>");
+  ASSERT_NE(optimum, std::string::npos);
+  EXPECT_LT(optimum, html.find("<strong id=\"best\">"));
+  std::vector<XMLDocument> docs;
+  ParseCharts(html, docs);
+  int lines = 0;
+  ForEachElement(docs.at(0).RootElement(), [&lines, &stats](const XMLElement& e) {
+    if (!HasClass(e, "long-run")) return;
+    ++lines;
+    std::string points = e.Attribute("points");
+    std::size_t pairs = 0;
+    for (std::size_t at = points.find(','); at != std::string::npos;
+         at = points.find(',', at + 1)) {
+      ++pairs;
+    }
+    EXPECT_EQ(pairs, stats.Counts.size());
+  });
+  EXPECT_EQ(lines, 1);
+}
+
+// The long-run optimum and its practically optimal set belong to the
+// answer's region as the near-best set does. With a thousand counts and an
+// optimum far from the run's best the region is too wide to list whole, yet
+// the table keeps the best, the optimum and the ends of its set, and every
+// cost chart, the narrow ones that thin the counts included, marks the
+// optimum and draws the long-run line.
+TEST(CompanionPage, KeepsTheLongRunOptimumAndItsSetAtAnySize) {
+  TRunStats stats = ShapedStats(kThousand);  // counts 1 to 1000
+  TLongRun long_run = LongRunOf(stats);
+  long_run.Optimum = 799;  // 800 drivers
+  for (std::size_t i = 0; i < long_run.size(); ++i) {
+    long_run.PracticallyOptimal[i] = i >= 794 && i <= 804;
+  }
+  stats.LongRun = &long_run;
+  ASSERT_GT(std::abs(stats.Best - 800), 100);
+  const std::string html = CompanionPageHtml(ShapedScenario(kThousand, "r"), stats);
+  std::vector<int64_t> listed;
+  for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
+  for (int64_t d : {int64_t{stats.Best}, int64_t{795}, int64_t{800}, int64_t{805}}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), d), listed.end()) << d;
+  }
+  std::vector<XMLDocument> docs;
+  const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+  int cost_charts = 0;
+  for (std::size_t k = 0; k < charts.size(); ++k) {
+    if (!charts[k].Is("cost")) continue;
+    SCOPED_TRACE(charts[k].classes);
+    ++cost_charts;
+    EXPECT_TRUE(
+        std::any_of(charts[k].marks.begin(), charts[k].marks.end(),
+                    [](const XMLElement* m) { return m->IntAttribute("data-drivers") == 800; }));
+    int lines = 0;
+    ForEachElement(docs[k].RootElement(),
+                   [&lines](const XMLElement& e) { lines += HasClass(e, "long-run"); });
+    EXPECT_EQ(lines, 1);
+  }
+  EXPECT_GE(cost_charts, 2);
 }
 
 }  // namespace

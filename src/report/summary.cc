@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
@@ -143,7 +144,11 @@ void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   out.Append("\n  }");
 }
 
-void AppendJsonCount(LineWriter& out, const TCountStats& count) {
+void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
+                        std::string_view separator, bool json);
+
+void AppendJsonCount(LineWriter& out, const TCountStats& count, const TLongRun* run,
+                     std::size_t row) {
   static const std::array<std::string_view, kColumnCount> names = ColumnNames();
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
   out.Append("    {");
@@ -152,6 +157,10 @@ void AppendJsonCount(LineWriter& out, const TCountStats& count) {
     out.Append(names[i]);
     out.Append("\": ");
     AppendCell(out, cells[i], "null");
+  }
+  if (run != nullptr) {
+    out.Append(", \"expected_day_cost\": ");
+    AppendLongRunCells(out, *run, row, ", ", true);
   }
   out.Append("}");
 }
@@ -171,35 +180,179 @@ std::string Roubles(double value) {
 }
 
 // "16-18", "3, 5-7, 9"; ".." joins a range with a negative end.
-std::string NearBestRanges(const TRunStats& stats) {
+std::string NearBestRanges(const std::vector<int32_t>& near_best) {
   std::string text;
   int ranges = 0;
   int64_t listed = 0;
-  int64_t near_best = 0;
-  const std::vector<TCountStats>& counts = stats.Counts;
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (!counts[i].NearBest) continue;
-    ++near_best;
-    if (i > 0 && counts[i - 1].NearBest) continue;  // inside a range
+  for (std::size_t i = 0; i < near_best.size();) {
     std::size_t last = i;
-    while (last + 1 < counts.size() && counts[last + 1].NearBest) ++last;
-    if (++ranges > kMaxRanges) continue;
-    if (!text.empty()) text += ", ";
-    text += Decimal(counts[i].Drivers);
-    if (last > i) {
-      text += counts[i].Drivers < 0 ? ".." : "-";
-      text += Decimal(counts[last].Drivers);
+    while (last + 1 < near_best.size() && int64_t{near_best[last + 1]} == near_best[last] + 1LL) {
+      ++last;
     }
-    listed += static_cast<int64_t>(last - i + 1);
+    if (++ranges <= kMaxRanges) {
+      if (!text.empty()) text += ", ";
+      text += Decimal(near_best[i]);
+      if (last > i) {
+        text += near_best[i] < 0 ? ".." : "-";
+        text += Decimal(near_best[last]);
+      }
+      listed += static_cast<int64_t>(last - i + 1);
+    }
+    i = last + 1;
   }
-  if (listed < near_best) {
-    text += Format(TrN(near_best, ", … ({1} count in all)", ", … ({1} counts in all)"),
-                   Decimal(near_best));
+  if (const auto all = static_cast<int64_t>(near_best.size()); listed < all) {
+    text += Format(TrN(all, ", … ({1} count in all)", ", … ({1} counts in all)"), Decimal(all));
   }
   return text;
 }
 
+// num / den to the given decimals, rounded half to even, trailing zeros
+// dropped; den > 0 and below 2^123, so that ten remainders fit.
+std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
+  const bool negative = num < 0;
+  unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(num) : num;
+  const auto d = static_cast<unsigned __int128>(den);
+  unsigned __int128 whole = magnitude / d, rest = magnitude % d;
+  std::string digits;
+  for (int k = 0; k < decimals; ++k) {
+    rest *= 10;
+    digits += static_cast<char>('0' + static_cast<int>(rest / d));
+    rest %= d;
+  }
+  const unsigned __int128 twice = rest * 2;
+  const int last = digits.empty() ? static_cast<int>(whole % 10) : digits.back() - '0';
+  if (twice > d || (twice == d && last % 2 == 1)) {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+      digits[static_cast<std::size_t>(k--)] = '0';
+    if (k >= 0) {
+      ++digits[static_cast<std::size_t>(k)];
+    } else {
+      ++whole;
+    }
+  }
+  while (!digits.empty() && digits.back() == '0') digits.pop_back();
+  std::string text;
+  do {
+    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
+    whole /= 10;
+  } while (whole != 0);
+  if (!digits.empty()) text += "." + digits;
+  return negative && text.find_first_not_of("0.") != std::string::npos ? "-" + text : text;
+}
+
+// The nearest long double, where the long run could not be exact.
+std::string ApproxDecimal(long double value, int decimals) {
+  char text[kMaxDecimalSize];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  std::string out = text;
+  if (out.find('.') != std::string::npos) {
+    while (out.back() == '0') out.pop_back();
+    if (out.back() == '.') out.pop_back();
+  }
+  return out == "-0" ? "0" : out;
+}
+
+constexpr int kLongRunDecimals = 6;
+
+void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
+                        std::string_view separator, bool json) {
+  out.Append(LongRunDayCost(run, i));
+  out.Append(separator);
+  if (json) out.Append("\"expected_diff_vs_optimum\": ");
+  out.Append(LongRunDiff(run, i));
+  out.Append(separator);
+  if (json) out.Append("\"practically_optimal\": ");
+  out.Append(run.PracticallyOptimal[i] ? (json ? "true" : "1") : (json ? "false" : "0"));
+}
+
+// [[first, last], ...]
+void AppendJsonRanges(LineWriter& out, const std::vector<std::pair<int64_t, int64_t>>& ranges) {
+  out.Append("[");
+  for (std::size_t k = 0; k < ranges.size(); ++k) {
+    out.Append(k == 0 ? "[" : ", [");
+    out.AppendInt(ranges[k].first);
+    out.Append(", ");
+    out.AppendInt(ranges[k].second);
+    out.Append("]");
+  }
+  out.Append("]");
+}
+
 }  // namespace
+
+std::string LongRunDayCost(const TLongRun& run, std::size_t i) {
+  return run.Exact ? ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals)
+                   : ApproxDecimal(run.DayCost(i), kLongRunDecimals);
+}
+
+std::string LongRunDiff(const TLongRun& run, std::size_t i) {
+  return run.Exact ? ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
+                                  kLongRunDecimals)
+                   : ApproxDecimal(run.DiffVsOptimum(i), kLongRunDecimals);
+}
+
+std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun& run) {
+  std::vector<std::pair<int64_t, int64_t>> ranges;
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    if (!run.PracticallyOptimal[i]) continue;
+    if (!ranges.empty() && ranges.back().second + 1 == run.Drivers(i)) {
+      ranges.back().second = run.Drivers(i);
+    } else {
+      ranges.emplace_back(run.Drivers(i), run.Drivers(i));
+    }
+  }
+  return ranges;
+}
+
+std::string LongRunText(const TLongRun& run) {
+  const std::string cost = run.Exact
+                               ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
+                               : ApproxDecimal(run.DayCost(run.Optimum), 0);
+  std::string set;
+  const auto ranges = PracticallyOptimalRanges(run);
+  for (std::size_t k = 0; k < ranges.size() && k < kMaxRanges; ++k) {
+    if (k > 0) set += ", ";
+    set += Decimal(ranges[k].first);
+    if (ranges[k].second > ranges[k].first) {
+      set += (ranges[k].first < 0 ? ".." : "-") + Decimal(ranges[k].second);
+    }
+  }
+  if (ranges.size() > kMaxRanges) set += ", …";
+  return Format(
+      TrN(run.OptimumDrivers(),
+          "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
+          "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
+      Decimal(run.OptimumDrivers()), cost, set);
+}
+
+void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&) {
+  long_run_ = run.LongRun;
+  out_.Append(kSummaryColumns);
+  if (long_run_ != nullptr) {
+    out_.Append(",");
+    out_.Append(kLongRunColumns);
+  }
+  out_.EndLine();
+}
+
+void SummaryCsvWriter::Count(const TCountStats& count) {
+  const std::array<Cell, kColumnCount> cells = CellsOf(count);
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    if (i > 0) out_.Append(",");
+    AppendCell(out_, cells[i], "");
+  }
+  if (long_run_ != nullptr) {
+    out_.Append(",");
+    AppendLongRunCells(out_, *long_run_, row_, ",", false);
+  }
+  ++row_;
+  out_.EndLine();
+}
+
+void SummaryCsvWriter::End() {
+  out_.Finish();
+}
 
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
   FileSave file(file_name);
@@ -207,17 +360,54 @@ void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name) {
 }
 
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
-  LineWriter out(file);
-  out.AppendLine(kSummaryColumns);
-  for (const TCountStats& count : stats.Counts) {
-    const std::array<Cell, kColumnCount> cells = CellsOf(count);
-    for (std::size_t i = 0; i < kColumnCount; ++i) {
-      if (i > 0) out.Append(",");
-      AppendCell(out, cells[i], "");
-    }
-    out.EndLine();
+  SummaryCsvWriter writer(file);
+  StreamRunStats(stats, writer);
+}
+
+void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
+  long_run_ = run.LongRun;
+  out_.Append("{\n  \"seed\": \"");
+  AppendUnsigned(out_, run.Seed);
+  out_.Append("\",\n  \"weeks\": ");
+  out_.AppendInt(run.Weeks);
+  out_.Append(",\n  \"batches\": ");
+  out_.AppendInt(run.Batches);
+  out_.Append(",\n  \"best\": ");
+  out_.AppendInt(run.Best);
+  out_.Append(",\n  \"near_best\": [");
+  for (std::size_t i = 0; i < near_best.size(); ++i) {
+    if (i > 0) out_.Append(", ");
+    out_.AppendInt(near_best[i]);
   }
-  out.Finish();
+  out_.Append("],\n  \"suggested_weeks\": ");
+  if (run.SuggestedWeeks) {
+    out_.AppendInt(*run.SuggestedWeeks);
+  } else {
+    out_.Append("null");
+  }
+  if (const TLongRun* long_run = run.LongRun) {
+    out_.Append(",\n  \"optimum\": ");
+    out_.AppendInt(long_run->OptimumDrivers());
+    out_.Append(",\n  \"optimum_day_cost\": ");
+    out_.Append(LongRunDayCost(*long_run, long_run->Optimum));
+    out_.Append(",\n  \"practically_optimal\": ");
+    AppendJsonRanges(out_, PracticallyOptimalRanges(*long_run));
+    out_.Append(",\n  \"tolerance_percent\": ");
+    out_.Append(ExactDecimal(long_run->Tolerance.numerator, long_run->Tolerance.denominator, 9));
+  }
+  out_.Append(",\n  \"scenario\": ");
+  AppendJsonScenario(out_, scenario_);
+  out_.Append(",\n  \"counts\": [\n");
+}
+
+void SummaryJsonWriter::Count(const TCountStats& count) {
+  if (row_ > 0) out_.Append(",\n");
+  AppendJsonCount(out_, count, long_run_, row_++);
+}
+
+void SummaryJsonWriter::End() {
+  out_.Append(row_ == 0 ? "  ]\n}\n" : "\n  ]\n}\n");
+  out_.Finish();
 }
 
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
@@ -227,60 +417,42 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
 }
 
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file) {
-  LineWriter out(file);
-  out.Append("{\n  \"seed\": \"");
-  AppendUnsigned(out, stats.Seed);
-  out.Append("\",\n  \"weeks\": ");
-  out.AppendInt(stats.Weeks);
-  out.Append(",\n  \"batches\": ");
-  out.AppendInt(stats.Batches);
-  out.Append(",\n  \"best\": ");
-  out.AppendInt(stats.Best);
-  out.Append(",\n  \"near_best\": [");
-  bool first = true;
-  for (const TCountStats& count : stats.Counts) {
-    if (!count.NearBest) continue;
-    if (!first) out.Append(", ");
-    out.AppendInt(count.Drivers);
-    first = false;
-  }
-  out.Append("],\n  \"suggested_weeks\": ");
-  if (stats.SuggestedWeeks) {
-    out.AppendInt(*stats.SuggestedWeeks);
-  } else {
-    out.Append("null");
-  }
-  out.Append(",\n  \"scenario\": ");
-  AppendJsonScenario(out, scenario);
-  out.Append(",\n  \"counts\": [\n");
-  for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
-    AppendJsonCount(out, stats.Counts[i]);
-    out.Append(i + 1 < stats.Counts.size() ? ",\n" : "\n");
-  }
-  out.Append("  ]\n}\n");
-  out.Finish();
+  SummaryJsonWriter writer(scenario, file);
+  StreamRunStats(stats, writer);
 }
 
-std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
+std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
+                        const std::vector<int32_t>& near_best, std::string_view report_name) {
   // A Russian reader gets the figures as the page writes them.
   const bool russian = MessageLanguage() == Language::kRussian;
   const auto money = [russian](double value) {
     return russian ? FormatNumber(std::nearbyint(value), 0) : Roubles(value);
   };
   std::string cost;
-  for (const TCountStats& best : stats.Counts) {
-    if (best.Drivers != stats.Best) continue;
-    cost += std::isfinite(best.Ci95High)
-                ? Format(Tr("{1} ± {2} roubles a day (95 %)"), money(best.MeanDayCost),
-                         money(best.Ci95High - best.MeanDayCost))
-                : Format(Tr("{1} roubles a day (no interval from a single week)"),
-                         money(best.MeanDayCost));
+  if (best != nullptr) {
+    cost = std::isfinite(best->Ci95High)
+               ? Format(Tr("{1} ± {2} roubles a day (95 %)"), money(best->MeanDayCost),
+                        money(best->Ci95High - best->MeanDayCost))
+               : Format(Tr("{1} roubles a day (no interval from a single week)"),
+                        money(best->MeanDayCost));
   }
   char seed[kMaxIntTextSize];
-  return Format(
-      TrN(stats.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
+  std::string line = Format(
+      TrN(run.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
           "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
-      Decimal(stats.Best), cost, NearBestRanges(stats),
-      std::string_view(seed, std::to_chars(seed, seed + sizeof seed, stats.Seed).ptr),
+      Decimal(run.Best), cost, NearBestRanges(near_best),
+      std::string_view(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr),
       cp1251::ToUtf8(report_name));
+  if (run.LongRun != nullptr) line += "; " + LongRunText(*run.LongRun);
+  return line;
+}
+
+std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {
+  const TCountStats* best = nullptr;
+  std::vector<int32_t> near_best;
+  for (const TCountStats& c : stats.Counts) {
+    if (c.Drivers == stats.Best) best = &c;
+    if (c.NearBest) near_best.push_back(c.Drivers);
+  }
+  return VerboseLine(stats, best, near_best, report_name);
 }

@@ -10,8 +10,12 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_save.h"
+#include "platform/line_writer.h"
+#include "sim/exact_analysis.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -22,11 +26,30 @@ inline constexpr std::string_view kSummaryColumns =
     "diff_vs_best,diff_ci95_low,diff_ci95_high,near_best,driver_pay_per_day,hired_pay_per_day,"
     "penalty_per_day,share_permanent,share_hired,share_unserved";
 
+// Appended to the header and to every row when the run has its long run.
+inline constexpr std::string_view kLongRunColumns =
+    "expected_day_cost,expected_diff_vs_optimum,practically_optimal";
+
 // RFC 4180: the header row, then one row per count in ascending order, every
 // line ended by CR LF. file_name is windows-1251, as the report's.
 void WriteSummaryCsv(const TRunStats& stats, std::string_view file_name);
 // The same into a file opened beforehand; puts it in place.
 void WriteSummaryCsv(const TRunStats& stats, FileSave& file);
+
+// The CSV written row by row as the statistics are handed over; End puts
+// the file in place.
+class SummaryCsvWriter : public RunStatsSink {
+ public:
+  explicit SummaryCsvWriter(FileSave& file) : out_(file) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  LineWriter out_;
+  const TLongRun* long_run_ = nullptr;
+  std::size_t row_ = 0;
+};
 
 // One object, lines ended by LF. The seed is a decimal string, so that every
 // reader keeps all 64 bits.
@@ -34,9 +57,39 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name);
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file);
 
+// The JSON written count by count; End puts the file in place.
+class SummaryJsonWriter : public RunStatsSink {
+ public:
+  SummaryJsonWriter(const TScenario& scenario, FileSave& file) : scenario_(scenario), out_(file) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  const TScenario& scenario_;
+  LineWriter out_;
+  const TLongRun* long_run_ = nullptr;
+  std::size_t row_ = 0;
+};
+
 // The closing line of a verbose run, UTF-8 without a line end: the best
 // count, its daily cost with the half-width of its 95 % interval, the
 // near-best counts as ranges, the seed and the report's name (windows-1251).
 std::string VerboseLine(const TRunStats& stats, std::string_view report_name);
+// Its long-run part, also the line of --check --verbose: "long-run optimum
+// 16 drivers, 48230 roubles a day; practically optimal 16".
+std::string LongRunText(const TLongRun& run);
+
+// A long-run figure of count i as decimal text: exact to the last of at
+// most six decimals (rounded half to even), no trailing zeros.
+std::string LongRunDayCost(const TLongRun& run, std::size_t i);
+std::string LongRunDiff(const TLongRun& run, std::size_t i);
+// The practically optimal counts as [first, last] ranges, ascending.
+std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun& run);
+
+// The same from the parts a streamed run keeps: best is the best count's
+// statistics (none, when it was not handed over), near_best ascending.
+std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
+                        const std::vector<int32_t>& near_best, std::string_view report_name);
 
 #endif  // STAFFPLAN_REPORT_SUMMARY_H_

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "sim/exact_analysis.h"
 #include "test_util.h"
 
 namespace {
@@ -312,6 +313,62 @@ TEST(VerboseLine, SingleWeekHasNoInterval) {
             "staffplan: best 5 drivers: 62137 roubles a day (no interval from a single week); "
             "near-best 5-6; seed 123; report out.htm");
   EXPECT_NE(line.rfind("staffplan: E", 0), 0u);
+}
+
+// The long run of SampleStats' counts 16..18, over a denominator of 2e6, so
+// that six decimals meet exact halves: 17 is the optimum, 16 within the
+// tolerance (0.5 %), 18 not.
+TLongRun SampleLongRun() {
+  TLongRun run;
+  run.First = 16;
+  run.Denominator = 2000000;
+  run.CostSums = {__int128{2000000} * 1005 + 3, __int128{2000000} * 1000 + 1,
+                  -(__int128{2000000} * 2000) - 5};
+  run.Optimum = 1;
+  run.PracticallyOptimal = {true, true, false};
+  run.Tolerance = {5, 10};
+  run.SuggestedWeeks = 77;
+  return run;
+}
+
+TEST(WriteSummary, LongRunFiguresAreExactToTheirLastDecimal) {
+  TempDir dir;
+  TRunStats stats = SampleStats();
+  const TLongRun run = SampleLongRun();
+  stats.LongRun = &run;
+  stats.SuggestedWeeks = run.SuggestedWeeks;
+  WriteSummaryCsv(stats, dir / "summary.csv");
+  const auto records = ParseCsv(ReadFile(dir / "summary.csv"));
+  ASSERT_EQ(records.size(), 4u);
+  const std::vector<std::string> header =
+      SplitNames(std::string(kSummaryColumns) + "," + std::string(kLongRunColumns));
+  EXPECT_EQ(records[0], header);
+  // 3 / 2e6 = 0.0000015 rounds to even upwards, 1 / 2e6 downwards; a
+  // negative difference keeps its sign.
+  const std::vector<std::vector<std::string>> expected = {
+      {"1005.000002", "5.000001", "1"}, {"1000", "0", "1"}, {"-2000.000002", "-3000.000003", "0"}};
+  for (std::size_t row = 1; row < records.size(); ++row) {
+    const std::vector<std::string> tail(records[row].end() - 3, records[row].end());
+    EXPECT_EQ(tail, expected[row - 1]) << "row " << row;
+  }
+
+  TScenario scenario;
+  WriteSummaryJson(scenario, stats, dir / "summary.json");
+  const auto json = nlohmann::json::parse(ReadFile(dir / "summary.json"));
+  EXPECT_EQ(json["optimum"], 17);
+  EXPECT_EQ(json["optimum_day_cost"], 1000);
+  EXPECT_EQ(json["practically_optimal"], nlohmann::json::parse("[[16, 17]]"));
+  EXPECT_EQ(json["tolerance_percent"], 0.5);
+  EXPECT_EQ(json["suggested_weeks"], 77);
+  EXPECT_EQ(json["counts"][0]["expected_day_cost"], 1005.000002);
+  EXPECT_EQ(json["counts"][2]["expected_diff_vs_optimum"], -3000.000003);
+  EXPECT_EQ(json["counts"][1]["practically_optimal"], true);
+  EXPECT_EQ(json["counts"][2]["practically_optimal"], false);
+
+  EXPECT_TRUE(VerboseLine(stats, "r.htm")
+                  .ends_with("; report r.htm; long-run optimum 17 drivers, 1000 roubles a day; "
+                             "practically optimal 16-17"))
+      << VerboseLine(stats, "r.htm");
 }
 
 }  // namespace

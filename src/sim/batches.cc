@@ -20,7 +20,7 @@ int64_t WeeksInBatch(const TScenario& s, int64_t batch_count, int64_t batch) {
 // Each batch's pairs give every count's cost; the run's pairs give the splits.
 void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count,
                const BatchConsumer& consume, std::vector<__int128>& costs,
-               std::vector<TCountSplit>& splits) {
+               const SplitConsumer& split) {
   const DayDrawer drawer(s);
   PairTable batch(s), run(s);
   TDrawnDay days[kDaysPerWeek];
@@ -40,8 +40,8 @@ void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count,
     run.Merge(batch);
   }
   const __int128 demand_sum = run.DemandSum();
-  run.Sweep(s.MinDrivers, splits.size(), [&](uint64_t i, const TCountSums& sums) {
-    splits[i] = SplitOf(s, run.Days(), demand_sum, s.MinDrivers + static_cast<int64_t>(i), sums);
+  run.Sweep(s.MinDrivers, costs.size(), [&](uint64_t i, const TCountSums& sums) {
+    split(i, SplitOf(s, run.Days(), demand_sum, s.MinDrivers + static_cast<int64_t>(i), sums));
   });
 }
 
@@ -87,18 +87,29 @@ void DayByDay(const TScenario& s, Xoshiro256 batch_start, int64_t batch_count,
 
 void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_count,
                      const BatchConsumer& consume, std::vector<TCountSplit>& splits) {
+  SimulateBatches(s, start, batch_count, consume,
+                  [&splits, &s](uint64_t i, const TCountSplit& split) {
+                    if (i == 0) splits.assign(DriverCountOf(s), TCountSplit{});
+                    splits[i] = split;
+                  });
+}
+
+void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_count,
+                     const BatchConsumer& consume, const SplitConsumer& split) {
   if (batch_count < 1 || batch_count > s.WeekCount) {
     throw std::invalid_argument("batch count outside 1..WeekCount");
   }
   const uint64_t count = DriverCountOf(s);
   const bool pairs = PairTable::Suits(s);
-  const uint64_t per_count = sizeof(__int128) + sizeof(TCountSplit);
+  // Counted day by day, the splits grow batch by batch and are kept.
+  const uint64_t per_count = sizeof(__int128) + (pairs ? 0 : sizeof(TCountSplit));
   RequireMemory(SizeAdd(SizeMul(count, per_count), pairs ? 2 * PairTable::MemoryNeed(s) : 0));
   std::vector<__int128> costs(count);
-  splits.assign(count, TCountSplit{});
   if (pairs) {
-    FromPairs(s, start, batch_count, consume, costs, splits);
+    FromPairs(s, start, batch_count, consume, costs, split);
   } else {
+    std::vector<TCountSplit> splits(count);
     DayByDay(s, start, batch_count, consume, costs, splits);
+    for (uint64_t i = 0; i < count; ++i) split(i, splits[i]);
   }
 }

@@ -27,4 +27,11 @@ using BatchConsumer = std::function<void(int64_t weeks_in_batch, std::span<const
 void SimulateBatches(const TScenario& scenario, const Xoshiro256& start, int64_t batch_count,
                      const BatchConsumer& consume, std::vector<TCountSplit>& splits);
 
+// The same, handing each count's split to split(i, ...) in ascending order
+// after the last batch instead of keeping them all, where the days' pairs
+// allow it.
+using SplitConsumer = std::function<void(uint64_t i, const TCountSplit& split)>;
+void SimulateBatches(const TScenario& scenario, const Xoshiro256& start, int64_t batch_count,
+                     const BatchConsumer& consume, const SplitConsumer& split);
+
 #endif  // STAFFPLAN_SIM_BATCHES_H_

@@ -68,16 +68,3 @@ __int128 PairTable::UnservedFloor() const {
   }
   return floor;
 }
-
-TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
-                    const TCountSums& sums) {
-  const __int128 hired = sums.Shortage - sums.Unserved;
-  TCountSplit split;
-  split.DriverPay = static_cast<__int128>(days) * drivers * s.DriverCost;
-  split.HiredPay = hired * s.HiredCost;
-  split.PenaltyPay = sums.Unserved * s.PenaltyCost;
-  split.ServedPermanent = demand_sum - sums.Shortage;
-  split.ServedHired = hired;
-  split.Unserved = sums.Unserved;
-  return split;
-}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "sim/day_draws.h"
+#include "sim/pricing.h"
 #include "sim/records.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
@@ -108,8 +109,20 @@ void PairTable::Sweep(int64_t min_drivers, uint64_t count, Out&& out) const {
 // The money and the orders of one count over days, from the sums of its
 // days: DriverPay is days * drivers * DriverCost, HiredUsed is Shortage -
 // Unserved, the permanent drivers serve Demand - Shortage.
-TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
-                    const TCountSums& sums);
+// Inline, so that pricing a count for its cost alone computes no more.
+inline TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
+                           const TCountSums& sums) {
+  const TPriced<__int128> priced =
+      PriceSums<__int128>(CostsOf(s), days, demand_sum, drivers, sums.Shortage, sums.Unserved);
+  TCountSplit split;
+  split.DriverPay = priced.DriverPay;
+  split.HiredPay = priced.HiredPay;
+  split.PenaltyPay = priced.PenaltyPay;
+  split.ServedPermanent = priced.ServedPermanent;
+  split.ServedHired = priced.ServedHired;
+  split.Unserved = priced.Unserved;
+  return split;
+}
 
 inline __int128 CostOf(const TCountSplit& split) {
   return split.DriverPay + split.HiredPay + split.PenaltyPay;

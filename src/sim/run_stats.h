@@ -54,17 +54,51 @@ struct TCountStats {
   double ShareUnserved = 0;
 };
 
-struct TRunStats {
+struct TLongRun;  // sim/exact_analysis.h
+
+// The figures of the run as a whole.
+struct TRunFigures {
   uint64_t Seed = 0;
   int64_t Weeks = 0;
   int64_t Batches = 0;  // independent observations the intervals rest on
   int32_t Best = 0;     // the report's best count
-  // Weeks that would separate the best count from the runner-up (the least
+  // With the long run: the least weeks at which 95 % of runs name a
+  // practically optimal count, empty when every count is one. Without it:
+  // weeks that would separate the best count from the runner-up (the least
   // TotalCost after the best's) at 95 %; empty when the two are practically
   // equal (their totals differ by less than 0.1 % of the best's), when there
   // is no runner-up, or when a single batch gives no variance.
   std::optional<int64_t> SuggestedWeeks;
+  // The long run of the same counts, computed from the tables; null when it
+  // could not be had. Then SuggestedWeeks is this run's own estimate.
+  const TLongRun* LongRun = nullptr;
+};
+
+struct TRunStats : TRunFigures {
   std::vector<TCountStats> Counts;  // ascending Drivers
 };
+
+// Takes a run's statistics as they are formed, so that a million counts need
+// not be held at once: the run's figures first, then every count in
+// ascending order, then the end.
+class RunStatsSink {
+ public:
+  virtual ~RunStatsSink() = default;
+  // near_best holds the near-best counts, ascending.
+  virtual void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) = 0;
+  virtual void Count(const TCountStats& count) = 0;
+  virtual void End() = 0;
+};
+
+// Feeds whole statistics to a sink as if they were being formed.
+inline void StreamRunStats(const TRunStats& stats, RunStatsSink& sink) {
+  std::vector<int32_t> near_best;
+  for (const TCountStats& c : stats.Counts) {
+    if (c.NearBest) near_best.push_back(c.Drivers);
+  }
+  sink.Begin(stats, near_best);
+  for (const TCountStats& c : stats.Counts) sink.Count(c);
+  sink.End();
+}
 
 #endif  // STAFFPLAN_SIM_RUN_STATS_H_

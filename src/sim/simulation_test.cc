@@ -17,6 +17,7 @@
 #include "platform/failure.h"
 #include "platform/memory.h"
 #include "platform/random.h"
+#include "sim/statistics.h"
 #include "sim_test_util.h"
 #include "test_util.h"
 
@@ -997,6 +998,50 @@ TEST(StaffplanProgram, PeakMemoryDoesNotGrowWithTheNumberOfWeeks) {
                 static_cast<double>(many_peak) / (1 << 20));
     const uint64_t allowance = (kAddressSanitizer ? 8 : 4) << 20;
     EXPECT_LT(many_peak, few_peak + allowance);
+  }
+}
+
+// The summary and the page take the statistics count by count, as they are
+// formed: besides what the batches are gathered in (RunStatsMemoryNeed, a
+// few words a count), a run that writes them holds nothing per count. Were
+// every count's figures kept (some 200 bytes each) or the summary's text
+// (over 400 bytes a count in JSON), 100,000 counts would take tens of
+// megabytes more.
+TEST(StaffplanProgram, SummaryAndPageHoldNothingPerCount) {
+  constexpr int kCounts = 100000;
+  const auto measure = [](const std::vector<std::string>& extras) {
+    TempDir dir;
+    WriteFile(dir / "scenario.ini", ProgramScenario(1, kCounts, 100, 10, {"Выводить таблицы=0"}));
+    std::vector<std::string> args = extras;
+    args.push_back("scenario.ini");
+    const MeasuredRun run = RunStaffplanMeasured(dir.path(), args);
+    EXPECT_EQ(run.exit_status, 0);
+    return run;
+  };
+  const MeasuredRun plain = measure({});
+  const MeasuredRun statistics = measure({"--verbose"});
+  const struct {
+    const char* label;
+    std::vector<std::string> extras;
+  } kCases[] = {{"CSV", {"--summary", "s.csv"}},
+                {"JSON", {"--summary", "s.json"}},
+                {"page", {"--html", "p.html"}},
+                {"all", {"--summary", "s.json", "--html", "p.html", "--verbose"}}};
+  const bool traced = plain.peak_rss != 0 && statistics.peak_rss != 0;
+  const uint64_t plain_peak = traced ? plain.peak_rss : plain.waited_max_rss;
+  const uint64_t statistics_peak = traced ? statistics.peak_rss : statistics.waited_max_rss;
+  std::printf("peak memory with %d counts: %.1f MiB, with their statistics %.1f MiB\n", kCounts,
+              static_cast<double>(plain_peak) / (1 << 20),
+              static_cast<double>(statistics_peak) / (1 << 20));
+  const uint64_t allowance = (kAddressSanitizer ? 24 : 6) << 20;
+  EXPECT_LT(statistics_peak, plain_peak + RunStatsMemoryNeed(kCounts) + allowance);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.label);
+    const MeasuredRun run = measure(c.extras);
+    const uint64_t peak = traced && run.peak_rss != 0 ? run.peak_rss : run.waited_max_rss;
+    std::printf("%s: %.1f MiB\n", c.label, static_cast<double>(peak) / (1 << 20));
+    // The files' writers: two buffers of the summary and the page's text.
+    EXPECT_LT(peak, statistics_peak + allowance);
   }
 }
 

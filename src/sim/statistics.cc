@@ -44,35 +44,46 @@ int64_t ChooseBatchCount(int64_t weeks, int64_t counts) {
 }
 
 uint64_t RunStatsMemoryNeed(uint64_t counts) {
-  constexpr uint64_t kPerCount =
-      2 * sizeof(RunStatsAccumulator::Series) + sizeof(TCountSplit) + sizeof(TCountStats);
+  // The batch's costs that the replay hands over come with the accumulator.
+  constexpr uint64_t kPerCount = sizeof(RunStatsAccumulator::PerCount) + sizeof(__int128);
   return SizeMul(counts, kPerCount);
 }
 
 RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_index)
-    : best_(best_index), own_(counts), diff_(counts) {
+    : best_(best_index), counts_(counts) {
   if (best_index >= counts) throw std::invalid_argument("best count outside the run");
 }
 
-void RunStatsAccumulator::Add(Series& series, int64_t weeks, double inverse_weeks, __int128 cost,
-                              bool first) {
-  if (first) series.shift = cost / weeks;
-  const double deviation = ToDouble(cost - series.shift * weeks);
-  series.squares += deviation * deviation * inverse_weeks;
-  series.sum += cost;
+void RunStatsAccumulator::Start(Series& series, int64_t weeks, __int128 cost) {
+  // Any shift gives the same variance; only a weekly cost beyond 64 bits,
+  // which no run has, would be held at the nearest one that fits.
+  const __int128 shift = cost / weeks;
+  series.shift = shift > INT64_MAX ? INT64_MAX : shift < INT64_MIN ? INT64_MIN : int64_t(shift);
 }
 
 void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
-  if (costs.size() != own_.size() || weeks_in_batch < 1) {
+  if (costs.size() != counts_.size() || weeks_in_batch < 1) {
     throw std::invalid_argument("batch does not match the run");
   }
-  const bool first = batches_ == 0;
-  const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   const __int128 best_cost = costs[best_];
-  for (std::size_t i = 0; i < costs.size(); ++i) {
-    Add(own_[i], weeks_in_batch, inverse, costs[i], first);
-    Add(diff_[i], weeks_in_batch, inverse, costs[i] - best_cost, first);
+  if (batches_ == 0) {
+    for (std::size_t i = 0; i < costs.size(); ++i) {
+      Start(counts_[i].own, weeks_in_batch, costs[i]);
+      Start(counts_[i].diff, weeks_in_batch, costs[i] - best_cost);
+    }
   }
+  const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
+  unsigned __int128 check = 0;
+  for (std::size_t i = 0; i < costs.size(); ++i) {
+    PerCount& c = counts_[i];
+    const __int128 cost = costs[i];
+    const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
+    const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
+    c.own.squares += own * own * inverse;
+    c.diff.squares += diff * diff * inverse;
+    check += static_cast<unsigned __int128>(cost);
+  }
+  cost_check_ += check;
   weeks_ += weeks_in_batch;
   ++batches_;
 }
@@ -81,89 +92,148 @@ void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, std::span<const __int
 //   sum n_b (x_b/n_b - mean)^2 = sum d_b^2 / n_b - (sum d_b)^2 / N,
 // whose expectation is (B - 1) times the variance of one week's cost, for
 // equal and unequal batches alike.
-double RunStatsAccumulator::WeekVariance(const Series& series) const {
+double RunStatsAccumulator::WeekVariance(const Series& series, __int128 sum) const {
   if (batches_ < 2) return kNaN;
-  const double centred = ToDouble(series.sum - series.shift * weeks_);
+  const double centred = ToDouble(sum - __int128{series.shift} * weeks_);
   const double spread = series.squares - centred * centred / static_cast<double>(weeks_);
   return std::max(spread, 0.0) / static_cast<double>(batches_ - 1);
 }
 
-TRunStats RunStatsAccumulator::Finish(uint64_t seed, const TDataTable& totals,
-                                      std::span<const TCountSplit> splits) const {
-  const std::size_t counts = own_.size();
-  if (totals.size() != counts || splits.size() != counts || batches_ == 0) {
+__int128 RunStatsAccumulator::DiffSum(std::size_t i) const {
+  return __int128{(*totals_)[i].TotalCost} - (*totals_)[best_].TotalCost;
+}
+
+bool RunStatsAccumulator::NearBest(std::size_t i) const {
+  if (i == best_ || batches_ == 1) return true;  // one batch tells nothing apart
+  const double weeks = static_cast<double>(weeks_);
+  const double days = 7.0 * weeks;
+  const double diff = ToDouble(DiffSum(i)) / days;
+  const double se = std::sqrt(WeekVariance(counts_[i].diff, DiffSum(i)) / weeks) / 7;
+  return diff <= h_ * se;
+}
+
+void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStatsSink& sink) {
+  const std::size_t counts = counts_.size();
+  if (totals.size() != counts || batches_ == 0) {
     throw std::invalid_argument("statistics do not match the run");
   }
-  TRunStats run;
+  unsigned __int128 total = 0;
+  for (const TDriverTotals& t : totals) total += static_cast<unsigned __int128>(t.TotalCost);
+  if (total != cost_check_) throw std::logic_error("replayed batches differ from the run");
+  totals_ = &totals;
+  TRunFigures run;
   run.Seed = seed;
   run.Weeks = weeks_;
   run.Batches = batches_;
   run.Best = totals[best_].Drivers;
-  const double days = 7.0 * static_cast<double>(weeks_);
-  const double weeks = static_cast<double>(weeks_);
   // Two-sided for the intervals; one-sided and shared among the other
   // counts (Bonferroni) for the near-best set.
   const int64_t df = batches_ - 1;
-  const double t = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / 2, df) : kNaN;
   const double others = static_cast<double>(std::max<std::size_t>(counts - 1, 1));
-  const double h = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / others, df) : kNaN;
-  run.Counts.resize(counts);
+  t_ = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / 2, df) : kNaN;
+  h_ = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / others, df) : kNaN;
+  std::vector<int32_t> near_best;
   for (std::size_t i = 0; i < counts; ++i) {
-    if (own_[i].sum != totals[i].TotalCost) {
-      throw std::logic_error("replayed batches differ from the run");
-    }
-    TCountStats& c = run.Counts[i];
-    c.Drivers = totals[i].Drivers;
-    c.TotalCost = totals[i].TotalCost;
-    c.AvgWeekCost = totals[i].AvgWeekCost;
-    c.AvgDayCost = totals[i].AvgDayCost;
-    c.MeanDayCost = ToDouble(own_[i].sum) / days;
-    c.SeDayCost = std::sqrt(WeekVariance(own_[i]) / weeks) / 7;
-    c.Ci95Low = c.MeanDayCost - t * c.SeDayCost;
-    c.Ci95High = c.MeanDayCost + t * c.SeDayCost;
-    if (i != best_) {
-      c.DiffVsBest = ToDouble(diff_[i].sum) / days;
-      const double se = std::sqrt(WeekVariance(diff_[i]) / weeks) / 7;
-      c.DiffCi95Low = c.DiffVsBest - t * se;
-      c.DiffCi95High = c.DiffVsBest + t * se;
-      // One batch tells nothing apart.
-      c.NearBest = df == 0 || c.DiffVsBest <= h * se;
-    } else {
-      c.NearBest = true;
-    }
-    const TCountSplit& split = splits[i];
-    c.DriverPayPerDay = ToDouble(split.DriverPay) / days;
-    c.HiredPayPerDay = ToDouble(split.HiredPay) / days;
-    c.PenaltyPerDay = ToDouble(split.PenaltyPay) / days;
-    const __int128 orders = split.ServedPermanent + split.ServedHired + split.Unserved;
-    if (orders > 0) {
-      c.SharePermanent = ToDouble(split.ServedPermanent) / ToDouble(orders);
-      c.ShareHired = ToDouble(split.ServedHired) / ToDouble(orders);
-      c.ShareUnserved = ToDouble(split.Unserved) / ToDouble(orders);
-    }
+    if (NearBest(i)) near_best.push_back(totals[i].Drivers);
   }
-  if (counts < 2) return run;
   // Weeks that would put the runner-up out of the near-best set, were its
   // difference from the best what this run saw; many weeks mean many
   // batches, so the normal quantile stands in for t.
-  const std::size_t runner_up = RunnerUp(totals, best_);
-  const __int128 gap = diff_[runner_up].sum;
-  const __int128 best_total = own_[best_].sum;
-  const bool practically_equal =
-      gap == 0 || gap * 1000 < (best_total < 0 ? -best_total : best_total);
-  if (practically_equal || df == 0) return run;
-  const double z = NormalQuantile(1 - (1 - kConfidence) / others);
-  const double per_week = ToDouble(gap) / weeks;
-  const double needed = std::ceil(z * z * WeekVariance(diff_[runner_up]) / (per_week * per_week));
-  run.SuggestedWeeks = needed < 2 ? 2 : needed >= 9.2e18 ? INT64_MAX : static_cast<int64_t>(needed);
-  return run;
+  if (counts >= 2 && df > 0) {
+    const std::size_t runner_up = RunnerUp(totals, best_);
+    const __int128 gap = DiffSum(runner_up);
+    const __int128 best_total = totals[best_].TotalCost;
+    const bool practically_equal =
+        gap == 0 || gap * 1000 < (best_total < 0 ? -best_total : best_total);
+    if (!practically_equal) {
+      const double z = NormalQuantile(1 - (1 - kConfidence) / others);
+      const double per_week = ToDouble(gap) / static_cast<double>(weeks_);
+      const double needed =
+          std::ceil(z * z * WeekVariance(counts_[runner_up].diff, gap) / (per_week * per_week));
+      run.SuggestedWeeks = needed < 2         ? 2
+                           : needed >= 9.2e18 ? INT64_MAX
+                                              : static_cast<int64_t>(needed);
+    }
+  }
+  sink.Begin(run, near_best);
 }
+
+void RunStatsAccumulator::Count(std::size_t i, const TCountSplit& split, RunStatsSink& sink) const {
+  if (totals_ == nullptr || i >= counts_.size()) throw std::logic_error("count outside the run");
+  const double weeks = static_cast<double>(weeks_);
+  const double days = 7.0 * weeks;
+  const TDriverTotals totals = (*totals_)[i];
+  TCountStats c;
+  c.Drivers = totals.Drivers;
+  c.TotalCost = totals.TotalCost;
+  c.AvgWeekCost = totals.AvgWeekCost;
+  c.AvgDayCost = totals.AvgDayCost;
+  c.MeanDayCost = ToDouble(totals.TotalCost) / days;
+  c.SeDayCost = std::sqrt(WeekVariance(counts_[i].own, totals.TotalCost) / weeks) / 7;
+  c.Ci95Low = c.MeanDayCost - t_ * c.SeDayCost;
+  c.Ci95High = c.MeanDayCost + t_ * c.SeDayCost;
+  if (i != best_) {
+    c.DiffVsBest = ToDouble(DiffSum(i)) / days;
+    const double se = std::sqrt(WeekVariance(counts_[i].diff, DiffSum(i)) / weeks) / 7;
+    c.DiffCi95Low = c.DiffVsBest - t_ * se;
+    c.DiffCi95High = c.DiffVsBest + t_ * se;
+  }
+  c.NearBest = NearBest(i);
+  c.DriverPayPerDay = ToDouble(split.DriverPay) / days;
+  c.HiredPayPerDay = ToDouble(split.HiredPay) / days;
+  c.PenaltyPerDay = ToDouble(split.PenaltyPay) / days;
+  const __int128 orders = split.ServedPermanent + split.ServedHired + split.Unserved;
+  if (orders > 0) {
+    c.SharePermanent = ToDouble(split.ServedPermanent) / ToDouble(orders);
+    c.ShareHired = ToDouble(split.ServedHired) / ToDouble(orders);
+    c.ShareUnserved = ToDouble(split.Unserved) / ToDouble(orders);
+  }
+  sink.Count(c);
+}
+
+namespace {
+
+// Keeps what it is handed: the statistics whole.
+class WholeStats : public RunStatsSink {
+ public:
+  explicit WholeStats(TRunStats& stats) : stats_(stats) {}
+  void Begin(const TRunFigures& run, const std::vector<int32_t>&) override {
+    static_cast<TRunFigures&>(stats_) = run;
+  }
+  void Count(const TCountStats& count) override { stats_.Counts.push_back(count); }
+  void End() override {}
+
+ private:
+  TRunStats& stats_;
+};
+
+}  // namespace
+
+TRunStats RunStatsAccumulator::Finish(uint64_t seed, const TDataTable& totals,
+                                      std::span<const TCountSplit> splits) {
+  if (splits.size() != counts_.size()) {
+    throw std::invalid_argument("statistics do not match the run");
+  }
+  TRunStats stats;
+  WholeStats whole(stats);
+  Begin(seed, totals, whole);
+  stats.Counts.reserve(counts_.size());
+  for (std::size_t i = 0; i < splits.size(); ++i) Count(i, splits[i], whole);
+  return stats;
+}
+
+namespace {
+
+std::size_t BestIndex(const TDataTable& totals, int32_t best_drivers) {
+  // The counts run without gaps from the first one.
+  return static_cast<std::size_t>(int64_t{best_drivers} - totals.front().Drivers);
+}
+
+}  // namespace
 
 TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
                          int32_t best_drivers, const BatchReplay& replay) {
-  // The counts run without gaps from the first one.
-  const auto best = static_cast<std::size_t>(int64_t{best_drivers} - totals.front().Drivers);
-  RunStatsAccumulator accumulator(totals.size(), best);
+  RunStatsAccumulator accumulator(totals.size(), BestIndex(totals, best_drivers));
   std::vector<TCountSplit> splits;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
@@ -172,4 +242,23 @@ TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
       },
       splits);
   return accumulator.Finish(seed, totals, splits);
+}
+
+void GatherRunStatsInto(uint64_t seed, int64_t weeks, const TDataTable& totals,
+                        int32_t best_drivers, const StreamedReplay& replay, RunStatsSink& sink) {
+  RunStatsAccumulator accumulator(totals.size(), BestIndex(totals, best_drivers));
+  uint64_t next = 0;
+  replay(
+      ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
+      [&accumulator](int64_t weeks_in_batch, std::span<const __int128> costs) {
+        accumulator.AddBatch(weeks_in_batch, costs);
+      },
+      [&](uint64_t i, const TCountSplit& split) {
+        if (i != next) throw std::logic_error("splits out of order");
+        if (i == 0) accumulator.Begin(seed, totals, sink);
+        accumulator.Count(static_cast<std::size_t>(i), split, sink);
+        ++next;
+      });
+  if (next != totals.size()) throw std::logic_error("splits missing");
+  sink.End();
 }

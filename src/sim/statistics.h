@@ -21,12 +21,13 @@
 // are fewer). The result is in 1..weeks.
 int64_t ChooseBatchCount(int64_t weeks, int64_t counts);
 
-// Bytes the statistics of counts driver counts hold at once (the
-// accumulator, the splits and the finished record), for the run's memory
-// check before anything is written.
+// Bytes the statistics of counts driver counts hold at once while the
+// batches are gathered, for the run's memory check before anything is
+// written. The finished statistics are handed on count by count and not kept.
 uint64_t RunStatsMemoryNeed(uint64_t counts);
 
-// Gathers, batch by batch, what the statistics of every count need.
+// Gathers, batch by batch, what the statistics of every count need: per
+// count two shifts and two sums of squares, a few words whatever the weeks.
 class RunStatsAccumulator {
  public:
   // counts: the driver counts of the run; best_index: the place of the
@@ -37,31 +38,48 @@ class RunStatsAccumulator {
   // weeks_in_batch weeks.
   void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs);
 
-  // The run's statistics. totals are the report's totals (ascending, one per
-  // count, their sums equal to the batches'); splits the run totals of the
-  // cost split, one per count.
-  TRunStats Finish(uint64_t seed, const TDataTable& totals,
-                   std::span<const TCountSplit> splits) const;
+  // After the last batch: checks the batches against the report's totals
+  // (ascending, one per count, their sums equal to the batches') and hands
+  // the run's figures and its near-best set to sink. totals must outlive the
+  // calls of Count that follow.
+  void Begin(uint64_t seed, const TDataTable& totals, RunStatsSink& sink);
+  // Then, for i = 0, 1, ... in turn: the i-th count's statistics, with split
+  // its run totals of the cost split.
+  void Count(std::size_t i, const TCountSplit& split, RunStatsSink& sink) const;
+
+  // All of it at once: Begin, every count, and the whole statistics back.
+  TRunStats Finish(uint64_t seed, const TDataTable& totals, std::span<const TCountSplit> splits);
 
  private:
-  // Sums over the batches of one series of batch costs x_b, each over n_b
-  // weeks. The squares are taken about a shift: the first batch's weekly
-  // value, so that large costs with small spreads lose no digits.
-  friend uint64_t RunStatsMemoryNeed(uint64_t counts);
+  // A series of batch costs x_b, each over n_b weeks, as sums about a shift
+  // (the first batch's weekly value), so that large costs with small
+  // spreads lose no digits. Its exact sum is not kept: the report's totals
+  // give it.
   struct Series {
-    __int128 sum = 0;    // exact sum of x_b
-    __int128 shift = 0;  // per week
+    int64_t shift = 0;   // per week
     double squares = 0;  // sum of (x_b - n_b shift)^2 / n_b
   };
-  static void Add(Series& series, int64_t weeks, double inverse_weeks, __int128 cost, bool first);
+  struct PerCount {
+    Series own;   // the count's cost
+    Series diff;  // the count's cost minus the best count's
+  };
+  friend uint64_t RunStatsMemoryNeed(uint64_t counts);
+  // Takes the first batch's weekly value as the shift.
+  static void Start(Series& series, int64_t weeks, __int128 cost);
   // The per-week variance from the batches: sum n_b (x_b/n_b - mean)^2 / (B - 1).
-  double WeekVariance(const Series& series) const;
+  double WeekVariance(const Series& series, __int128 sum) const;
+  __int128 DiffSum(std::size_t i) const;
+  bool NearBest(std::size_t i) const;
 
   std::size_t best_;
-  std::vector<Series> own_;   // each count's cost
-  std::vector<Series> diff_;  // each count's cost minus the best count's
+  std::vector<PerCount> counts_;
   int64_t weeks_ = 0;
   int64_t batches_ = 0;
+  unsigned __int128 cost_check_ = 0;  // every batch cost, summed modulo 2^128
+  // Set by Begin.
+  const TDataTable* totals_ = nullptr;
+  double t_ = 0;  // two-sided quantile for the intervals
+  double h_ = 0;  // one-sided, shared among the other counts, for the near-best set
 };
 
 // Feeds each batch's costs to consume and sets one split per count; the
@@ -74,5 +92,14 @@ using BatchReplay = std::function<void(int64_t batch_count, const BatchSink& con
 // and forms the statistics. totals and best_drivers are the run's results.
 TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
                          int32_t best_drivers, const BatchReplay& replay);
+
+// The same, handing the statistics to sink count by count. The replay feeds
+// the batches to consume, then each count's split, in ascending order, to
+// split.
+using SplitSink = std::function<void(uint64_t i, const TCountSplit& split)>;
+using StreamedReplay =
+    std::function<void(int64_t batch_count, const BatchSink& consume, const SplitSink& split)>;
+void GatherRunStatsInto(uint64_t seed, int64_t weeks, const TDataTable& totals,
+                        int32_t best_drivers, const StreamedReplay& replay, RunStatsSink& sink);
 
 #endif  // STAFFPLAN_SIM_STATISTICS_H_

@@ -1,0 +1,27 @@
+// The long run of an accepted scenario, and what the run is told about it:
+// warnings on standard error where a run of this length is likely to
+// mislead, and where the range studied leaves a cheaper count out.
+#ifndef STAFFPLAN_APP_LONG_RUN_H_
+#define STAFFPLAN_APP_LONG_RUN_H_
+
+#include <cstdint>
+#include <optional>
+
+#include "sim/exact_analysis.h"
+#include "sim/scenario.h"
+
+// Bytes the analysis of this scenario holds at once.
+uint64_t LongRunMemoryNeed(const TScenario& s);
+
+// Empty, with a warning, when the tables have too many pairs of values; a
+// warning also when the figures cannot be exact.
+std::optional<TLongRun> AnalyseScenario(const TScenario& s, const TTolerance& tolerance);
+
+// The optimum at an end of the range with a cheaper count just outside it,
+// and days too rare for the run's weeks that move the answer.
+void WarnAboutTheScenario(const TScenario& s, const TLongRun& truth);
+
+// The run's best count outside the practically optimal set.
+void WarnAboutTheBest(const TScenario& s, const TLongRun& truth, int32_t best);
+
+#endif  // STAFFPLAN_APP_LONG_RUN_H_

@@ -1,0 +1,147 @@
+// Loads pages in Chromium over its DevTools protocol and reports, as JSON,
+// what their rendered layout looks like at several window widths; prints
+// pages to PDF on request. The C++ browser test decides what passes.
+//
+// node measure_page.js CHROMIUM OUT.json [--pdf PAGE PDF]... PAGE...
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const kWidths = [390, 768, 1280];
+
+// Runs inside the page: the rendered layout, measured.
+function MeasureLayout() {
+  const viewport = document.documentElement.clientWidth;
+  const visible = (el) => {
+    const r = el.getBoundingClientRect();
+    const style = getComputedStyle(el);
+    return r.width > 0 && r.height > 0 && style.display !== 'none' &&
+        style.visibility !== 'hidden';
+  };
+  // A box that scrolls sideways and says so just before it.
+  const scrollBoxOf = (el) => {
+    for (let p = el.parentElement; p; p = p.parentElement) {
+      const style = getComputedStyle(p);
+      if (style.overflowX !== 'auto' && style.overflowX !== 'scroll') continue;
+      const hint = p.previousElementSibling;
+      const says = hint && hint.classList.contains('scroll-hint') && visible(hint) &&
+          /прокручивается/.test(hint.textContent);
+      return says ? p : null;
+    }
+    return null;
+  };
+  const describe = (el) => {
+    const r = el.getBoundingClientRect();
+    return `<${el.tagName.toLowerCase()} class="${el.getAttribute('class') || ''}"> ` +
+        `${Math.round(r.left)}..${Math.round(r.right)}`;
+  };
+  const overflowing = [];
+  for (const el of document.body.querySelectorAll('*')) {
+    if (!visible(el)) continue;
+    const r = el.getBoundingClientRect();
+    if (r.left >= -0.5 && r.right <= viewport + 0.5) continue;
+    if (scrollBoxOf(el)) continue;
+    // Inside an svg only the svg's own box counts.
+    if (el.ownerSVGElement) continue;
+    overflowing.push(describe(el));
+  }
+  const charts = [];
+  for (const svg of document.querySelectorAll('svg.chart')) {
+    if (!visible(svg)) continue;
+    const box = svg.getBoundingClientRect();
+    const scale = svg.getScreenCTM().a;
+    let smallest = Infinity;
+    for (const text of svg.querySelectorAll('text')) {
+      smallest = Math.min(smallest, parseFloat(getComputedStyle(text).fontSize) * scale);
+    }
+    const best = [...svg.querySelectorAll('.best-line, circle.best')].map((el) => {
+      const r = el.getBoundingClientRect();
+      return {
+        drivers: Number(el.getAttribute('data-drivers')),
+        inside: r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.height > 0,
+      };
+    });
+    charts.push({
+      classes: svg.getAttribute('class'),
+      left: box.left,
+      right: box.right,
+      smallestFont: smallest,
+      best,
+    });
+  }
+  // The count column stays in view while the table scrolls sideways.
+  let stickyCount = null;
+  const table = document.querySelector('table.summary');
+  const scroller = table && table.closest('.scroll');
+  if (scroller && scroller.scrollWidth > scroller.clientWidth) {
+    scroller.scrollLeft = scroller.scrollWidth;
+    const cell = table.querySelector('tbody th');
+    stickyCount = Math.abs(cell.getBoundingClientRect().left - scroller.getBoundingClientRect().left) < 2;
+    scroller.scrollLeft = 0;
+  }
+  const headers = [...document.querySelectorAll('table.summary thead th')].map((th) => th.textContent);
+  return {
+    viewport,
+    documentWidth: document.documentElement.scrollWidth,
+    overflowing,
+    charts,
+    stickyCount,
+    headers,
+    bestShown: (document.getElementById('best') || {}).textContent || '',
+  };
+}
+
+async function Main() {
+  const [chromium, out, ...rest] = process.argv.slice(2);
+  const pages = [];
+  const pdfs = [];
+  for (let i = 0; i < rest.length; ++i) {
+    if (rest[i] === '--pdf') {
+      pdfs.push({page: rest[i + 1], pdf: rest[i + 2]});
+      i += 2;
+    } else {
+      pages.push(rest[i]);
+    }
+  }
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'staffplan-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: chromium,
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--hide-scrollbars'],
+  });
+  const results = [];
+  try {
+    for (const file of pages) {
+      for (const width of kWidths) {
+        const page = await browser.newPage();
+        await page.setViewport({width, height: 900});
+        const start = Date.now();
+        await page.goto('file://' + path.resolve(file), {waitUntil: 'load', timeout: 120000});
+        const loadMs = Date.now() - start;
+        const layout = await page.evaluate(MeasureLayout);
+        results.push({file, width, loadMs, bytes: fs.statSync(file).size, ...layout});
+        await page.close();
+      }
+    }
+    for (const {page: file, pdf} of pdfs) {
+      const page = await browser.newPage();
+      await page.goto('file://' + path.resolve(file), {waitUntil: 'load', timeout: 120000});
+      await page.pdf({path: pdf, preferCSSPageSize: true, printBackground: true});
+      await page.close();
+    }
+  } finally {
+    await browser.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }
+  fs.writeFileSync(out, JSON.stringify(results, null, 1));
+}
+
+Main().catch((error) => {
+  console.error(error && error.stack || String(error));
+  process.exit(1);
+});
