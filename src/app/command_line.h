@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/cost_sweep.h"
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -15,8 +17,17 @@ struct Options {
   bool verbose = false;
   bool strict = false;  // any warning ends the run before a file is touched
   std::optional<uint64_t> seed;
-  std::string summary_path;  // empty: none
-  std::string html_path;     // empty: none
+  std::string summary_path;      // empty: none
+  std::string html_path;         // empty: none
+  std::vector<TSweepAxis> vary;  // at most two, of different costs
+  std::string sweep_path;        // empty: none; needs vary
+  // The largest expected share of unserved orders asked for, in per cent:
+  // numerator / denominator.
+  struct Percentage {
+    int64_t numerator = 0;
+    int64_t denominator = 1;
+  };
+  std::optional<Percentage> max_unserved;
   bool has_scenario = false;
   std::string scenario_path;  // may be empty even when given
   // Arguments after the scenario path that mean nothing to the program;
