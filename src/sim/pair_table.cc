@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/checked.h"
+#include "sim/pricing.h"
 
 uint64_t PairTable::CellCount(const TScenario& s) {
   const uint64_t supply = s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size();
@@ -71,13 +72,14 @@ __int128 PairTable::UnservedFloor() const {
 
 TCountSplit SplitOf(const TScenario& s, int64_t days, __int128 demand_sum, int64_t drivers,
                     const TCountSums& sums) {
-  const __int128 hired = sums.Shortage - sums.Unserved;
+  const TPriced<__int128> priced =
+      PriceSums<__int128>(CostsOf(s), days, demand_sum, drivers, sums.Shortage, sums.Unserved);
   TCountSplit split;
-  split.DriverPay = static_cast<__int128>(days) * drivers * s.DriverCost;
-  split.HiredPay = hired * s.HiredCost;
-  split.PenaltyPay = sums.Unserved * s.PenaltyCost;
-  split.ServedPermanent = demand_sum - sums.Shortage;
-  split.ServedHired = hired;
-  split.Unserved = sums.Unserved;
+  split.DriverPay = priced.DriverPay;
+  split.HiredPay = priced.HiredPay;
+  split.PenaltyPay = priced.PenaltyPay;
+  split.ServedPermanent = priced.ServedPermanent;
+  split.ServedHired = priced.ServedHired;
+  split.Unserved = priced.Unserved;
   return split;
 }

@@ -1,0 +1,173 @@
+// The long run of every driver count, computed rather than sampled. The days
+// are independent, and a day is one draw index of the demand table and one
+// of the day's supply table, every index equally likely; so a count's
+// expected daily cost is a finite weighted sum over pairs of table values.
+// Each pair's day is a piecewise linear function of the count (hinges at
+// Demand and Demand - Supply), so one sweep over the hinges, sorted once,
+// gives the sums of every count in O(pairs + counts) without a single draw.
+// The products of two such functions are piecewise quadratic, so the same
+// sweep with three more sums gives the exact second moments too.
+//
+// Sums are exact integer numerators over a common denominator while they fit
+// in 128 bits (the bound is judged beforehand from the extremes); beyond
+// that every figure is the nearest long double and Exact() says so.
+#ifndef STAFFPLAN_SIM_EXACT_ANALYSIS_H_
+#define STAFFPLAN_SIM_EXACT_ANALYSIS_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "freq/freq_table.h"
+#include "sim/pricing.h"
+#include "sim/scenario.h"
+
+// How many of the draw indices 0..MaxIndex() land on each entry, by the
+// table's own rule (the first entry whose reach covers the index): 0 for
+// entries of frequency 0 or below and for entries whose indices a negative
+// frequency before them took away. They add up to MaxIndex() + 1.
+std::vector<int64_t> IndexCounts(const TFreqTable& table);
+
+// One count's expected day: numerators over Denominator() when the analysis
+// is exact, and the same as long double figures per day always.
+struct TLongRunCount {
+  int64_t Drivers = 0;
+  TPriced<__int128> Sums;       // meaningful when exact
+  TPriced<long double> PerDay;  // expected money and orders per day
+  long double Demand = 0;       // expected orders per day
+};
+
+// The spread of one count's weeks (6 weekdays and a Sunday, independent).
+struct TLongRunSpread {
+  int64_t Drivers = 0;
+  long double WeekVariance = 0;      // of the week's cost
+  long double DiffWeekVariance = 0;  // of the week's cost minus the reference count's
+};
+
+class ExactAnalysis {
+ public:
+  // More pairs of distinct table values than this would take more memory
+  // and time than the rest of the run: the analysis is then left out.
+  static constexpr uint64_t kMaxCells = uint64_t{1} << 20;
+
+  explicit ExactAnalysis(const TScenario& s);
+
+  // False when a table has no draw index or there are too many pairs.
+  bool Possible() const { return possible_; }
+  uint64_t Cells() const { return cells_; }
+  // 7 x demand indices x weekday indices x Sunday indices; over 128 bits
+  // (then Exact() is false) it is 0.
+  __int128 Denominator() const { return denominator_; }
+  // Whether the counts first..last at these costs are summed exactly.
+  bool Exact(const TUnitCosts& costs, int64_t first, int64_t last) const;
+
+  // Calls out for the counts first..last in ascending order.
+  void Sweep(const TUnitCosts& costs, int64_t first, int64_t last,
+             const std::function<void(const TLongRunCount&)>& out) const;
+  // The same for the spread, the differences against the count reference.
+  void SweepSpread(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
+                   const std::function<void(const TLongRunSpread&)>& out) const;
+
+  // A table's distinct drawable values and how many draw indices give each.
+  struct Values {
+    std::vector<int64_t> value;
+    std::vector<int64_t> indices;
+    int64_t total = 0;
+  };
+  // Index counts that replace a table's own, for the analysis of a table
+  // with some entries left out (0 where an entry is left out).
+  struct Override {
+    const std::vector<int64_t>* demand = nullptr;
+    const std::vector<int64_t>* weekday = nullptr;
+    const std::vector<int64_t>* sunday = nullptr;
+  };
+  ExactAnalysis(const TScenario& s, const Override& counts);
+
+ private:
+  // A position from which on a hinge of a pair adds nothing: the shortage
+  // hinge at Demand, the unserved one at Demand - Supply (Demand for a
+  // negative Supply). Pairs are numbered weekday pairs first.
+  struct Hinge {
+    int64_t position;
+    uint32_t pair;
+    uint32_t unserved;  // 0: the shortage hinge, 1: the unserved one
+  };
+  struct Pair {
+    int64_t demand;
+    int64_t supply;
+    int64_t demand_indices;
+    int64_t supply_indices;
+    bool sunday;
+  };
+  Pair PairAt(uint32_t pair) const;
+  int64_t HingePosition(const Pair& p, bool unserved) const;
+
+  template <class T>
+  void SweepAs(const TUnitCosts& costs, int64_t first, int64_t last,
+               const std::function<void(const TLongRunCount&)>& out) const;
+  template <class T>
+  void SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
+                const std::function<void(const TLongRunSpread&)>& out) const;
+  // A bound on the magnitude of any day's cost for the counts first..last.
+  long double CostBound(const TUnitCosts& costs, int64_t first, int64_t last) const;
+
+  bool possible_ = false;
+  uint64_t cells_ = 0;
+  __int128 denominator_ = 0;
+  long double denominator_ld_ = 0;
+  Values demand_, weekday_, sunday_;
+  uint32_t weekday_pairs_ = 0;
+  std::vector<Hinge> hinges_;      // ascending position
+  long double largest_value_ = 0;  // |Demand| + |Supply| at most
+};
+
+// The answer the long run gives for a scenario at some costs.
+struct TTolerance {
+  // percent = numerator / denominator, 0..100
+  int64_t numerator = 1;
+  int64_t denominator = 10;
+  double Percent() const {
+    return static_cast<double>(numerator) / static_cast<double>(denominator);
+  }
+};
+
+struct TLongRun {
+  bool Exact = true;
+  int64_t First = 0;  // the count of index 0
+  __int128 Denominator = 1;
+  // Expected daily cost per count: numerators over Denominator when exact,
+  // else the long double figures.
+  std::vector<__int128> CostSums;
+  std::vector<long double> Costs;
+  std::size_t Optimum = 0;  // index of the least expected cost, the smaller count on a tie
+  std::vector<bool> PracticallyOptimal;
+  TTolerance Tolerance;
+  // Least weeks at which a run names a practically optimal count in at
+  // least 95 % of runs; empty when every count is practically optimal.
+  std::optional<int64_t> SuggestedWeeks;
+
+  std::size_t size() const { return PracticallyOptimal.size(); }
+  int64_t Drivers(std::size_t i) const { return First + static_cast<int64_t>(i); }
+  int64_t OptimumDrivers() const { return Drivers(Optimum); }
+  long double DayCost(std::size_t i) const;
+  long double DiffVsOptimum(std::size_t i) const;
+};
+
+// The share of runs that may name a count outside the practically optimal
+// set at the suggested number of weeks.
+inline constexpr double kWeeksRisk = 0.05;
+
+// The long run of the counts MinDrivers..MaxDrivers, for an analysis that
+// is Possible().
+TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const TUnitCosts& costs,
+                        const TTolerance& tolerance);
+
+// Least W >= 1 with sum over i of P(Z > ratio_i sqrt(W)) <= risk, ratio_i
+// being a count's weekly mean difference from the optimum over its standard
+// deviation; a ratio of +inf adds nothing. Empty when no count is given.
+std::optional<int64_t> WeeksForRisk(const std::vector<double>& ratios, double risk);
+
+#endif  // STAFFPLAN_SIM_EXACT_ANALYSIS_H_
