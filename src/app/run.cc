@@ -24,10 +24,12 @@
 #include "report/companion_page.h"
 #include "report/report.h"
 #include "report/summary.h"
+#include "report/what_if_output.h"
 #include "sim/batches.h"
 #include "sim/records.h"
 #include "sim/simulation.h"
 #include "sim/statistics.h"
+#include "sim/what_if.h"
 
 namespace {
 
@@ -120,6 +122,12 @@ int Run(int argc, char** argv) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
   extras.strict = options.strict;
   extras.written = &g_written;
+  extras.vary = options.vary;
+  extras.sweep_path = options.sweep_path;
+  if (options.max_unserved) {
+    extras.max_unserved =
+        TServiceLimit{options.max_unserved->numerator, options.max_unserved->denominator};
+  }
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -140,6 +148,49 @@ bool EndsWithJson(const std::string& path) {
   return tail == ".json";
 }
 
+// The long run's answers about moving costs, when some output wants them,
+// and the sweep asked for, written as it goes. Empty when the tables are
+// beyond the exact analysis.
+std::optional<TWhatIf> AnswerWhatIf(const TScenario& s, const RunExtras& extras,
+                                    std::optional<FileSave>& sweep_file) {
+  const bool wanted = extras.verbose || EndsWithJson(extras.summary_path) || extras.max_unserved ||
+                      !extras.vary.empty();
+  if (!wanted) return std::nullopt;
+  const ExactAnalysis analysis(s);
+  if (!analysis.Possible()) return std::nullopt;
+  const TUnitCosts costs = CostsOf(s);
+  const TTolerance tolerance;
+  const TLongRun run = AnalyseLongRun(analysis, s, costs, tolerance, false);
+  TWhatIf answer;
+  answer.Ranges = RangeCosts(analysis, s, costs, run.OptimumDrivers());
+  answer.OptimumDayCost = run.DayCost(run.Optimum);
+  std::optional<TServiceCounts> service;
+  if (extras.max_unserved) {
+    service = CountsMeeting(analysis, s, *extras.max_unserved);
+    answer.Limit = extras.max_unserved;
+    answer.ServiceOptimum = ServiceOptimum(run, *service);
+    answer.LargestShare = service->LargestShare;
+    if (answer.ServiceOptimum) {
+      answer.ServiceDayCost =
+          run.DayCost(static_cast<std::size_t>(*answer.ServiceOptimum - run.First));
+    } else {
+      Warn(NoCountMeetsText(s, answer));
+    }
+  }
+  if (!extras.vary.empty()) {
+    const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
+                                   : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
+                                                                     : SweepOutput::Form::kCsv;
+    SweepOutput output(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
+                       service.has_value());
+    SweepCosts(analysis, s, extras.vary, tolerance, service ? &*service : nullptr,
+               [&output](const TSweepPoint& point) { output.Add(point); });
+    output.Finish();
+    if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
+  }
+  return answer;
+}
+
 }  // namespace
 
 void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
@@ -152,10 +203,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (extras != nullptr && extras->strict) StopOnWarnings();
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
-  std::optional<FileSave> summary, page;
+  std::optional<FileSave> summary, page, sweep;
   if (extras != nullptr) {
     OpenBeside(summary, extras->summary_path);
     OpenBeside(page, extras->html_path);
+    OpenBeside(sweep, extras->sweep_path);
   }
   report.WriteInput();
   const bool tables = s.ShowTables == 1;
@@ -167,6 +219,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
   if (!statistics) {
+    if (extras != nullptr) {
+      progress.Clear();
+      AnswerWhatIf(s, *extras, sweep);
+    }
     report.Save();
     return;
   }
@@ -177,9 +233,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
         SimulateBatches(s, *extras->start, batch_count, consume, splits);
       });
   progress.Clear();
+  const std::optional<TWhatIf> what_if = AnswerWhatIf(s, *extras, sweep);
   if (summary) {
     if (EndsWithJson(extras->summary_path)) {
-      WriteSummaryJson(s, stats, *summary);
+      WriteSummaryJson(s, stats, *summary, what_if ? &*what_if : nullptr);
     } else {
       WriteSummaryCsv(stats, *summary);
     }
@@ -192,6 +249,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   }
   report.Save();
   if (extras->verbose) WriteStderr(VerboseLine(stats, s.ReportFileName) + "\n");
+  if (extras->verbose && what_if) WriteStderr(WhatIfLine(*what_if) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

@@ -2,12 +2,15 @@
 #define STAFFPLAN_APP_RUN_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/random.h"
+#include "sim/cost_sweep.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
+#include "sim/what_if.h"
 
 // The whole run: seed, read the scenario named by argv[1], judge it, then
 // write the error note or simulate and write the report. Returns the exit
@@ -22,6 +25,9 @@ struct RunExtras {
   std::string html_path;              // UTF-8; the companion page
   bool verbose = false;               // the answer on standard error at the end
   bool strict = false;                // any warning ends the run before a file is touched
+  std::vector<TSweepAxis> vary{};     // the costs to sweep; none: no sweep
+  std::string sweep_path{};           // UTF-8; ".json" or else CSV; empty: a table on stderr
+  std::optional<TServiceLimit> max_unserved{};
   // Where the paths of the extra files are noted once each is in place.
   std::vector<std::string>* written = nullptr;
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }

@@ -114,6 +114,8 @@ void AppendJsonTable(LineWriter& out, const TFreqTable& table) {
   out.Append("]");
 }
 
+}  // namespace
+
 void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   using namespace scenario_keys;
   constexpr std::string_view kIndent = "    ";
@@ -139,6 +141,40 @@ void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   AppendKey(out, kIndent, kReportFileName);
   AppendJsonString(out, s.ReportFileName);
   out.Append("\n  }");
+}
+
+std::string ShortestDecimal(double value) {
+  char text[kMaxDecimalSize];
+  return {text, FormatDecimal(value, text)};
+}
+
+namespace {
+
+// [low, high], null for an open end.
+void AppendJsonRange(LineWriter& out, const TWholeRange& range) {
+  out.Append("[");
+  out.Append(range.Low ? WholeText(*range.Low) : "null");
+  out.Append(", ");
+  out.Append(range.High ? WholeText(*range.High) : "null");
+  out.Append("]");
+}
+
+void AppendJsonWhatIf(LineWriter& out, const TWhatIf& what_if) {
+  const TCostRanges& r = what_if.Ranges;
+  out.Append(",\n  \"ranging\": {\"driver_cost\": ");
+  AppendJsonRange(out, r.Driver);
+  out.Append(", \"hired_cost\": ");
+  AppendJsonRange(out, r.Hired);
+  out.Append(", \"penalty_cost\": ");
+  AppendJsonRange(out, r.Penalty);
+  out.Append("}");
+  if (!what_if.Limit) return;
+  out.Append(",\n  \"service_optimum\": ");
+  if (what_if.ServiceOptimum) {
+    out.AppendInt(*what_if.ServiceOptimum);
+  } else {
+    out.Append("null");
+  }
 }
 
 void AppendJsonCount(LineWriter& out, const TCountStats& count) {
@@ -221,7 +257,8 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
   WriteSummaryJson(scenario, stats, file);
 }
 
-void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file) {
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file,
+                      const TWhatIf* what_if) {
   LineWriter out(file);
   out.Append("{\n  \"seed\": \"");
   AppendUnsigned(out, stats.Seed);
@@ -245,6 +282,7 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSav
   } else {
     out.Append("null");
   }
+  if (what_if != nullptr) AppendJsonWhatIf(out, *what_if);
   out.Append(",\n  \"scenario\": ");
   AppendJsonScenario(out, scenario);
   out.Append(",\n  \"counts\": [\n");

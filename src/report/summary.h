@@ -12,8 +12,10 @@
 #include <string_view>
 
 #include "platform/file_save.h"
+#include "platform/line_writer.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
+#include "sim/what_if.h"
 
 // The CSV's header row, without its line end. The JSON's count objects use
 // the same names.
@@ -32,7 +34,15 @@ void WriteSummaryCsv(const TRunStats& stats, FileSave& file);
 // reader keeps all 64 bits.
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name);
-void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file);
+// With what_if, the cost ranges and the service level asked for are added
+// after suggested_weeks.
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file,
+                      const TWhatIf* what_if = nullptr);
+
+// The scenario as a JSON object, its closing brace at an indent of two.
+void AppendJsonScenario(LineWriter& out, const TScenario& s);
+// The shortest text that reads back as the same double, plain notation.
+std::string ShortestDecimal(double value);
 
 // The closing line of a verbose run, UTF-8 without a line end: the best
 // count, its daily cost with the half-width of its 95 % interval, the

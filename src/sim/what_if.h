@@ -55,6 +55,17 @@ TServiceCounts CountsMeeting(const ExactAnalysis& analysis, const TScenario& s,
 // cost, the smaller on a tie. Empty when none does.
 std::optional<int64_t> ServiceOptimum(const TLongRun& run, const TServiceCounts& counts);
 
+// What the run says beside its report about moving costs: the ranges, and
+// with a limit asked for, the cheapest count within it.
+struct TWhatIf {
+  TCostRanges Ranges;
+  std::optional<TServiceLimit> Limit;
+  std::optional<int64_t> ServiceOptimum;
+  long double ServiceDayCost = 0;
+  long double OptimumDayCost = 0;
+  long double LargestShare = 0;  // of the largest count, when no count meets the limit
+};
+
 // The long-run answer at one point of a sweep.
 struct TSweepPoint {
   TUnitCosts Costs;
