@@ -352,6 +352,7 @@ Options (before or after SCENARIO.ini; -- ends them):
                     the same report
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
+      --vary, --sweep, --max-unserved  sweep the costs, name a service level
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.
