@@ -104,7 +104,10 @@ TEST(RunExtras, VerboseLineNamesTheAnswerAndTheSeed) {
   const std::string best = std::to_string(ReportBest(f.Read("output.htm")));
   EXPECT_EQ(r.err.rfind("staffplan: best " + best + " drivers: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("; seed 123; report output.htm\n"), std::string::npos) << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  // Then the long run's line of how far the costs may move.
+  EXPECT_NE(r.err.find("report output.htm\nstaffplan: "), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(" stay optimal while the penalty is "), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
 }
 
 TEST(RunExtras, ExtraFileNamesReachTheFileSystemAsTyped) {
