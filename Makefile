@@ -36,6 +36,7 @@ bench:
 	cmake --build build-bench
 	./build-bench/bench/staffplan_bench
 	./build-bench/bench/staffplan_stats_bench
+	./build-bench/bench/staffplan_what_if_bench
 	bench/whole_run.sh build-bench/staffplan
 
 fuzz:

@@ -1,10 +1,14 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
 #include "app/diagnostics.h"
+#include "platform/cp1251.h"
+#include "sim/cost_ranging.h"
+#include "sim/scenario.h"
 
 #ifndef STAFFPLAN_VERSION
 #error "STAFFPLAN_VERSION comes from the project's version in CMakeLists.txt"
@@ -106,7 +110,10 @@ std::string CheckInitCombination(const Options& options) {
                    {!options.summary_path.empty(), "--summary"},
                    {!options.html_path.empty(), "--html"},
                    {options.seed.has_value(), "--seed"},
-                   {options.verbose, "--verbose"}};
+                   {options.verbose, "--verbose"},
+                   {!options.vary.empty(), "--vary"},
+                   {!options.sweep_path.empty(), "--sweep"},
+                   {options.max_unserved.has_value(), "--max-unserved"}};
   for (const auto& option : runs_only) {
     if (option.given)
       return Format(Tr("{1} belongs to a run and cannot go with --init"), option.name);
@@ -114,27 +121,138 @@ std::string CheckInitCombination(const Options& options) {
   return "";
 }
 
-// A plain decimal from 0 to 100 with at most 9 decimals, as a fraction.
-std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
-  int64_t numerator = 0, denominator = 1;
+// A plain decimal from 0 to 100 with at most max_decimals decimals, kept
+// exact. The value only grows as digits are added, so one past 100 fails at
+// once, before the numerator could overflow.
+std::optional<Options::Percentage> ParsePercentage(std::string_view text, int max_decimals) {
+  Options::Percentage p;
   bool digits = false, point = false;
-  for (const char c : value) {
+  int decimals = 0;
+  for (const char c : text) {
     if (c == '.' && !point) {
       point = true;
-    } else if (c >= '0' && c <= '9' && numerator <= 100 * denominator && denominator < 1000000000) {
-      numerator = numerator * 10 + (c - '0');
-      if (point) denominator *= 10;
-      digits = true;
-    } else {
-      digits = false;
-      break;
+      continue;
     }
+    if (c < '0' || c > '9' || (point && ++decimals > max_decimals)) return std::nullopt;
+    p.numerator = p.numerator * 10 + (c - '0');
+    if (point) p.denominator *= 10;
+    if (p.numerator > 100 * p.denominator) return std::nullopt;
+    digits = true;
   }
-  if (!digits || numerator > 100 * denominator) {
+  if (!digits) return std::nullopt;
+  return p;
+}
+
+std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
+  const std::optional<Options::Percentage> tolerance = ParsePercentage(value, 9);
+  if (!tolerance) {
     return Cat({name, " needs a percentage from 0 to 100 (such as 0.1), not '", value, "'"});
   }
-  options.tolerance_numerator = numerator;
-  options.tolerance_denominator = denominator;
+  options.tolerance_numerator = tolerance->numerator;
+  options.tolerance_denominator = tolerance->denominator;
+  return "";
+}
+
+// A whole number of roubles a scenario could hold: within 32 bits, signed.
+std::optional<int64_t> ParseRoubles(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (negative) value = -value;
+  if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+  return value;
+}
+
+// The cost a --vary key names: the short English name or the scenario's
+// own key, as typed (UTF-8).
+std::optional<TCostKind> CostNamed(std::string_view key) {
+  using namespace scenario_keys;
+  const struct {
+    std::string_view name;
+    std::string_view scenario_key;
+    TCostKind cost;
+  } kCosts[] = {{"driver-cost", kDriverCost, TCostKind::kDriver},
+                {"hired-cost", kHiredCost, TCostKind::kHired},
+                {"penalty", kPenaltyCost, TCostKind::kPenalty}};
+  for (const auto& known : kCosts) {
+    if (key == known.name || key == cp1251::ToUtf8(known.scenario_key)) return known.cost;
+  }
+  return std::nullopt;
+}
+
+// KEY=FROM..TO[:STEP]; the step defaults to a hundredth of the span, to the
+// nearest whole rouble and at least one.
+std::string AddVary(std::string_view name, const std::string& value, Options& options) {
+  const std::string_view text = value;
+  const std::size_t equals = text.find('=');
+  const std::size_t dots = text.find("..", equals == std::string_view::npos ? 0 : equals);
+  if (equals == std::string_view::npos || dots == std::string_view::npos) {
+    return Cat({name, " needs KEY=FROM..TO[:STEP], not '", value, "'"});
+  }
+  const std::string_view key = text.substr(0, equals);
+  const std::optional<TCostKind> cost = CostNamed(key);
+  if (!cost) {
+    return Cat({name, ": unknown cost '", key,
+                "'; use driver-cost, hired-cost, penalty or the scenario's key name"});
+  }
+  const std::size_t colon = text.find(':', dots);
+  const std::string_view from_text = text.substr(equals + 1, dots - equals - 1);
+  const std::string_view to_text = text.substr(
+      dots + 2, colon == std::string_view::npos ? std::string_view::npos : colon - dots - 2);
+  const std::optional<int64_t> from = ParseRoubles(from_text), to = ParseRoubles(to_text);
+  if (!from || !to) {
+    return Cat({name, " ", key, ": FROM and TO must be whole numbers from -2147483648 to ",
+                "2147483647, not '", from_text, "' and '", to_text, "'"});
+  }
+  if (*from > *to) {
+    return Cat({name, " ", key, ": FROM ", from_text, " is above TO ", to_text});
+  }
+  int64_t step = std::max<int64_t>(1, (*to - *from + 50) / 100);
+  if (colon != std::string_view::npos) {
+    const std::string_view step_text = text.substr(colon + 1);
+    const std::optional<int64_t> given = ParseRoubles(step_text);
+    if (!given || *given < 1) {
+      return Cat(
+          {name, " ", key, ": STEP must be a whole number of at least 1, not '", step_text, "'"});
+    }
+    step = *given;
+  }
+  for (const TSweepAxis& axis : options.vary) {
+    if (axis.Cost == *cost) return Cat({name, " names the cost '", key, "' twice"});
+  }
+  if (options.vary.size() == 2) return Cat({name, " may be given twice at most"});
+  options.vary.push_back({*cost, *from, *to, step});
+  return "";
+}
+
+std::string SetSweep(std::string_view name, const std::string& value, Options& options) {
+  if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
+    return Cat({name, " needs a file name ending in .csv or .json, not '", value, "'"});
+  }
+  options.sweep_path = value;
+  return "";
+}
+
+std::string SetMaxUnserved(std::string_view name, const std::string& value, Options& options) {
+  options.max_unserved = ParsePercentage(value, 6);
+  if (options.max_unserved) return "";
+  return Cat({name, " needs a percentage from 0 to 100, not '", value, "'"});
+}
+
+// What the options given mean together.
+std::string CheckTogether(const Options& options) {
+  if (!options.sweep_path.empty() && options.vary.empty()) return "--sweep needs --vary";
+  __int128 points = 1;  // two axes of 2^32 points each would not fit in 64 bits
+  for (const TSweepAxis& axis : options.vary) points *= axis.Points();
+  if (points > kMaxSweepPoints) {
+    return Cat({"--vary asks for ", WholeText(points), " points; ", std::to_string(kMaxSweepPoints),
+                " at most"});
+  }
   return "";
 }
 
@@ -161,6 +279,9 @@ constexpr KnownOption kOptions[] = {
     {"", "--base", nullptr, SetBase},
     {"", "--lang", nullptr, SetLanguage},
     {"", "--tolerance", nullptr, SetTolerance},
+    {"", "--vary", nullptr, AddVary},
+    {"", "--sweep", nullptr, SetSweep},
+    {"", "--max-unserved", nullptr, SetMaxUnserved},
 };
 // clang-format on
 
@@ -272,6 +393,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     if (!result.error.empty()) return result;
   }
   result.error = CheckInitCombination(options);
+  if (result.error.empty()) result.error = CheckTogether(options);
   return result;
 }
 
@@ -307,6 +429,7 @@ Options (before or after SCENARIO.ini; -- ends them):
       --base SCENARIO    with --history: costs and options from SCENARIO
       --lang ru|en  messages in Russian or English (default: the system's)
       --tolerance P  practically optimal within P % of the optimum (0.1)
+      --vary, --sweep, --max-unserved  sweep the costs, name a service level
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/translation.h"
+#include "sim/cost_sweep.h"
 
 struct Options {
   bool help = false;
@@ -29,6 +30,15 @@ struct Options {
   // --tolerance: percent = numerator / denominator, 0..100; 0.1 by default.
   int64_t tolerance_numerator = 1;
   int64_t tolerance_denominator = 10;
+  std::vector<TSweepAxis> vary;  // at most two, of different costs
+  std::string sweep_path;        // empty: none; needs vary
+  // The largest expected share of unserved orders asked for, in per cent:
+  // numerator / denominator.
+  struct Percentage {
+    int64_t numerator = 0;
+    int64_t denominator = 1;
+  };
+  std::optional<Percentage> max_unserved;
   bool has_scenario = false;
   std::string scenario_path;  // may be empty even when given
   // Arguments after the scenario path that mean nothing to the program;

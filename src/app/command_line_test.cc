@@ -86,6 +86,57 @@ TEST(ParseCommandLine, OptionsWithValues) {
   EXPECT_TRUE(bundled.verbose && bundled.quiet && bundled.help && bundled.strict);
 }
 
+TEST(ParseCommandLine, CostSweepsAndServiceLevel) {
+  struct Case {
+    Args args;
+    std::vector<TSweepAxis> vary;
+  };
+  const Case cases[] = {
+      {{"--vary", "penalty=1000..9000:500"}, {{TCostKind::kPenalty, 1000, 9000, 500}}},
+      // A hundredth of the span to the nearest rouble, one at least.
+      {{"--vary=driver-cost=2000..3050"}, {{TCostKind::kDriver, 2000, 3050, 11}}},
+      {{"--vary", "hired-cost=-20..20"}, {{TCostKind::kHired, -20, 20, 1}}},
+      {{"--vary", "penalty=7..7"}, {{TCostKind::kPenalty, 7, 7, 1}}},
+      {{"s.ini", "--vary", "Содержание водителя=1..3", "--vary", "Содержание наемника=5..9:2"},
+       {{TCostKind::kDriver, 1, 3, 1}, {TCostKind::kHired, 5, 9, 2}}},
+      {{"--vary", "Невыполненный заказ=-2147483648..2147483647"},
+       {{TCostKind::kPenalty, INT32_MIN, INT32_MAX, 42949673}}},
+  };
+  for (const Case& c : cases) {
+    const CommandLine got = Parse(c.args);
+    ASSERT_EQ(got.error, "") << c.args[1];
+    ASSERT_EQ(got.options.vary.size(), c.vary.size()) << c.args[1];
+    for (std::size_t i = 0; i < c.vary.size(); ++i) {
+      const TSweepAxis& axis = got.options.vary[i];
+      EXPECT_EQ(axis.Cost, c.vary[i].Cost) << c.args[1];
+      EXPECT_EQ(axis.From, c.vary[i].From) << c.args[1];
+      EXPECT_EQ(axis.To, c.vary[i].To) << c.args[1];
+      EXPECT_EQ(axis.Step, c.vary[i].Step) << c.args[1];
+    }
+  }
+  // The last point is TO only when the span is a whole number of steps.
+  const TSweepAxis uneven{TCostKind::kPenalty, 0, 10, 4};
+  EXPECT_EQ(uneven.Points(), 3u);
+  EXPECT_EQ(uneven.At(2), 8);
+  EXPECT_EQ(Parse({"--vary", "penalty=0..9999:1"}).error, "");
+  EXPECT_EQ(Parse({"--vary", "penalty=1..2", "--sweep", "p.JSON"}).options.sweep_path, "p.JSON");
+
+  struct PercentCase {
+    const char* text;
+    int64_t numerator, denominator;
+  };
+  for (const PercentCase& c :
+       {PercentCase{"2", 2, 1}, PercentCase{"0", 0, 1}, PercentCase{"100", 100, 1},
+        PercentCase{"0.25", 25, 100}, PercentCase{"1.", 1, 1}, PercentCase{".5", 5, 10},
+        PercentCase{"99.999999", 99999999, 1000000}}) {
+    const std::optional<Options::Percentage> got =
+        Parse({"--max-unserved", c.text}).options.max_unserved;
+    ASSERT_TRUE(got.has_value()) << c.text;
+    EXPECT_EQ(got->numerator, c.numerator) << c.text;
+    EXPECT_EQ(got->denominator, c.denominator) << c.text;
+  }
+}
+
 TEST(ParseCommandLine, UsageErrors) {
   struct Case {
     Args args;
@@ -132,6 +183,44 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--summary", "s.csv", "--init", "n.ini"},
        "--summary belongs to a run and cannot go with --init"},
       {{"--init", "n.ini", "--seed", "3"}, "--seed belongs to a run and cannot go with --init"},
+      {{"--vary", "overtime=1..2"},
+       "--vary: unknown cost 'overtime'; use driver-cost, hired-cost, penalty or the scenario's "
+       "key name"},
+      {{"--vary", "penalty=100"}, "--vary needs KEY=FROM..TO[:STEP], not 'penalty=100'"},
+      {{"--vary", "penalty:1..2"}, "--vary needs KEY=FROM..TO[:STEP], not 'penalty:1..2'"},
+      {{"--vary=penalty=5000..1000"}, "--vary penalty: FROM 5000 is above TO 1000"},
+      {{"--vary", "penalty=1..9:0"},
+       "--vary penalty: STEP must be a whole number of at least 1, not '0'"},
+      {{"--vary", "penalty=1..9:-2"},
+       "--vary penalty: STEP must be a whole number of at least 1, not '-2'"},
+      {{"--vary", "penalty=1..9:"},
+       "--vary penalty: STEP must be a whole number of at least 1, not ''"},
+      {{"--vary", "penalty=1..2147483648"},
+       "--vary penalty: FROM and TO must be whole numbers from -2147483648 to 2147483647, not "
+       "'1' and '2147483648'"},
+      {{"--vary", "penalty=..5"},
+       "--vary penalty: FROM and TO must be whole numbers from -2147483648 to 2147483647, not "
+       "'' and '5'"},
+      {{"--vary", "penalty=0..10000:1"}, "--vary asks for 10001 points; 10000 at most"},
+      // The grid's points are the product of both axes', beyond 64 bits too.
+      {{"--vary", "penalty=0..100", "--vary", "driver-cost=0..99:1"},
+       "--vary asks for 10100 points; 10000 at most"},
+      {{"--vary", "penalty=-2147483648..2147483647:1", "--vary",
+        "hired-cost=-2147483648..2147483647:1"},
+       "--vary asks for 18446744073709551616 points; 10000 at most"},
+      {{"--vary", "penalty=1..2", "--vary", "Невыполненный заказ=3..4"},
+       "--vary names the cost 'Невыполненный заказ' twice"},
+      {{"--vary", "penalty=1..2", "--vary", "driver-cost=3..4", "--vary", "hired-cost=1..2"},
+       "--vary may be given twice at most"},
+      {{"--sweep", "points.csv", "s.ini"}, "--sweep needs --vary"},
+      {{"--vary", "penalty=1..2", "--sweep", "points.txt"},
+       "--sweep needs a file name ending in .csv or .json, not 'points.txt'"},
+      {{"--max-unserved", "100.5"}, "--max-unserved needs a percentage from 0 to 100, not '100.5'"},
+      {{"--max-unserved=-1"}, "--max-unserved needs a percentage from 0 to 100, not '-1'"},
+      {{"--max-unserved=1.0000001"},
+       "--max-unserved needs a percentage from 0 to 100, not '1.0000001'"},
+      {{"--max-unserved=."}, "--max-unserved needs a percentage from 0 to 100, not '.'"},
+      {{"--max-unserved=2%"}, "--max-unserved needs a percentage from 0 to 100, not '2%'"},
   };
   for (const Case& c : cases) EXPECT_EQ(Parse(c.args).error, c.error) << c.args.back();
 }
@@ -253,6 +342,8 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "messages in Russian or English (default: the system's)",
           "--tolerance P",
           "practically optimal within P % of the optimum (0.1)",
+          "--vary, --sweep, --max-unserved",
+          "sweep the costs, name a service level",
           "-- ends them",
           "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
           "that does not convert, or another failure; 2 usage error.",
@@ -292,6 +383,8 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "язык сообщений (по умолчанию — язык системы)",
           "--tolerance P",
           "практически оптимально: до P % дороже оптимума (0,1)",
+          "--vary, --sweep, --max-unserved",
+          "перебор затрат, уровень обслуживания",
           "Параметры (до или после СЦЕНАРИЙ.ini; -- завершает их",
           "0 — отчет записан (--check: сценарий годен к расчету); 1 — сценарий отклонен, "
           "таблица не преобразуется или другой сбой; 2 — ошибка в командной строке.",

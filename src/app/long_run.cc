@@ -41,12 +41,11 @@ long double CostOutside(const ExactAnalysis& analysis, const TScenario& s, int64
   return cost;
 }
 
-void WarnAtTheEdge(const TScenario& s, const TLongRun& truth) {
+void WarnAtTheEdge(const ExactAnalysis& analysis, const TScenario& s, const TLongRun& truth) {
   const bool low = truth.Optimum == 0, high = truth.Optimum + 1 == truth.size();
   if (!low && !high) return;
   const int64_t outside = low ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
   if (outside < INT32_MIN || outside > INT32_MAX) return;
-  const ExactAnalysis analysis(s);
   const long double cost = CostOutside(analysis, s, outside);
   const long double optimum = truth.DayCost(truth.Optimum);
   if (!(cost < optimum)) return;
@@ -148,15 +147,15 @@ uint64_t LongRunMemoryNeed(const TScenario& s) {
   return SizeAdd(SizeMul(cells, 32), SizeMul(counts, 2 * sizeof(__int128) + sizeof(double) + 1));
 }
 
-std::optional<TLongRun> AnalyseScenario(const TScenario& s, const TTolerance& tolerance) {
-  const ExactAnalysis analysis(s);
+std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TScenario& s,
+                                        const TTolerance& tolerance, bool weeks) {
   if (!analysis.Possible()) {
     Warn(Format(Tr("the tables give {1} pairs of values, too many for the long-run analysis; "
                    "it is left out"),
                 analysis.Cells()));
     return std::nullopt;
   }
-  TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), tolerance);
+  TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), tolerance, weeks);
   if (!run.Exact) {
     Warn(Tr("the tables' index ranges and the costs are too large for exact long-run figures; "
             "they are the nearest long double values"));
@@ -164,8 +163,9 @@ std::optional<TLongRun> AnalyseScenario(const TScenario& s, const TTolerance& to
   return run;
 }
 
-void WarnAboutTheScenario(const TScenario& s, const TLongRun& truth) {
-  WarnAtTheEdge(s, truth);
+void WarnAboutTheScenario(const ExactAnalysis& analysis, const TScenario& s,
+                          const TLongRun& truth) {
+  WarnAtTheEdge(analysis, s, truth);
   WarnAboutRareDays(s, truth);
 }
 

@@ -13,13 +13,15 @@
 // Bytes the analysis of this scenario holds at once.
 uint64_t LongRunMemoryNeed(const TScenario& s);
 
-// Empty, with a warning, when the tables have too many pairs of values; a
-// warning also when the figures cannot be exact.
-std::optional<TLongRun> AnalyseScenario(const TScenario& s, const TTolerance& tolerance);
+// From the analysis of s; empty, with a warning, when the tables have too
+// many pairs of values; a warning also when the figures cannot be exact.
+// Without weeks, the weeks a run needs are left out.
+std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TScenario& s,
+                                        const TTolerance& tolerance, bool weeks = true);
 
 // The optimum at an end of the range with a cheaper count just outside it,
 // and days too rare for the run's weeks that move the answer.
-void WarnAboutTheScenario(const TScenario& s, const TLongRun& truth);
+void WarnAboutTheScenario(const ExactAnalysis& analysis, const TScenario& s, const TLongRun& truth);
 
 // The run's best count outside the practically optimal set.
 void WarnAboutTheBest(const TScenario& s, const TLongRun& truth, int32_t best);

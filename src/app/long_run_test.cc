@@ -130,4 +130,50 @@ TEST(LongRunWarnings, CheckVerboseAnswersAtOnceAndWritesNothing) {
   }
 }
 
+// With --strict a warning of the long run or of the service level alone
+// stops the run: status 1, the older report and summary left as they were,
+// no other file. The one at the end of the range is known before anything
+// is simulated, the best count's only after the simulation, whose report
+// is then dropped.
+TEST(LongRunWarnings, StrictStopsOnThemAndTouchesNothing) {
+  const struct {
+    std::string name;
+    std::vector<std::string> data;
+    std::vector<std::string> args;
+    std::string warning;  // the start of the one warning
+  } cases[] = {
+      // A short run of the example: 16 and 17 differ by 0.11 % in the long run.
+      {"best not practically optimal",
+       ExampleData(),
+       {"--seed", "3"},
+       "staffplan: warning: this run's best count, 17 drivers, is not practically optimal"},
+      {"optimum at the end of the range",
+       ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
+       {"--seed", "1"},
+       "staffplan: warning: the long-run optimum, 12 drivers, is the largest count studied"},
+      {"no count within the service level",
+       ExampleData(),
+       {"--seed", "1", "--max-unserved", "0"},
+       "staffplan: warning: no count of 8..20 leaves at most 0 % of orders unserved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(c.data));
+    WriteFile(dir / "output.htm", "older report");
+    WriteFile(dir / "s.csv", "older summary");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--strict", "--summary", "s.csv", "s.ini"});
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err.rfind(c.warning, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
+              "staffplan: error: --strict: 1 warning; no file is written\n"
+              "staffplan: warning: not updated: 's.csv' (--summary)\n");
+    EXPECT_EQ(ReadFile(dir / "output.htm"), "older report");
+    EXPECT_EQ(ReadFile(dir / "s.csv"), "older summary");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"output.htm", "s.csv", "s.ini"}));
+  }
+}
+
 }  // namespace

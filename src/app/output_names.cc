@@ -20,6 +20,7 @@ std::vector<NamedOutput> CommandLineOutputs(const Options& options) {
   std::vector<NamedOutput> outputs;
   if (!options.summary_path.empty()) outputs.push_back({"--summary", options.summary_path});
   if (!options.html_path.empty()) outputs.push_back({"--html", options.html_path});
+  if (!options.sweep_path.empty()) outputs.push_back({"--sweep", options.sweep_path});
   return outputs;
 }
 

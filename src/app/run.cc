@@ -30,10 +30,12 @@
 #include "report/companion_page.h"
 #include "report/report.h"
 #include "report/summary.h"
+#include "report/what_if_output.h"
 #include "sim/batches.h"
 #include "sim/records.h"
 #include "sim/simulation.h"
 #include "sim/statistics.h"
+#include "sim/what_if.h"
 
 namespace {
 
@@ -127,8 +129,9 @@ int Run(int argc, char** argv) {
     // The fast way to the long-run answer: nothing drawn, nothing written.
     if (judged.accepted && options.verbose) {
       RequireMemory(LongRunMemoryNeed(scenario));
-      if (const std::optional<TLongRun> truth = AnalyseScenario(scenario, tolerance)) {
-        WarnAboutTheScenario(scenario, *truth);
+      const ExactAnalysis analysis(scenario);
+      if (const std::optional<TLongRun> truth = AnalyseScenario(analysis, scenario, tolerance)) {
+        WarnAboutTheScenario(analysis, scenario, *truth);
         WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
       }
     }
@@ -147,13 +150,25 @@ int Run(int argc, char** argv) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
   extras.strict = options.strict;
   extras.written = &g_written;
-  // The long run goes with the statistics: a plain run stays silent on success.
-  std::optional<TLongRun> truth;
-  if (extras.Wanted()) {
-    RequireMemory(LongRunMemoryNeed(scenario));
-    truth = AnalyseScenario(scenario, tolerance);
+  extras.vary = options.vary;
+  extras.sweep_path = options.sweep_path;
+  if (options.max_unserved) {
+    extras.max_unserved =
+        TServiceLimit{options.max_unserved->numerator, options.max_unserved->denominator};
   }
-  extras.long_run = truth ? &*truth : nullptr;
+  // One analysis of the tables serves the long run and the what-if. The long
+  // run goes with the statistics: a plain run stays silent on success.
+  std::optional<ExactAnalysis> analysis;
+  std::optional<TLongRun> truth;
+  if (extras.Wanted() || extras.WhatIfWanted()) {
+    RequireMemory(LongRunMemoryNeed(scenario));
+    analysis.emplace(scenario);
+    truth = AnalyseScenario(*analysis, scenario, tolerance, extras.Wanted());
+  }
+  if (truth) {
+    extras.analysis = &*analysis;
+    extras.long_run = &*truth;
+  }
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;
 }
@@ -219,7 +234,65 @@ bool EndsWithJson(const std::string& path) {
   return tail == ".json";
 }
 
+// The long run's answers about moving costs, and the counts that meet the
+// service level asked for; none when no output wants them or the tables are
+// beyond the exact analysis.
+struct WhatIfAnswers {
+  std::optional<TWhatIf> answer;
+  std::optional<TServiceCounts> service;
+};
+
+WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
+  WhatIfAnswers out;
+  if (!extras.WhatIfWanted() || extras.long_run == nullptr) return out;
+  const ExactAnalysis& analysis = *extras.analysis;
+  const TLongRun& run = *extras.long_run;
+  TWhatIf& answer = out.answer.emplace();
+  answer.Ranges = RangeCosts(analysis, s, CostsOf(s), run.OptimumDrivers());
+  answer.OptimumDayCost = run.DayCost(run.Optimum);
+  if (extras.max_unserved) {
+    const TServiceCounts& service =
+        out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));
+    answer.Limit = extras.max_unserved;
+    answer.ServiceOptimum = ServiceOptimum(run, service);
+    answer.LargestShare = service.LargestShare;
+    if (answer.ServiceOptimum) {
+      answer.ServiceDayCost =
+          run.DayCost(static_cast<std::size_t>(*answer.ServiceOptimum - run.First));
+    }
+  }
+  return out;
+}
+
+void WarnOfTheServiceLevel(const TScenario& s, const WhatIfAnswers& what_if) {
+  if (what_if.answer && what_if.answer->Limit && !what_if.answer->ServiceOptimum) {
+    Warn(NoCountMeetsText(s, *what_if.answer));
+  }
+}
+
+// The sweep asked for, written point by point to its file or as a table on
+// standard error.
+void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
+                std::optional<FileSave>& sweep_file) {
+  if (extras.vary.empty() || extras.long_run == nullptr) return;
+  const TTolerance& tolerance = extras.long_run->Tolerance;
+  const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
+                                 : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
+                                                                   : SweepOutput::Form::kCsv;
+  SweepOutput output(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
+                     what_if.service.has_value());
+  SweepCosts(*extras.analysis, s, extras.vary, tolerance,
+             what_if.service ? &*what_if.service : nullptr,
+             [&output](const TSweepPoint& point) { output.Add(point); });
+  output.Finish();
+  if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
+}
+
 }  // namespace
+
+bool RunExtras::WhatIfWanted() const {
+  return verbose || EndsWithJson(summary_path) || max_unserved || !vary.empty();
+}
 
 void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
                        int32_t& best_drivers, int64_t& best_cost, const RunExtras* extras) {
@@ -227,17 +300,21 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
   CheckReportRoom(s);
-  // The look at the disk may have warned too, and so may the long run.
+  // The look at the disk may have warned too, and so may the long run and
+  // the service level. The long run's warnings go with the statistics.
   const bool strict = extras != nullptr && extras->strict;
-  const TLongRun* long_run = extras != nullptr ? extras->long_run : nullptr;
-  if (strict && long_run != nullptr) WarnAboutTheScenario(s, *long_run);
+  const TLongRun* long_run = statistics ? extras->long_run : nullptr;
+  const WhatIfAnswers what_if = extras != nullptr ? AnswerWhatIf(s, *extras) : WhatIfAnswers{};
+  if (strict && long_run != nullptr) WarnAboutTheScenario(*extras->analysis, s, *long_run);
+  if (strict) WarnOfTheServiceLevel(s, what_if);
   if (strict) StopOnWarnings();
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   Report report(s);
-  std::optional<FileSave> summary, page;
+  std::optional<FileSave> summary, page, sweep;
   if (extras != nullptr) {
     OpenBeside(summary, extras->summary_path);
     OpenBeside(page, extras->html_path);
+    OpenBeside(sweep, extras->sweep_path);
   }
   report.WriteInput();
   const bool tables = s.ShowTables == 1;
@@ -253,8 +330,13 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   }
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
+  if (extras != nullptr) {
+    progress.Clear();
+    WriteSweep(s, *extras, what_if, sweep);
+  }
   if (!statistics) {
     report.Save();
+    if (extras != nullptr && !strict) WarnOfTheServiceLevel(s, what_if);
     return;
   }
   // The same days again, in batches of weeks, for the confidence figures;
@@ -264,7 +346,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   std::optional<SummaryJsonWriter> json;
   std::optional<CompanionPageWriter> page_writer;
   if (summary && EndsWithJson(extras->summary_path)) {
-    fan_out.Add(json.emplace(s, *summary), extras->summary_path);
+    fan_out.Add(json.emplace(s, *summary, what_if.answer ? &*what_if.answer : nullptr),
+                extras->summary_path);
   }
   if (summary && !json) fan_out.Add(csv.emplace(*summary), extras->summary_path);
   if (page) fan_out.Add(page_writer.emplace(s, *page), extras->html_path);
@@ -299,10 +382,12 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   report.Save();
   // Told after the report is in place, so a failure's line stays the first.
   if (!strict && long_run != nullptr) {
-    WarnAboutTheScenario(s, *long_run);
+    WarnAboutTheScenario(*extras->analysis, s, *long_run);
     WarnAboutTheBest(s, *long_run, best_drivers);
   }
+  if (!strict) WarnOfTheServiceLevel(s, what_if);
   if (extras->verbose) WriteStderr(fan_out.VerboseLine(s.ReportFileName) + "\n");
+  if (extras->verbose && what_if.answer) WriteStderr(WhatIfLine(*what_if.answer) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

@@ -2,13 +2,16 @@
 #define STAFFPLAN_APP_RUN_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/random.h"
+#include "sim/cost_sweep.h"
 #include "sim/exact_analysis.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
+#include "sim/what_if.h"
 
 // The whole run: seed, read the scenario named by argv[1], judge it, then
 // write the error note or simulate and write the report. Returns the exit
@@ -23,10 +26,19 @@ struct RunExtras {
   std::string html_path;              // UTF-8; the companion page
   bool verbose = false;               // the answer on standard error at the end
   bool strict = false;                // any warning ends the run before a file is touched
+  std::vector<TSweepAxis> vary{};     // the costs to sweep; none: no sweep
+  std::string sweep_path{};           // UTF-8; ".json" or else CSV; empty: a table on stderr
+  std::optional<TServiceLimit> max_unserved{};
   // Where the paths of the extra files are noted once each is in place.
   std::vector<std::string>* written = nullptr;
-  const TLongRun* long_run = nullptr;  // the scenario's long run, when it could be had
+  // The scenario's analysis and long run, when they could be had.
+  const ExactAnalysis* analysis = nullptr;
+  const TLongRun* long_run = nullptr;
+  // The statistics' second pass, with the long run's figures and warnings.
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
+  // The cost ranges and the service level: said by --verbose and the JSON
+  // summary, or asked for.
+  bool WhatIfWanted() const;
 };
 
 // The run of an accepted scenario: simulates every count on the days drawn

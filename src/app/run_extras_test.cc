@@ -102,11 +102,15 @@ TEST(RunExtras, VerboseLineNamesTheAnswerAndTheSeed) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string best = std::to_string(ReportBest(f.Read("output.htm")));
-  // The last line; only the long run's warnings may come before it.
-  const std::size_t last = r.err.rfind('\n', r.err.size() - 2) + 1;
+  // The last two lines: the answer with the long run's part, then how far
+  // the costs may move; only the long run's warnings may come before them.
+  const std::size_t end = r.err.rfind('\n', r.err.size() - 2) + 1;
+  const std::size_t last = r.err.rfind('\n', end - 2) + 1;
   EXPECT_EQ(r.err.rfind("staffplan: best " + best + " drivers: ", last), last) << r.err;
   EXPECT_NE(r.err.find("; seed 123; report output.htm; long-run optimum "), std::string::npos)
       << r.err;
+  EXPECT_EQ(r.err.compare(end, 11, "staffplan: "), 0) << r.err;
+  EXPECT_NE(r.err.find(" stay optimal while the penalty is ", end), std::string::npos) << r.err;
   for (std::size_t at = 0; at < last; at = r.err.find('\n', at) + 1) {
     EXPECT_EQ(r.err.compare(at, 20, "staffplan: warning: "), 0) << r.err;
   }

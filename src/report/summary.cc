@@ -117,6 +117,8 @@ void AppendJsonTable(LineWriter& out, const TFreqTable& table) {
   out.Append("]");
 }
 
+}  // namespace
+
 void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   using namespace scenario_keys;
   constexpr std::string_view kIndent = "    ";
@@ -142,6 +144,40 @@ void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   AppendKey(out, kIndent, kReportFileName);
   AppendJsonString(out, s.ReportFileName);
   out.Append("\n  }");
+}
+
+std::string ShortestDecimal(double value) {
+  char text[kMaxDecimalSize];
+  return {text, FormatDecimal(value, text)};
+}
+
+namespace {
+
+// [low, high], null for an open end.
+void AppendJsonRange(LineWriter& out, const TWholeRange& range) {
+  out.Append("[");
+  out.Append(range.Low ? WholeText(*range.Low) : "null");
+  out.Append(", ");
+  out.Append(range.High ? WholeText(*range.High) : "null");
+  out.Append("]");
+}
+
+void AppendJsonWhatIf(LineWriter& out, const TWhatIf& what_if) {
+  const TCostRanges& r = what_if.Ranges;
+  out.Append(",\n  \"ranging\": {\"driver_cost\": ");
+  AppendJsonRange(out, r.Driver);
+  out.Append(", \"hired_cost\": ");
+  AppendJsonRange(out, r.Hired);
+  out.Append(", \"penalty_cost\": ");
+  AppendJsonRange(out, r.Penalty);
+  out.Append("}");
+  if (!what_if.Limit) return;
+  out.Append(",\n  \"service_optimum\": ");
+  if (what_if.ServiceOptimum) {
+    out.AppendInt(*what_if.ServiceOptimum);
+  } else {
+    out.Append("null");
+  }
 }
 
 void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
@@ -395,6 +431,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
     out_.Append(",\n  \"tolerance_percent\": ");
     out_.Append(ExactDecimal(long_run->Tolerance.numerator, long_run->Tolerance.denominator, 9));
   }
+  if (what_if_ != nullptr) AppendJsonWhatIf(out_, *what_if_);
   out_.Append(",\n  \"scenario\": ");
   AppendJsonScenario(out_, scenario_);
   out_.Append(",\n  \"counts\": [\n");
@@ -416,8 +453,9 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
   WriteSummaryJson(scenario, stats, file);
 }
 
-void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file) {
-  SummaryJsonWriter writer(scenario, file);
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file,
+                      const TWhatIf* what_if) {
+  SummaryJsonWriter writer(scenario, file, what_if);
   StreamRunStats(stats, writer);
 }
 

@@ -18,6 +18,7 @@
 #include "sim/exact_analysis.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
+#include "sim/what_if.h"
 
 // The CSV's header row, without its line end. The JSON's count objects use
 // the same names.
@@ -55,12 +56,22 @@ class SummaryCsvWriter : public RunStatsSink {
 // reader keeps all 64 bits.
 void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats,
                       std::string_view file_name);
-void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file);
+// With what_if, the cost ranges and the service level asked for are added
+// after the long run's fields.
+void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSave& file,
+                      const TWhatIf* what_if = nullptr);
 
-// The JSON written count by count; End puts the file in place.
+// The scenario as a JSON object, its closing brace at an indent of two.
+void AppendJsonScenario(LineWriter& out, const TScenario& s);
+// The shortest text that reads back as the same double, plain notation.
+std::string ShortestDecimal(double value);
+
+// The JSON written count by count, what_if as WriteSummaryJson's; End puts
+// the file in place.
 class SummaryJsonWriter : public RunStatsSink {
  public:
-  SummaryJsonWriter(const TScenario& scenario, FileSave& file) : scenario_(scenario), out_(file) {}
+  SummaryJsonWriter(const TScenario& scenario, FileSave& file, const TWhatIf* what_if = nullptr)
+      : scenario_(scenario), out_(file), what_if_(what_if) {}
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
@@ -68,6 +79,7 @@ class SummaryJsonWriter : public RunStatsSink {
  private:
   const TScenario& scenario_;
   LineWriter out_;
+  const TWhatIf* what_if_;
   const TLongRun* long_run_ = nullptr;
   std::size_t row_ = 0;
 };

@@ -379,7 +379,7 @@ std::optional<int64_t> WeeksForRisk(const std::vector<double>& ratios, double ri
 }
 
 TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const TUnitCosts& costs,
-                        const TTolerance& tolerance) {
+                        const TTolerance& tolerance, bool weeks) {
   TLongRun run;
   run.First = s.MinDrivers;
   run.Tolerance = tolerance;
@@ -409,7 +409,7 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
                                                       run.Costs[run.Optimum], tolerance);
     all = all && run.PracticallyOptimal[i];
   }
-  if (all) return run;
+  if (all || !weeks) return run;
   // The chance that a run of W weeks names a count outside the set is at
   // most the sum, over those counts, of the chance that its W weeks cost no
   // more than the optimum's on the same days; each W-week difference is

@@ -172,8 +172,10 @@ inline constexpr double kWeeksRisk = 0.05;
 
 // The long run of the counts MinDrivers..MaxDrivers, for an analysis that
 // is Possible().
+// Without weeks, SuggestedWeeks is left empty: the answer alone, for many
+// costs at a time.
 TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const TUnitCosts& costs,
-                        const TTolerance& tolerance);
+                        const TTolerance& tolerance, bool weeks = true);
 
 // Least W >= 1 with sum over i of P(Z > ratio_i sqrt(W)) <= risk, ratio_i
 // being a count's weekly mean difference from the optimum over its standard
