@@ -146,7 +146,7 @@ std::optional<Options::Percentage> ParsePercentage(std::string_view text, int ma
 std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
   const std::optional<Options::Percentage> tolerance = ParsePercentage(value, 9);
   if (!tolerance) {
-    return Cat({name, " needs a percentage from 0 to 100 (such as 0.1), not '", value, "'"});
+    return Format(Tr("{1} needs a percentage from 0 to 100 (such as 0.1), not '{2}'"), name, value);
   }
   options.tolerance_numerator = tolerance->numerator;
   options.tolerance_denominator = tolerance->denominator;
@@ -192,13 +192,14 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
   const std::size_t equals = text.find('=');
   const std::size_t dots = text.find("..", equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || dots == std::string_view::npos) {
-    return Cat({name, " needs KEY=FROM..TO[:STEP], not '", value, "'"});
+    return Format(Tr("{1} needs KEY=FROM..TO[:STEP], not '{2}'"), name, value);
   }
   const std::string_view key = text.substr(0, equals);
   const std::optional<TCostKind> cost = CostNamed(key);
   if (!cost) {
-    return Cat({name, ": unknown cost '", key,
-                "'; use driver-cost, hired-cost, penalty or the scenario's key name"});
+    return Format(Tr("{1}: unknown cost '{2}'; use driver-cost, hired-cost, penalty or the "
+                     "scenario's key name"),
+                  name, key);
   }
   const std::size_t colon = text.find(':', dots);
   const std::string_view from_text = text.substr(equals + 1, dots - equals - 1);
@@ -206,33 +207,34 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
       dots + 2, colon == std::string_view::npos ? std::string_view::npos : colon - dots - 2);
   const std::optional<int64_t> from = ParseRoubles(from_text), to = ParseRoubles(to_text);
   if (!from || !to) {
-    return Cat({name, " ", key, ": FROM and TO must be whole numbers from -2147483648 to ",
-                "2147483647, not '", from_text, "' and '", to_text, "'"});
+    return Format(Tr("{1} {2}: FROM and TO must be whole numbers from -2147483648 to "
+                     "2147483647, not '{3}' and '{4}'"),
+                  name, key, from_text, to_text);
   }
   if (*from > *to) {
-    return Cat({name, " ", key, ": FROM ", from_text, " is above TO ", to_text});
+    return Format(Tr("{1} {2}: FROM {3} is above TO {4}"), name, key, from_text, to_text);
   }
   int64_t step = std::max<int64_t>(1, (*to - *from + 50) / 100);
   if (colon != std::string_view::npos) {
     const std::string_view step_text = text.substr(colon + 1);
     const std::optional<int64_t> given = ParseRoubles(step_text);
     if (!given || *given < 1) {
-      return Cat(
-          {name, " ", key, ": STEP must be a whole number of at least 1, not '", step_text, "'"});
+      return Format(Tr("{1} {2}: STEP must be a whole number of at least 1, not '{3}'"), name,
+                    key, step_text);
     }
     step = *given;
   }
   for (const TSweepAxis& axis : options.vary) {
-    if (axis.Cost == *cost) return Cat({name, " names the cost '", key, "' twice"});
+    if (axis.Cost == *cost) return Format(Tr("{1} names the cost '{2}' twice"), name, key);
   }
-  if (options.vary.size() == 2) return Cat({name, " may be given twice at most"});
+  if (options.vary.size() == 2) return Format(Tr("{1} may be given twice at most"), name);
   options.vary.push_back({*cost, *from, *to, step});
   return "";
 }
 
 std::string SetSweep(std::string_view name, const std::string& value, Options& options) {
   if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
-    return Cat({name, " needs a file name ending in .csv or .json, not '", value, "'"});
+    return Format(Tr("{1} needs a file name ending in .csv or .json, not '{2}'"), name, value);
   }
   options.sweep_path = value;
   return "";
@@ -241,17 +243,19 @@ std::string SetSweep(std::string_view name, const std::string& value, Options& o
 std::string SetMaxUnserved(std::string_view name, const std::string& value, Options& options) {
   options.max_unserved = ParsePercentage(value, 6);
   if (options.max_unserved) return "";
-  return Cat({name, " needs a percentage from 0 to 100, not '", value, "'"});
+  return Format(Tr("{1} needs a percentage from 0 to 100, not '{2}'"), name, value);
 }
 
 // What the options given mean together.
 std::string CheckTogether(const Options& options) {
-  if (!options.sweep_path.empty() && options.vary.empty()) return "--sweep needs --vary";
+  if (!options.sweep_path.empty() && options.vary.empty()) {
+    return std::string(Tr("--sweep needs --vary"));
+  }
   __int128 points = 1;  // two axes of 2^32 points each would not fit in 64 bits
   for (const TSweepAxis& axis : options.vary) points *= axis.Points();
   if (points > kMaxSweepPoints) {
-    return Cat({"--vary asks for ", WholeText(points), " points; ", std::to_string(kMaxSweepPoints),
-                " at most"});
+    return Format(Tr("--vary asks for {1} points; {2} at most"), WholeText(points),
+                  kMaxSweepPoints);
   }
   return "";
 }
