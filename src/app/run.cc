@@ -270,28 +270,43 @@ void WarnOfTheServiceLevel(const TScenario& s, const WhatIfAnswers& what_if) {
   }
 }
 
-// The sweep asked for, written point by point to its file or as a table on
-// standard error.
+// The sweep asked for, written point by point to its file, or as a table on
+// standard error when neither a file nor the page takes it; the page's
+// chart keeps each point's optimum and band.
 void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
-                std::optional<FileSave>& sweep_file) {
+                std::optional<FileSave>& sweep_file, TSweepChartData& chart) {
   if (extras.vary.empty() || extras.long_run == nullptr) return;
   const TTolerance& tolerance = extras.long_run->Tolerance;
-  const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
-                                 : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
-                                                                   : SweepOutput::Form::kCsv;
-  SweepOutput output(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
-                     what_if.service.has_value());
+  const bool page = !extras.html_path.empty();
+  std::optional<SweepOutput> output;
+  if (sweep_file || !page) {
+    const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
+                                   : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
+                                                                     : SweepOutput::Form::kCsv;
+    output.emplace(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
+                   what_if.service.has_value());
+  }
+  if (page) chart.Axes = extras.vary;
   SweepCosts(*extras.analysis, s, extras.vary, tolerance,
-             what_if.service ? &*what_if.service : nullptr,
-             [&output](const TSweepPoint& point) { output.Add(point); });
-  output.Finish();
+             what_if.service ? &*what_if.service : nullptr, [&](const TSweepPoint& point) {
+               if (output) output->Add(point);
+               if (!page) return;
+               TSweepChartData::Point& kept = chart.Points.emplace_back();
+               kept.Optimum = kept.BandLow = kept.BandHigh = point.Optimum;
+               if (!point.PracticallyOptimal.empty()) {
+                 kept.BandLow = point.PracticallyOptimal.front().first;
+                 kept.BandHigh = point.PracticallyOptimal.back().second;
+               }
+             });
+  if (output) output->Finish();
   if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
 }
 
 }  // namespace
 
 bool RunExtras::WhatIfWanted() const {
-  return verbose || EndsWithJson(summary_path) || max_unserved || !vary.empty();
+  return verbose || EndsWithJson(summary_path) || !html_path.empty() || max_unserved ||
+         !vary.empty();
 }
 
 void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
@@ -330,9 +345,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   }
   if (!tables) report.WriteCounts(data_table);
   report.WriteSummary(best_drivers);
+  TSweepChartData sweep_chart;
   if (extras != nullptr) {
     progress.Clear();
-    WriteSweep(s, *extras, what_if, sweep);
+    WriteSweep(s, *extras, what_if, sweep, sweep_chart);
   }
   if (!statistics) {
     report.Save();
@@ -350,7 +366,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
                 extras->summary_path);
   }
   if (summary && !json) fan_out.Add(csv.emplace(*summary), extras->summary_path);
-  if (page) fan_out.Add(page_writer.emplace(s, *page), extras->html_path);
+  const TPageWhatIf page_what_if{what_if.answer ? &*what_if.answer : nullptr, &sweep_chart};
+  if (page) fan_out.Add(page_writer.emplace(s, *page, page_what_if), extras->html_path);
   const std::string_view writing = summary && page ? Tr("summary and page")
                                    : summary       ? Tr("summary")
                                    : page          ? Tr("page")

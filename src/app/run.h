@@ -36,8 +36,8 @@ struct RunExtras {
   const TLongRun* long_run = nullptr;
   // The statistics' second pass, with the long run's figures and warnings.
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
-  // The cost ranges and the service level: said by --verbose and the JSON
-  // summary, or asked for.
+  // The cost ranges and the service level: said by --verbose, the JSON
+  // summary and the page, or asked for.
   bool WhatIfWanted() const;
 };
 

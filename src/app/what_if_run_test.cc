@@ -70,7 +70,8 @@ TEST_F(WhatIfRun, SweepTableOnStandardErrorAndNoCountWithinTheLimit) {
   EXPECT_EQ(lines[3], "          5000       16      48230         88.4      7.0         4.7  16");
   EXPECT_EQ(ListDir(dir.path()), (Args{"output.htm", "s.ini"}));
 
-  const ProcessResult none = Run({"s.ini", "--max-unserved", "0", "--summary", "s.json"});
+  const ProcessResult none =
+      Run({"s.ini", "--seed", "1", "--max-unserved", "0", "--summary", "s.json"});
   ASSERT_EQ(none.exit_status, 0);
   // Other warnings may come too: the run draws its days anew each time.
   EXPECT_NE(none.err.find("staffplan: warning: no count of 8..20 leaves at most 0 % of orders "

@@ -107,6 +107,18 @@ void BestMarkSvg(std::string& out, const TChartLayout& layout, int32_t best, dou
   Text(out, centre, top - 6, "middle", label, " fill=\"#d62728\" font-weight=\"bold\"");
 }
 
+// The cheapest count within the service level: a line of its own colour
+// across the plot, labelled at its foot.
+void ServiceMarkSvg(std::string& out, const TChartLayout& layout, const TChartData& data,
+                    double plot_height) {
+  if (data.Service < data.First || data.Service > data.Last) return;
+  const double x = layout.X(data.Service);
+  const double top = Top(layout);
+  out += "<line class=\"service\" data-drivers=\"" + std::to_string(data.Service) + "\" x1=\"" +
+         Px(x) + "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" + Px(top + plot_height) +
+         "\" stroke=\"#9467bd\" stroke-width=\"1.5\" stroke-dasharray=\"2 2\"/>\n";
+}
+
 // The near-best set as shaded spans, from the whole set rather than the
 // drawn counts; spans closer than a pixel are drawn as one.
 void NearBestSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
@@ -282,14 +294,15 @@ TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, doub
   TChartData thin = data;
   thin.Counts.clear();
   const auto answer = [&data](int32_t drivers) {
-    return drivers == data.Best ||
+    return drivers == data.Best || drivers == data.Service ||
            (data.LongRun != nullptr && drivers == data.LongRun->OptimumDrivers());
   };
   double last = -INFINITY;
   for (const TCountStats* c : data.Counts) {
     const double x = layout.X(c->Drivers);
     if (answer(c->Drivers)) {
-      // The best and the long-run optimum displace a neighbour too close.
+      // The best, the long-run optimum and the service level's count
+      // displace a neighbour too close.
       if (!thin.Counts.empty() && x - last < min_gap && thin.Counts.back()->Drivers != data.First &&
           !answer(thin.Counts.back()->Drivers)) {
         thin.Counts.pop_back();
@@ -314,6 +327,7 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
   if (layout.Counts.SlotWidth() >= 8) ErrorBarsSvg(out, layout, data);
   MeanLineSvg(out, layout, data);
   LongRunLineSvg(out, layout, data);
+  ServiceMarkSvg(out, layout, data, height);
   BestMarkSvg(out, layout, data.Best, height);
   MarksSvg(out, layout, data);
   CountAxisSvg(out, layout, height);
@@ -334,6 +348,145 @@ std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
        "stroke=\"#333\" stroke-width=\"1\"");
   BestMarkSvg(out, layout, data.Best, height);
   CountAxisSvg(out, layout, height);
+  out += "</svg>\n";
+  return out;
+}
+
+namespace {
+
+// Every k-th of points cells of cell pixels is labelled, so that labels of
+// label_size pixels keep kLabelGap apart.
+std::size_t LabelEvery(std::size_t points, double cell, double label_size, double font) {
+  const double need = label_size + kLabelGap * font;
+  std::size_t k = 1;
+  while (k < points && k * cell < need) k = k < 5 ? k + 1 : k * 2;
+  return k;
+}
+
+double WidestValue(const TSweepAxis& axis, double font) {
+  return std::max(EstimateTextWidth(FormatInteger(axis.From), font),
+                  EstimateTextWidth(FormatInteger(axis.At(axis.Points() - 1)), font));
+}
+
+}  // namespace
+
+std::string SweepAxisName(const TSweepAxis& axis) {
+  switch (axis.Cost) {
+    case TCostKind::kDriver:
+      return "содержание водителя, руб./день";
+    case TCostKind::kHired:
+      return "содержание наемника, руб./день";
+    case TCostKind::kPenalty:
+      break;
+  }
+  return "невыполненный заказ, руб.";
+}
+
+std::string HeatColour(int64_t optimum, int64_t low, int64_t high) {
+  const double t =
+      high > low ? static_cast<double>(optimum - low) / static_cast<double>(high - low) : 0.5;
+  // From #deebf7 to #08306b.
+  const int rgb[3] = {static_cast<int>(std::lround(0xde + t * (0x08 - 0xde))),
+                      static_cast<int>(std::lround(0xeb + t * (0x30 - 0xeb))),
+                      static_cast<int>(std::lround(0xf7 + t * (0x6b - 0xf7)))};
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+  return text;
+}
+
+std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
+                          std::string_view title, std::string_view classes) {
+  const double font = size.Font;
+  const bool grid = data.Axes.size() == 2;
+  const TSweepAxis& across = data.Axes.back();  // along the bottom
+  const std::size_t columns = across.Points();
+  const std::size_t rows = grid ? data.Axes.front().Points() : 1;
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  for (const TSweepChartData::Point& p : data.Points) {
+    low = std::min({low, p.Optimum, grid ? p.Optimum : p.BandLow});
+    high = std::max({high, p.Optimum, grid ? p.Optimum : p.BandHigh});
+  }
+  if (data.Points.empty()) low = high = 0;
+  // The side axis: counts, or the first cost's values.
+  const TCountAxis counts =
+      MakeCountAxis(static_cast<int32_t>(low), static_cast<int32_t>(high), size.CostHeight, font);
+  double side_label = 0;
+  if (grid) {
+    side_label = WidestValue(data.Axes.front(), font);
+  } else {
+    for (const TTick& tick : counts.Ticks) {
+      side_label = std::max(side_label, EstimateTextWidth(tick.Label, font));
+    }
+  }
+  TChartLayout layout;
+  layout.Size = size;
+  layout.Left = side_label + 14;
+  layout.Right = std::max(kMarginFonts * font, WidestValue(across, font) / 2 + 4);
+  const double width = layout.PlotWidth(), height = size.CostHeight;
+  const double top = Top(layout), bottom = top + height;
+  const double cell_w = width / static_cast<double>(columns);
+  const double cell_h = height / static_cast<double>(rows);
+  const auto x_of = [&](std::size_t column) { return layout.Left + column * cell_w; };
+  const auto y_of_count = [&](int64_t drivers) { return bottom - counts.At(drivers); };
+  std::string out;
+  OpenSvg(out, layout, height, title, classes);
+  Text(out, 4, font + 2, "start",
+       grid ? SweepAxisName(data.Axes.front()) : std::string("оптимум, водителей"),
+       " font-weight=\"bold\"");
+  if (grid) {
+    for (std::size_t r = 0; r < rows; ++r) {
+      const double y = bottom - (r + 1) * cell_h;
+      for (std::size_t c = 0; c < columns;) {
+        const int64_t optimum = data.Points[r * columns + c].Optimum;
+        std::size_t end = c + 1;
+        while (end < columns && data.Points[r * columns + end].Optimum == optimum) ++end;
+        Rect(out, x_of(c), y, (end - c) * cell_w, cell_h,
+             "class=\"sweep-cell\" data-optimum=\"" + std::to_string(optimum) + "\" fill=\"" +
+                 HeatColour(optimum, low, high) + "\"");
+        c = end;
+      }
+    }
+    const std::size_t every = LabelEvery(rows, cell_h, font * 1.2, font);
+    for (std::size_t r = 0; r < rows; r += every) {
+      Text(out, layout.Left - 6, bottom - (r + 0.5) * cell_h + font * 0.35, "end",
+           FormatInteger(data.Axes.front().At(r)));
+    }
+  } else {
+    for (const TTick& tick : counts.Ticks) {
+      const double y = bottom - tick.Position;
+      Line(out, layout.Left, y, layout.Left + width, y, "stroke=\"#ddd\" stroke-width=\"1\"");
+      Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
+    }
+    const double slot = counts.SlotWidth();
+    for (std::size_t c = 0; c < columns;) {
+      const TSweepChartData::Point& p = data.Points[c];
+      std::size_t end = c + 1;
+      while (end < columns && data.Points[end].BandLow == p.BandLow &&
+             data.Points[end].BandHigh == p.BandHigh) {
+        ++end;
+      }
+      Rect(out, x_of(c), y_of_count(p.BandHigh) - slot / 2, (end - c) * cell_w,
+           (p.BandHigh - p.BandLow + 1) * slot, "class=\"sweep-band\" fill=\"#dcefd6\"");
+      c = end;
+    }
+    out +=
+        "<polyline class=\"sweep-optimum\" fill=\"none\" stroke=\"#1f4e79\" "
+        "stroke-width=\"2\" points=\"";
+    for (std::size_t c = 0; c < columns; ++c) {
+      const double y = y_of_count(data.Points[c].Optimum);
+      out += Px(x_of(c)) + "," + Px(y) + " " + Px(x_of(c + 1)) + "," + Px(y) + " ";
+    }
+    out += "\"/>\n";
+  }
+  Line(out, layout.Left, bottom, layout.Left + width, bottom, "stroke=\"#555\"");
+  const std::size_t every = LabelEvery(columns, cell_w, WidestValue(across, font), font);
+  for (std::size_t c = 0; c < columns; c += every) {
+    const double x = x_of(c) + cell_w / 2;
+    Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
+    Text(out, x, bottom + 8 + font, "middle", FormatInteger(across.At(c)));
+  }
+  Text(out, layout.Left + width / 2, bottom + 12 + 2 * font, "middle", SweepAxisName(across),
+       " font-weight=\"bold\"");
   out += "</svg>\n";
   return out;
 }

@@ -12,6 +12,7 @@
 
 #include "report/axis.h"
 #include "report/page_counts.h"
+#include "sim/cost_sweep.h"
 #include "sim/run_stats.h"
 
 struct TChartSize {
@@ -34,6 +35,9 @@ struct TChartData {
   TValueRange Cost;                                // the cost axis holds it
   TValueRange Split;                               // the split axis holds it
   const TLongRun* LongRun = nullptr;               // drawn where it has the counts
+  // The cheapest count within the service level asked for, marked with a
+  // line of class "service"; none below First.
+  int64_t Service = INT64_MIN;
 };
 
 struct TChartLayout {
@@ -69,5 +73,31 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
 // per count: positive parts upwards from zero, negative ones downwards.
 std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
                           std::string_view title, std::string_view classes);
+
+// A sweep of one or two unit costs as the page draws it: the long-run
+// optimum at every point.
+struct TSweepChartData {
+  std::vector<TSweepAxis> Axes;  // one or two; the first the slowest
+  struct Point {
+    int64_t Optimum = 0;
+    int64_t BandLow = 0;  // the practically optimal counts' least and greatest
+    int64_t BandHigh = 0;
+  };
+  std::vector<Point> Points;  // in grid order
+};
+
+// The name of a swept cost on the page, e.g. "штраф, руб.".
+std::string SweepAxisName(const TSweepAxis& axis);
+
+// One cost: the optimum against the cost as a step line (class
+// "sweep-optimum") over the practically optimal band (rects of class
+// "sweep-band"). Two costs: a heat map of the optimum, the first cost up
+// the side and the second along the bottom, rects of class "sweep-cell"
+// with data-optimum="N", equal neighbours in a row drawn as one.
+std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
+                          std::string_view title, std::string_view classes);
+
+// The heat map's colour of an optimum, light for low to dark for high.
+std::string HeatColour(int64_t optimum, int64_t low, int64_t high);
 
 #endif  // STAFFPLAN_REPORT_CHART_SVG_H_

@@ -1,7 +1,9 @@
 #include "report/companion_page.h"
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
+#include <utility>
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
@@ -142,7 +144,59 @@ std::string LongRunAnswer(const TRunFigures& figures) {
          FormatNumber(run->Tolerance.Percent(), 2) + "&nbsp;%): " + CountSetText(set) + "</p>\n";
 }
 
-std::string Answer(const TPageCounts& counts) {
+// A cost's range in whole roubles: an open end is one no value reaches.
+std::string RangeText(const TWholeRange& range, std::string_view unit) {
+  const auto whole = [](__int128 value) {
+    return value >= INT64_MIN && value <= INT64_MAX ? FormatInteger(static_cast<int64_t>(value))
+                                                    : WholeText(value);
+  };
+  if (range.Low && range.High) {
+    return "от " + whole(*range.Low) + " до " + whole(*range.High) + " " + std::string(unit);
+  }
+  if (range.Low) return "не меньше " + whole(*range.Low) + " " + std::string(unit);
+  if (range.High) return "не больше " + whole(*range.High) + " " + std::string(unit);
+  return "любое";
+}
+
+// How far each cost may move, the others as written, before the long-run
+// optimum changes.
+std::string RangingText(const TWhatIf& what_if) {
+  const TCostRanges& r = what_if.Ranges;
+  const int64_t n = r.Optimum;
+  return "<p class=\"ranging\" id=\"ranging\">" + FormatInteger(n) + " " +
+         std::string(
+             PluralForm(n, "водитель остаётся", "водителя остаются", "водителей остаются")) +
+         " оптимальным числом, пока штраф за невыполненный заказ " + RangeText(r.Penalty, "руб.") +
+         ", содержание наемника " + RangeText(r.Hired, "руб./день") + " и содержание водителя " +
+         RangeText(r.Driver, "руб./день") + " (остальные затраты — как в сценарии).</p>\n";
+}
+
+// A percentage as given: its decimals, none when whole.
+std::string PercentText(double percent) {
+  std::string text = FormatNumber(percent, 6);
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == ',') text.pop_back();
+  return text;
+}
+
+std::string ServiceText(const TWhatIf& what_if) {
+  if (!what_if.ServiceOptimum) {
+    return "ни одно число диапазона: даже наибольшее оставляет " +
+           FormatShare(static_cast<double>(what_if.LargestShare)) + " заказов невыполненными";
+  }
+  const int64_t n = *what_if.ServiceOptimum;
+  std::string text = FormatInteger(n) + " " +
+                     std::string(PluralForm(n, "водитель", "водителя", "водителей")) + ", " +
+                     FormatAmount(static_cast<double>(what_if.ServiceDayCost)) + " руб./день";
+  if (what_if.OptimumDayCost != 0) {
+    const long double more =
+        (what_if.ServiceDayCost - what_if.OptimumDayCost) / std::fabs(what_if.OptimumDayCost);
+    text += " (+" + FormatNumber(static_cast<double>(100 * more), 1) + "&nbsp;% к оптимуму)";
+  }
+  return text;
+}
+
+std::string Answer(const TPageCounts& counts, const TWhatIf* what_if) {
   const TRunFigures& run = counts.Run;
   std::string html = "<section class=\"answer\">\n" + LongRunAnswer(run) +
                      "<p class=\"headline\">Лучшее число "
@@ -164,7 +218,13 @@ std::string Answer(const TPageCounts& counts) {
   row("Зерно генератора", std::to_string(run.Seed) +
                               " <span class=\"note\">(тот же расчёт повторит <code>--seed " +
                               std::to_string(run.Seed) + "</code>)</span>");
-  return html + "</dl>\n</section>\n";
+  if (what_if != nullptr && what_if->Limit) {
+    row("Не больше " + PercentText(what_if->Limit->Percent()) + "&nbsp;% невыполненных заказов",
+        ServiceText(*what_if));
+  }
+  html += "</dl>\n";
+  if (what_if != nullptr) html += RangingText(*what_if);
+  return html + "</section>\n";
 }
 
 std::string LegendItem(std::string_view colour, std::string_view text) {
@@ -202,7 +262,8 @@ bool WantsZoom(const TPageCounts& counts) {
   return counts.RegionSize() * 4 < counts.Total();
 }
 
-std::string Charts(const TPageCounts& counts, const std::string& report_name) {
+std::string Charts(const TPageCounts& counts, const std::string& report_name,
+                   const TWhatIf* what_if) {
   TChartData all;
   all.First = counts.First;
   all.Last = counts.Last;
@@ -211,6 +272,7 @@ std::string Charts(const TPageCounts& counts, const std::string& report_name) {
   all.Cost = counts.Cost;
   all.Split = counts.Split;
   all.LongRun = counts.Run.LongRun;
+  if (what_if != nullptr && what_if->ServiceOptimum) all.Service = *what_if->ServiceOptimum;
   TChartData zoom = all;
   zoom.First = counts.RegionFirst;
   zoom.Last = counts.RegionLast;
@@ -245,6 +307,40 @@ std::string Charts(const TPageCounts& counts, const std::string& report_name) {
     html +=
         "<p class=\"note\">Отрицательные статьи отложены вниз от нуля, "
         "положительные — вверх.</p>\n";
+  }
+  return html;
+}
+
+// The sweep asked for: the optimum at every point of one cost, or a map of
+// it over two.
+std::string SweepSection(const TSweepChartData& sweep, const std::string& report_name) {
+  const bool grid = sweep.Axes.size() == 2;
+  std::string names = SweepAxisName(sweep.Axes.front());
+  if (grid) names += " и " + SweepAxisName(sweep.Axes.back());
+  std::string html =
+      "<h2 id=\"sweep\">Если меняются затраты</h2>\n<p class=\"note\">Оптимум в "
+      "долгосрочной перспективе при других значениях: " +
+      EscapeMarkup(names) + "; остальное — как в сценарии.</p>\n<p class=\"legend\">";
+  if (grid) {
+    int64_t low = INT64_MAX, high = INT64_MIN;
+    for (const TSweepChartData::Point& p : sweep.Points) {
+      low = std::min(low, p.Optimum);
+      high = std::max(high, p.Optimum);
+    }
+    // Every count when few, else a handful spread evenly.
+    const int64_t span = high - low;
+    const int64_t step = span <= 7 ? 1 : (span + 5) / 6;
+    for (int64_t n = low; n <= high; n = n + step > high && n < high ? high : n + step) {
+      html += LegendItem(HeatColour(n, low, high), FormatInteger(n) + " вод.");
+    }
+  } else {
+    html += LegendItem("#1f4e79", "оптимум") + LegendItem("#dcefd6", "практически оптимальны");
+  }
+  html += "</p>\n";
+  const std::string title = "Оптимум при других затратах, " + report_name;
+  for (const auto& [size, name] :
+       {std::pair{kWideChart, "sweep wide"}, std::pair{kNarrowChart, "sweep narrow"}}) {
+    html += SweepChartSvg(sweep, size, title, name);
   }
   return html;
 }
@@ -354,7 +450,8 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
 
 }  // namespace
 
-std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts) {
+std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
+                              const TPageWhatIf& what_if) {
   const std::string report_name = EscapeCp1251(scenario.ReportFileName);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -363,8 +460,12 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
               "Лучшее число водителей: " + FormatInteger(counts.Run.Best) + " — " + report_name) +
       "\n" + std::string(kStyle) +
       "</head>\n<body>\n<h1>Сколько постоянных водителей держать</h1>\n" +
-      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" + Answer(counts);
-  if (!counts.Kept.empty()) html += Charts(counts, cp1251::ToUtf8(scenario.ReportFileName));
+      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" + Answer(counts, what_if.Answer);
+  const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
+  if (!counts.Kept.empty()) html += Charts(counts, name, what_if.Answer);
+  if (what_if.Sweep != nullptr && !what_if.Sweep->Axes.empty()) {
+    html += SweepSection(*what_if.Sweep, name);
+  }
   return html + SummaryTable(counts) + ScenarioBlock(scenario, report_name) + "</body>\n</html>\n";
 }
 
@@ -379,8 +480,21 @@ void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
   file.Commit();
 }
 
-CompanionPageWriter::CompanionPageWriter(const TScenario& scenario, FileSave& file)
-    : scenario_(scenario), file_(file), picker_(scenario.MinDrivers, scenario.MaxDrivers) {}
+namespace {
+
+std::vector<int32_t> ServiceCounts(const TPageWhatIf& what_if) {
+  if (what_if.Answer == nullptr || !what_if.Answer->ServiceOptimum) return {};
+  return {static_cast<int32_t>(*what_if.Answer->ServiceOptimum)};
+}
+
+}  // namespace
+
+CompanionPageWriter::CompanionPageWriter(const TScenario& scenario, FileSave& file,
+                                         const TPageWhatIf& what_if)
+    : scenario_(scenario),
+      file_(file),
+      what_if_(what_if),
+      picker_(scenario.MinDrivers, scenario.MaxDrivers, ServiceCounts(what_if)) {}
 
 void CompanionPageWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
   picker_.Begin(run, near_best);
@@ -391,6 +505,6 @@ void CompanionPageWriter::Count(const TCountStats& count) {
 }
 
 void CompanionPageWriter::End() {
-  file_.Write(CompanionPageHtml(scenario_, picker_.Counts()));
+  file_.Write(CompanionPageHtml(scenario_, picker_.Counts(), what_if_));
   file_.Commit();
 }

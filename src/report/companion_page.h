@@ -11,13 +11,22 @@
 #include <string_view>
 
 #include "platform/file_save.h"
+#include "report/chart_svg.h"
 #include "report/page_counts.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
+#include "sim/what_if.h"
+
+// What the page says of moving costs, when the run worked it out.
+struct TPageWhatIf {
+  const TWhatIf* Answer = nullptr;         // the cost ranges and the service level
+  const TSweepChartData* Sweep = nullptr;  // the sweep asked for
+};
 
 // The whole page. stats.Counts is ascending and holds stats.Best.
 std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats);
-std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts);
+std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
+                              const TPageWhatIf& what_if = {});
 
 // Saves the page under path (UTF-8, relative to the current folder) with
 // the safe save of the report. Raises CreateError or WriteError as the
@@ -30,7 +39,7 @@ void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
 // end. The scenario's counts are the run's.
 class CompanionPageWriter : public RunStatsSink {
  public:
-  CompanionPageWriter(const TScenario& scenario, FileSave& file);
+  CompanionPageWriter(const TScenario& scenario, FileSave& file, const TPageWhatIf& what_if = {});
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
@@ -38,6 +47,7 @@ class CompanionPageWriter : public RunStatsSink {
  private:
   const TScenario& scenario_;
   FileSave& file_;
+  TPageWhatIf what_if_;
   PageCountPicker picker_;
 };
 

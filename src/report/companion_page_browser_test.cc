@@ -214,14 +214,33 @@ struct LayoutCase {
   const char* name;
   TStatsShape shape;
   bool zoom;  // the answer's region takes under a quarter of the overview
+  const TSweepChartData* sweep = nullptr;
 };
+
+// A sweep of one cost over 100 points, and of two over the most points
+// allowed, 100 by 100: the optimum climbs with each cost.
+TSweepChartData SweepOf(int axes) {
+  TSweepChartData sweep;
+  sweep.Axes.push_back({TCostKind::kPenalty, 1000, 100900, 1000});
+  if (axes == 2) sweep.Axes.push_back({TCostKind::kHired, 2000, 2990, 10});
+  const std::size_t columns = sweep.Axes.back().Points();
+  const std::size_t rows = axes == 2 ? sweep.Axes.front().Points() : 1;
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      const auto optimum = static_cast<int64_t>(8 + (r + c) / 20);
+      sweep.Points.push_back({optimum, optimum - 1, optimum + (c % 3 == 0)});
+    }
+  }
+  return sweep;
+}
 
 // Writes the page of a shape as a run does, count by count; returns the
 // best count.
-int32_t WriteShapePage(const TStatsShape& shape, const std::string& path) {
+int32_t WriteShapePage(const TStatsShape& shape, const std::string& path,
+                       const TSweepChartData* sweep) {
   const TScenario scenario = ShapedScenario(shape, "отчёт.htm");
   FileSave file(path, FileSave::NameText::kUtf8);
-  CompanionPageWriter writer(scenario, file);
+  CompanionPageWriter writer(scenario, file, {nullptr, sweep});
   PageCountPicker best(scenario.MinDrivers, scenario.MaxDrivers);
   struct Both : RunStatsSink {
     RunStatsSink* a;
@@ -277,11 +296,14 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   const std::string pdftotext = FindInPath("pdftotext");
   ASSERT_FALSE(pdftotext.empty()) << "pdftotext is not installed (apt-get install poppler-utils)";
 
+  const TSweepChartData one_cost = SweepOf(1), two_costs = SweepOf(2);
   const LayoutCase kCases[] = {
       {"2 counts", {8, 2, 2500, 3500, 5000, 16, 52}, false},
       {"13 counts", {8, 13, 2500, 3500, 5000, 16, 52}, false},
       {"1,000 counts", {1, 1000, 2500, 3500, 5000, 600, 520}, true},
-      {"1,000,000 counts", {1, 1000000, 2500, 3500, 5000, 600000, 100, 1e-7}, true}};
+      {"1,000,000 counts", {1, 1000000, 2500, 3500, 5000, 600000, 100, 1e-7}, true},
+      {"13 counts, a sweep of one cost", {8, 13, 2500, 3500, 5000, 16, 52}, false, &one_cost},
+      {"13 counts, a sweep of two costs", {8, 13, 2500, 3500, 5000, 16, 52}, false, &two_costs}};
   TempDir dir;
   std::vector<std::string> args = {node, kBrowserTools + "/measure_page.js", chromium,
                                    dir / "layout.json"};
@@ -290,7 +312,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   std::map<std::string, std::pair<const LayoutCase*, int32_t>> pages;  // file: case, best
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     const std::string page = dir / ("page" + std::to_string(i) + ".html");
-    pages[page] = {&kCases[i], WriteShapePage(kCases[i].shape, page)};
+    pages[page] = {&kCases[i], WriteShapePage(kCases[i].shape, page, kCases[i].sweep)};
     args.push_back(page);
   }
   Child child(dir.path(), args);
@@ -312,16 +334,21 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
       EXPECT_TRUE(layout["stickyCount"].get<bool>());
     }
     EXPECT_EQ(layout["headers"].size(), 17u);
-    int zooms = 0, charts = 0;
+    int zooms = 0, charts = 0, sweeps = 0;
     for (const nlohmann::json& chart : layout["charts"]) {
       const std::string classes = chart["classes"];
       SCOPED_TRACE(classes);
-      ++charts;
-      zooms += classes.find("zoom") != std::string::npos;
       EXPECT_NE(classes.find(width < 640 ? "narrow" : "wide"), std::string::npos);
       if (width <= 390) {
         EXPECT_GE(chart["smallestFont"].get<double>(), 11);
       }
+      // The sweep's chart is of costs, not counts: it has no best mark.
+      if (classes.find("sweep") != std::string::npos) {
+        ++sweeps;
+        continue;
+      }
+      ++charts;
+      zooms += classes.find("zoom") != std::string::npos;
       EXPECT_FALSE(chart["best"].empty());
       for (const nlohmann::json& mark : chart["best"]) {
         EXPECT_EQ(mark["drivers"].get<int32_t>(), best);
@@ -330,6 +357,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     }
     EXPECT_EQ(charts, c->zoom ? 3 : 2);
     EXPECT_EQ(zooms, c->zoom ? 1 : 0);
+    EXPECT_EQ(sweeps, c->sweep != nullptr ? 1 : 0);
   }
 
   // The printed page of 13 counts holds every column's header.

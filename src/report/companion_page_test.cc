@@ -577,4 +577,119 @@ TEST(CompanionPage, KeepsTheLongRunOptimumAndItsSetAtAnySize) {
   EXPECT_GE(cost_charts, 2);
 }
 
+// The what-if on the page: the ranges as a sentence under the answer, an
+// open end in words; the service level's count in the answer, in the table
+// and marked on every cost chart, however far it lies from the best among
+// a thousand counts.
+TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
+  const TRunStats stats = ShapedStats(kThousand);
+  TWhatIf what_if;
+  what_if.Ranges.Optimum = 16;
+  what_if.Ranges.Penalty = {3700, 5193};
+  what_if.Ranges.Hired = {1964, std::nullopt};
+  what_if.Ranges.Driver = {std::nullopt, std::nullopt};
+  what_if.Limit = TServiceLimit{2, 1};
+  what_if.ServiceOptimum = 900;
+  what_if.OptimumDayCost = 1000;
+  what_if.ServiceDayCost = 1014;
+  ASSERT_GT(std::abs(stats.Best - 900), 100);
+  // Written as a run writes it, count by count.
+  TempDir dir;
+  {
+    const TScenario scenario = ShapedScenario(kThousand, "r");
+    FileSave file(dir / "p.html", FileSave::NameText::kUtf8);
+    CompanionPageWriter writer(scenario, file, {&what_if});
+    StreamRunStats(stats, writer);
+  }
+  const std::string html = ReadFile(dir / "p.html");
+  const std::size_t ranging = html.find("<p class=\"ranging\"");
+  ASSERT_NE(ranging, std::string::npos);
+  EXPECT_LT(ranging, html.find("</section>"));
+  const std::string sentence = html.substr(ranging, html.find("</p>", ranging) - ranging);
+  for (const std::string& says :
+       {std::string("16 водителей остаются"),
+        "штраф за невыполненный заказ от " + FormatInteger(3700) + " до " + FormatInteger(5193),
+        "наемника не меньше " + FormatInteger(1964), std::string("содержание водителя любое")}) {
+    EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
+  }
+  EXPECT_NE(html.find("Не больше 2&nbsp;% невыполненных заказов</dt><dd>900 водителей, " +
+                      FormatInteger(1014) + " руб./день (+1,4&nbsp;% к оптимуму)"),
+            std::string::npos);
+  std::vector<int64_t> listed;
+  for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), 900), listed.end());
+  std::vector<XMLDocument> docs;
+  const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+  for (std::size_t k = 0; k < charts.size(); ++k) {
+    if (!charts[k].Is("cost")) continue;
+    SCOPED_TRACE(charts[k].classes);
+    std::vector<int> marked;
+    ForEachElement(docs[k].RootElement(), [&marked](const XMLElement& e) {
+      if (HasClass(e, "service")) marked.push_back(e.IntAttribute("data-drivers"));
+    });
+    EXPECT_EQ(marked, std::vector<int>{900});
+  }
+}
+
+// A sweep of one cost draws the optimum as steps, two per point, over its
+// band; a sweep of two draws a map whose cells, run by run, give every
+// point's optimum in order and fill each row's width.
+TEST(CompanionPage, SweepSectionDrawsOneCostAsStepsAndTwoAsAMap) {
+  const TRunStats stats = ShapedStats(kExample);
+  TSweepChartData one;
+  one.Axes = {{TCostKind::kPenalty, 1000, 4000, 1000}};
+  one.Points = {{8, 8, 9}, {13, 12, 13}, {15, 14, 15}, {15, 15, 15}};
+  TSweepChartData two;
+  two.Axes = {{TCostKind::kPenalty, 1000, 3000, 1000}, {TCostKind::kHired, 2000, 5000, 1000}};
+  const std::vector<int64_t> optima = {8, 8, 9, 9, 12, 13, 13, 14, 15, 15, 15, 16};
+  for (int64_t n : optima) two.Points.push_back({n, n, n});
+  for (const TSweepChartData* sweep : {&one, &two}) {
+    SCOPED_TRACE(sweep->Axes.size());
+    const std::string html =
+        CompanionPageHtml(ShapedScenario(kExample, "r"), PickPageCounts(stats), {nullptr, sweep});
+    ASSERT_NE(html.find("<h2 id=\"sweep\">"), std::string::npos);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    int drawn = 0;
+    for (std::size_t k = 0; k < charts.size(); ++k) {
+      if (!charts[k].Is("sweep")) continue;
+      ++drawn;
+      std::vector<int64_t> cells;
+      std::map<double, double> row_widths;
+      std::size_t steps = 0, bands = 0;
+      ForEachElement(docs[k].RootElement(), [&](const XMLElement& e) {
+        if (HasClass(e, "sweep-band")) ++bands;
+        if (HasClass(e, "sweep-optimum")) {
+          const std::string points = e.Attribute("points");
+          steps = static_cast<std::size_t>(std::count(points.begin(), points.end(), ','));
+        }
+        if (!HasClass(e, "sweep-cell")) return;
+        row_widths[e.DoubleAttribute("y")] += e.DoubleAttribute("width");
+        cells.push_back(e.IntAttribute("data-optimum"));
+      });
+      if (sweep == &one) {
+        EXPECT_EQ(steps, 2 * one.Points.size());
+        EXPECT_EQ(bands, 4u);
+        continue;
+      }
+      // Rows from the bottom: the first cost's first value, its points in
+      // the second cost's order; equal neighbours merged.
+      std::vector<int64_t> merged;
+      for (std::size_t i = 0; i < optima.size(); ++i) {
+        if (i % 4 == 0 || optima[i] != optima[i - 1]) merged.push_back(optima[i]);
+      }
+      EXPECT_EQ(cells, merged);
+      ASSERT_EQ(row_widths.size(), 3u);
+      for (const auto& [y, width] : row_widths) {
+        EXPECT_NEAR(width, row_widths.begin()->second, 0.05) << y;
+      }
+    }
+    EXPECT_EQ(drawn, 2);  // wide and narrow
+    if (sweep == &two) {
+      EXPECT_NE(html.find("8 вод."), std::string::npos);
+      EXPECT_NE(html.find("16 вод."), std::string::npos);
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "sim/exact_analysis.h"
 
@@ -18,7 +19,8 @@ int64_t TPageCounts::TableRows() const {
   return std::count_if(Kept.begin(), Kept.end(), [](const TPageCount& c) { return c.Table; });
 }
 
-PageCountPicker::PageCountPicker(int32_t first, int32_t last) {
+PageCountPicker::PageCountPicker(int32_t first, int32_t last, std::vector<int32_t> also_key)
+    : also_key_(std::move(also_key)) {
   if (first > last) throw std::invalid_argument("no counts for the page");
   counts_.First = first;
   counts_.Last = last;
@@ -56,9 +58,11 @@ void PageCountPicker::Begin(const TRunFigures& run, const std::vector<int32_t>& 
   TPageCounts& c = counts_;
   c.Run = run;
   c.NearBest = near_best;
-  const std::vector<int32_t> key = KeyCounts(run, near_best);
+  std::vector<int32_t> key = KeyCounts(run, near_best);
+  key.insert(key.end(), also_key_.begin(), also_key_.end());
   const auto [low, high] = std::minmax_element(key.begin(), key.end());
   always_ = LongRunCounts(run);
+  always_.insert(always_.end(), also_key_.begin(), also_key_.end());
   const int64_t margin = std::max<int64_t>(kRegionMargin, (int64_t{*high} - *low + 1) / 2);
   c.RegionFirst = static_cast<int32_t>(std::max<int64_t>(c.First, *low - margin));
   c.RegionLast = static_cast<int32_t>(std::min<int64_t>(c.Last, *high + margin));

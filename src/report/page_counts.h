@@ -75,8 +75,9 @@ struct TPageCounts {
 // Picks the counts as they are handed over, in ascending order.
 class PageCountPicker : public RunStatsSink {
  public:
-  // first..last: the run's counts.
-  PageCountPicker(int32_t first, int32_t last);
+  // first..last: the run's counts; also_key: more counts of the answer
+  // (the service level's), kept like the long-run optimum.
+  PageCountPicker(int32_t first, int32_t last, std::vector<int32_t> also_key = {});
 
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
@@ -95,7 +96,8 @@ class PageCountPicker : public RunStatsSink {
   static std::vector<int32_t> LongRunCounts(const TRunFigures& run);
 
   TPageCounts counts_;
-  std::vector<int32_t> always_;  // LongRunCounts: kept whatever the steps
+  std::vector<int32_t> also_key_;
+  std::vector<int32_t> always_;  // LongRunCounts and also_key_: kept whatever the steps
   int64_t chart_step_ = 1;
   int64_t region_chart_step_ = 1;
   int64_t table_step_ = 1;
