@@ -35,6 +35,15 @@ std::optional<__int128> LargestBelow(long double room, long double step, bool st
   return static_cast<__int128>(strict && whole == ratio ? whole - 1 : whole);
 }
 
+// Whether the largest whole x with step * x <= room (< room when strict)
+// lies below end, told by one product instead of a division: most counts'
+// lines cross far from the best one's and change nothing.
+bool Narrows(const std::optional<__int128>& end, __int128 room, __int128 step, bool strict) {
+  __int128 reach = 0;
+  if (!end || __builtin_mul_overflow(step, *end, &reach)) return true;
+  return strict ? room <= reach : room < reach;
+}
+
 void Lower(std::optional<__int128>& end, __int128 value) {
   end = end ? std::min(*end, value) : value;
 }
@@ -58,6 +67,7 @@ void CostRanging<T>::Add(int64_t drivers, const TCostLine<T>& line) {
   const T room = line.Base - best_.Base;
   if (step > 0) {
     if constexpr (std::is_same_v<T, __int128>) {
+      if (!Narrows(range_.High, room, step, strict)) return;
       Lower(range_.High, LargestBelow(room, step, strict));
     } else if (const auto high = LargestBelow(room, step, strict)) {
       Lower(range_.High, *high);
@@ -66,6 +76,7 @@ void CostRanging<T>::Add(int64_t drivers, const TCostLine<T>& line) {
     // (-step) x >= -room: the least such x is -(largest x' with (-step) x'
     // <= room), the same rounding mirrored.
     if constexpr (std::is_same_v<T, __int128>) {
+      if (range_.Low && !Narrows(-*range_.Low, room, -step, strict)) return;
       Raise(range_.Low, -LargestBelow(room, -step, strict));
     } else if (const auto low = LargestBelow(room, -step, strict)) {
       Raise(range_.Low, -*low);

@@ -105,6 +105,12 @@ ExactAnalysis::ExactAnalysis(const TScenario& s, const Override& counts) {
   std::sort(hinges_.begin(), hinges_.end(), [](const Hinge& a, const Hinge& b) {
     return a.position != b.position ? a.position < b.position : a.unserved > b.unserved;
   });
+  // Every sum is of weights up to the denominator times values up to the
+  // largest; where that does not fit, no sweep is exact.
+  if (denominator_ != 0 && denominator_ld_ * 16 * largest_value_ < kExactLimit) {
+    start_exact_ = Initial<__int128>();
+  }
+  start_nearest_ = Initial<long double>();
 }
 
 ExactAnalysis::Pair ExactAnalysis::PairAt(uint32_t pair) const {
@@ -140,57 +146,132 @@ void ExactAnalysis::Sweep(const TUnitCosts& costs, int64_t first, int64_t last,
   }
 }
 
+void ExactAnalysis::SweepStretches(const TUnitCosts& costs, int64_t first, int64_t last,
+                                   const std::function<void(const TLongRunStretch&)>& out) const {
+  if (!possible_ || first > last) return;
+  if (Exact(costs, first, last)) {
+    StretchesAs<__int128>(costs, first, last, out);
+  } else {
+    StretchesAs<long double>(costs, first, last, out);
+  }
+}
+
 // Both day types at once: a weekday pair weighs 6 x its index pairs x the
 // Sunday indices, a Sunday pair its index pairs x the weekday indices, so
 // that every sum is over 7 x demand x weekday x Sunday indices.
 template <class T>
-void ExactAnalysis::SweepAs(const TUnitCosts& costs, int64_t first, int64_t last,
-                            const std::function<void(const TLongRunCount&)>& out) const {
-  const auto weight = [this](const Pair& p) {
-    const T pair = T(p.demand_indices) * T(p.supply_indices);
-    return p.sunday ? pair * T(weekday_.total) : pair * T(6) * T(sunday_.total);
-  };
-  // Active hinges: sum of weight x position, and of weight.
-  T shortage_sum{}, shortage_weight{}, unserved_sum{}, unserved_weight{};
-  T unserved_floor{}, demand_sum{};
+T ExactAnalysis::Weight(const Pair& p) const {
+  const T pair = T(p.demand_indices) * T(p.supply_indices);
+  return p.sunday ? pair * T(weekday_.total) : pair * T(6) * T(sunday_.total);
+}
+
+// Every hinge starts active: the sums of weight x position and of weight
+// over the active hinges give a count's Shortage and Unserved sums.
+template <class T>
+ExactAnalysis::Running<T> ExactAnalysis::Initial() const {
+  Running<T> r;
   for (uint32_t pair = 0; pair < cells_; ++pair) {
     const Pair p = PairAt(pair);
-    const T w = weight(p);
-    demand_sum += w * T(p.demand);
-    if (p.supply < 0) unserved_floor += w * T(-p.supply);
+    const T w = Weight<T>(p);
+    r.demand_sum += w * T(p.demand);
+    if (p.supply < 0) r.unserved_floor += w * T(-p.supply);
   }
   for (const Hinge& h : hinges_) {
-    const T w = weight(PairAt(h.pair));
-    (h.unserved ? unserved_sum : shortage_sum) += w * T(h.position);
-    (h.unserved ? unserved_weight : shortage_weight) += w;
+    const T w = Weight<T>(PairAt(h.pair));
+    (h.unserved ? r.unserved_sum : r.shortage_sum) += w * T(h.position);
+    (h.unserved ? r.unserved_weight : r.shortage_weight) += w;
   }
+  return r;
+}
+
+template <class T>
+const ExactAnalysis::Running<T>& ExactAnalysis::Start() const {
+  if constexpr (std::is_same_v<T, __int128>) {
+    return start_exact_;
+  } else {
+    return start_nearest_;
+  }
+}
+
+template <class T>
+void ExactAnalysis::Advance(Running<T>& r, int64_t drivers) const {
+  for (; r.next < hinges_.size() && hinges_[r.next].position <= drivers; ++r.next) {
+    const Hinge& h = hinges_[r.next];
+    const T w = Weight<T>(PairAt(h.pair));
+    (h.unserved ? r.unserved_sum : r.shortage_sum) -= w * T(h.position);
+    (h.unserved ? r.unserved_weight : r.shortage_weight) -= w;
+  }
+}
+
+template <class T>
+void ExactAnalysis::Form(const Running<T>& r, const TUnitCosts& costs, int64_t drivers,
+                         TLongRunCount& count) const {
   const T days = std::is_same_v<T, __int128> ? T(denominator_) : T(denominator_ld_);
-  const long double per_day = 1.0L / denominator_ld_;
-  std::size_t next = 0;
+  const T n(drivers);
+  const TPriced<T> sums =
+      PriceSums<T>(costs, days, r.demand_sum, n, r.shortage_sum - n * r.shortage_weight,
+                   r.unserved_sum - n * r.unserved_weight + r.unserved_floor);
+  count.Drivers = drivers;
+  if constexpr (std::is_same_v<T, __int128>) {
+    count.Sums = sums;
+  } else {
+    const long double per_day = 1.0L / denominator_ld_;
+    count.Approx = {sums.DriverPay * per_day,   sums.HiredPay * per_day,
+                    sums.PenaltyPay * per_day,  sums.ServedPermanent * per_day,
+                    sums.ServedHired * per_day, sums.Unserved * per_day};
+  }
+}
+
+template <class T>
+TLongRunCount ExactAnalysis::Blank(const Running<T>& r) const {
   TLongRunCount count;
   count.Exact = std::is_same_v<T, __int128>;
   count.Denominator = count.Exact ? denominator_ : 1;
-  count.Demand = static_cast<long double>(demand_sum) * per_day;
+  count.Demand = static_cast<long double>(r.demand_sum) / denominator_ld_;
+  return count;
+}
+
+template <class T>
+void ExactAnalysis::SweepAs(const TUnitCosts& costs, int64_t first, int64_t last,
+                            const std::function<void(const TLongRunCount&)>& out) const {
+  Running<T> r = Start<T>();
+  TLongRunCount count = Blank(r);
   for (int64_t n = first;; ++n) {
-    for (; next < hinges_.size() && hinges_[next].position <= n; ++next) {
-      const Hinge& h = hinges_[next];
-      const T w = weight(PairAt(h.pair));
-      (h.unserved ? unserved_sum : shortage_sum) -= w * T(h.position);
-      (h.unserved ? unserved_weight : shortage_weight) -= w;
-    }
-    const TPriced<T> sums =
-        PriceSums<T>(costs, days, demand_sum, T(n), shortage_sum - T(n) * shortage_weight,
-                     unserved_sum - T(n) * unserved_weight + unserved_floor);
-    count.Drivers = n;
-    if constexpr (std::is_same_v<T, __int128>) {
-      count.Sums = sums;
-    } else {
-      count.Approx = {sums.DriverPay * per_day,   sums.HiredPay * per_day,
-                      sums.PenaltyPay * per_day,  sums.ServedPermanent * per_day,
-                      sums.ServedHired * per_day, sums.Unserved * per_day};
-    }
+    Advance(r, n);
+    Form(r, costs, n, count);
     out(count);
     if (n == last) break;
+  }
+}
+
+template <class T>
+void ExactAnalysis::StretchesAs(const TUnitCosts& costs, int64_t first, int64_t last,
+                                const std::function<void(const TLongRunStretch&)>& out) const {
+  struct Stretch : TLongRunStretch {
+    const ExactAnalysis* analysis;
+    const TUnitCosts* costs;
+    Running<T> running;
+    mutable TLongRunCount count;
+    TLongRunCount At(int64_t drivers) const override {
+      analysis->Form(running, *costs, drivers, count);
+      return count;
+    }
+  } stretch;
+  stretch.analysis = this;
+  stretch.costs = &costs;
+  stretch.running = Start<T>();
+  stretch.count = Blank(stretch.running);
+  for (int64_t n = first;;) {
+    Advance(stretch.running, n);
+    // The next hinge ends above n, so nothing changes before it.
+    const std::size_t next = stretch.running.next;
+    const int64_t end =
+        next < hinges_.size() && hinges_[next].position <= last ? hinges_[next].position - 1 : last;
+    stretch.First = n;
+    stretch.Last = end;
+    out(stretch);
+    if (end == last) break;
+    n = end + 1;
   }
 }
 

@@ -49,6 +49,19 @@ struct TLongRunCount {
   long double Cost() const;
 };
 
+// Counts over which no hinge of the analysis ends: there every figure of a
+// count is linear in the count, so whatever is monotone in them is at its
+// extremes at the ends of the stretch.
+class TLongRunStretch {
+ public:
+  int64_t First = 0;
+  int64_t Last = 0;
+  virtual TLongRunCount At(int64_t drivers) const = 0;
+
+ protected:
+  ~TLongRunStretch() = default;
+};
+
 // The spread of one count's weeks (6 weekdays and a Sunday, independent).
 struct TLongRunSpread {
   int64_t Drivers = 0;
@@ -76,6 +89,10 @@ class ExactAnalysis {
   // Calls out for the counts first..last in ascending order.
   void Sweep(const TUnitCosts& costs, int64_t first, int64_t last,
              const std::function<void(const TLongRunCount&)>& out) const;
+  // The counts first..last as stretches, in ascending order: O(pairs) work
+  // however many counts there are.
+  void SweepStretches(const TUnitCosts& costs, int64_t first, int64_t last,
+                      const std::function<void(const TLongRunStretch&)>& out) const;
   // The same for the spread, the differences against the count reference;
   // without own, WeekVariance is left 0 (half the work).
   void SweepSpread(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
@@ -115,6 +132,33 @@ class ExactAnalysis {
   Pair PairAt(uint32_t pair) const;
   int64_t HingePosition(const Pair& p, bool unserved) const;
 
+  // The sums over the hinges still active at some count.
+  template <class T>
+  struct Running {
+    T shortage_sum{}, shortage_weight{}, unserved_sum{}, unserved_weight{};
+    T unserved_floor{}, demand_sum{};
+    std::size_t next = 0;  // the first hinge still active
+  };
+  template <class T>
+  T Weight(const Pair& p) const;
+  // The sums at the start, when every hinge is active; they do not depend
+  // on the costs, so they are formed once.
+  template <class T>
+  Running<T> Initial() const;
+  template <class T>
+  const Running<T>& Start() const;
+  // Ends the hinges at or below drivers.
+  template <class T>
+  void Advance(Running<T>& r, int64_t drivers) const;
+  template <class T>
+  TLongRunCount Blank(const Running<T>& r) const;
+  template <class T>
+  void Form(const Running<T>& r, const TUnitCosts& costs, int64_t drivers,
+            TLongRunCount& count) const;
+
+  template <class T>
+  void StretchesAs(const TUnitCosts& costs, int64_t first, int64_t last,
+                   const std::function<void(const TLongRunStretch&)>& out) const;
   template <class T>
   void SweepAs(const TUnitCosts& costs, int64_t first, int64_t last,
                const std::function<void(const TLongRunCount&)>& out) const;
@@ -131,6 +175,8 @@ class ExactAnalysis {
   Values demand_, weekday_, sunday_;
   uint32_t weekday_pairs_ = 0;
   std::vector<Hinge> hinges_;      // ascending position
+  Running<__int128> start_exact_;  // when any sweep can be exact
+  Running<long double> start_nearest_;
   long double largest_value_ = 0;  // |Demand| + |Supply| at most
 };
 

@@ -171,6 +171,51 @@ TEST(ExactAnalysis, MeansEqualEveryPairOfIndicesPricedByTheSimulation) {
   }
 }
 
+// A stretch's counts are figured from the sums at its start, so a hinge
+// ending inside one would show as a count that differs from the sweep's.
+TEST(ExactAnalysis, StretchesCoverTheCountsAndGiveTheSweepsFigures) {
+  std::vector<TScenario> scenarios = AwkwardScenarios();
+  scenarios.push_back(Example());
+  scenarios.back().MinDrivers = -3;
+  scenarios.back().MaxDrivers = 60;
+  // Sums past 128 bits: the nearest figures.
+  scenarios.push_back(Scenario(Table({{3, 2000000000}, {8, 2000000000}}),
+                               Table({{0, 2000000000}, {2, 2000000000}}), Table({{1, 2000000000}}),
+                               0, 12, {100000, 150000, 400000000}));
+  for (const TScenario& s : scenarios) {
+    const ExactAnalysis analysis(s);
+    const TUnitCosts costs = CostsOf(s);
+    std::vector<TLongRunCount> swept;
+    analysis.Sweep(costs, s.MinDrivers, s.MaxDrivers,
+                   [&](const TLongRunCount& count) { swept.push_back(count); });
+    int64_t next = s.MinDrivers;
+    std::size_t stretches = 0;
+    analysis.SweepStretches(costs, s.MinDrivers, s.MaxDrivers, [&](const TLongRunStretch& st) {
+      ASSERT_EQ(st.First, next);
+      ASSERT_LE(st.First, st.Last);
+      for (int64_t n = st.First; n <= st.Last; ++n) {
+        const TLongRunCount at = st.At(n);
+        const TLongRunCount& want = swept[static_cast<std::size_t>(n - s.MinDrivers)];
+        SCOPED_TRACE("drivers " + std::to_string(n));
+        EXPECT_EQ(at.Drivers, n);
+        EXPECT_EQ(at.Exact, want.Exact);
+        EXPECT_TRUE(at.Sums.Cost() == want.Sums.Cost() &&
+                    at.Sums.ServedHired == want.Sums.ServedHired &&
+                    at.Sums.Unserved == want.Sums.Unserved);
+        EXPECT_EQ(at.PerDay().Cost(), want.PerDay().Cost());
+        EXPECT_EQ(at.PerDay().ServedPermanent, want.PerDay().ServedPermanent);
+      }
+      next = st.Last + 1;
+      ++stretches;
+    });
+    EXPECT_EQ(next, int64_t{s.MaxDrivers} + 1);
+    // Far fewer stretches than counts once the counts pass every hinge.
+    if (s.MaxDrivers == 60) {
+      EXPECT_LT(stretches, 30u);
+    }
+  }
+}
+
 // Var of one day type's cost from its days: every pair of that type comes
 // equally often among them.
 long double DayVariance(const std::vector<TDayRecord>& days, const std::vector<TDayRecord>* minus,

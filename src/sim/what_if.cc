@@ -1,45 +1,62 @@
 #include "sim/what_if.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 namespace {
 
-// A count's expected daily cost as a line in each of the three unit costs:
-// the slope is what the cost is paid for, the base the other two parts.
+// A count's expected daily cost as a line in each of the three unit costs
+// (driver, hired, penalty): the slope is what the cost is paid for, the
+// base the other two parts.
 template <class T>
-struct TLinesOf {
-  TCostLine<T> Driver, Hired, Penalty;
-};
+using TLinesOf = std::array<TCostLine<T>, 3>;
 
 TLinesOf<__int128> ExactLines(const TLongRunCount& c, __int128 denominator) {
   const TPriced<__int128>& p = c.Sums;
-  return {{p.HiredPay + p.PenaltyPay, denominator * c.Drivers},
-          {p.DriverPay + p.PenaltyPay, p.ServedHired},
-          {p.DriverPay + p.HiredPay, p.Unserved}};
+  return {{{p.HiredPay + p.PenaltyPay, denominator * c.Drivers},
+           {p.DriverPay + p.PenaltyPay, p.ServedHired},
+           {p.DriverPay + p.HiredPay, p.Unserved}}};
 }
 
 TLinesOf<long double> NearestLines(const TLongRunCount& c) {
   const TPriced<long double> p = c.PerDay();
-  return {{p.HiredPay + p.PenaltyPay, static_cast<long double>(c.Drivers)},
-          {p.DriverPay + p.PenaltyPay, p.ServedHired},
-          {p.DriverPay + p.HiredPay, p.Unserved}};
+  return {{{p.HiredPay + p.PenaltyPay, static_cast<long double>(c.Drivers)},
+           {p.DriverPay + p.PenaltyPay, p.ServedHired},
+           {p.DriverPay + p.HiredPay, p.Unserved}}};
 }
 
+// Within a stretch of the analysis a count's base and slope are linear in
+// the count, so the value of a cost at which its line crosses the best
+// count's is a ratio of two linear functions of the count: monotone wherever
+// the slope stays on one side of the best one's. On either side of the best
+// count it does: more drivers cost more in driver pay and never leave more
+// orders to hired drivers or to nobody. Where a slope is level with the best
+// one at an end, the crossing runs off to infinity there (or the two lines
+// are one and the crossing is the same all along), so the far end bounds the
+// part all the same. Only the ends of each part can narrow a range: a few
+// lines per stretch, however long.
 template <class T, class LinesOf>
 TCostRanges RangeAs(const ExactAnalysis& analysis, const TScenario& s, const TUnitCosts& costs,
                     int64_t optimum, const LinesOf& lines_of) {
   TLinesOf<T> best;
   analysis.Sweep(costs, optimum, optimum, [&](const TLongRunCount& c) { best = lines_of(c); });
-  CostRanging<T> driver(optimum, best.Driver), hired(optimum, best.Hired),
-      penalty(optimum, best.Penalty);
-  analysis.Sweep(costs, s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& c) {
-    const TLinesOf<T> lines = lines_of(c);
-    driver.Add(c.Drivers, lines.Driver);
-    hired.Add(c.Drivers, lines.Hired);
-    penalty.Add(c.Drivers, lines.Penalty);
+  std::array<CostRanging<T>, 3> ranging = {
+      {{optimum, best[0]}, {optimum, best[1]}, {optimum, best[2]}}};
+  const auto part = [&](const TLongRunStretch& stretch, int64_t first, int64_t last) {
+    if (first > last) return;
+    for (const int64_t end : {first, last}) {
+      const TLinesOf<T> lines = lines_of(stretch.At(end));
+      for (std::size_t kind = 0; kind < 3; ++kind) ranging[kind].Add(end, lines[kind]);
+    }
+  };
+  // The best count itself is left out, so that each part keeps one rule
+  // for ties.
+  analysis.SweepStretches(costs, s.MinDrivers, s.MaxDrivers, [&](const TLongRunStretch& stretch) {
+    part(stretch, stretch.First, std::min(stretch.Last, optimum - 1));
+    part(stretch, std::max(stretch.First, optimum + 1), stretch.Last);
   });
-  return {optimum, driver.Range(), hired.Range(), penalty.Range()};
+  return {optimum, ranging[0].Range(), ranging[1].Range(), ranging[2].Range()};
 }
 
 // Whether unserved / demand <= percent / 100, exactly where the products fit.

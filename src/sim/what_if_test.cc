@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,70 @@ TEST(RangeCosts, TheBestCountChangesJustBeyondEachEnd) {
   EXPECT_EQ(ranges.Penalty.High, 2);
   EXPECT_EQ(ranges.Driver.Low, 2);
   EXPECT_EQ(ranges.Driver.High, std::nullopt);
+}
+
+// The ranges fed every count's line, the long way.
+TCostRanges RangeByEveryCount(const ExactAnalysis& analysis, const TScenario& s,
+                              const TUnitCosts& costs, int64_t optimum) {
+  using Lines = std::array<TCostLine<__int128>, 3>;
+  const auto lines_of = [&](const TLongRunCount& c) {
+    const TPriced<__int128>& p = c.Sums;
+    return Lines{{{p.HiredPay + p.PenaltyPay, analysis.Denominator() * c.Drivers},
+                  {p.DriverPay + p.PenaltyPay, p.ServedHired},
+                  {p.DriverPay + p.HiredPay, p.Unserved}}};
+  };
+  Lines best;
+  analysis.Sweep(costs, optimum, optimum, [&](const TLongRunCount& c) { best = lines_of(c); });
+  std::array<CostRanging<__int128>, 3> ranging = {
+      {{optimum, best[0]}, {optimum, best[1]}, {optimum, best[2]}}};
+  analysis.Sweep(costs, s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& c) {
+    const Lines lines = lines_of(c);
+    for (std::size_t k = 0; k < 3; ++k) ranging[k].Add(c.Drivers, lines[k]);
+  });
+  return {optimum, ranging[0].Range(), ranging[1].Range(), ranging[2].Range()};
+}
+
+// Only the ends of the stretches where nothing changes are tried: random
+// small scenarios, with negative values and costs, ties and flat stretches,
+// must give what every count's line gives.
+TEST(RangeCosts, EqualTheRangesOfEveryCountsLine) {
+  std::mt19937 random(18);
+  const auto pick = [&random](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  const auto table = [&](int low, int high) {
+    TFreqTable t;
+    for (int k = pick(1, 5); k > 0; --k) t.Add(pick(low, high), pick(-1, 6));
+    t.Add(pick(low, high), 1);
+    return t;
+  };
+  for (int round = 0; round < 400; ++round) {
+    TScenario s;
+    s.DemandTable = table(-3, 30);
+    s.WeekdaySupply = table(-2, 8);
+    s.WeekendSupply = table(-2, 5);
+    s.MinDrivers = pick(-5, 15);
+    s.MaxDrivers = s.MinDrivers + pick(0, 45);
+    s.WeekCount = 1;
+    s.DriverCost = pick(-20, 300);
+    s.HiredCost = pick(-20, 400);
+    s.PenaltyCost = pick(0, 1) != 0 ? s.HiredCost : pick(-20, 900);
+    const ExactAnalysis analysis(s);
+    if (!analysis.Possible()) continue;
+    const TUnitCosts costs = CostsOf(s);
+    ASSERT_TRUE(analysis.Exact(costs, s.MinDrivers, s.MaxDrivers));
+    const int64_t optimum = OptimumAt(analysis, s, costs);
+    const TCostRanges got = RangeCosts(analysis, s, costs, optimum);
+    const TCostRanges want = RangeByEveryCount(analysis, s, costs, optimum);
+    SCOPED_TRACE(round);
+    for (const auto& [g, w] : {std::pair{got.Driver, want.Driver}, std::pair{got.Hired, want.Hired},
+                               std::pair{got.Penalty, want.Penalty}}) {
+      EXPECT_TRUE(g.Low == w.Low) << (g.Low ? WholeText(*g.Low) : "open") << " against "
+                                  << (w.Low ? WholeText(*w.Low) : "open");
+      EXPECT_TRUE(g.High == w.High) << (g.High ? WholeText(*g.High) : "open") << " against "
+                                    << (w.High ? WholeText(*w.High) : "open");
+    }
+  }
 }
 
 // Each point against a separate analysis of the scenario edited to its
