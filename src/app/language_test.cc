@@ -93,6 +93,9 @@ TEST(Language, TheLocaleOrLangPicksItAndTheFatalLineStays) {
       {"rejected scenario", {"rejected.ini"}, false},
       {"misspelt key", {"--check", "misspelt.ini"}, false},
       {"verbose line", {"--verbose", "--seed", "7", "usable.ini"}, false},
+      {"sweep table",
+       {"--vary", "penalty=1000..3000:1000", "--max-unserved", "2", "--seed", "7", "usable.ini"},
+       false},
       {"fatal failure and its note", {"bad_table.ini"}, false},
   };
   const Locale locales[] = {

@@ -66,8 +66,10 @@ TEST_F(WhatIfRun, SweepTableOnStandardErrorAndNoCountWithinTheLimit) {
   ASSERT_EQ(table.exit_status, 0) << table.err;
   const std::vector<std::string> lines = Lines(table.err);
   ASSERT_EQ(lines.size(), 4u) << table.err;
-  EXPECT_EQ(lines[1], "          1000        8      36292         46.4     16.4        37.3  8");
-  EXPECT_EQ(lines[3], "          5000       16      48230         88.4      7.0         4.7  16");
+  EXPECT_EQ(lines[0],
+            "      penalty  optimum   day cost  permanent %  hired %  unserved %  practically optimal");
+  EXPECT_EQ(lines[1], "         1000        8      36292         46.4     16.4        37.3  8");
+  EXPECT_EQ(lines[3], "         5000       16      48230         88.4      7.0         4.7  16");
   EXPECT_EQ(ListDir(dir.path()), (Args{"output.htm", "s.ini"}));
 
   const ProcessResult none =

@@ -1,5 +1,6 @@
 #include "report/what_if_output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -35,18 +36,6 @@ std::string Percent(double value) {
   return text;
 }
 
-const char* ColumnOf(TCostKind kind) {
-  switch (kind) {
-    case TCostKind::kDriver:
-      return "driver_cost";
-    case TCostKind::kHired:
-      return "hired_cost";
-    case TCostKind::kPenalty:
-      break;
-  }
-  return "penalty_cost";
-}
-
 int64_t CostOf(const TUnitCosts& costs, TCostKind kind) {
   return kind == TCostKind::kDriver  ? costs.Driver
          : kind == TCostKind::kHired ? costs.Hired
@@ -66,20 +55,59 @@ std::string Share(long double value) {
 }
 
 // Right-aligned in width characters.
-std::string Pad(const std::string& text, std::size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+// Characters, not bytes: the Russian labels are two bytes a letter.
+std::size_t Width(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+std::string Pad(std::string_view text, std::size_t width) {
+  const std::size_t has = Width(text);
+  return std::string(has >= width ? 0 : width - has, ' ') + std::string(text);
+}
+
+// The table's labels in the reader's language; a cost's column is named
+// as the scenario names it in Russian.
+std::string_view LabelOf(TCostKind kind) {
+  switch (kind) {
+    case TCostKind::kDriver:
+      return Tr("driver cost");
+    case TCostKind::kHired:
+      return Tr("hired cost");
+    case TCostKind::kPenalty:
+      break;
+  }
+  return Tr("penalty");
+}
+
+// Each column as wide as its label or its widest value, a space apart.
+std::vector<std::size_t> TableWidths(const std::vector<TSweepAxis>& axes, bool service) {
+  std::vector<std::size_t> widths;
+  const auto column = [&widths](std::string_view label, std::size_t values) {
+    widths.push_back(std::max(Width(label), values) + 2);
+  };
+  for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), 11);
+  column(Tr("optimum"), 7);
+  column(Tr("day cost"), 9);
+  column(Tr("permanent %"), 5);
+  column(Tr("hired %"), 5);
+  column(Tr("unserved %"), 5);
+  if (service) column(Tr("within limit"), 7);
+  return widths;
 }
 
 }  // namespace
 
 std::string WhatIfLine(const TWhatIf& w) {
   const TCostRanges& r = w.Ranges;
-  std::string line = Format(
-      TrN(r.Optimum, "staffplan: {1} stays optimal while the penalty is {2}, the hired cost {3} "
-                     "and the driver cost {4}",
-          "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
-          "driver cost {4}"),
-      Drivers(r.Optimum), RangeText(r.Penalty), RangeText(r.Hired), RangeText(r.Driver));
+  std::string line =
+      Format(TrN(r.Optimum,
+                 "staffplan: {1} stays optimal while the penalty is {2}, the hired cost {3} "
+                 "and the driver cost {4}",
+                 "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
+                 "driver cost {4}"),
+             Drivers(r.Optimum), RangeText(r.Penalty), RangeText(r.Hired), RangeText(r.Driver));
   if (w.Limit) {
     const std::string limit = ShortestDecimal(w.Limit->Percent());
     if (w.ServiceOptimum) {
@@ -135,12 +163,17 @@ SweepOutput::SweepOutput(Form form, FileSave* file, const TScenario& s,
       out_->Append(",\n  \"points\": [");
       break;
     case Form::kTable: {
+      widths_ = TableWidths(axes_, service_);
+      std::vector<std::string_view> labels;
+      for (const TSweepAxis& axis : axes_) labels.push_back(LabelOf(axis.Cost));
+      for (const std::string_view label :
+           {Tr("optimum"), Tr("day cost"), Tr("permanent %"), Tr("hired %"), Tr("unserved %")}) {
+        labels.push_back(label);
+      }
+      if (service_) labels.push_back(Tr("within limit"));
       std::string head;
-      for (const TSweepAxis& axis : axes_) head += Pad(ColumnOf(axis.Cost), 14);
-      head += "  optimum   day cost  permanent %  hired %  unserved %";
-      if (service_) head += "  service";
-      head += "  practically optimal\n";
-      WriteStderr(head);
+      for (std::size_t k = 0; k < labels.size(); ++k) head += Pad(labels[k], widths_[k]);
+      WriteStderr(head + "  " + std::string(Tr("practically optimal")) + "\n");
       break;
     }
   }
@@ -152,13 +185,15 @@ void SweepOutput::Add(const TSweepPoint& p) {
   const std::string service =
       p.ServiceOptimum ? Decimal(*p.ServiceOptimum) : (form_ == Form::kJson ? "null" : "");
   if (form_ == Form::kTable) {
+    std::vector<std::string> cells;
+    for (const TSweepAxis& axis : axes_) cells.push_back(Decimal(CostOf(p.Costs, axis.Cost)));
+    cells.insert(cells.end(), {Decimal(p.Optimum), Roubles(p.OptimumDayCost),
+                               Percent(static_cast<double>(p.SharePermanent * 100)),
+                               Percent(static_cast<double>(p.ShareHired * 100)),
+                               Percent(static_cast<double>(p.ShareUnserved * 100))});
+    if (service_) cells.push_back(service.empty() ? std::string(Tr("none")) : service);
     std::string row;
-    for (const TSweepAxis& axis : axes_) row += Pad(Decimal(CostOf(p.Costs, axis.Cost)), 14);
-    row += Pad(Decimal(p.Optimum), 9) + Pad(Roubles(p.OptimumDayCost), 11) +
-           Pad(Percent(static_cast<double>(p.SharePermanent * 100)), 13) +
-           Pad(Percent(static_cast<double>(p.ShareHired * 100)), 9) +
-           Pad(Percent(static_cast<double>(p.ShareUnserved * 100)), 12);
-    if (service_) row += Pad(service.empty() ? "none" : service, 9);
+    for (std::size_t k = 0; k < cells.size(); ++k) row += Pad(cells[k], widths_[k]);
     WriteStderr(row + "  " + RangesText(p.PracticallyOptimal) + "\n");
     return;
   }

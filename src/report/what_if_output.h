@@ -45,6 +45,7 @@ class SweepOutput {
   std::vector<TSweepAxis> axes_;
   bool service_;
   bool first_ = true;
+  std::vector<std::size_t> widths_;  // of the table's columns
 };
 
 #endif  // STAFFPLAN_REPORT_WHAT_IF_OUTPUT_H_
