@@ -124,8 +124,8 @@ std::string CheckInitCombination(const Options& options) {
 // A plain decimal from 0 to 100 with at most max_decimals decimals, kept
 // exact. The value only grows as digits are added, so one past 100 fails at
 // once, before the numerator could overflow.
-std::optional<Options::Percentage> ParsePercentage(std::string_view text, int max_decimals) {
-  Options::Percentage p;
+std::optional<TPercent> ParsePercentage(std::string_view text, int max_decimals) {
+  TPercent p;
   bool digits = false, point = false;
   int decimals = 0;
   for (const char c : text) {
@@ -144,12 +144,11 @@ std::optional<Options::Percentage> ParsePercentage(std::string_view text, int ma
 }
 
 std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
-  const std::optional<Options::Percentage> tolerance = ParsePercentage(value, 9);
+  const std::optional<TPercent> tolerance = ParsePercentage(value, 9);
   if (!tolerance) {
     return Format(Tr("{1} needs a percentage from 0 to 100 (such as 0.1), not '{2}'"), name, value);
   }
-  options.tolerance_numerator = tolerance->numerator;
-  options.tolerance_denominator = tolerance->denominator;
+  options.tolerance = *tolerance;
   return "";
 }
 
@@ -219,8 +218,8 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
     const std::string_view step_text = text.substr(colon + 1);
     const std::optional<int64_t> given = ParseRoubles(step_text);
     if (!given || *given < 1) {
-      return Format(Tr("{1} {2}: STEP must be a whole number of at least 1, not '{3}'"), name,
-                    key, step_text);
+      return Format(Tr("{1} {2}: STEP must be a whole number of at least 1, not '{3}'"), name, key,
+                    step_text);
     }
     step = *given;
   }

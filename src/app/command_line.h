@@ -10,6 +10,7 @@
 
 #include "platform/translation.h"
 #include "sim/cost_sweep.h"
+#include "sim/percent.h"
 
 struct Options {
   bool help = false;
@@ -20,25 +21,19 @@ struct Options {
   bool strict = false;  // any warning ends the run before a file is touched
   std::optional<uint64_t> seed;
   std::optional<Language> language;  // unset: the system's
-  std::string summary_path;  // empty: none
-  std::string html_path;     // empty: none
+  std::string summary_path;          // empty: none
+  std::string html_path;             // empty: none
   // --init: write a new scenario file there instead of running one; its
   // tables from the records, its costs and options from the base scenario.
   std::string init_path;     // empty: none
   std::string history_path;  // empty: none
   std::string base_path;     // empty: none
-  // --tolerance: percent = numerator / denominator, 0..100; 0.1 by default.
-  int64_t tolerance_numerator = 1;
-  int64_t tolerance_denominator = 10;
+  // --tolerance, 0..100; 0.1 by default.
+  TPercent tolerance{1, 10};
   std::vector<TSweepAxis> vary;  // at most two, of different costs
   std::string sweep_path;        // empty: none; needs vary
-  // The largest expected share of unserved orders asked for, in per cent:
-  // numerator / denominator.
-  struct Percentage {
-    int64_t numerator = 0;
-    int64_t denominator = 1;
-  };
-  std::optional<Percentage> max_unserved;
+  // The largest expected share of unserved orders asked for.
+  std::optional<TPercent> max_unserved;
   bool has_scenario = false;
   std::string scenario_path;  // may be empty even when given
   // Arguments after the scenario path that mean nothing to the program;

@@ -129,7 +129,7 @@ TEST(ParseCommandLine, CostSweepsAndServiceLevel) {
        {PercentCase{"2", 2, 1}, PercentCase{"0", 0, 1}, PercentCase{"100", 100, 1},
         PercentCase{"0.25", 25, 100}, PercentCase{"1.", 1, 1}, PercentCase{".5", 5, 10},
         PercentCase{"99.999999", 99999999, 1000000}}) {
-    const std::optional<Options::Percentage> got =
+    const std::optional<TPercent> got =
         Parse({"--max-unserved", c.text}).options.max_unserved;
     ASSERT_TRUE(got.has_value()) << c.text;
     EXPECT_EQ(got->numerator, c.numerator) << c.text;

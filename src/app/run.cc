@@ -124,7 +124,7 @@ int Run(int argc, char** argv) {
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
   const TScenario& scenario = judged.scenario;
-  const TTolerance tolerance{options.tolerance_numerator, options.tolerance_denominator};
+  const TTolerance tolerance(options.tolerance);
   if (options.check) {
     // The fast way to the long-run answer: nothing drawn, nothing written.
     if (judged.accepted && options.verbose) {
@@ -153,8 +153,7 @@ int Run(int argc, char** argv) {
   extras.vary = options.vary;
   extras.sweep_path = options.sweep_path;
   if (options.max_unserved) {
-    extras.max_unserved =
-        TServiceLimit{options.max_unserved->numerator, options.max_unserved->denominator};
+    extras.max_unserved = *options.max_unserved;
   }
   // One analysis of the tables serves the long run and the what-if. The long
   // run goes with the statistics: a plain run stays silent on success.

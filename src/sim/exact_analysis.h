@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "freq/freq_table.h"
+#include "sim/percent.h"
 #include "sim/pricing.h"
 #include "sim/scenario.h"
 
@@ -181,13 +182,12 @@ class ExactAnalysis {
 };
 
 // The answer the long run gives for a scenario at some costs.
-struct TTolerance {
-  // percent = numerator / denominator, 0..100
-  int64_t numerator = 1;
-  int64_t denominator = 10;
-  double Percent() const {
-    return static_cast<double>(numerator) / static_cast<double>(denominator);
-  }
+// How far above the optimum's cost a count is still practically optimal,
+// 0..100 %: 0.1 % unless asked otherwise.
+struct TTolerance : TPercent {
+  constexpr TTolerance() : TPercent{1, 10} {}
+  constexpr TTolerance(int64_t n, int64_t d) : TPercent{n, d} {}
+  constexpr explicit TTolerance(const TPercent& p) : TPercent(p) {}
 };
 
 struct TLongRun {

@@ -13,6 +13,7 @@
 #include "sim/cost_ranging.h"
 #include "sim/cost_sweep.h"
 #include "sim/exact_analysis.h"
+#include "sim/percent.h"
 #include "sim/pricing.h"
 #include "sim/scenario.h"
 
@@ -32,13 +33,7 @@ TCostRanges RangeCosts(const ExactAnalysis& analysis, const TScenario& s, const 
 
 // A limit on the expected share of orders nobody serves, in per cent:
 // numerator / denominator.
-struct TServiceLimit {
-  int64_t numerator = 0;
-  int64_t denominator = 1;
-  double Percent() const {
-    return static_cast<double>(numerator) / static_cast<double>(denominator);
-  }
-};
+using TServiceLimit = TPercent;
 
 // Which counts of MinDrivers..MaxDrivers keep the expected unserved share
 // within the limit (the share does not depend on the costs), and the share
