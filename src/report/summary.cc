@@ -60,6 +60,12 @@ std::array<std::string_view, kColumnCount> ColumnNames() {
 
 // Shortest round-trip text of a finite value; -0 is written as 0.
 char* FormatDecimal(double value, char* out) {
+  // Below 2^53 a whole value's neighbours are at most 1 away, so its
+  // shortest text is its digits: the many whole money figures and shares
+  // skip the search for the shortest digits.
+  if (value == std::trunc(value) && std::fabs(value) < 0x1p53) {
+    return FormatInt(static_cast<int64_t>(value), out);
+  }
   return std::to_chars(out, out + kMaxDecimalSize, value == 0 ? 0.0 : value,
                        std::chars_format::fixed)
       .ptr;
@@ -242,39 +248,95 @@ std::string NearBestRanges(const std::vector<int32_t>& near_best) {
   return text;
 }
 
-// num / den to the given decimals, rounded half to even, trailing zeros
-// dropped; den > 0 and below 2^123, so that ten remainders fit.
-std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
-  const bool negative = num < 0;
-  unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(num) : num;
-  const auto d = static_cast<unsigned __int128>(den);
-  unsigned __int128 whole = magnitude / d, rest = magnitude % d;
-  std::string digits;
-  for (int k = 0; k < decimals; ++k) {
-    rest *= 10;
-    digits += static_cast<char>('0' + static_cast<int>(rest / d));
-    rest %= d;
+// Room for any ExactDecimal text: a sign, 39 digits, the point and the
+// decimals.
+constexpr std::size_t kMaxExactSize = 64;
+
+constexpr uint64_t PowerOfTen(int n) {
+  uint64_t power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
+}
+
+// The digits of any 128-bit value; the rare ones beyond 64 bits in parts of
+// 19 digits, so that a whole part costs one or two 128-bit divisions at most.
+char* FormatWhole(unsigned __int128 value, char* out) {
+  if (value <= UINT64_MAX) {
+    return std::to_chars(out, out + kMaxExactSize, static_cast<uint64_t>(value)).ptr;
   }
-  const unsigned __int128 twice = rest * 2;
-  const int last = digits.empty() ? static_cast<int>(whole % 10) : digits.back() - '0';
-  if (twice > d || (twice == d && last % 2 == 1)) {
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
-      digits[static_cast<std::size_t>(k--)] = '0';
-    if (k >= 0) {
-      ++digits[static_cast<std::size_t>(k)];
-    } else {
-      ++whole;
+  constexpr uint64_t kPart = PowerOfTen(19);
+  out = FormatWhole(value / kPart, out);
+  char* const end = out + 19;
+  auto low = static_cast<uint64_t>(value % kPart);
+  for (char* p = end; p != out; low /= 10) *--p = static_cast<char>('0' + low % 10);
+  return end;
+}
+
+// m / d as its whole part, the next `decimals` digits as one number (scale
+// is 10^decimals) and what is left over, 0 <= left < d.
+struct Quotient {
+  unsigned __int128 whole;
+  uint64_t digits;
+  unsigned __int128 left;
+};
+
+template <class U>
+Quotient DivideAs(U m, U d, uint64_t scale) {
+  const U rest = m % d;
+  const U scaled = rest * scale;
+  return {m / d, static_cast<uint64_t>(scaled / d), scaled % d};
+}
+
+Quotient Divide(unsigned __int128 m, unsigned __int128 d, int decimals) {
+  const uint64_t scale = PowerOfTen(decimals);
+  // The long run's figures nearly always fit 64 bits, whose division is one
+  // instruction; the 128-bit one is a library call.
+  if (m <= UINT64_MAX && d <= UINT64_MAX / scale) {
+    return DivideAs<uint64_t>(static_cast<uint64_t>(m), static_cast<uint64_t>(d), scale);
+  }
+  if (d <= ~static_cast<unsigned __int128>(0) / scale) return DivideAs(m, d, scale);
+  Quotient q{m / d, 0, m % d};
+  for (int k = 0; k < decimals; ++k) {  // d below 2^123: ten remainders fit
+    q.left *= 10;
+    q.digits = q.digits * 10 + static_cast<uint64_t>(q.left / d);
+    q.left %= d;
+  }
+  return q;
+}
+
+// num / den to the given decimals (at most 18), rounded half
+// to even, trailing zeros dropped; den > 0 and below 2^123.
+char* ExactDecimal(__int128 num, __int128 den, int decimals, char* out) {
+  const bool negative = num < 0;
+  const unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(num) : num;
+  const auto d = static_cast<unsigned __int128>(den);
+  Quotient q = Divide(magnitude, d, decimals);
+  const uint64_t scale = PowerOfTen(decimals);
+  const bool odd = decimals > 0 ? q.digits % 2 == 1 : q.whole % 2 == 1;
+  if (q.left > d - q.left || (q.left == d - q.left && odd)) {
+    if (++q.digits == scale) {
+      q.digits = 0;
+      ++q.whole;
     }
   }
-  while (!digits.empty() && digits.back() == '0') digits.pop_back();
-  std::string text;
-  do {
-    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
-    whole /= 10;
-  } while (whole != 0);
-  if (!digits.empty()) text += "." + digits;
-  return negative && text.find_first_not_of("0.") != std::string::npos ? "-" + text : text;
+  if (negative && (q.whole != 0 || q.digits != 0)) *out++ = '-';
+  out = FormatWhole(q.whole, out);
+  if (q.digits == 0) return out;
+  *out++ = '.';
+  int shown = decimals;
+  while (q.digits % 10 == 0) {
+    q.digits /= 10;
+    --shown;
+  }
+  for (int k = shown; k > 0; --k, q.digits /= 10) {
+    out[k - 1] = static_cast<char>('0' + q.digits % 10);
+  }
+  return out + shown;
+}
+
+std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
+  char text[kMaxExactSize];
+  return {text, ExactDecimal(num, den, decimals, text)};
 }
 
 // The nearest long double, where the long run could not be exact.
@@ -293,10 +355,20 @@ constexpr int kLongRunDecimals = 6;
 
 void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
                         std::string_view separator, bool json) {
-  out.Append(LongRunDayCost(run, i));
+  if (run.Exact) {
+    out.Advance(ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals,
+                             out.Reserve(kMaxExactSize)));
+  } else {
+    out.Append(LongRunDayCost(run, i));
+  }
   out.Append(separator);
   if (json) out.Append("\"expected_diff_vs_optimum\": ");
-  out.Append(LongRunDiff(run, i));
+  if (run.Exact) {
+    out.Advance(ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
+                             kLongRunDecimals, out.Reserve(kMaxExactSize)));
+  } else {
+    out.Append(LongRunDiff(run, i));
+  }
   out.Append(separator);
   if (json) out.Append("\"practically_optimal\": ");
   out.Append(run.PracticallyOptimal[i] ? (json ? "true" : "1") : (json ? "false" : "0"));
@@ -342,9 +414,8 @@ std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun
 }
 
 std::string LongRunText(const TLongRun& run) {
-  const std::string cost = run.Exact
-                               ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
-                               : ApproxDecimal(run.DayCost(run.Optimum), 0);
+  const std::string cost = run.Exact ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
+                                     : ApproxDecimal(run.DayCost(run.Optimum), 0);
   std::string set;
   const auto ranges = PracticallyOptimalRanges(run);
   for (std::size_t k = 0; k < ranges.size() && k < kMaxRanges; ++k) {
@@ -355,11 +426,10 @@ std::string LongRunText(const TLongRun& run) {
     }
   }
   if (ranges.size() > kMaxRanges) set += ", …";
-  return Format(
-      TrN(run.OptimumDrivers(),
-          "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
-          "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
-      Decimal(run.OptimumDrivers()), cost, set);
+  return Format(TrN(run.OptimumDrivers(),
+                    "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
+                    "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
+                Decimal(run.OptimumDrivers()), cost, set);
 }
 
 void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&) {
@@ -475,12 +545,12 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                         money(best->MeanDayCost));
   }
   char seed[kMaxIntTextSize];
-  std::string line = Format(
-      TrN(run.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
-          "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
-      Decimal(run.Best), cost, NearBestRanges(near_best),
-      std::string_view(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr),
-      cp1251::ToUtf8(report_name));
+  std::string line =
+      Format(TrN(run.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
+                 "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
+             Decimal(run.Best), cost, NearBestRanges(near_best),
+             std::string_view(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr),
+             cp1251::ToUtf8(report_name));
   if (run.LongRun != nullptr) line += "; " + LongRunText(*run.LongRun);
   return line;
 }
