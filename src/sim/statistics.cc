@@ -44,9 +44,7 @@ int64_t ChooseBatchCount(int64_t weeks, int64_t counts) {
 }
 
 uint64_t RunStatsMemoryNeed(uint64_t counts) {
-  // The batch's costs that the replay hands over come with the accumulator.
-  constexpr uint64_t kPerCount = sizeof(RunStatsAccumulator::PerCount) + sizeof(__int128);
-  return SizeMul(counts, kPerCount);
+  return SizeMul(counts, sizeof(RunStatsAccumulator::PerCount));
 }
 
 RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_index)
@@ -61,27 +59,36 @@ void RunStatsAccumulator::Start(Series& series, int64_t weeks, __int128 cost) {
   series.shift = shift > INT64_MAX ? INT64_MAX : shift < INT64_MIN ? INT64_MIN : int64_t(shift);
 }
 
-void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
+void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, BatchCosts& costs) {
   if (costs.size() != counts_.size() || weeks_in_batch < 1) {
     throw std::invalid_argument("batch does not match the run");
   }
-  const __int128 best_cost = costs[best_];
-  if (batches_ == 0) {
-    for (std::size_t i = 0; i < costs.size(); ++i) {
-      Start(counts_[i].own, weeks_in_batch, costs[i]);
-      Start(counts_[i].diff, weeks_in_batch, costs[i] - best_cost);
-    }
-  }
+  // Read in pieces small enough to stay in the cache.
+  constexpr std::size_t kPiece = 512;
+  __int128 piece[kPiece];
+  const __int128 best_cost = costs.At(best_);
+  const bool first = batches_ == 0;
   const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   unsigned __int128 check = 0;
-  for (std::size_t i = 0; i < costs.size(); ++i) {
-    PerCount& c = counts_[i];
-    const __int128 cost = costs[i];
-    const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
-    const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
-    c.own.squares += own * own * inverse;
-    c.diff.squares += diff * diff * inverse;
-    check += static_cast<unsigned __int128>(cost);
+  for (std::size_t start = 0; start < counts_.size(); start += kPiece) {
+    const std::size_t size = std::min(kPiece, counts_.size() - start);
+    costs.Next({piece, size});
+    if (best_ - start < size && piece[best_ - start] != best_cost) {
+      throw std::logic_error("the best count's cost differs when read alone");
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+      PerCount& c = counts_[start + k];
+      const __int128 cost = piece[k];
+      if (first) {
+        Start(c.own, weeks_in_batch, cost);
+        Start(c.diff, weeks_in_batch, cost - best_cost);
+      }
+      const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
+      const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
+      c.own.squares += own * own * inverse;
+      c.diff.squares += diff * diff * inverse;
+      check += static_cast<unsigned __int128>(cost);
+    }
   }
   cost_check_ += check;
   weeks_ += weeks_in_batch;
@@ -237,7 +244,7 @@ TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
   std::vector<TCountSplit> splits;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
-      [&accumulator](int64_t weeks_in_batch, std::span<const __int128> costs) {
+      [&accumulator](int64_t weeks_in_batch, BatchCosts& costs) {
         accumulator.AddBatch(weeks_in_batch, costs);
       },
       splits);
@@ -250,7 +257,7 @@ void GatherRunStatsInto(uint64_t seed, int64_t weeks, const TDataTable& totals,
   uint64_t next = 0;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
-      [&accumulator](int64_t weeks_in_batch, std::span<const __int128> costs) {
+      [&accumulator](int64_t weeks_in_batch, BatchCosts& costs) {
         accumulator.AddBatch(weeks_in_batch, costs);
       },
       [&](uint64_t i, const TCountSplit& split) {

@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "sim/batch_costs.h"
 #include "sim/records.h"
 #include "sim/run_stats.h"
 
@@ -34,9 +35,13 @@ class RunStatsAccumulator {
   // report's best count among them.
   RunStatsAccumulator(std::size_t counts, std::size_t best_index);
 
-  // costs[i]: the exact cost of the i-th count over one batch of
-  // weeks_in_batch weeks.
-  void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs);
+  // The i-th of costs: the exact cost of the i-th count over one batch of
+  // weeks_in_batch weeks. Reads them all.
+  void AddBatch(int64_t weeks_in_batch, BatchCosts& costs);
+  void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
+    CostList list(costs);
+    AddBatch(weeks_in_batch, list);
+  }
 
   // After the last batch: checks the batches against the report's totals
   // (ascending, one per count, their sums equal to the batches') and hands
@@ -84,7 +89,7 @@ class RunStatsAccumulator {
 
 // Feeds each batch's costs to consume and sets one split per count; the
 // driver binds this to the simulation's replay of the run from its seed.
-using BatchSink = std::function<void(int64_t weeks_in_batch, std::span<const __int128> costs)>;
+using BatchSink = std::function<void(int64_t weeks_in_batch, BatchCosts& costs)>;
 using BatchReplay = std::function<void(int64_t batch_count, const BatchSink& consume,
                                        std::vector<TCountSplit>& splits)>;
 
