@@ -33,7 +33,19 @@ class PairCosts final : public BatchCosts {
 
  private:
   void Fill(std::size_t first, std::span<__int128> out) override {
-    for (__int128& cost : out) cost = Cost(first++, cursor_.Next());
+    for (std::size_t k = 0; k < out.size();) {
+      out[k] = Cost(first + k, cursor_.Next());
+      // Between hinges the cost is linear in the count: each is the one
+      // before plus the cost of one more driver and the sums' slope, in
+      // exact integers, a fraction of pricing each count anew.
+      const uint64_t steady = std::min<uint64_t>(cursor_.Steady(), out.size() - k - 1);
+      if (steady > 0) {
+        const __int128 step = CostOf(SplitOf(s_, table_.Days(), 0, 1, cursor_.Slope()));
+        for (std::size_t end = k + steady; k < end; ++k) out[k + 1] = out[k] + step;
+        cursor_.Skip(steady);
+      }
+      ++k;
+    }
   }
   int64_t Drivers(std::size_t i) const { return s_.MinDrivers + static_cast<int64_t>(i); }
   __int128 Cost(std::size_t i, const TCountSums& sums) const {

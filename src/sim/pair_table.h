@@ -10,6 +10,7 @@
 #ifndef STAFFPLAN_SIM_PAIR_TABLE_H_
 #define STAFFPLAN_SIM_PAIR_TABLE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -108,8 +109,21 @@ class PairTable::Cursor {
     ++c_;
     return sums;
   }
+  // How many counts from the next one on no hinge ends: over them the sums
+  // change by Slope() from one count to the next, and Skip may pass them.
+  uint64_t Steady() const {
+    const int64_t end = std::min(NextPosition(table_.shortage_, next_shortage_),
+                                 NextPosition(table_.unserved_, next_unserved_));
+    return end > c_ ? static_cast<uint64_t>(end - c_) : 0;
+  }
+  TCountSums Slope() const { return {-shortage_.weight, -unserved_.weight}; }
+  void Skip(uint64_t counts) { c_ += static_cast<int64_t>(counts); }
 
  private:
+  static int64_t NextPosition(const std::vector<Hinge>& hinges, std::size_t next) {
+    return next < hinges.size() ? hinges[next].position : INT64_MAX;
+  }
+
   const PairTable& table_;
   int64_t c_;
   Front shortage_, unserved_;
