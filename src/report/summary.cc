@@ -1,10 +1,14 @@
 #include "report/summary.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
@@ -47,15 +51,48 @@ std::array<Cell, kColumnCount> CellsOf(const TCountStats& c) {
           Real(c.SharePermanent),  Real(c.ShareHired),     Real(c.ShareUnserved)};
 }
 
-std::array<std::string_view, kColumnCount> ColumnNames() {
-  std::array<std::string_view, kColumnCount> names;
-  std::string_view rest = kSummaryColumns;
-  for (std::string_view& name : names) {
-    const std::size_t comma = rest.find(',');
-    name = rest.substr(0, comma);
-    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+// A piece of a row of at most kShortSize bytes, appended by one move of a
+// fixed size: for each of a million rows' fields a call to copy a few bytes
+// would cost more than the field's digits.
+constexpr std::size_t kShortSize = 32;
+struct ShortText {
+  std::array<char, kShortSize> bytes{};
+  std::size_t size = 0;
+};
+
+ShortText Short(std::initializer_list<std::string_view> pieces) {
+  ShortText text;
+  for (const std::string_view piece : pieces) {
+    if (piece.size() > kShortSize - text.size) throw std::logic_error("text too long");
+    piece.copy(text.bytes.data() + text.size, piece.size());
+    text.size += piece.size();
   }
-  return names;
+  return text;
+}
+
+void AppendShort(LineWriter& out, const ShortText& text) {
+  char* at = out.Reserve(kShortSize);
+  std::memcpy(at, text.bytes.data(), kShortSize);
+  out.Advance(at + text.size);
+}
+
+// The JSON count object's keys with what comes before their values, in the
+// order of kSummaryColumns, then kLongRunColumns.
+std::vector<ShortText> JsonKeys() {
+  std::vector<ShortText> keys;
+  std::string columns = std::string(kSummaryColumns) + "," + std::string(kLongRunColumns);
+  std::string_view rest = columns;
+  while (!rest.empty()) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    keys.push_back(Short({keys.empty() ? "    {\"" : ", \"", rest.substr(0, comma), "\": "}));
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  return keys;
+}
+
+void AppendWhole(LineWriter& out, int64_t value) {
+  char* at = out.Reserve(kMaxIntTextSize);
+  out.Advance(std::to_chars(at, at + kMaxIntTextSize, value).ptr);
 }
 
 // Shortest round-trip text of a finite value; -0 is written as 0.
@@ -64,7 +101,7 @@ char* FormatDecimal(double value, char* out) {
   // shortest text is its digits: the many whole money figures and shares
   // skip the search for the shortest digits.
   if (value == std::trunc(value) && std::fabs(value) < 0x1p53) {
-    return FormatInt(static_cast<int64_t>(value), out);
+    return std::to_chars(out, out + kMaxIntTextSize, static_cast<int64_t>(value)).ptr;
   }
   return std::to_chars(out, out + kMaxDecimalSize, value == 0 ? 0.0 : value,
                        std::chars_format::fixed)
@@ -73,7 +110,7 @@ char* FormatDecimal(double value, char* out) {
 
 void AppendCell(LineWriter& out, const Cell& cell, std::string_view unknown) {
   if (cell.integer) {
-    out.AppendInt(cell.whole);
+    AppendWhole(out, cell.whole);
   } else if (!std::isfinite(cell.real)) {
     out.Append(unknown);
   } else {
@@ -186,24 +223,22 @@ void AppendJsonWhatIf(LineWriter& out, const TWhatIf& what_if) {
   }
 }
 
+// Before each of the long-run cells: the CSV's separators or the JSON keys.
+using LongRunLeads = std::array<ShortText, 3>;
 void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
-                        std::string_view separator, bool json);
+                        const LongRunLeads& leads, bool json);
 
 void AppendJsonCount(LineWriter& out, const TCountStats& count, const TLongRun* run,
                      std::size_t row) {
-  static const std::array<std::string_view, kColumnCount> names = ColumnNames();
+  static const std::vector<ShortText> keys = JsonKeys();
+  static const LongRunLeads long_run_keys = {keys[kColumnCount], keys[kColumnCount + 1],
+                                             keys[kColumnCount + 2]};
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
-  out.Append("    {");
   for (std::size_t i = 0; i < kColumnCount; ++i) {
-    out.Append(i == 0 ? "\"" : ", \"");
-    out.Append(names[i]);
-    out.Append("\": ");
+    AppendShort(out, keys[i]);
     AppendCell(out, cells[i], "null");
   }
-  if (run != nullptr) {
-    out.Append(", \"expected_day_cost\": ");
-    AppendLongRunCells(out, *run, row, ", ", true);
-  }
+  if (run != nullptr) AppendLongRunCells(out, *run, row, long_run_keys, true);
   out.Append("}");
 }
 
@@ -354,24 +389,27 @@ std::string ApproxDecimal(long double value, int decimals) {
 constexpr int kLongRunDecimals = 6;
 
 void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
-                        std::string_view separator, bool json) {
+                        const LongRunLeads& leads, bool json) {
+  AppendShort(out, leads[0]);
   if (run.Exact) {
     out.Advance(ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals,
                              out.Reserve(kMaxExactSize)));
   } else {
     out.Append(LongRunDayCost(run, i));
   }
-  out.Append(separator);
-  if (json) out.Append("\"expected_diff_vs_optimum\": ");
+  AppendShort(out, leads[1]);
   if (run.Exact) {
     out.Advance(ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
                              kLongRunDecimals, out.Reserve(kMaxExactSize)));
   } else {
     out.Append(LongRunDiff(run, i));
   }
-  out.Append(separator);
-  if (json) out.Append("\"practically_optimal\": ");
-  out.Append(run.PracticallyOptimal[i] ? (json ? "true" : "1") : (json ? "false" : "0"));
+  AppendShort(out, leads[2]);
+  if (run.PracticallyOptimal[i]) {
+    out.Append(json ? "true" : "1");
+  } else {
+    out.Append(json ? "false" : "0");
+  }
 }
 
 // [[first, last], ...]
@@ -443,15 +481,14 @@ void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&
 }
 
 void SummaryCsvWriter::Count(const TCountStats& count) {
+  static const ShortText comma = Short({","});
+  static const LongRunLeads commas = {comma, comma, comma};
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
   for (std::size_t i = 0; i < kColumnCount; ++i) {
     if (i > 0) out_.Append(",");
     AppendCell(out_, cells[i], "");
   }
-  if (long_run_ != nullptr) {
-    out_.Append(",");
-    AppendLongRunCells(out_, *long_run_, row_, ",", false);
-  }
+  if (long_run_ != nullptr) AppendLongRunCells(out_, *long_run_, row_, commas, false);
   ++row_;
   out_.EndLine();
 }
