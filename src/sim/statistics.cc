@@ -48,7 +48,9 @@ uint64_t RunStatsMemoryNeed(uint64_t counts) {
 }
 
 RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_index)
-    : best_(best_index), counts_(counts) {
+    : best_(best_index),
+      count_(counts),
+      counts_(std::make_unique_for_overwrite<PerCount[]>(counts)) {
   if (best_index >= counts) throw std::invalid_argument("best count outside the run");
 }
 
@@ -57,10 +59,11 @@ void RunStatsAccumulator::Start(Series& series, int64_t weeks, __int128 cost) {
   // which no run has, would be held at the nearest one that fits.
   const __int128 shift = cost / weeks;
   series.shift = shift > INT64_MAX ? INT64_MAX : shift < INT64_MIN ? INT64_MIN : int64_t(shift);
+  series.squares = 0;
 }
 
 void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, BatchCosts& costs) {
-  if (costs.size() != counts_.size() || weeks_in_batch < 1) {
+  if (costs.size() != count_ || weeks_in_batch < 1) {
     throw std::invalid_argument("batch does not match the run");
   }
   // Read in pieces small enough to stay in the cache.
@@ -70,8 +73,8 @@ void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, BatchCosts& costs) {
   const bool first = batches_ == 0;
   const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   unsigned __int128 check = 0;
-  for (std::size_t start = 0; start < counts_.size(); start += kPiece) {
-    const std::size_t size = std::min(kPiece, counts_.size() - start);
+  for (std::size_t start = 0; start < count_; start += kPiece) {
+    const std::size_t size = std::min(kPiece, count_ - start);
     costs.Next({piece, size});
     if (best_ - start < size && piece[best_ - start] != best_cost) {
       throw std::logic_error("the best count's cost differs when read alone");
@@ -120,7 +123,7 @@ bool RunStatsAccumulator::NearBest(std::size_t i) const {
 }
 
 void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStatsSink& sink) {
-  const std::size_t counts = counts_.size();
+  const std::size_t counts = count_;
   if (totals.size() != counts || batches_ == 0) {
     throw std::invalid_argument("statistics do not match the run");
   }
@@ -166,7 +169,7 @@ void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStat
 }
 
 void RunStatsAccumulator::Count(std::size_t i, const TCountSplit& split, RunStatsSink& sink) const {
-  if (totals_ == nullptr || i >= counts_.size()) throw std::logic_error("count outside the run");
+  if (totals_ == nullptr || i >= count_) throw std::logic_error("count outside the run");
   const double weeks = static_cast<double>(weeks_);
   const double days = 7.0 * weeks;
   const TDriverTotals totals = (*totals_)[i];
@@ -218,13 +221,13 @@ class WholeStats : public RunStatsSink {
 
 TRunStats RunStatsAccumulator::Finish(uint64_t seed, const TDataTable& totals,
                                       std::span<const TCountSplit> splits) {
-  if (splits.size() != counts_.size()) {
+  if (splits.size() != count_) {
     throw std::invalid_argument("statistics do not match the run");
   }
   TRunStats stats;
   WholeStats whole(stats);
   Begin(seed, totals, whole);
-  stats.Counts.reserve(counts_.size());
+  stats.Counts.reserve(count_);
   for (std::size_t i = 0; i < splits.size(); ++i) Count(i, splits[i], whole);
   return stats;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -60,9 +61,10 @@ class RunStatsAccumulator {
   // (the first batch's weekly value), so that large costs with small
   // spreads lose no digits. Its exact sum is not kept: the report's totals
   // give it.
+  // Set by the first batch: a million counts' worth is never written twice.
   struct Series {
-    int64_t shift = 0;   // per week
-    double squares = 0;  // sum of (x_b - n_b shift)^2 / n_b
+    int64_t shift;   // per week
+    double squares;  // sum of (x_b - n_b shift)^2 / n_b
   };
   struct PerCount {
     Series own;   // the count's cost
@@ -77,7 +79,8 @@ class RunStatsAccumulator {
   bool NearBest(std::size_t i) const;
 
   std::size_t best_;
-  std::vector<PerCount> counts_;
+  std::size_t count_;
+  std::unique_ptr<PerCount[]> counts_;
   int64_t weeks_ = 0;
   int64_t batches_ = 0;
   unsigned __int128 cost_check_ = 0;  // every batch cost, summed modulo 2^128
