@@ -18,6 +18,9 @@ long double Abs(long double x) {
 }
 
 long double ToLd(__int128 x) {
+  // From 64 bits the conversion is one instruction, exact as the 128-bit
+  // library call would be; most sums fit.
+  if (x >= INT64_MIN && x <= INT64_MAX) return static_cast<long double>(static_cast<int64_t>(x));
   return static_cast<long double>(x);
 }
 

@@ -143,8 +143,10 @@ void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStat
   t_ = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / 2, df) : kNaN;
   h_ = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / others, df) : kNaN;
   std::vector<int32_t> near_best;
+  near_best_.assign(counts, false);
   for (std::size_t i = 0; i < counts; ++i) {
-    if (NearBest(i)) near_best.push_back(totals[i].Drivers);
+    near_best_[i] = NearBest(i);
+    if (near_best_[i]) near_best.push_back(totals[i].Drivers);
   }
   // Weeks that would put the runner-up out of the near-best set, were its
   // difference from the best what this run saw; many weeks mean many
@@ -188,7 +190,7 @@ void RunStatsAccumulator::Count(std::size_t i, const TCountSplit& split, RunStat
     c.DiffCi95Low = c.DiffVsBest - t_ * se;
     c.DiffCi95High = c.DiffVsBest + t_ * se;
   }
-  c.NearBest = NearBest(i);
+  c.NearBest = near_best_[i];
   c.DriverPayPerDay = ToDouble(split.DriverPay) / days;
   c.HiredPayPerDay = ToDouble(split.HiredPay) / days;
   c.PenaltyPerDay = ToDouble(split.PenaltyPay) / days;

@@ -86,8 +86,9 @@ class RunStatsAccumulator {
   unsigned __int128 cost_check_ = 0;  // every batch cost, summed modulo 2^128
   // Set by Begin.
   const TDataTable* totals_ = nullptr;
-  double t_ = 0;  // two-sided quantile for the intervals
-  double h_ = 0;  // one-sided, shared among the other counts, for the near-best set
+  double t_ = 0;                 // two-sided quantile for the intervals
+  double h_ = 0;                 // one-sided, shared among the other counts, for the near-best set
+  std::vector<bool> near_best_;  // by count
 };
 
 // Feeds each batch's costs to consume and sets one split per count; the
