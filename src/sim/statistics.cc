@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/checked.h"
+#include "platform/memory.h"
 #include "sim/student_t.h"
 
 namespace {
@@ -51,6 +52,7 @@ RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_in
     : best_(best_index),
       count_(counts),
       counts_(std::make_unique_for_overwrite<PerCount[]>(counts)) {
+  PreferLargePages(counts_.get(), counts * sizeof(PerCount));
   if (best_index >= counts) throw std::invalid_argument("best count outside the run");
 }
 
