@@ -114,6 +114,7 @@ class PairTable::Cursor {
   uint64_t Steady() const {
     const int64_t end = std::min(NextPosition(table_.shortage_, next_shortage_),
                                  NextPosition(table_.unserved_, next_unserved_));
+    if (end == INT64_MAX) return UINT64_MAX;  // every hinge has ended
     return end > c_ ? static_cast<uint64_t>(end - c_) : 0;
   }
   TCountSums Slope() const { return {-shortage_.weight, -unserved_.weight}; }
