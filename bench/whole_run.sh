@@ -103,9 +103,11 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
 
 # The statistics' files of a million counts, streamed as they are formed:
 # each run against the same run without them, with its peak memory. The
-# targets are 3x the time and 64 MiB.
+# targets are 3x the time and 64 MiB. "sync s" is the time of writing a file
+# of the same size into the same folder and flushing it, over an older one
+# as the run does: what the disk alone takes of the run.
 echo "== statistics files, 1,000,000 counts x 100 weeks"
-printf '%-28s %8s %8s %8s %10s\n' run "run s" ratio "peak MiB" "file MB"
+printf '%-28s %8s %8s %8s %10s %8s\n' run "run s" ratio "peak MiB" "file MB" "sync s"
 write_scenario "$work/scenario.ini" 1000000 100 0
 plain_s=$(best_seconds "$abs_binary" --seed 1 scenario.ini)
 for extra in "" "--summary s.csv" "--summary s.json" "--html p.html"; do
@@ -116,7 +118,11 @@ for extra in "" "--summary s.csv" "--summary s.json" "--html p.html"; do
   file=${extra##* }
   size=0
   [[ -n "$extra" && -f "$work/$file" ]] && size=$(stat -c %s "$work/$file")
-  awk -v l="${extra:-without}" -v r="$run_s" -v b="$plain_s" -v p="$peak" -v z="$size" \
-    'BEGIN { printf "%-28s %8.2f %8.2f %8.1f %10.1f\n", l, r, r / b, p / 1024, z / 1e6 }'
+  sync_s=0
+  if ((size > 0)); then
+    sync_s=$(best_seconds sh -c "head -c $size /dev/zero > copy.tmp && sync copy.tmp && mv copy.tmp '$file'")
+  fi
+  awk -v l="${extra:-without}" -v r="$run_s" -v b="$plain_s" -v p="$peak" -v z="$size" -v y="$sync_s" \
+    'BEGIN { printf "%-28s %8.2f %8.2f %8.1f %10.1f %8.2f\n", l, r, r / b, p / 1024, z / 1e6, y }'
   rm -f "$work"/s.csv "$work"/s.json "$work"/p.html
 done

@@ -377,7 +377,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   GatherRunStatsInto(
       extras->seed, s.WeekCount, data_table, best_drivers,
       [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
-        const auto counted = [&](int64_t weeks, std::span<const __int128> costs) {
+        const auto counted = [&](int64_t weeks, BatchCosts& costs) {
           consume(weeks, costs);
           weeks_done += weeks;
           if (weeks_done < next_step) return;

@@ -1,3 +1,5 @@
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -136,4 +138,13 @@ uint64_t ObtainableMemory() {
   return std::min({MemAvailable(env), CgroupRoom(env),
                    RlimitRoom(env, MemoryLimit::kAddressSpace, status, "VmSize:"),
                    RlimitRoom(env, MemoryLimit::kDataSize, status, "VmData:")});
+}
+
+void PreferLargePages(void* data, std::size_t bytes) {
+  // Only whole large pages inside the range: the memory around it is not ours.
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  const auto start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const std::uintptr_t end = (start + bytes) & ~(kLargePage - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 }

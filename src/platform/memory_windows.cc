@@ -57,3 +57,7 @@ uint64_t JobRoom() {
 uint64_t ObtainableMemory() {
   return std::min(SystemRoom(), JobRoom());
 }
+
+void PreferLargePages(void*, std::size_t) {
+  // Large pages on Windows need a privilege that a user rarely holds.
+}

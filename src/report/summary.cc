@@ -1,10 +1,14 @@
 #include "report/summary.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
@@ -47,19 +51,58 @@ std::array<Cell, kColumnCount> CellsOf(const TCountStats& c) {
           Real(c.SharePermanent),  Real(c.ShareHired),     Real(c.ShareUnserved)};
 }
 
-std::array<std::string_view, kColumnCount> ColumnNames() {
-  std::array<std::string_view, kColumnCount> names;
-  std::string_view rest = kSummaryColumns;
-  for (std::string_view& name : names) {
-    const std::size_t comma = rest.find(',');
-    name = rest.substr(0, comma);
-    rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+// A piece of a row of at most kShortSize bytes, appended by one move of a
+// fixed size: for each of a million rows' fields a call to copy a few bytes
+// would cost more than the field's digits.
+constexpr std::size_t kShortSize = 32;
+struct ShortText {
+  std::array<char, kShortSize> bytes{};
+  std::size_t size = 0;
+};
+
+ShortText Short(std::initializer_list<std::string_view> pieces) {
+  ShortText text;
+  for (const std::string_view piece : pieces) {
+    if (piece.size() > kShortSize - text.size) throw std::logic_error("text too long");
+    piece.copy(text.bytes.data() + text.size, piece.size());
+    text.size += piece.size();
   }
-  return names;
+  return text;
+}
+
+void AppendShort(LineWriter& out, const ShortText& text) {
+  char* at = out.Reserve(kShortSize);
+  std::memcpy(at, text.bytes.data(), kShortSize);
+  out.Advance(at + text.size);
+}
+
+// The JSON count object's keys with what comes before their values, in the
+// order of kSummaryColumns, then kLongRunColumns.
+std::vector<ShortText> JsonKeys() {
+  std::vector<ShortText> keys;
+  std::string columns = std::string(kSummaryColumns) + "," + std::string(kLongRunColumns);
+  std::string_view rest = columns;
+  while (!rest.empty()) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    keys.push_back(Short({keys.empty() ? "    {\"" : ", \"", rest.substr(0, comma), "\": "}));
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+  }
+  return keys;
+}
+
+void AppendWhole(LineWriter& out, int64_t value) {
+  char* at = out.Reserve(kMaxIntTextSize);
+  out.Advance(std::to_chars(at, at + kMaxIntTextSize, value).ptr);
 }
 
 // Shortest round-trip text of a finite value; -0 is written as 0.
 char* FormatDecimal(double value, char* out) {
+  // Below 2^53 a whole value's neighbours are at most 1 away, so its
+  // shortest text is its digits: the many whole money figures and shares
+  // skip the search for the shortest digits.
+  if (value == std::trunc(value) && std::fabs(value) < 0x1p53) {
+    return std::to_chars(out, out + kMaxIntTextSize, static_cast<int64_t>(value)).ptr;
+  }
   return std::to_chars(out, out + kMaxDecimalSize, value == 0 ? 0.0 : value,
                        std::chars_format::fixed)
       .ptr;
@@ -67,7 +110,7 @@ char* FormatDecimal(double value, char* out) {
 
 void AppendCell(LineWriter& out, const Cell& cell, std::string_view unknown) {
   if (cell.integer) {
-    out.AppendInt(cell.whole);
+    AppendWhole(out, cell.whole);
   } else if (!std::isfinite(cell.real)) {
     out.Append(unknown);
   } else {
@@ -180,24 +223,22 @@ void AppendJsonWhatIf(LineWriter& out, const TWhatIf& what_if) {
   }
 }
 
+// Before each of the long-run cells: the CSV's separators or the JSON keys.
+using LongRunLeads = std::array<ShortText, 3>;
 void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
-                        std::string_view separator, bool json);
+                        const LongRunLeads& leads, bool json);
 
 void AppendJsonCount(LineWriter& out, const TCountStats& count, const TLongRun* run,
                      std::size_t row) {
-  static const std::array<std::string_view, kColumnCount> names = ColumnNames();
+  static const std::vector<ShortText> keys = JsonKeys();
+  static const LongRunLeads long_run_keys = {keys[kColumnCount], keys[kColumnCount + 1],
+                                             keys[kColumnCount + 2]};
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
-  out.Append("    {");
   for (std::size_t i = 0; i < kColumnCount; ++i) {
-    out.Append(i == 0 ? "\"" : ", \"");
-    out.Append(names[i]);
-    out.Append("\": ");
+    AppendShort(out, keys[i]);
     AppendCell(out, cells[i], "null");
   }
-  if (run != nullptr) {
-    out.Append(", \"expected_day_cost\": ");
-    AppendLongRunCells(out, *run, row, ", ", true);
-  }
+  if (run != nullptr) AppendLongRunCells(out, *run, row, long_run_keys, true);
   out.Append("}");
 }
 
@@ -242,39 +283,95 @@ std::string NearBestRanges(const std::vector<int32_t>& near_best) {
   return text;
 }
 
-// num / den to the given decimals, rounded half to even, trailing zeros
-// dropped; den > 0 and below 2^123, so that ten remainders fit.
-std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
-  const bool negative = num < 0;
-  unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(num) : num;
-  const auto d = static_cast<unsigned __int128>(den);
-  unsigned __int128 whole = magnitude / d, rest = magnitude % d;
-  std::string digits;
-  for (int k = 0; k < decimals; ++k) {
-    rest *= 10;
-    digits += static_cast<char>('0' + static_cast<int>(rest / d));
-    rest %= d;
+// Room for any ExactDecimal text: a sign, 39 digits, the point and the
+// decimals.
+constexpr std::size_t kMaxExactSize = 64;
+
+constexpr uint64_t PowerOfTen(int n) {
+  uint64_t power = 1;
+  while (n-- > 0) power *= 10;
+  return power;
+}
+
+// The digits of any 128-bit value; the rare ones beyond 64 bits in parts of
+// 19 digits, so that a whole part costs one or two 128-bit divisions at most.
+char* FormatWhole(unsigned __int128 value, char* out) {
+  if (value <= UINT64_MAX) {
+    return std::to_chars(out, out + kMaxExactSize, static_cast<uint64_t>(value)).ptr;
   }
-  const unsigned __int128 twice = rest * 2;
-  const int last = digits.empty() ? static_cast<int>(whole % 10) : digits.back() - '0';
-  if (twice > d || (twice == d && last % 2 == 1)) {
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
-      digits[static_cast<std::size_t>(k--)] = '0';
-    if (k >= 0) {
-      ++digits[static_cast<std::size_t>(k)];
-    } else {
-      ++whole;
+  constexpr uint64_t kPart = PowerOfTen(19);
+  out = FormatWhole(value / kPart, out);
+  char* const end = out + 19;
+  auto low = static_cast<uint64_t>(value % kPart);
+  for (char* p = end; p != out; low /= 10) *--p = static_cast<char>('0' + low % 10);
+  return end;
+}
+
+// m / d as its whole part, the next `decimals` digits as one number (scale
+// is 10^decimals) and what is left over, 0 <= left < d.
+struct Quotient {
+  unsigned __int128 whole;
+  uint64_t digits;
+  unsigned __int128 left;
+};
+
+template <class U>
+Quotient DivideAs(U m, U d, uint64_t scale) {
+  const U rest = m % d;
+  const U scaled = rest * scale;
+  return {m / d, static_cast<uint64_t>(scaled / d), scaled % d};
+}
+
+Quotient Divide(unsigned __int128 m, unsigned __int128 d, int decimals) {
+  const uint64_t scale = PowerOfTen(decimals);
+  // The long run's figures nearly always fit 64 bits, whose division is one
+  // instruction; the 128-bit one is a library call.
+  if (m <= UINT64_MAX && d <= UINT64_MAX / scale) {
+    return DivideAs<uint64_t>(static_cast<uint64_t>(m), static_cast<uint64_t>(d), scale);
+  }
+  if (d <= ~static_cast<unsigned __int128>(0) / scale) return DivideAs(m, d, scale);
+  Quotient q{m / d, 0, m % d};
+  for (int k = 0; k < decimals; ++k) {  // d below 2^123: ten remainders fit
+    q.left *= 10;
+    q.digits = q.digits * 10 + static_cast<uint64_t>(q.left / d);
+    q.left %= d;
+  }
+  return q;
+}
+
+// num / den to the given decimals (at most 18), rounded half
+// to even, trailing zeros dropped; den > 0 and below 2^123.
+char* ExactDecimal(__int128 num, __int128 den, int decimals, char* out) {
+  const bool negative = num < 0;
+  const unsigned __int128 magnitude = negative ? -static_cast<unsigned __int128>(num) : num;
+  const auto d = static_cast<unsigned __int128>(den);
+  Quotient q = Divide(magnitude, d, decimals);
+  const uint64_t scale = PowerOfTen(decimals);
+  const bool odd = decimals > 0 ? q.digits % 2 == 1 : q.whole % 2 == 1;
+  if (q.left > d - q.left || (q.left == d - q.left && odd)) {
+    if (++q.digits == scale) {
+      q.digits = 0;
+      ++q.whole;
     }
   }
-  while (!digits.empty() && digits.back() == '0') digits.pop_back();
-  std::string text;
-  do {
-    text.insert(text.begin(), static_cast<char>('0' + static_cast<int>(whole % 10)));
-    whole /= 10;
-  } while (whole != 0);
-  if (!digits.empty()) text += "." + digits;
-  return negative && text.find_first_not_of("0.") != std::string::npos ? "-" + text : text;
+  if (negative && (q.whole != 0 || q.digits != 0)) *out++ = '-';
+  out = FormatWhole(q.whole, out);
+  if (q.digits == 0) return out;
+  *out++ = '.';
+  int shown = decimals;
+  while (q.digits % 10 == 0) {
+    q.digits /= 10;
+    --shown;
+  }
+  for (int k = shown; k > 0; --k, q.digits /= 10) {
+    out[k - 1] = static_cast<char>('0' + q.digits % 10);
+  }
+  return out + shown;
+}
+
+std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
+  char text[kMaxExactSize];
+  return {text, ExactDecimal(num, den, decimals, text)};
 }
 
 // The nearest long double, where the long run could not be exact.
@@ -292,14 +389,27 @@ std::string ApproxDecimal(long double value, int decimals) {
 constexpr int kLongRunDecimals = 6;
 
 void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
-                        std::string_view separator, bool json) {
-  out.Append(LongRunDayCost(run, i));
-  out.Append(separator);
-  if (json) out.Append("\"expected_diff_vs_optimum\": ");
-  out.Append(LongRunDiff(run, i));
-  out.Append(separator);
-  if (json) out.Append("\"practically_optimal\": ");
-  out.Append(run.PracticallyOptimal[i] ? (json ? "true" : "1") : (json ? "false" : "0"));
+                        const LongRunLeads& leads, bool json) {
+  AppendShort(out, leads[0]);
+  if (run.Exact) {
+    out.Advance(ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals,
+                             out.Reserve(kMaxExactSize)));
+  } else {
+    out.Append(LongRunDayCost(run, i));
+  }
+  AppendShort(out, leads[1]);
+  if (run.Exact) {
+    out.Advance(ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
+                             kLongRunDecimals, out.Reserve(kMaxExactSize)));
+  } else {
+    out.Append(LongRunDiff(run, i));
+  }
+  AppendShort(out, leads[2]);
+  if (run.PracticallyOptimal[i]) {
+    out.Append(json ? "true" : "1");
+  } else {
+    out.Append(json ? "false" : "0");
+  }
 }
 
 // [[first, last], ...]
@@ -342,9 +452,8 @@ std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun
 }
 
 std::string LongRunText(const TLongRun& run) {
-  const std::string cost = run.Exact
-                               ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
-                               : ApproxDecimal(run.DayCost(run.Optimum), 0);
+  const std::string cost = run.Exact ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
+                                     : ApproxDecimal(run.DayCost(run.Optimum), 0);
   std::string set;
   const auto ranges = PracticallyOptimalRanges(run);
   for (std::size_t k = 0; k < ranges.size() && k < kMaxRanges; ++k) {
@@ -355,11 +464,10 @@ std::string LongRunText(const TLongRun& run) {
     }
   }
   if (ranges.size() > kMaxRanges) set += ", …";
-  return Format(
-      TrN(run.OptimumDrivers(),
-          "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
-          "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
-      Decimal(run.OptimumDrivers()), cost, set);
+  return Format(TrN(run.OptimumDrivers(),
+                    "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
+                    "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
+                Decimal(run.OptimumDrivers()), cost, set);
 }
 
 void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&) {
@@ -373,15 +481,14 @@ void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&
 }
 
 void SummaryCsvWriter::Count(const TCountStats& count) {
+  static const ShortText comma = Short({","});
+  static const LongRunLeads commas = {comma, comma, comma};
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
   for (std::size_t i = 0; i < kColumnCount; ++i) {
     if (i > 0) out_.Append(",");
     AppendCell(out_, cells[i], "");
   }
-  if (long_run_ != nullptr) {
-    out_.Append(",");
-    AppendLongRunCells(out_, *long_run_, row_, ",", false);
-  }
+  if (long_run_ != nullptr) AppendLongRunCells(out_, *long_run_, row_, commas, false);
   ++row_;
   out_.EndLine();
 }
@@ -475,12 +582,12 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                         money(best->MeanDayCost));
   }
   char seed[kMaxIntTextSize];
-  std::string line = Format(
-      TrN(run.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
-          "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
-      Decimal(run.Best), cost, NearBestRanges(near_best),
-      std::string_view(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr),
-      cp1251::ToUtf8(report_name));
+  std::string line =
+      Format(TrN(run.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
+                 "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
+             Decimal(run.Best), cost, NearBestRanges(near_best),
+             std::string_view(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr),
+             cp1251::ToUtf8(report_name));
   if (run.LongRun != nullptr) line += "; " + LongRunText(*run.LongRun);
   return line;
 }

@@ -371,4 +371,70 @@ TEST(WriteSummary, LongRunFiguresAreExactToTheirLastDecimal) {
       << VerboseLine(stats, "r.htm");
 }
 
+// The long-run figures are divided in 64 bits where they fit, in one 128-bit
+// division where ten to the decimals times the denominator fits, and digit
+// by digit beyond; each way must round alike, carry into the whole part and
+// write whole parts beyond 64 bits.
+TEST(LongRunDayCost, RoundsHalfToEvenWhateverTheSizeOfItsNumbers) {
+  const auto power_of_ten = [](int n) {
+    __int128 power = 1;
+    while (n-- > 0) power *= 10;
+    return power;
+  };
+  const __int128 two_120 = __int128{1} << 120;
+  const struct {
+    __int128 num;
+    __int128 den;
+    const char* text;
+  } kCases[] = {
+      {2, 3, "0.666667"},
+      {-1, 3, "-0.333333"},
+      {1, 2000000, "0"},          // a tie, to the even 0
+      {-1, 2000000, "0"},         // no sign on a zero
+      {39999999, 20000000, "2"},  // a tie on an odd digit carries into the whole
+      {19999999, 10000000, "2"},
+      {power_of_ten(25) * 7 + 1, 7, "10000000000000000000000000.142857"},
+      {-(__int128{1} << 100) - 1, 3, "-422550200076076467165567735125.666667"},
+      {power_of_ten(13) * 15, power_of_ten(20), "0.000002"},
+      {power_of_ten(20) * 123456789 + power_of_ten(13) * 5, power_of_ten(20), "123456789"},
+      {two_120 / 3, two_120, "0.333333"},
+      {two_120 / 2 + 1, two_120, "0.5"},
+      {two_120 * 3 - 1, two_120, "3"},
+  };
+  for (const auto& c : kCases) {
+    TLongRun run;
+    run.Denominator = c.den;
+    run.CostSums = {c.num};
+    run.PracticallyOptimal = {true};
+    EXPECT_EQ(LongRunDayCost(run, 0), c.text) << c.text;
+  }
+  // Whole roubles: the ties go to the even neighbour too.
+  for (const auto& [num, cost] : {std::pair{5, "2 roubles"}, std::pair{7, "4 roubles"}}) {
+    TLongRun run;
+    run.Denominator = 2;
+    run.CostSums = {num};
+    run.PracticallyOptimal = {true};
+    EXPECT_NE(LongRunText(run).find(cost), std::string::npos) << LongRunText(run);
+  }
+}
+
+// Whole values in plain digits, on both sides of 2^53, where the gaps
+// between doubles grow beyond 1.
+TEST(ShortestDecimal, WholeValuesNearTheEndOfExactIntegers) {
+  const struct {
+    double value;
+    const char* text;
+  } kCases[] = {
+      {-0.0, "0"},
+      {-42500, "-42500"},
+      {0x1p53 - 1, "9007199254740991"},
+      {-0x1p53 + 1, "-9007199254740991"},
+      {0x1p53, "9007199254740992"},
+      {0x1p60, "1152921504606846976"},
+      {1e22, "10000000000000000000000"},
+      {0.5, "0.5"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(ShortestDecimal(c.value), c.text) << c.text;
+}
+
 }  // namespace

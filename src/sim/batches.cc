@@ -17,10 +17,50 @@ int64_t WeeksInBatch(const TScenario& s, int64_t batch_count, int64_t batch) {
   return s.WeekCount / batch_count + (batch < s.WeekCount % batch_count ? 1 : 0);
 }
 
+// A batch's costs from its pairs, each count's formed as it is read.
+class PairCosts final : public BatchCosts {
+ public:
+  PairCosts(const TScenario& s, const PairTable& table, std::size_t count)
+      : BatchCosts(count),
+        s_(s),
+        table_(table),
+        demand_sum_(table.DemandSum()),
+        cursor_(table, s.MinDrivers) {}
+  __int128 At(std::size_t i) const override {
+    PairTable::Cursor alone(table_, Drivers(i));
+    return Cost(i, alone.Next());
+  }
+
+ private:
+  void Fill(std::size_t first, std::span<__int128> out) override {
+    for (std::size_t k = 0; k < out.size();) {
+      out[k] = Cost(first + k, cursor_.Next());
+      // Between hinges the cost is linear in the count: each is the one
+      // before plus the cost of one more driver and the sums' slope, in
+      // exact integers, a fraction of pricing each count anew.
+      const uint64_t steady = std::min<uint64_t>(cursor_.Steady(), out.size() - k - 1);
+      if (steady > 0) {
+        const __int128 step = CostOf(SplitOf(s_, table_.Days(), 0, 1, cursor_.Slope()));
+        for (std::size_t end = k + steady; k < end; ++k) out[k + 1] = out[k] + step;
+        cursor_.Skip(steady);
+      }
+      ++k;
+    }
+  }
+  int64_t Drivers(std::size_t i) const { return s_.MinDrivers + static_cast<int64_t>(i); }
+  __int128 Cost(std::size_t i, const TCountSums& sums) const {
+    return CostOf(SplitOf(s_, table_.Days(), demand_sum_, Drivers(i), sums));
+  }
+
+  const TScenario& s_;
+  const PairTable& table_;
+  __int128 demand_sum_;
+  PairTable::Cursor cursor_;
+};
+
 // Each batch's pairs give every count's cost; the run's pairs give the splits.
-void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count,
-               const BatchConsumer& consume, std::vector<__int128>& costs,
-               const SplitConsumer& split) {
+void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count, uint64_t count,
+               const BatchConsumer& consume, const SplitConsumer& split) {
   const DayDrawer drawer(s);
   PairTable batch(s), run(s);
   TDrawnDay days[kDaysPerWeek];
@@ -31,16 +71,12 @@ void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count,
       drawer.DrawWeek(random, days);
       batch.AddWeek(days);
     }
-    const __int128 demand_sum = batch.DemandSum();
-    batch.Sweep(s.MinDrivers, costs.size(), [&](uint64_t i, const TCountSums& sums) {
-      costs[i] = CostOf(
-          SplitOf(s, batch.Days(), demand_sum, s.MinDrivers + static_cast<int64_t>(i), sums));
-    });
+    PairCosts costs(s, batch, count);
     consume(weeks, costs);
     run.Merge(batch);
   }
   const __int128 demand_sum = run.DemandSum();
-  run.Sweep(s.MinDrivers, costs.size(), [&](uint64_t i, const TCountSums& sums) {
+  run.Sweep(s.MinDrivers, count, [&](uint64_t i, const TCountSums& sums) {
     split(i, SplitOf(s, run.Days(), demand_sum, s.MinDrivers + static_cast<int64_t>(i), sums));
   });
 }
@@ -79,7 +115,8 @@ void DayByDay(const TScenario& s, Xoshiro256 batch_start, int64_t batch_count,
       total.Unserved += split.Unserved;
     }
     batch_start = random;  // every count drew the batch's days: the next batch starts here
-    consume(weeks, costs);
+    CostList list(costs);
+    consume(weeks, list);
   }
 }
 
@@ -100,14 +137,14 @@ void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_
     throw std::invalid_argument("batch count outside 1..WeekCount");
   }
   const uint64_t count = DriverCountOf(s);
-  const bool pairs = PairTable::Suits(s);
-  // Counted day by day, the splits grow batch by batch and are kept.
-  const uint64_t per_count = sizeof(__int128) + (pairs ? 0 : sizeof(TCountSplit));
-  RequireMemory(SizeAdd(SizeMul(count, per_count), pairs ? 2 * PairTable::MemoryNeed(s) : 0));
-  std::vector<__int128> costs(count);
-  if (pairs) {
-    FromPairs(s, start, batch_count, consume, costs, split);
+  // From pairs, the costs are formed as they are read. Counted day by day,
+  // they are kept, and the splits grow batch by batch.
+  if (PairTable::Suits(s)) {
+    RequireMemory(2 * PairTable::MemoryNeed(s));
+    FromPairs(s, start, batch_count, count, consume, split);
   } else {
+    RequireMemory(SizeMul(count, sizeof(__int128) + sizeof(TCountSplit)));
+    std::vector<__int128> costs(count);
     std::vector<TCountSplit> splits(count);
     DayByDay(s, start, batch_count, consume, costs, splits);
     for (uint64_t i = 0; i < count; ++i) split(i, splits[i]);

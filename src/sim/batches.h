@@ -6,15 +6,16 @@
 
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <vector>
 
 #include "platform/random.h"
+#include "sim/batch_costs.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
-// costs[i] is the exact cost of count MinDrivers + i over one batch of weeks.
-using BatchConsumer = std::function<void(int64_t weeks_in_batch, std::span<const __int128> costs)>;
+// The i-th of costs is the exact cost of count MinDrivers + i over one batch
+// of weeks; they may be read only during the call.
+using BatchConsumer = std::function<void(int64_t weeks_in_batch, BatchCosts& costs)>;
 
 // Replays the run's days from `start` (the generator as it stood before the
 // run's first draw; the same draws in the same order as RunSimulation) in

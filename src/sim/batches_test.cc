@@ -80,9 +80,16 @@ Batches Simulated(const TScenario& s, uint64_t seed, int64_t batch_count) {
   Batches out;
   SimulateBatches(
       s, Xoshiro256(seed), batch_count,
-      [&out](int64_t weeks, std::span<const __int128> costs) {
+      [&out](int64_t weeks, BatchCosts& costs) {
         out.weeks.push_back(weeks);
-        out.costs.emplace_back(costs.begin(), costs.end());
+        // Read in uneven pieces; every count's cost alone must be the same.
+        std::vector<__int128>& read = out.costs.emplace_back(costs.size());
+        for (std::size_t start = 0, piece = 1; start < read.size(); start += piece, piece += 2) {
+          piece = std::min(piece, read.size() - start);
+          costs.Next(std::span(read).subspan(start, piece));
+        }
+        for (std::size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(costs.At(i) == read[i]) << i;
+        EXPECT_THROW(costs.Next(std::span(read).first(1)), std::logic_error);
       },
       out.splits);
   return out;
@@ -189,10 +196,9 @@ TEST(SimulateBatches, RejectsBatchCountsOutsideTheWeeks) {
   s.WeekCount = 3;
   std::vector<TCountSplit> splits;
   for (const int64_t batch_count : {int64_t{0}, int64_t{4}}) {
-    EXPECT_THROW(
-        SimulateBatches(
-            s, Xoshiro256(1), batch_count, [](int64_t, std::span<const __int128>) {}, splits),
-        std::invalid_argument)
+    EXPECT_THROW(SimulateBatches(
+                     s, Xoshiro256(1), batch_count, [](int64_t, BatchCosts&) {}, splits),
+                 std::invalid_argument)
         << batch_count;
   }
 }

@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/memory.h"
 #include "sim/records.h"
 #include "sim/student_t.h"
 
@@ -18,6 +19,9 @@ long double Abs(long double x) {
 }
 
 long double ToLd(__int128 x) {
+  // From 64 bits the conversion is one instruction, exact as the 128-bit
+  // library call would be; most sums fit.
+  if (x >= INT64_MIN && x <= INT64_MAX) return static_cast<long double>(static_cast<int64_t>(x));
   return static_cast<long double>(x);
 }
 
@@ -467,7 +471,12 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
   run.Exact = analysis.Exact(costs, s.MinDrivers, s.MaxDrivers);
   run.Denominator = run.Exact ? analysis.Denominator() : 1;
   const std::size_t counts = static_cast<std::size_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
-  (run.Exact ? run.CostSums.reserve(counts) : run.Costs.reserve(counts));
+  if (run.Exact) {
+    run.CostSums.reserve(counts);
+    PreferLargePages(run.CostSums.data(), counts * sizeof(__int128));
+  } else {
+    run.Costs.reserve(counts);
+  }
   analysis.Sweep(costs, s.MinDrivers, s.MaxDrivers, [&run](const TLongRunCount& count) {
     if (run.Exact) {
       run.CostSums.push_back(count.Sums.Cost());
@@ -497,6 +506,7 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
   // taken as normal, with the exact weekly mean and variance.
   std::vector<double> ratios;
   ratios.reserve(counts);
+  PreferLargePages(ratios.data(), counts * sizeof(double));
   analysis.SweepSpread(
       costs, s.MinDrivers, s.MaxDrivers, run.OptimumDrivers(),
       [&](const TLongRunSpread& spread) {

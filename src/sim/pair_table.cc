@@ -50,6 +50,13 @@ __int128 PairTable::DemandSum() const {
   return sum;
 }
 
+PairTable::Cursor::Cursor(const PairTable& table, int64_t first)
+    : table_(table),
+      c_(first),
+      shortage_(table.AllActive(table.shortage_)),
+      unserved_(table.AllActive(table.unserved_)),
+      floor_(table.UnservedFloor()) {}
+
 PairTable::Front PairTable::AllActive(const std::vector<Hinge>& hinges) const {
   Front front;
   for (const Hinge& h : hinges) {

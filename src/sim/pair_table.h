@@ -10,6 +10,7 @@
 #ifndef STAFFPLAN_SIM_PAIR_TABLE_H_
 #define STAFFPLAN_SIM_PAIR_TABLE_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -59,6 +60,11 @@ class PairTable {
   template <class Out>
   void Sweep(int64_t min_drivers, uint64_t count, Out&& out) const;
 
+  // The sweep one count at a time, for a reader that takes the counts in
+  // pieces: Next gives the sums of first, first + 1, ... in turn. The table
+  // must not change meanwhile.
+  class Cursor;
+
  private:
   struct Hinge {
     int64_t position;  // the count from which on the hinge adds nothing
@@ -92,18 +98,44 @@ class PairTable {
   std::vector<Hinge> unserved_;  // ascending position
 };
 
+class PairTable::Cursor {
+ public:
+  Cursor(const PairTable& table, int64_t first);
+  TCountSums Next() {
+    table_.Drop(table_.shortage_, next_shortage_, c_, shortage_);
+    table_.Drop(table_.unserved_, next_unserved_, c_, unserved_);
+    const TCountSums sums{shortage_.sum - shortage_.weight * c_,
+                          unserved_.sum - unserved_.weight * c_ + floor_};
+    ++c_;
+    return sums;
+  }
+  // How many counts from the next one on no hinge ends: over them the sums
+  // change by Slope() from one count to the next, and Skip may pass them.
+  uint64_t Steady() const {
+    const int64_t end = std::min(NextPosition(table_.shortage_, next_shortage_),
+                                 NextPosition(table_.unserved_, next_unserved_));
+    if (end == INT64_MAX) return UINT64_MAX;  // every hinge has ended
+    return end > c_ ? static_cast<uint64_t>(end - c_) : 0;
+  }
+  TCountSums Slope() const { return {-shortage_.weight, -unserved_.weight}; }
+  void Skip(uint64_t counts) { c_ += static_cast<int64_t>(counts); }
+
+ private:
+  static int64_t NextPosition(const std::vector<Hinge>& hinges, std::size_t next) {
+    return next < hinges.size() ? hinges[next].position : INT64_MAX;
+  }
+
+  const PairTable& table_;
+  int64_t c_;
+  Front shortage_, unserved_;
+  __int128 floor_;
+  std::size_t next_shortage_ = 0, next_unserved_ = 0;
+};
+
 template <class Out>
 void PairTable::Sweep(int64_t min_drivers, uint64_t count, Out&& out) const {
-  Front shortage = AllActive(shortage_), unserved = AllActive(unserved_);
-  const __int128 floor = UnservedFloor();
-  std::size_t next_shortage = 0, next_unserved = 0;
-  for (uint64_t i = 0; i < count; ++i) {
-    const int64_t c = min_drivers + static_cast<int64_t>(i);
-    Drop(shortage_, next_shortage, c, shortage);
-    Drop(unserved_, next_unserved, c, unserved);
-    out(i,
-        TCountSums{shortage.sum - shortage.weight * c, unserved.sum - unserved.weight * c + floor});
-  }
+  Cursor cursor(*this, min_drivers);
+  for (uint64_t i = 0; i < count; ++i) out(i, cursor.Next());
 }
 
 // The money and the orders of one count over days, from the sums of its

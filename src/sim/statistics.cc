@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/checked.h"
+#include "platform/memory.h"
 #include "sim/student_t.h"
 
 namespace {
@@ -44,13 +45,14 @@ int64_t ChooseBatchCount(int64_t weeks, int64_t counts) {
 }
 
 uint64_t RunStatsMemoryNeed(uint64_t counts) {
-  // The batch's costs that the replay hands over come with the accumulator.
-  constexpr uint64_t kPerCount = sizeof(RunStatsAccumulator::PerCount) + sizeof(__int128);
-  return SizeMul(counts, kPerCount);
+  return SizeMul(counts, sizeof(RunStatsAccumulator::PerCount));
 }
 
 RunStatsAccumulator::RunStatsAccumulator(std::size_t counts, std::size_t best_index)
-    : best_(best_index), counts_(counts) {
+    : best_(best_index),
+      count_(counts),
+      counts_(std::make_unique_for_overwrite<PerCount[]>(counts)) {
+  PreferLargePages(counts_.get(), counts * sizeof(PerCount));
   if (best_index >= counts) throw std::invalid_argument("best count outside the run");
 }
 
@@ -59,29 +61,39 @@ void RunStatsAccumulator::Start(Series& series, int64_t weeks, __int128 cost) {
   // which no run has, would be held at the nearest one that fits.
   const __int128 shift = cost / weeks;
   series.shift = shift > INT64_MAX ? INT64_MAX : shift < INT64_MIN ? INT64_MIN : int64_t(shift);
+  series.squares = 0;
 }
 
-void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
-  if (costs.size() != counts_.size() || weeks_in_batch < 1) {
+void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, BatchCosts& costs) {
+  if (costs.size() != count_ || weeks_in_batch < 1) {
     throw std::invalid_argument("batch does not match the run");
   }
-  const __int128 best_cost = costs[best_];
-  if (batches_ == 0) {
-    for (std::size_t i = 0; i < costs.size(); ++i) {
-      Start(counts_[i].own, weeks_in_batch, costs[i]);
-      Start(counts_[i].diff, weeks_in_batch, costs[i] - best_cost);
-    }
-  }
+  // Read in pieces small enough to stay in the cache.
+  constexpr std::size_t kPiece = 512;
+  __int128 piece[kPiece];
+  const __int128 best_cost = costs.At(best_);
+  const bool first = batches_ == 0;
   const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   unsigned __int128 check = 0;
-  for (std::size_t i = 0; i < costs.size(); ++i) {
-    PerCount& c = counts_[i];
-    const __int128 cost = costs[i];
-    const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
-    const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
-    c.own.squares += own * own * inverse;
-    c.diff.squares += diff * diff * inverse;
-    check += static_cast<unsigned __int128>(cost);
+  for (std::size_t start = 0; start < count_; start += kPiece) {
+    const std::size_t size = std::min(kPiece, count_ - start);
+    costs.Next({piece, size});
+    if (best_ - start < size && piece[best_ - start] != best_cost) {
+      throw std::logic_error("the best count's cost differs when read alone");
+    }
+    for (std::size_t k = 0; k < size; ++k) {
+      PerCount& c = counts_[start + k];
+      const __int128 cost = piece[k];
+      if (first) {
+        Start(c.own, weeks_in_batch, cost);
+        Start(c.diff, weeks_in_batch, cost - best_cost);
+      }
+      const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
+      const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
+      c.own.squares += own * own * inverse;
+      c.diff.squares += diff * diff * inverse;
+      check += static_cast<unsigned __int128>(cost);
+    }
   }
   cost_check_ += check;
   weeks_ += weeks_in_batch;
@@ -113,7 +125,7 @@ bool RunStatsAccumulator::NearBest(std::size_t i) const {
 }
 
 void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStatsSink& sink) {
-  const std::size_t counts = counts_.size();
+  const std::size_t counts = count_;
   if (totals.size() != counts || batches_ == 0) {
     throw std::invalid_argument("statistics do not match the run");
   }
@@ -133,8 +145,10 @@ void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStat
   t_ = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / 2, df) : kNaN;
   h_ = df > 0 ? StudentTQuantile(1 - (1 - kConfidence) / others, df) : kNaN;
   std::vector<int32_t> near_best;
+  near_best_.assign(counts, false);
   for (std::size_t i = 0; i < counts; ++i) {
-    if (NearBest(i)) near_best.push_back(totals[i].Drivers);
+    near_best_[i] = NearBest(i);
+    if (near_best_[i]) near_best.push_back(totals[i].Drivers);
   }
   // Weeks that would put the runner-up out of the near-best set, were its
   // difference from the best what this run saw; many weeks mean many
@@ -159,7 +173,7 @@ void RunStatsAccumulator::Begin(uint64_t seed, const TDataTable& totals, RunStat
 }
 
 void RunStatsAccumulator::Count(std::size_t i, const TCountSplit& split, RunStatsSink& sink) const {
-  if (totals_ == nullptr || i >= counts_.size()) throw std::logic_error("count outside the run");
+  if (totals_ == nullptr || i >= count_) throw std::logic_error("count outside the run");
   const double weeks = static_cast<double>(weeks_);
   const double days = 7.0 * weeks;
   const TDriverTotals totals = (*totals_)[i];
@@ -178,7 +192,7 @@ void RunStatsAccumulator::Count(std::size_t i, const TCountSplit& split, RunStat
     c.DiffCi95Low = c.DiffVsBest - t_ * se;
     c.DiffCi95High = c.DiffVsBest + t_ * se;
   }
-  c.NearBest = NearBest(i);
+  c.NearBest = near_best_[i];
   c.DriverPayPerDay = ToDouble(split.DriverPay) / days;
   c.HiredPayPerDay = ToDouble(split.HiredPay) / days;
   c.PenaltyPerDay = ToDouble(split.PenaltyPay) / days;
@@ -211,13 +225,13 @@ class WholeStats : public RunStatsSink {
 
 TRunStats RunStatsAccumulator::Finish(uint64_t seed, const TDataTable& totals,
                                       std::span<const TCountSplit> splits) {
-  if (splits.size() != counts_.size()) {
+  if (splits.size() != count_) {
     throw std::invalid_argument("statistics do not match the run");
   }
   TRunStats stats;
   WholeStats whole(stats);
   Begin(seed, totals, whole);
-  stats.Counts.reserve(counts_.size());
+  stats.Counts.reserve(count_);
   for (std::size_t i = 0; i < splits.size(); ++i) Count(i, splits[i], whole);
   return stats;
 }
@@ -237,7 +251,7 @@ TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
   std::vector<TCountSplit> splits;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
-      [&accumulator](int64_t weeks_in_batch, std::span<const __int128> costs) {
+      [&accumulator](int64_t weeks_in_batch, BatchCosts& costs) {
         accumulator.AddBatch(weeks_in_batch, costs);
       },
       splits);
@@ -250,7 +264,7 @@ void GatherRunStatsInto(uint64_t seed, int64_t weeks, const TDataTable& totals,
   uint64_t next = 0;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
-      [&accumulator](int64_t weeks_in_batch, std::span<const __int128> costs) {
+      [&accumulator](int64_t weeks_in_batch, BatchCosts& costs) {
         accumulator.AddBatch(weeks_in_batch, costs);
       },
       [&](uint64_t i, const TCountSplit& split) {

@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "sim/batch_costs.h"
 #include "sim/records.h"
 #include "sim/run_stats.h"
 
@@ -34,9 +36,13 @@ class RunStatsAccumulator {
   // report's best count among them.
   RunStatsAccumulator(std::size_t counts, std::size_t best_index);
 
-  // costs[i]: the exact cost of the i-th count over one batch of
-  // weeks_in_batch weeks.
-  void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs);
+  // The i-th of costs: the exact cost of the i-th count over one batch of
+  // weeks_in_batch weeks. Reads them all.
+  void AddBatch(int64_t weeks_in_batch, BatchCosts& costs);
+  void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
+    CostList list(costs);
+    AddBatch(weeks_in_batch, list);
+  }
 
   // After the last batch: checks the batches against the report's totals
   // (ascending, one per count, their sums equal to the batches') and hands
@@ -55,9 +61,10 @@ class RunStatsAccumulator {
   // (the first batch's weekly value), so that large costs with small
   // spreads lose no digits. Its exact sum is not kept: the report's totals
   // give it.
+  // Set by the first batch: a million counts' worth is never written twice.
   struct Series {
-    int64_t shift = 0;   // per week
-    double squares = 0;  // sum of (x_b - n_b shift)^2 / n_b
+    int64_t shift;   // per week
+    double squares;  // sum of (x_b - n_b shift)^2 / n_b
   };
   struct PerCount {
     Series own;   // the count's cost
@@ -72,19 +79,21 @@ class RunStatsAccumulator {
   bool NearBest(std::size_t i) const;
 
   std::size_t best_;
-  std::vector<PerCount> counts_;
+  std::size_t count_;
+  std::unique_ptr<PerCount[]> counts_;
   int64_t weeks_ = 0;
   int64_t batches_ = 0;
   unsigned __int128 cost_check_ = 0;  // every batch cost, summed modulo 2^128
   // Set by Begin.
   const TDataTable* totals_ = nullptr;
-  double t_ = 0;  // two-sided quantile for the intervals
-  double h_ = 0;  // one-sided, shared among the other counts, for the near-best set
+  double t_ = 0;                 // two-sided quantile for the intervals
+  double h_ = 0;                 // one-sided, shared among the other counts, for the near-best set
+  std::vector<bool> near_best_;  // by count
 };
 
 // Feeds each batch's costs to consume and sets one split per count; the
 // driver binds this to the simulation's replay of the run from its seed.
-using BatchSink = std::function<void(int64_t weeks_in_batch, std::span<const __int128> costs)>;
+using BatchSink = std::function<void(int64_t weeks_in_batch, BatchCosts& costs)>;
 using BatchReplay = std::function<void(int64_t batch_count, const BatchSink& consume,
                                        std::vector<TCountSplit>& splits)>;
 

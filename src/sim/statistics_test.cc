@@ -85,7 +85,8 @@ struct ReferenceRun {
       for (int64_t w = 0; w < size; ++w, week += counts) {
         for (std::size_t i = 0; i < counts; ++i) costs[i] += week[i];
       }
-      consume(size, costs);
+      CostList list(costs);
+      consume(size, list);
     }
   }
 
@@ -382,9 +383,8 @@ TEST_P(Coverage, IntervalsCoverTheExactCostsInNinetyFivePercentOfRuns) {
     // Differences from the exact optimum, so that the chosen best's luck
     // does not bias them.
     RunStatsAccumulator accumulator(expected.size(), optimum);
-    reference.Replay(GetParam().batches, [&](int64_t weeks, std::span<const __int128> costs) {
-      accumulator.AddBatch(weeks, costs);
-    });
+    reference.Replay(GetParam().batches,
+                     [&](int64_t weeks, BatchCosts& costs) { accumulator.AddBatch(weeks, costs); });
     const TRunStats stats = accumulator.Finish(1, reference.totals, reference.splits);
     ASSERT_EQ(stats.Batches, GetParam().batches);
     for (std::size_t i = 0; i < expected.size(); ++i) {

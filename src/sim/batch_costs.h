@@ -1,0 +1,51 @@
+// One batch's cost of every driver count, read in pieces in ascending order
+// of count: formed as they are read, a million counts' costs need no array
+// of their own beside the statistics they go into.
+#ifndef STAFFPLAN_SIM_BATCH_COSTS_H_
+#define STAFFPLAN_SIM_BATCH_COSTS_H_
+
+#include <algorithm>
+#include <cstddef>
+#include <span>
+#include <stdexcept>
+
+class BatchCosts {
+ public:
+  explicit BatchCosts(std::size_t count) : count_(count) {}
+  virtual ~BatchCosts() = default;
+
+  std::size_t size() const { return count_; }
+  // The cost of count i alone, whatever has been read.
+  virtual __int128 At(std::size_t i) const = 0;
+  // The costs of the next out.size() counts, from count 0 on.
+  void Next(std::span<__int128> out) {
+    if (out.size() > count_ - read_) throw std::logic_error("costs read beyond the counts");
+    Fill(read_, out);
+    read_ += out.size();
+  }
+
+ protected:
+  // The costs of the counts first, first + 1, ..., called with first
+  // ascending without gaps.
+  virtual void Fill(std::size_t first, std::span<__int128> out) = 0;
+
+ private:
+  std::size_t count_;
+  std::size_t read_ = 0;
+};
+
+// Costs already at hand.
+class CostList final : public BatchCosts {
+ public:
+  explicit CostList(std::span<const __int128> costs) : BatchCosts(costs.size()), costs_(costs) {}
+  __int128 At(std::size_t i) const override { return costs_[i]; }
+
+ private:
+  void Fill(std::size_t first, std::span<__int128> out) override {
+    std::copy_n(costs_.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+  }
+
+  std::span<const __int128> costs_;
+};
+
+#endif  // STAFFPLAN_SIM_BATCH_COSTS_H_
