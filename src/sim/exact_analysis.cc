@@ -97,6 +97,7 @@ ExactAnalysis::ExactAnalysis(const TScenario& s, const Override& counts) {
   largest_value_ =
       LargestMagnitude(demand_) + std::max(LargestMagnitude(weekday_), LargestMagnitude(sunday_));
   denominator_ld_ = 7.0L * demand_.total * weekday_.total * sunday_.total;
+  per_day_ = 1.0L / denominator_ld_;
   if (denominator_ld_ < kExactLimit) {
     denominator_ = __int128{7} * demand_.total * weekday_.total * sunday_.total;
   }
@@ -219,10 +220,9 @@ void ExactAnalysis::Form(const Running<T>& r, const TUnitCosts& costs, int64_t d
   if constexpr (std::is_same_v<T, __int128>) {
     count.Sums = sums;
   } else {
-    const long double per_day = 1.0L / denominator_ld_;
-    count.Approx = {sums.DriverPay * per_day,   sums.HiredPay * per_day,
-                    sums.PenaltyPay * per_day,  sums.ServedPermanent * per_day,
-                    sums.ServedHired * per_day, sums.Unserved * per_day};
+    count.Approx = {sums.DriverPay * per_day_,   sums.HiredPay * per_day_,
+                    sums.PenaltyPay * per_day_,  sums.ServedPermanent * per_day_,
+                    sums.ServedHired * per_day_, sums.Unserved * per_day_};
   }
 }
 

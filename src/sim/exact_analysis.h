@@ -173,6 +173,7 @@ class ExactAnalysis {
   uint64_t cells_ = 0;
   __int128 denominator_ = 0;
   long double denominator_ld_ = 0;
+  long double per_day_ = 0;  // 1 / denominator_ld_, for every count's figures
   Values demand_, weekday_, sunday_;
   uint32_t weekday_pairs_ = 0;
   std::vector<Hinge> hinges_;      // ascending position
