@@ -294,6 +294,19 @@ void ExactAnalysis::SweepSpread(const TUnitCosts& costs, int64_t first, int64_t 
                                 int64_t reference,
                                 const std::function<void(const TLongRunSpread&)>& out,
                                 bool own) const {
+  SweepSpreadWhile(
+      costs, first, last, reference,
+      [&out](const TLongRunSpread& spread) {
+        out(spread);
+        return true;
+      },
+      own);
+}
+
+void ExactAnalysis::SweepSpreadWhile(const TUnitCosts& costs, int64_t first, int64_t last,
+                                     int64_t reference,
+                                     const std::function<bool(const TLongRunSpread&)>& out,
+                                     bool own) const {
   if (!possible_ || first > last) return;
   const long double bound = CostBound(costs, std::min(first, reference), std::max(last, reference));
   const long double weights =
@@ -314,7 +327,7 @@ void ExactAnalysis::SweepSpread(const TUnitCosts& costs, int64_t first, int64_t 
 template <class T>
 void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last,
                              int64_t reference,
-                             const std::function<void(const TLongRunSpread&)>& out,
+                             const std::function<bool(const TLongRunSpread&)>& out,
                              bool own) const {
   struct Sums {
     T w{}, a{}, aa{}, ab{}, b{}, bb{}, d{}, dd{}, db{};
@@ -384,7 +397,7 @@ void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t las
     const T m = T(n - reference);
     const auto [weekday_own, weekday_diff] = variance(weekday, m);
     const auto [sunday_own, sunday_diff] = variance(sunday, m);
-    out({n, 6 * weekday_own + sunday_own, 6 * weekday_diff + sunday_diff});
+    if (!out({n, 6 * weekday_own + sunday_own, 6 * weekday_diff + sunday_diff})) break;
     if (n == last) break;
   }
 }
@@ -422,7 +435,9 @@ double UpperTail(double x) {
 }
 
 // A term smaller than this cannot matter to a sum compared with a risk of a
-// few per cent, even over millions of counts.
+// few per cent, even over millions of counts. WeeksForRisk never asks for
+// fewer than one week, so a ratio of this or more adds nothing at all: of
+// an ascending run of them, the first one stands for all.
 constexpr double kNegligibleRatio = 38;
 
 }  // namespace
@@ -507,14 +522,21 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
   std::vector<double> ratios;
   ratios.reserve(counts);
   PreferLargePages(ratios.data(), counts * sizeof(double));
-  analysis.SweepSpread(
+  // Past the last hinge a count's difference from the optimum grows by a
+  // driver's pay a day while its spread stays the same, so once a ratio
+  // there is well beyond what can matter, every later one is too: the
+  // sweep ends there and the million counts beyond cost nothing.
+  const int64_t steady = std::max(analysis.SteadyFrom(), run.OptimumDrivers() + 1);
+  analysis.SweepSpreadWhile(
       costs, s.MinDrivers, s.MaxDrivers, run.OptimumDrivers(),
       [&](const TLongRunSpread& spread) {
         const auto i = static_cast<std::size_t>(spread.Drivers - run.First);
-        if (run.PracticallyOptimal[i]) return;
+        if (run.PracticallyOptimal[i]) return true;
         const long double mean = kDaysPerWeek * run.DiffVsOptimum(i);
         const long double sd = std::sqrt(std::max(spread.DiffWeekVariance, 0.0L));
-        ratios.push_back(sd > 0 ? static_cast<double>(mean / sd) : kInfinity);
+        const double ratio = sd > 0 ? static_cast<double>(mean / sd) : kInfinity;
+        ratios.push_back(ratio);
+        return costs.Driver <= 0 || spread.Drivers < steady || ratio < 2 * kNegligibleRatio;
       },
       false);
   run.SuggestedWeeks = WeeksForRisk(ratios, kWeeksRisk);

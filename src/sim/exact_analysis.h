@@ -98,6 +98,14 @@ class ExactAnalysis {
   // without own, WeekVariance is left 0 (half the work).
   void SweepSpread(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
                    const std::function<void(const TLongRunSpread&)>& out, bool own = true) const;
+  // The same, ended early when out returns false.
+  void SweepSpreadWhile(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
+                        const std::function<bool(const TLongRunSpread&)>& out,
+                        bool own = true) const;
+  // The least count from which on no hinge ends: past it each count's day
+  // costs one driver more than the count before's, whatever the day, so
+  // the spread of its difference from another count no longer changes.
+  int64_t SteadyFrom() const { return hinges_.empty() ? INT64_MIN : hinges_.back().position; }
 
   // A table's distinct drawable values and how many draw indices give each.
   struct Values {
@@ -165,7 +173,7 @@ class ExactAnalysis {
                const std::function<void(const TLongRunCount&)>& out) const;
   template <class T>
   void SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last, int64_t reference,
-                const std::function<void(const TLongRunSpread&)>& out, bool own) const;
+                const std::function<bool(const TLongRunSpread&)>& out, bool own) const;
   // A bound on the magnitude of any day's cost for the counts first..last.
   long double CostBound(const TUnitCosts& costs, int64_t first, int64_t last) const;
 

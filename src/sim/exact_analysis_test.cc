@@ -376,6 +376,49 @@ TEST(LongRun, SuggestedWeeksKeepTheirPromise) {
   }
 }
 
+// The suggested weeks weigh every count that is not practically optimal;
+// the analysis stops looking once the counts past the last hinge are surely
+// too far off to matter. Here every count is looked at, and the answers
+// must agree.
+TEST(LongRun, SuggestedWeeksAsIfEveryCountWereLookedAt) {
+  std::vector<std::pair<TScenario, TTolerance>> cases;
+  for (TScenario s : AwkwardScenarios()) {
+    s.MaxDrivers += 300;
+    cases.push_back({s, {}});
+  }
+  // A rare rush of 50 orders, and a driver costs a little more than the
+  // penalties he saves: the optimum keeps none, every count up to 50 is as
+  // close to it, and the next few past the last hinge are nearly as close.
+  const TScenario rush =
+      Scenario(Table({{0, 99}, {50, 1}}), Table({{0, 1}}), Table({{0, 1}}), 0, 14000, {1, 200, 90});
+  cases.push_back({rush, {}});
+  TScenario wide = Example();  // the set reaches past the last hinge
+  wide.MaxDrivers = 400;
+  cases.push_back({wide, {30, 1}});
+  cases.push_back({wide, {0, 1}});
+  TScenario free = Example();
+  free.DriverCost = 0;
+  free.MaxDrivers = 200;
+  cases.push_back({free, {0, 1}});
+  cases.push_back({Certain(), {0, 1}});
+  for (const auto& [s, tolerance] : cases) {
+    const ExactAnalysis analysis(s);
+    const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), tolerance);
+    std::vector<double> every;
+    analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, run.OptimumDrivers(),
+                         [&](const TLongRunSpread& spread) {
+                           const auto i = static_cast<std::size_t>(spread.Drivers - run.First);
+                           if (run.PracticallyOptimal[i]) return;
+                           const long double sd = std::sqrt(spread.DiffWeekVariance);
+                           every.push_back(sd > 0
+                                               ? static_cast<double>(7 * run.DiffVsOptimum(i) / sd)
+                                               : std::numeric_limits<double>::infinity());
+                         });
+    EXPECT_EQ(run.SuggestedWeeks, WeeksForRisk(every, kWeeksRisk))
+        << s.MinDrivers << ".." << s.MaxDrivers << " at " << s.DriverCost;
+  }
+}
+
 // Frequencies scaled by one factor draw the same values as often, so a
 // scenario too wide for exact sums must give the long double figures of its
 // small twin.
