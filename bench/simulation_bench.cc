@@ -72,10 +72,12 @@ void BM_BatchesOfEveryCount(benchmark::State& state) {
     __int128 sum = 0;
     SimulateBatches(
         s, Xoshiro256(42), 100,
-        [&sum](int64_t, BatchCosts& costs) {
-          std::vector<__int128> all(costs.size());
-          costs.Next(all);
-          sum += all.back();
+        [&sum](const BatchGroup& group) {
+          for (BatchCosts* costs : group.costs) {
+            std::vector<__int128> all(costs->size());
+            costs->Next(all);
+            sum += all.back();
+          }
         },
         splits);
     benchmark::DoNotOptimize(sum);

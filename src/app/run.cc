@@ -377,9 +377,9 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   GatherRunStatsInto(
       extras->seed, s.WeekCount, data_table, best_drivers,
       [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
-        const auto counted = [&](int64_t weeks, BatchCosts& costs) {
-          consume(weeks, costs);
-          weeks_done += weeks;
+        const auto counted = [&](const BatchGroup& group) {
+          consume(group);
+          for (const int64_t weeks : group.weeks) weeks_done += weeks;
           if (weeks_done < next_step) return;
           next_step = weeks_done + step;
           progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <stdexcept>
 
@@ -46,6 +47,14 @@ class CostList final : public BatchCosts {
   }
 
   std::span<const __int128> costs_;
+};
+
+// Consecutive batches handed over together, so that a reader can take
+// every batch's costs of a count at once: batch b has weeks[b] weeks and
+// the costs costs[b].
+struct BatchGroup {
+  std::span<const int64_t> weeks;
+  std::span<BatchCosts* const> costs;
 };
 
 #endif  // STAFFPLAN_SIM_BATCH_COSTS_H_

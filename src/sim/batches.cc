@@ -1,5 +1,6 @@
 #include "sim/batches.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/checked.h"
@@ -58,22 +59,53 @@ class PairCosts final : public BatchCosts {
   PairTable::Cursor cursor_;
 };
 
+// Batches handed over at once: enough for the many counts of a short run,
+// whose every pass over the counts would cost more than drawing the days.
+constexpr std::size_t kGroupBatches = 32;
+// Bytes of pair tables a group may hold.
+constexpr uint64_t kGroupMemory = uint64_t{16} << 20;
+// A group takes no further batch once it has this many weeks, so that a
+// long run's progress still moves batch by batch.
+constexpr int64_t kGroupWeeks = int64_t{1} << 16;
+
+std::size_t GroupSize(const TScenario& s, int64_t batch_count) {
+  const uint64_t affordable = std::max<uint64_t>(kGroupMemory / PairTable::MemoryNeed(s), 1);
+  return static_cast<std::size_t>(
+      std::min({affordable, uint64_t{kGroupBatches}, static_cast<uint64_t>(batch_count)}));
+}
+
 // Each batch's pairs give every count's cost; the run's pairs give the splits.
 void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count, uint64_t count,
-               const BatchConsumer& consume, const SplitConsumer& split) {
+               std::size_t group_size, const BatchConsumer& consume, const SplitConsumer& split) {
   const DayDrawer drawer(s);
-  PairTable batch(s), run(s);
+  PairTable run(s);
+  std::vector<PairTable> tables(group_size, run);
+  std::vector<int64_t> weeks;
+  std::vector<PairCosts> costs;
+  std::vector<BatchCosts*> group;
+  costs.reserve(group_size);  // no costs move once made
   TDrawnDay days[kDaysPerWeek];
-  for (int64_t b = 0; b < batch_count; ++b) {
-    batch.Clear();
-    const int64_t weeks = WeeksInBatch(s, batch_count, b);
-    for (int64_t w = 0; w < weeks; ++w) {
-      drawer.DrawWeek(random, days);
-      batch.AddWeek(days);
+  for (int64_t b = 0; b < batch_count;) {
+    weeks.clear();
+    int64_t group_weeks = 0;
+    while (b < batch_count && weeks.size() < group_size && group_weeks < kGroupWeeks) {
+      PairTable& table = tables[weeks.size()];
+      table.Clear();
+      const int64_t size = WeeksInBatch(s, batch_count, b++);
+      for (int64_t w = 0; w < size; ++w) {
+        drawer.DrawWeek(random, days);
+        table.AddWeek(days);
+      }
+      weeks.push_back(size);
+      group_weeks += size;
     }
-    PairCosts costs(s, batch, count);
-    consume(weeks, costs);
-    run.Merge(batch);
+    costs.clear();
+    group.clear();
+    for (std::size_t k = 0; k < weeks.size(); ++k) {
+      group.push_back(&costs.emplace_back(s, tables[k], count));
+    }
+    consume({weeks, group});
+    for (std::size_t k = 0; k < weeks.size(); ++k) run.Merge(tables[k]);
   }
   const __int128 demand_sum = run.DemandSum();
   run.Sweep(s.MinDrivers, count, [&](uint64_t i, const TCountSums& sums) {
@@ -116,7 +148,8 @@ void DayByDay(const TScenario& s, Xoshiro256 batch_start, int64_t batch_count,
     }
     batch_start = random;  // every count drew the batch's days: the next batch starts here
     CostList list(costs);
-    consume(weeks, list);
+    BatchCosts* const one[] = {&list};
+    consume({{&weeks, 1}, one});
   }
 }
 
@@ -140,8 +173,9 @@ void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_
   // From pairs, the costs are formed as they are read. Counted day by day,
   // they are kept, and the splits grow batch by batch.
   if (PairTable::Suits(s)) {
-    RequireMemory(2 * PairTable::MemoryNeed(s));
-    FromPairs(s, start, batch_count, count, consume, split);
+    const std::size_t group_size = GroupSize(s, batch_count);
+    RequireMemory(SizeMul(group_size + 1, PairTable::MemoryNeed(s)));
+    FromPairs(s, start, batch_count, count, group_size, consume, split);
   } else {
     RequireMemory(SizeMul(count, sizeof(__int128) + sizeof(TCountSplit)));
     std::vector<__int128> costs(count);

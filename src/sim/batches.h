@@ -13,15 +13,18 @@
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
-// The i-th of costs is the exact cost of count MinDrivers + i over one batch
-// of weeks; they may be read only during the call.
-using BatchConsumer = std::function<void(int64_t weeks_in_batch, BatchCosts& costs)>;
+// The i-th cost of a batch is the exact cost of count MinDrivers + i over
+// its weeks; the costs may be read only during the call. Consecutive
+// batches come in groups, as many as their tables' memory and a bounded
+// number of weeks allow, so that a reader can take all of a count's costs
+// at once: a million counts' batches come together.
+using BatchConsumer = std::function<void(const BatchGroup& group)>;
 
 // Replays the run's days from `start` (the generator as it stood before the
 // run's first draw; the same draws in the same order as RunSimulation) in
 // batch_count consecutive batches of weeks (1 <= batch_count <= WeekCount;
 // the first WeekCount % batch_count batches are one week longer), calling
-// consume after each batch, and sets splits to one TCountSplit per count
+// consume after each group of them, and sets splits to one TCountSplit per count
 // (run totals: DriverPay, HiredPay, PenaltyPay, ServedPermanent = sum of
 // (Demand - Shortage), ServedHired = sum of HiredUsed, Unserved). Raises
 // OutOfMemory before drawing when the per-count arrays cannot be had.

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "example_scenario.h"
 #include "platform/random.h"
 #include "sim/simulation.h"
 
@@ -76,20 +77,35 @@ Batches Reference(const TScenario& s, uint64_t seed, int64_t batch_count) {
   return out;
 }
 
-Batches Simulated(const TScenario& s, uint64_t seed, int64_t batch_count) {
-  Batches out;
+struct Simulation : Batches {
+  std::size_t groups = 0;
+};
+
+Simulation Simulated(const TScenario& s, uint64_t seed, int64_t batch_count) {
+  Simulation out;
   SimulateBatches(
       s, Xoshiro256(seed), batch_count,
-      [&out](int64_t weeks, BatchCosts& costs) {
-        out.weeks.push_back(weeks);
-        // Read in uneven pieces; every count's cost alone must be the same.
-        std::vector<__int128>& read = out.costs.emplace_back(costs.size());
-        for (std::size_t start = 0, piece = 1; start < read.size(); start += piece, piece += 2) {
-          piece = std::min(piece, read.size() - start);
-          costs.Next(std::span(read).subspan(start, piece));
+      [&out](const BatchGroup& group) {
+        ++out.groups;
+        const std::size_t first = out.costs.size();
+        for (std::size_t b = 0; b < group.costs.size(); ++b) {
+          out.weeks.push_back(group.weeks[b]);
+          out.costs.emplace_back(group.costs[b]->size());
         }
-        for (std::size_t i = 0; i < read.size(); ++i) EXPECT_TRUE(costs.At(i) == read[i]) << i;
-        EXPECT_THROW(costs.Next(std::span(read).first(1)), std::logic_error);
+        // The group's batches read side by side in uneven pieces; every
+        // count's cost alone must be the same.
+        const std::size_t size = group.costs[0]->size();
+        for (std::size_t start = 0, piece = 1; start < size; start += piece, piece += 2) {
+          piece = std::min(piece, size - start);
+          for (std::size_t b = 0; b < group.costs.size(); ++b) {
+            group.costs[b]->Next(std::span(out.costs[first + b]).subspan(start, piece));
+          }
+        }
+        for (std::size_t b = 0; b < group.costs.size(); ++b) {
+          std::vector<__int128>& read = out.costs[first + b];
+          for (std::size_t i = 0; i < size; ++i) EXPECT_TRUE(group.costs[b]->At(i) == read[i]) << i;
+          EXPECT_THROW(group.costs[b]->Next(std::span(read).first(1)), std::logic_error);
+        }
       },
       out.splits);
   return out;
@@ -187,6 +203,24 @@ TEST(SimulateBatches, MatchesEveryCountPricedDayByDay) {
   }
 }
 
+// Many short batches come in several groups, and so do a few very long
+// ones, so that a long run's progress still moves; the costs are the same.
+TEST(SimulateBatches, ComeInGroupsThatMakeUpTheRun) {
+  const struct {
+    int32_t weeks;
+    int64_t batches;
+  } cases[] = {{100, 100}, {200000, 3}};
+  for (const auto& c : cases) {
+    TScenario s = ExampleScenario(c.weeks);
+    s.MinDrivers = 14;
+    s.MaxDrivers = 18;
+    SCOPED_TRACE(testing::Message() << c.weeks << " weeks, " << c.batches << " batches");
+    const Simulation got = Simulated(s, 5, c.batches);
+    EXPECT_GT(got.groups, 1u);
+    EXPECT_TRUE(Same(got, Reference(s, 5, c.batches)));
+  }
+}
+
 TEST(SimulateBatches, RejectsBatchCountsOutsideTheWeeks) {
   TScenario s;
   s.DemandTable.Add(1, 2);
@@ -197,7 +231,7 @@ TEST(SimulateBatches, RejectsBatchCountsOutsideTheWeeks) {
   std::vector<TCountSplit> splits;
   for (const int64_t batch_count : {int64_t{0}, int64_t{4}}) {
     EXPECT_THROW(SimulateBatches(
-                     s, Xoshiro256(1), batch_count, [](int64_t, BatchCosts&) {}, splits),
+                     s, Xoshiro256(1), batch_count, [](const BatchGroup&) {}, splits),
                  std::invalid_argument)
         << batch_count;
   }

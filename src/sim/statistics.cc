@@ -64,40 +64,58 @@ void RunStatsAccumulator::Start(Series& series, int64_t weeks, __int128 cost) {
   series.squares = 0;
 }
 
-void RunStatsAccumulator::AddBatch(int64_t weeks_in_batch, BatchCosts& costs) {
-  if (costs.size() != count_ || weeks_in_batch < 1) {
-    throw std::invalid_argument("batch does not match the run");
+void RunStatsAccumulator::AddBatches(const BatchGroup& group) {
+  const std::size_t batches = group.costs.size();
+  if (batches == 0 || group.weeks.size() != batches) {
+    throw std::invalid_argument("batch group without its weeks");
   }
-  // Read in pieces small enough to stay in the cache.
-  constexpr std::size_t kPiece = 512;
+  std::vector<__int128> best(batches);
+  std::vector<double> inverse(batches);
+  int64_t weeks = 0;
+  for (std::size_t b = 0; b < batches; ++b) {
+    if (group.costs[b]->size() != count_ || group.weeks[b] < 1) {
+      throw std::invalid_argument("batch does not match the run");
+    }
+    best[b] = group.costs[b]->At(best_);
+    inverse[b] = 1.0 / static_cast<double>(group.weeks[b]);
+    weeks = CheckedAdd(weeks, group.weeks[b]);
+  }
+  // A piece of counts at a time, its figures at hand in the cache while
+  // every batch of the group adds to them in turn.
+  constexpr std::size_t kPiece = 256;
   __int128 piece[kPiece];
-  const __int128 best_cost = costs.At(best_);
+  PerCount figures[kPiece];
   const bool first = batches_ == 0;
-  const double inverse = 1.0 / static_cast<double>(weeks_in_batch);
   unsigned __int128 check = 0;
   for (std::size_t start = 0; start < count_; start += kPiece) {
     const std::size_t size = std::min(kPiece, count_ - start);
-    costs.Next({piece, size});
-    if (best_ - start < size && piece[best_ - start] != best_cost) {
-      throw std::logic_error("the best count's cost differs when read alone");
-    }
-    for (std::size_t k = 0; k < size; ++k) {
-      PerCount& c = counts_[start + k];
-      const __int128 cost = piece[k];
-      if (first) {
-        Start(c.own, weeks_in_batch, cost);
-        Start(c.diff, weeks_in_batch, cost - best_cost);
+    if (!first) std::copy_n(&counts_[start], size, figures);
+    for (std::size_t b = 0; b < batches; ++b) {
+      group.costs[b]->Next({piece, size});
+      if (best_ - start < size && piece[best_ - start] != best[b]) {
+        throw std::logic_error("the best count's cost differs when read alone");
       }
-      const double own = ToDouble(cost - __int128{c.own.shift} * weeks_in_batch);
-      const double diff = ToDouble(cost - best_cost - __int128{c.diff.shift} * weeks_in_batch);
-      c.own.squares += own * own * inverse;
-      c.diff.squares += diff * diff * inverse;
-      check += static_cast<unsigned __int128>(cost);
+      const int64_t n = group.weeks[b];
+      const bool starts = first && b == 0;
+      for (std::size_t k = 0; k < size; ++k) {
+        PerCount& c = figures[k];
+        const __int128 cost = piece[k];
+        if (starts) {
+          Start(c.own, n, cost);
+          Start(c.diff, n, cost - best[0]);
+        }
+        const double own = ToDouble(cost - __int128{c.own.shift} * n);
+        const double diff = ToDouble(cost - best[b] - __int128{c.diff.shift} * n);
+        c.own.squares += own * own * inverse[b];
+        c.diff.squares += diff * diff * inverse[b];
+        check += static_cast<unsigned __int128>(cost);
+      }
     }
+    std::copy_n(figures, size, &counts_[start]);
   }
   cost_check_ += check;
-  weeks_ += weeks_in_batch;
-  ++batches_;
+  weeks_ = CheckedAdd(weeks_, weeks);
+  batches_ += static_cast<int64_t>(batches);
 }
 
 // With N weeks in all and d_b = x_b - n_b shift:
@@ -251,10 +269,7 @@ TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
   std::vector<TCountSplit> splits;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
-      [&accumulator](int64_t weeks_in_batch, BatchCosts& costs) {
-        accumulator.AddBatch(weeks_in_batch, costs);
-      },
-      splits);
+      [&accumulator](const BatchGroup& group) { accumulator.AddBatches(group); }, splits);
   return accumulator.Finish(seed, totals, splits);
 }
 
@@ -264,9 +279,7 @@ void GatherRunStatsInto(uint64_t seed, int64_t weeks, const TDataTable& totals,
   uint64_t next = 0;
   replay(
       ChooseBatchCount(weeks, static_cast<int64_t>(totals.size())),
-      [&accumulator](int64_t weeks_in_batch, BatchCosts& costs) {
-        accumulator.AddBatch(weeks_in_batch, costs);
-      },
+      [&accumulator](const BatchGroup& group) { accumulator.AddBatches(group); },
       [&](uint64_t i, const TCountSplit& split) {
         if (i != next) throw std::logic_error("splits out of order");
         if (i == 0) accumulator.Begin(seed, totals, sink);

@@ -36,9 +36,15 @@ class RunStatsAccumulator {
   // report's best count among them.
   RunStatsAccumulator(std::size_t counts, std::size_t best_index);
 
-  // The i-th of costs: the exact cost of the i-th count over one batch of
-  // weeks_in_batch weeks. Reads them all.
-  void AddBatch(int64_t weeks_in_batch, BatchCosts& costs);
+  // The i-th cost of a batch: the exact cost of the i-th count over its
+  // weeks. Reads them all, every batch's costs of a count together, so that
+  // each count's figures are read and written once per group. The figures
+  // are the same however the batches are grouped.
+  void AddBatches(const BatchGroup& group);
+  void AddBatch(int64_t weeks_in_batch, BatchCosts& costs) {
+    BatchCosts* const one[] = {&costs};
+    AddBatches({{&weeks_in_batch, 1}, one});
+  }
   void AddBatch(int64_t weeks_in_batch, std::span<const __int128> costs) {
     CostList list(costs);
     AddBatch(weeks_in_batch, list);
@@ -91,9 +97,10 @@ class RunStatsAccumulator {
   std::vector<bool> near_best_;  // by count
 };
 
-// Feeds each batch's costs to consume and sets one split per count; the
-// driver binds this to the simulation's replay of the run from its seed.
-using BatchSink = std::function<void(int64_t weeks_in_batch, BatchCosts& costs)>;
+// Feeds the batches' costs to consume, in groups of consecutive batches,
+// and sets one split per count; the driver binds this to the simulation's
+// replay of the run from its seed.
+using BatchSink = std::function<void(const BatchGroup& group)>;
 using BatchReplay = std::function<void(int64_t batch_count, const BatchSink& consume,
                                        std::vector<TCountSplit>& splits)>;
 

@@ -75,28 +75,40 @@ struct ReferenceRun {
   TDataTable totals;
   int32_t best = 0;
 
-  void Replay(int64_t batch_count, const BatchSink& consume) const {
+  // The batches handed over group_size at a time.
+  void Replay(int64_t batch_count, const BatchSink& consume, std::size_t group_size = 1) const {
     const auto weeks = static_cast<int64_t>(week_costs.size() / counts);
     const int64_t* week = week_costs.data();
-    std::vector<__int128> costs(counts);
+    std::vector<std::vector<__int128>> costs;
+    std::vector<int64_t> sizes;
+    const auto hand_over = [&] {
+      std::vector<CostList> lists;
+      lists.reserve(costs.size());
+      std::vector<BatchCosts*> group;
+      for (const std::vector<__int128>& batch : costs) group.push_back(&lists.emplace_back(batch));
+      consume({sizes, group});
+      costs.clear();
+      sizes.clear();
+    };
     for (int64_t b = 0; b < batch_count; ++b) {
       const int64_t size = weeks / batch_count + (b < weeks % batch_count ? 1 : 0);
-      std::fill(costs.begin(), costs.end(), 0);
+      std::vector<__int128>& batch = costs.emplace_back(counts, 0);
       for (int64_t w = 0; w < size; ++w, week += counts) {
-        for (std::size_t i = 0; i < counts; ++i) costs[i] += week[i];
+        for (std::size_t i = 0; i < counts; ++i) batch[i] += week[i];
       }
-      CostList list(costs);
-      consume(size, list);
+      sizes.push_back(size);
+      if (costs.size() == group_size) hand_over();
     }
+    if (!costs.empty()) hand_over();
   }
 
-  TRunStats Stats(uint64_t seed) const {
-    return GatherRunStats(
-        seed, static_cast<int64_t>(week_costs.size() / counts), totals, best,
-        [this](int64_t batches, const BatchSink& consume, std::vector<TCountSplit>& out) {
-          Replay(batches, consume);
-          out = splits;
-        });
+  TRunStats Stats(uint64_t seed, std::size_t group_size = 1) const {
+    return GatherRunStats(seed, static_cast<int64_t>(week_costs.size() / counts), totals, best,
+                          [this, group_size](int64_t batches, const BatchSink& consume,
+                                             std::vector<TCountSplit>& out) {
+                            Replay(batches, consume, group_size);
+                            out = splits;
+                          });
   }
 };
 
@@ -384,7 +396,7 @@ TEST_P(Coverage, IntervalsCoverTheExactCostsInNinetyFivePercentOfRuns) {
     // does not bias them.
     RunStatsAccumulator accumulator(expected.size(), optimum);
     reference.Replay(GetParam().batches,
-                     [&](int64_t weeks, BatchCosts& costs) { accumulator.AddBatch(weeks, costs); });
+                     [&](const BatchGroup& group) { accumulator.AddBatches(group); });
     const TRunStats stats = accumulator.Finish(1, reference.totals, reference.splits);
     ASSERT_EQ(stats.Batches, GetParam().batches);
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -453,6 +465,30 @@ TEST(GatherRunStats, CarriesTheRunsTotalsSeedAndSplits) {
     EXPECT_NEAR(c.DriverPayPerDay + c.HiredPayPerDay + c.PenaltyPerDay, c.MeanDayCost, 1e-6);
     EXPECT_NEAR(c.SharePermanent + c.ShareHired + c.ShareUnserved, 1, 1e-12);
     EXPECT_GE(c.DiffVsBest, 0);
+  }
+}
+
+// Each count's figures are added to batch by batch in the same order however
+// the batches are grouped, so every figure is the same to the last bit.
+TEST(GatherRunStats, TheSameHoweverTheBatchesAreGrouped) {
+  TScenario s = ExampleScenario(52);
+  s.MaxDrivers = 600;  // more counts than are read at a time
+  const ReferenceRun reference = SimulateReference(s, 9);
+  const TRunStats one_by_one = reference.Stats(1);
+  ASSERT_EQ(one_by_one.Batches, 52);
+  for (const std::size_t group_size : {2u, 7u, 52u}) {
+    const TRunStats grouped = reference.Stats(1, group_size);
+    ASSERT_EQ(grouped.Counts.size(), one_by_one.Counts.size());
+    EXPECT_EQ(grouped.Batches, one_by_one.Batches);
+    EXPECT_EQ(grouped.SuggestedWeeks, one_by_one.SuggestedWeeks);
+    for (std::size_t i = 0; i < grouped.Counts.size(); ++i) {
+      const TCountStats &g = grouped.Counts[i], &w = one_by_one.Counts[i];
+      const double pairs[][2] = {{g.SeDayCost, w.SeDayCost},       {g.Ci95Low, w.Ci95Low},
+                                 {g.Ci95High, w.Ci95High},         {g.DiffCi95Low, w.DiffCi95Low},
+                                 {g.DiffCi95High, w.DiffCi95High}, {g.MeanDayCost, w.MeanDayCost}};
+      for (const auto& [got, want] : pairs) EXPECT_EQ(got, want) << group_size << ", count " << i;
+      EXPECT_EQ(g.NearBest, w.NearBest) << group_size << ", count " << i;
+    }
   }
 }
 
