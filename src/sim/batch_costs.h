@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <stdexcept>
 
@@ -18,6 +19,10 @@ class BatchCosts {
   std::size_t size() const { return count_; }
   // The cost of count i alone, whatever has been read.
   virtual __int128 At(std::size_t i) const = 0;
+  // Another reader of the same costs whose count 0 is this one's count
+  // first, so that another thread can read the later counts while this
+  // one reads the earlier. What the costs are formed from must outlive it.
+  virtual std::unique_ptr<BatchCosts> From(std::size_t first) const = 0;
   // The costs of the next out.size() counts, from count 0 on.
   void Next(std::span<__int128> out) {
     if (out.size() > count_ - read_) throw std::logic_error("costs read beyond the counts");
@@ -40,6 +45,10 @@ class CostList final : public BatchCosts {
  public:
   explicit CostList(std::span<const __int128> costs) : BatchCosts(costs.size()), costs_(costs) {}
   __int128 At(std::size_t i) const override { return costs_[i]; }
+  std::unique_ptr<BatchCosts> From(std::size_t first) const override {
+    if (first > size()) throw std::logic_error("costs read beyond the counts");
+    return std::make_unique<CostList>(costs_.subspan(first));
+  }
 
  private:
   void Fill(std::size_t first, std::span<__int128> out) override {

@@ -21,15 +21,21 @@ int64_t WeeksInBatch(const TScenario& s, int64_t batch_count, int64_t batch) {
 // A batch's costs from its pairs, each count's formed as it is read.
 class PairCosts final : public BatchCosts {
  public:
-  PairCosts(const TScenario& s, const PairTable& table, std::size_t count)
+  // The costs of count first_drivers and the count - 1 above it.
+  PairCosts(const TScenario& s, const PairTable& table, int64_t first_drivers, std::size_t count)
       : BatchCosts(count),
         s_(s),
         table_(table),
+        first_drivers_(first_drivers),
         demand_sum_(table.DemandSum()),
-        cursor_(table, s.MinDrivers) {}
+        cursor_(table, first_drivers) {}
   __int128 At(std::size_t i) const override {
     PairTable::Cursor alone(table_, Drivers(i));
     return Cost(i, alone.Next());
+  }
+  std::unique_ptr<BatchCosts> From(std::size_t first) const override {
+    if (first > size()) throw std::logic_error("costs read beyond the counts");
+    return std::make_unique<PairCosts>(s_, table_, Drivers(first), size() - first);
   }
 
  private:
@@ -48,13 +54,14 @@ class PairCosts final : public BatchCosts {
       ++k;
     }
   }
-  int64_t Drivers(std::size_t i) const { return s_.MinDrivers + static_cast<int64_t>(i); }
+  int64_t Drivers(std::size_t i) const { return first_drivers_ + static_cast<int64_t>(i); }
   __int128 Cost(std::size_t i, const TCountSums& sums) const {
     return CostOf(SplitOf(s_, table_.Days(), demand_sum_, Drivers(i), sums));
   }
 
   const TScenario& s_;
   const PairTable& table_;
+  int64_t first_drivers_;
   __int128 demand_sum_;
   PairTable::Cursor cursor_;
 };
@@ -102,7 +109,7 @@ void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count, uint6
     costs.clear();
     group.clear();
     for (std::size_t k = 0; k < weeks.size(); ++k) {
-      group.push_back(&costs.emplace_back(s, tables[k], count));
+      group.push_back(&costs.emplace_back(s, tables[k], s.MinDrivers, count));
     }
     consume({weeks, group});
     for (std::size_t k = 0; k < weeks.size(); ++k) run.Merge(tables[k]);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +106,15 @@ Simulation Simulated(const TScenario& s, uint64_t seed, int64_t batch_count) {
           std::vector<__int128>& read = out.costs[first + b];
           for (std::size_t i = 0; i < size; ++i) EXPECT_TRUE(group.costs[b]->At(i) == read[i]) << i;
           EXPECT_THROW(group.costs[b]->Next(std::span(read).first(1)), std::logic_error);
+          // Readers from a later count on give the same costs.
+          for (const std::size_t from : {size / 2, size - 1}) {
+            const std::unique_ptr<BatchCosts> later = group.costs[b]->From(from);
+            std::vector<__int128> rest(size - from);
+            later->Next(rest);
+            for (std::size_t i = 0; i < rest.size(); ++i) {
+              EXPECT_TRUE(rest[i] == read[from + i] && later->At(i) == rest[i]) << from << "+" << i;
+            }
+          }
         }
       },
       out.splits);

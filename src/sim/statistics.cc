@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/checked.h"
 #include "platform/memory.h"
@@ -69,53 +71,92 @@ void RunStatsAccumulator::AddBatches(const BatchGroup& group) {
   if (batches == 0 || group.weeks.size() != batches) {
     throw std::invalid_argument("batch group without its weeks");
   }
-  std::vector<__int128> best(batches);
-  std::vector<double> inverse(batches);
+  GroupFacts facts;
+  facts.first = batches_ == 0;
   int64_t weeks = 0;
   for (std::size_t b = 0; b < batches; ++b) {
     if (group.costs[b]->size() != count_ || group.weeks[b] < 1) {
       throw std::invalid_argument("batch does not match the run");
     }
-    best[b] = group.costs[b]->At(best_);
-    inverse[b] = 1.0 / static_cast<double>(group.weeks[b]);
+    facts.best.push_back(group.costs[b]->At(best_));
+    facts.inverse.push_back(1.0 / static_cast<double>(group.weeks[b]));
     weeks = CheckedAdd(weeks, group.weeks[b]);
   }
+  // Many counts are shared with a second thread: the later half of them,
+  // read by readers of their own.
+  const std::size_t split = count_ >= kSharedCounts && std::thread::hardware_concurrency() > 1
+                                ? count_ / 2 / kPiece * kPiece
+                                : count_;
+  unsigned __int128 check = 0;
+  if (split == count_) {
+    check = AddCounts(group, group.costs, 0, count_, facts);
+  } else {
+    std::vector<std::unique_ptr<BatchCosts>> later;
+    std::vector<BatchCosts*> later_readers;
+    for (BatchCosts* costs : group.costs)
+      later_readers.push_back(later.emplace_back(costs->From(split)).get());
+    unsigned __int128 later_check = 0;
+    std::exception_ptr failure;
+    std::thread helper([&] {
+      try {
+        later_check = AddCounts(group, later_readers, split, count_, facts);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    try {
+      check = AddCounts(group, group.costs, 0, split, facts);
+    } catch (...) {
+      helper.join();
+      throw;
+    }
+    helper.join();
+    if (failure) std::rethrow_exception(failure);
+    check += later_check;
+  }
+  cost_check_ += check;
+  weeks_ = CheckedAdd(weeks_, weeks);
+  batches_ += static_cast<int64_t>(batches);
+}
+
+unsigned __int128 RunStatsAccumulator::AddCounts(const BatchGroup& group,
+                                                 std::span<BatchCosts* const> readers,
+                                                 std::size_t begin, std::size_t end,
+                                                 const GroupFacts& facts) {
   // A piece of counts at a time, its figures at hand in the cache while
   // every batch of the group adds to them in turn.
-  constexpr std::size_t kPiece = 256;
   __int128 piece[kPiece];
   PerCount figures[kPiece];
-  const bool first = batches_ == 0;
   unsigned __int128 check = 0;
-  for (std::size_t start = 0; start < count_; start += kPiece) {
-    const std::size_t size = std::min(kPiece, count_ - start);
-    if (!first) std::copy_n(&counts_[start], size, figures);
-    for (std::size_t b = 0; b < batches; ++b) {
-      group.costs[b]->Next({piece, size});
-      if (best_ - start < size && piece[best_ - start] != best[b]) {
+  for (std::size_t start = begin; start < end; start += kPiece) {
+    const std::size_t size = std::min(kPiece, end - start);
+    if (!facts.first) std::copy_n(&counts_[start], size, figures);
+    for (std::size_t b = 0; b < readers.size(); ++b) {
+      readers[b]->Next({piece, size});
+      if (best_ - start < size && piece[best_ - start] != facts.best[b]) {
         throw std::logic_error("the best count's cost differs when read alone");
       }
       const int64_t n = group.weeks[b];
-      const bool starts = first && b == 0;
+      const bool starts = facts.first && b == 0;
+      const __int128 best = facts.best[b];
+      const double inverse = facts.inverse[b];
       for (std::size_t k = 0; k < size; ++k) {
         PerCount& c = figures[k];
         const __int128 cost = piece[k];
         if (starts) {
           Start(c.own, n, cost);
-          Start(c.diff, n, cost - best[0]);
+          Start(c.diff, n, cost - best);
         }
         const double own = ToDouble(cost - __int128{c.own.shift} * n);
-        const double diff = ToDouble(cost - best[b] - __int128{c.diff.shift} * n);
-        c.own.squares += own * own * inverse[b];
-        c.diff.squares += diff * diff * inverse[b];
+        const double diff = ToDouble(cost - best - __int128{c.diff.shift} * n);
+        c.own.squares += own * own * inverse;
+        c.diff.squares += diff * diff * inverse;
         check += static_cast<unsigned __int128>(cost);
       }
     }
     std::copy_n(figures, size, &counts_[start]);
   }
-  cost_check_ += check;
-  weeks_ = CheckedAdd(weeks_, weeks);
-  batches_ += static_cast<int64_t>(batches);
+  return check;
 }
 
 // With N weeks in all and d_b = x_b - n_b shift:

@@ -77,6 +77,21 @@ class RunStatsAccumulator {
     Series diff;  // the count's cost minus the best count's
   };
   friend uint64_t RunStatsMemoryNeed(uint64_t counts);
+  // Counts read at a time, and from how many counts on a second thread
+  // takes half of them.
+  static constexpr std::size_t kPiece = 256;
+  static constexpr std::size_t kSharedCounts = std::size_t{1} << 16;
+  // What every count takes from a group: per batch, the best count's cost
+  // and 1 / weeks.
+  struct GroupFacts {
+    bool first = false;  // the run's first group
+    std::vector<__int128> best;
+    std::vector<double> inverse;
+  };
+  // Adds the group to the counts begin..end - 1, which readers give from
+  // begin on; returns the sum of their costs modulo 2^128.
+  unsigned __int128 AddCounts(const BatchGroup& group, std::span<BatchCosts* const> readers,
+                              std::size_t begin, std::size_t end, const GroupFacts& facts);
   // Takes the first batch's weekly value as the shift.
   static void Start(Series& series, int64_t weeks, __int128 cost);
   // The per-week variance from the batches: sum n_b (x_b/n_b - mean)^2 / (B - 1).

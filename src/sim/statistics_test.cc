@@ -223,6 +223,36 @@ TEST(RunStatsAccumulator, WeightsUnequalBatchesByTheirWeeks) {
   EXPECT_DOUBLE_EQ(other.DiffVsBest - other.DiffCi95Low, t * std::sqrt(3.0 / 4) / 7);
 }
 
+// A count's figures come from its own batches and the best count's alone,
+// so a run of many counts, whose later half a second thread gathers, must
+// give each of them what a run of that count and the best gives.
+TEST(RunStatsAccumulator, ManyCountsGetTheFiguresOfTheirOwnBatches) {
+  constexpr std::size_t kCounts = 70000;
+  constexpr std::size_t kBest = 40000;
+  Xoshiro256 dice(12);
+  std::vector<std::vector<int64_t>> batches;
+  for (const int64_t weeks : {3, 2, 3, 3}) {
+    std::vector<int64_t>& batch = batches.emplace_back(1, weeks);
+    for (std::size_t i = 0; i < kCounts; ++i) {
+      batch.push_back(weeks * 1000000 + static_cast<int64_t>(dice.Below(50000)));
+    }
+  }
+  const TRunStats all = FromBatches(kBest, batches);
+  for (const std::size_t i :
+       {std::size_t{0}, kCounts / 2 - 1, kCounts / 2, kBest + 1, kCounts - 1}) {
+    std::vector<std::vector<int64_t>> pair;
+    for (const std::vector<int64_t>& batch : batches)
+      pair.push_back({batch[0], batch[kBest + 1], batch[i + 1]});
+    const TCountStats &got = all.Counts[i], &want = FromBatches(0, pair).Counts[1];
+    const double figures[][2] = {{got.SeDayCost, want.SeDayCost},
+                                 {got.Ci95Low, want.Ci95Low},
+                                 {got.DiffVsBest, want.DiffVsBest},
+                                 {got.DiffCi95Low, want.DiffCi95Low},
+                                 {got.DiffCi95High, want.DiffCi95High}};
+    for (const auto& [g, w] : figures) EXPECT_EQ(g, w) << "count " << i;
+  }
+}
+
 // Costs near 2^59 a week that differ by a few roubles: the squares about a
 // shift keep every digit that sums of raw squares in doubles would lose.
 TEST(RunStatsAccumulator, KeepsSmallSpreadsOfLargeCosts) {
