@@ -2,6 +2,7 @@
 #ifndef STAFFPLAN_PLATFORM_INT_TEXT_H_
 #define STAFFPLAN_PLATFORM_INT_TEXT_H_
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -20,38 +21,66 @@ int32_t StrToInt(std::string_view text);
 inline constexpr std::size_t kMaxIntTextSize = 20;
 
 namespace int_text_detail {
-inline constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+static_assert(std::endian::native == std::endian::little, "digits are stored a word at a time");
+
+// The eight digits of v < 10^8, leading zeros included, as the bytes of
+// the result from the lowest on, each 0..9. The divisions by 10^4, 100 and
+// 10 are done for every part at once, each part in lanes of the word, by
+// multiplying with scaled reciprocals that are exact for the lanes' range.
+inline uint64_t EightDigits(uint32_t v) {
+  const uint64_t merged = (v / 10000) | (uint64_t{v % 10000} << 32);
+  const uint64_t hundreds = ((merged * 10486) >> 20) & ((uint64_t{0x7F} << 32) | 0x7F);
+  const uint64_t pairs = ((merged - 100 * hundreds) << 16) + hundreds;
+  uint64_t tens = ((pairs * 103) >> 10) &
+                  ((uint64_t{0xF} << 48) | (uint64_t{0xF} << 32) | (uint64_t{0xF} << 16) | 0xF);
+  tens += (pairs - 10 * tens) << 8;
+  return tens;
+}
+
+inline constexpr uint64_t kZeros = 0x3030303030303030;  // '0' in every byte
+
+// The digits of 0 < v < 10^8 without leading zeros; stores 8 bytes.
+inline char* WriteUpToEight(uint32_t v, char* out) {
+  const uint64_t digits = EightDigits(v);
+  const int leading = std::countr_zero(digits) / 8;  // zero digits; v > 0 leaves one
+  const uint64_t text = (digits + kZeros) >> (8 * leading);
+  std::memcpy(out, &text, 8);
+  return out + 8 - leading;
+}
+
+// All eight digits of v < 10^8.
+inline char* WriteEight(uint32_t v, char* out) {
+  const uint64_t text = EightDigits(v) + kZeros;
+  std::memcpy(out, &text, 8);
+  return out + 8;
+}
 }  // namespace int_text_detail
 
 // Writes plain decimal digits, "-" before a negative value, at out; returns
-// the end. out must have room for kMaxIntTextSize bytes. Inline and
-// table-driven: the report formats hundreds of millions of numbers.
+// the end. out must have room for kMaxIntTextSize bytes, which may all be
+// written to. Inline, eight digits at a time: the report and the summary
+// format hundreds of millions of numbers.
 inline char* FormatInt(int64_t value, char* out) {
-  using int_text_detail::kDigitPairs;
+  using namespace int_text_detail;
   uint64_t u = static_cast<uint64_t>(value);
   if (value < 0) {
     *out++ = '-';
     u = 0 - u;
   }
-  char digits[kMaxIntTextSize];
-  char* p = digits + sizeof digits;
-  while (u >= 100) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + (u % 100) * 2, 2);
-    u /= 100;
+  if (u < 10) {
+    *out = static_cast<char>('0' + u);
+    return out + 1;
   }
-  if (u >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + u * 2, 2);
-  } else {
-    *--p = static_cast<char>('0' + u);
+  constexpr uint64_t kEight = 100000000;
+  if (u < kEight) return WriteUpToEight(static_cast<uint32_t>(u), out);
+  const uint64_t high = u / kEight;
+  if (high < kEight) {
+    out = WriteUpToEight(static_cast<uint32_t>(high), out);
+  } else {  // at most 19 digits: 3 before two blocks of 8
+    out = WriteUpToEight(static_cast<uint32_t>(high / kEight), out);
+    out = WriteEight(static_cast<uint32_t>(high % kEight), out);
   }
-  const auto size = static_cast<std::size_t>(digits + sizeof digits - p);
-  std::memcpy(out, p, size);
-  return out + size;
+  return WriteEight(static_cast<uint32_t>(u % kEight), out);
 }
 
 #endif  // STAFFPLAN_PLATFORM_INT_TEXT_H_

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/failure.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -107,6 +114,38 @@ TEST(IntText, FormatsPlainDecimal) {
       {INT64_MAX, "9223372036854775807"},
   };
   for (const auto& [value, text] : cases) EXPECT_EQ(Formatted(value), text);
+}
+
+// Digits go out eight at a time: values of every length, with zeros and
+// nines inside their blocks, read as std::to_chars writes them, and
+// nothing is written beyond the room the caller gives.
+TEST(IntText, FormatsLikeToCharsWithinItsRoom) {
+  Xoshiro256 dice(7);
+  std::vector<int64_t> values = {100000000,          99999999,         1000000000000000,
+                                 10000000000000000,  9999999999999999, 1000000010000000,
+                                 7000000000000000007};
+  for (int n = 0; n < 200000; ++n) {
+    const int digits = 1 + static_cast<int>(dice.Below(19));
+    uint64_t value = 0;
+    for (int d = 0; d < digits; ++d) {
+      const uint64_t pick = dice.Below(10);
+      value = value * 10 + (pick < 3 ? 0 : pick < 6 ? 9 : pick);
+    }
+    values.push_back(static_cast<int64_t>(value % static_cast<uint64_t>(INT64_MAX)));
+  }
+  for (const int64_t value : values) {
+    for (const int64_t signed_value : {value, -value}) {
+      char want[kMaxIntTextSize];
+      const std::string_view expected(
+          want, static_cast<std::size_t>(std::to_chars(want, want + sizeof want, signed_value).ptr -
+                                         want));
+      char room[kMaxIntTextSize + 8];
+      std::memset(room, '#', sizeof room);
+      const char* end = FormatInt(signed_value, room);
+      ASSERT_EQ(std::string_view(room, static_cast<std::size_t>(end - room)), expected);
+      ASSERT_EQ(std::string_view(room + kMaxIntTextSize, 8), "########") << expected;
+    }
+  }
 }
 
 // Every digit count, and the step to the next one: 10^k - 1, 10^k and

@@ -12,6 +12,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
+#include "platform/int_text.h"
 #include "platform/line_writer.h"
 #include "platform/translation.h"
 #include "report/page_text.h"
@@ -91,8 +92,7 @@ std::vector<ShortText> JsonKeys() {
 }
 
 void AppendWhole(LineWriter& out, int64_t value) {
-  char* at = out.Reserve(kMaxIntTextSize);
-  out.Advance(std::to_chars(at, at + kMaxIntTextSize, value).ptr);
+  out.Advance(FormatInt(value, out.Reserve(kMaxIntTextSize)));
 }
 
 // Shortest round-trip text of a finite value; -0 is written as 0.
@@ -101,7 +101,7 @@ char* FormatDecimal(double value, char* out) {
   // shortest text is its digits: the many whole money figures and shares
   // skip the search for the shortest digits.
   if (value == std::trunc(value) && std::fabs(value) < 0x1p53) {
-    return std::to_chars(out, out + kMaxIntTextSize, static_cast<int64_t>(value)).ptr;
+    return FormatInt(static_cast<int64_t>(value), out);
   }
   return std::to_chars(out, out + kMaxDecimalSize, value == 0 ? 0.0 : value,
                        std::chars_format::fixed)
@@ -296,6 +296,7 @@ constexpr uint64_t PowerOfTen(int n) {
 // The digits of any 128-bit value; the rare ones beyond 64 bits in parts of
 // 19 digits, so that a whole part costs one or two 128-bit divisions at most.
 char* FormatWhole(unsigned __int128 value, char* out) {
+  if (value <= INT64_MAX) return FormatInt(static_cast<int64_t>(value), out);
   if (value <= UINT64_MAX) {
     return std::to_chars(out, out + kMaxExactSize, static_cast<uint64_t>(value)).ptr;
   }

@@ -243,7 +243,8 @@ TEST(RunStatsAccumulator, ManyCountsGetTheFiguresOfTheirOwnBatches) {
     std::vector<std::vector<int64_t>> pair;
     for (const std::vector<int64_t>& batch : batches)
       pair.push_back({batch[0], batch[kBest + 1], batch[i + 1]});
-    const TCountStats &got = all.Counts[i], &want = FromBatches(0, pair).Counts[1];
+    const TRunStats alone = FromBatches(0, pair);
+    const TCountStats &got = all.Counts[i], &want = alone.Counts[1];
     const double figures[][2] = {{got.SeDayCost, want.SeDayCost},
                                  {got.Ci95Low, want.Ci95Low},
                                  {got.DiffVsBest, want.DiffVsBest},
