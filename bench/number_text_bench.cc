@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/int_text.h"
+#include "ratio_reporter.h"
 
 namespace {
 
@@ -37,18 +38,6 @@ void BM_ToChars(benchmark::State& state) {
 
 BENCHMARK(BM_FormatInt)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ToChars)->Unit(benchmark::kMillisecond)->MinTime(0.5);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) seconds_.push_back(run.GetAdjustedCPUTime());
-  }
-  double Ratio() const { return seconds_.size() == 2 ? seconds_[0] / seconds_[1] : 0; }
-
- private:
-  std::vector<double> seconds_;
-};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ratio_reporter.h"
 #include "sim/statistics.h"
 
 namespace {
@@ -69,19 +70,6 @@ void BM_ReadEveryCostOnce(benchmark::State& state) {
 
 BENCHMARK(BM_StatisticsMillionCounts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadEveryCostOnce)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    // Processor time: the machine is shared, and page faults count there too.
-    for (const Run& run : runs) seconds_.push_back(run.GetAdjustedCPUTime());
-  }
-  double Ratio() const { return seconds_.size() == 2 ? seconds_[0] / seconds_[1] : 0; }
-
- private:
-  std::vector<double> seconds_;
-};
 
 }  // namespace
 
