@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/cp1251.h"
@@ -16,6 +17,7 @@
 #include "platform/line_writer.h"
 #include "platform/translation.h"
 #include "report/page_text.h"
+#include "report/row_chunks.h"
 
 namespace {
 
@@ -71,10 +73,17 @@ ShortText Short(std::initializer_list<std::string_view> pieces) {
   return text;
 }
 
-void AppendShort(LineWriter& out, const ShortText& text) {
-  char* at = out.Reserve(kShortSize);
-  std::memcpy(at, text.bytes.data(), kShortSize);
-  out.Advance(at + text.size);
+// A row is written through a local pointer into room reserved once: a
+// member pointer would be stored and loaded again around every byte
+// written, as a char may alias it.
+char* PutShort(char* p, const ShortText& text) {
+  std::memcpy(p, text.bytes.data(), kShortSize);
+  return p + text.size;
+}
+
+char* PutText(char* p, std::string_view text) {
+  std::memcpy(p, text.data(), text.size());
+  return p + text.size();
 }
 
 // The JSON count object's keys with what comes before their values, in the
@@ -91,10 +100,6 @@ std::vector<ShortText> JsonKeys() {
   return keys;
 }
 
-void AppendWhole(LineWriter& out, int64_t value) {
-  out.Advance(FormatInt(value, out.Reserve(kMaxIntTextSize)));
-}
-
 // Shortest round-trip text of a finite value; -0 is written as 0.
 char* FormatDecimal(double value, char* out) {
   // Below 2^53 a whole value's neighbours are at most 1 away, so its
@@ -108,14 +113,10 @@ char* FormatDecimal(double value, char* out) {
       .ptr;
 }
 
-void AppendCell(LineWriter& out, const Cell& cell, std::string_view unknown) {
-  if (cell.integer) {
-    AppendWhole(out, cell.whole);
-  } else if (!std::isfinite(cell.real)) {
-    out.Append(unknown);
-  } else {
-    out.Advance(FormatDecimal(cell.real, out.Reserve(kMaxDecimalSize)));
-  }
+char* PutCell(char* p, const Cell& cell, std::string_view unknown) {
+  if (cell.integer) return FormatInt(cell.whole, p);
+  if (!std::isfinite(cell.real)) return PutText(p, unknown);
+  return FormatDecimal(cell.real, p);
 }
 
 void AppendUnsigned(LineWriter& out, uint64_t value) {
@@ -223,23 +224,29 @@ void AppendJsonWhatIf(LineWriter& out, const TWhatIf& what_if) {
   }
 }
 
-// Before each of the long-run cells: the CSV's separators or the JSON keys.
+// Before each cell of a row, and each of the long-run cells: the CSV's
+// separators or the JSON keys.
+using RowLeads = std::array<ShortText, kColumnCount>;
 using LongRunLeads = std::array<ShortText, 3>;
-void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
-                        const LongRunLeads& leads, bool json);
 
-void AppendJsonCount(LineWriter& out, const TCountStats& count, const TLongRun* run,
+// A count's row: each cell with the text before it (the CSV's commas or the
+// JSON's keys), then the long run's cells, then close (the line end or the
+// object's brace).
+void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, std::size_t row,
+               const RowLeads& leads, const LongRunLeads& long_run_leads, std::string_view unknown,
+               std::string_view close, bool json);
+
+void AppendJsonCount(TextChunk& out, const TCountStats& count, const TLongRun* run,
                      std::size_t row) {
   static const std::vector<ShortText> keys = JsonKeys();
+  static const RowLeads leads = [] {
+    RowLeads first;
+    std::copy_n(keys.begin(), kColumnCount, first.begin());
+    return first;
+  }();
   static const LongRunLeads long_run_keys = {keys[kColumnCount], keys[kColumnCount + 1],
                                              keys[kColumnCount + 2]};
-  const std::array<Cell, kColumnCount> cells = CellsOf(count);
-  for (std::size_t i = 0; i < kColumnCount; ++i) {
-    AppendShort(out, keys[i]);
-    AppendCell(out, cells[i], "null");
-  }
-  if (run != nullptr) AppendLongRunCells(out, *run, row, long_run_keys, true);
-  out.Append("}");
+  AppendRow(out, count, run, row, leads, long_run_keys, "null", "}", true);
 }
 
 std::string Decimal(int64_t value) {
@@ -389,28 +396,38 @@ std::string ApproxDecimal(long double value, int decimals) {
 
 constexpr int kLongRunDecimals = 6;
 
-void AppendLongRunCells(LineWriter& out, const TLongRun& run, std::size_t i,
-                        const LongRunLeads& leads, bool json) {
-  AppendShort(out, leads[0]);
-  if (run.Exact) {
-    out.Advance(ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals,
-                             out.Reserve(kMaxExactSize)));
-  } else {
-    out.Append(LongRunDayCost(run, i));
+// The longest row: every cell at its longest after its lead, and the close.
+constexpr std::size_t kMaxRowSize =
+    kColumnCount * (kShortSize + kMaxDecimalSize) + 3 * (kShortSize + kMaxExactSize) + 8;
+
+void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, std::size_t row,
+               const RowLeads& leads, const LongRunLeads& long_run_leads, std::string_view unknown,
+               std::string_view close, bool json) {
+  // An inexact long run's figures come as text of their own length.
+  std::string inexact[2];
+  if (run != nullptr && !run->Exact) {
+    inexact[0] = LongRunDayCost(*run, row);
+    inexact[1] = LongRunDiff(*run, row);
   }
-  AppendShort(out, leads[1]);
-  if (run.Exact) {
-    out.Advance(ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
-                             kLongRunDecimals, out.Reserve(kMaxExactSize)));
-  } else {
-    out.Append(LongRunDiff(run, i));
+  char* p = out.Reserve(kMaxRowSize + inexact[0].size() + inexact[1].size());
+  const std::array<Cell, kColumnCount> cells = CellsOf(count);
+  for (std::size_t i = 0; i < kColumnCount; ++i) {
+    p = PutShort(p, leads[i]);
+    p = PutCell(p, cells[i], unknown);
   }
-  AppendShort(out, leads[2]);
-  if (run.PracticallyOptimal[i]) {
-    out.Append(json ? "true" : "1");
-  } else {
-    out.Append(json ? "false" : "0");
+  if (run != nullptr) {
+    const TLongRun& r = *run;
+    p = PutShort(p, long_run_leads[0]);
+    p = r.Exact ? ExactDecimal(r.CostSums[row], r.Denominator, kLongRunDecimals, p)
+                : PutText(p, inexact[0]);
+    p = PutShort(p, long_run_leads[1]);
+    p = r.Exact ? ExactDecimal(r.CostSums[row] - r.CostSums[r.Optimum], r.Denominator,
+                               kLongRunDecimals, p)
+                : PutText(p, inexact[1]);
+    p = PutShort(p, long_run_leads[2]);
+    p = PutText(p, r.PracticallyOptimal[row] ? (json ? "true" : "1") : (json ? "false" : "0"));
   }
+  out.Advance(PutText(p, close));
 }
 
 // [[first, last], ...]
@@ -471,8 +488,23 @@ std::string LongRunText(const TLongRun& run) {
                 Decimal(run.OptimumDrivers()), cost, set);
 }
 
+SummaryCsvWriter::SummaryCsvWriter(FileSave& file) : out_(file) {}
+SummaryCsvWriter::~SummaryCsvWriter() = default;
+
 void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&) {
   long_run_ = run.LongRun;
+  rows_ = std::make_unique<RowChunks>(
+      out_, [run = long_run_](TextChunk& out, const TCountStats& count, std::size_t row) {
+        static const ShortText comma = Short({","});
+        static const RowLeads leads = [] {
+          RowLeads all;
+          all.fill(comma);
+          all[0] = Short({});
+          return all;
+        }();
+        static const LongRunLeads commas = {comma, comma, comma};
+        AppendRow(out, count, run, row, leads, commas, "", "\r\n", false);
+      });
   out_.Append(kSummaryColumns);
   if (long_run_ != nullptr) {
     out_.Append(",");
@@ -482,19 +514,11 @@ void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&
 }
 
 void SummaryCsvWriter::Count(const TCountStats& count) {
-  static const ShortText comma = Short({","});
-  static const LongRunLeads commas = {comma, comma, comma};
-  const std::array<Cell, kColumnCount> cells = CellsOf(count);
-  for (std::size_t i = 0; i < kColumnCount; ++i) {
-    if (i > 0) out_.Append(",");
-    AppendCell(out_, cells[i], "");
-  }
-  if (long_run_ != nullptr) AppendLongRunCells(out_, *long_run_, row_, commas, false);
-  ++row_;
-  out_.EndLine();
+  rows_->Add(count);
 }
 
 void SummaryCsvWriter::End() {
+  rows_->Finish();
   out_.Finish();
 }
 
@@ -508,8 +532,18 @@ void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
   StreamRunStats(stats, writer);
 }
 
+SummaryJsonWriter::SummaryJsonWriter(const TScenario& scenario, FileSave& file,
+                                     const TWhatIf* what_if)
+    : scenario_(scenario), out_(file), what_if_(what_if) {}
+SummaryJsonWriter::~SummaryJsonWriter() = default;
+
 void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
   long_run_ = run.LongRun;
+  rows_ = std::make_unique<RowChunks>(
+      out_, [run = long_run_](TextChunk& out, const TCountStats& count, std::size_t row) {
+        if (row > 0) out.Append(",\n");
+        AppendJsonCount(out, count, run, row);
+      });
   out_.Append("{\n  \"seed\": \"");
   AppendUnsigned(out_, run.Seed);
   out_.Append("\",\n  \"weeks\": ");
@@ -546,11 +580,12 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
 }
 
 void SummaryJsonWriter::Count(const TCountStats& count) {
-  if (row_ > 0) out_.Append(",\n");
-  AppendJsonCount(out_, count, long_run_, row_++);
+  rows_->Add(count);
+  ++row_;
 }
 
 void SummaryJsonWriter::End() {
+  rows_->Finish();
   out_.Append(row_ == 0 ? "  ]\n}\n" : "\n  ]\n}\n");
   out_.Finish();
 }

@@ -8,6 +8,7 @@
 #ifndef STAFFPLAN_REPORT_SUMMARY_H_
 #define STAFFPLAN_REPORT_SUMMARY_H_
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,8 @@
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 #include "sim/what_if.h"
+
+class RowChunks;  // report/row_chunks.h
 
 // The CSV's header row, without its line end. The JSON's count objects use
 // the same names.
@@ -41,7 +44,8 @@ void WriteSummaryCsv(const TRunStats& stats, FileSave& file);
 // the file in place.
 class SummaryCsvWriter : public RunStatsSink {
  public:
-  explicit SummaryCsvWriter(FileSave& file) : out_(file) {}
+  explicit SummaryCsvWriter(FileSave& file);
+  ~SummaryCsvWriter() override;
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
@@ -49,7 +53,7 @@ class SummaryCsvWriter : public RunStatsSink {
  private:
   LineWriter out_;
   const TLongRun* long_run_ = nullptr;
-  std::size_t row_ = 0;
+  std::unique_ptr<RowChunks> rows_;  // formats the rows; set by Begin
 };
 
 // One object, lines ended by LF. The seed is a decimal string, so that every
@@ -70,8 +74,8 @@ std::string ShortestDecimal(double value);
 // the file in place.
 class SummaryJsonWriter : public RunStatsSink {
  public:
-  SummaryJsonWriter(const TScenario& scenario, FileSave& file, const TWhatIf* what_if = nullptr)
-      : scenario_(scenario), out_(file), what_if_(what_if) {}
+  SummaryJsonWriter(const TScenario& scenario, FileSave& file, const TWhatIf* what_if = nullptr);
+  ~SummaryJsonWriter() override;
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
@@ -82,6 +86,7 @@ class SummaryJsonWriter : public RunStatsSink {
   const TWhatIf* what_if_;
   const TLongRun* long_run_ = nullptr;
   std::size_t row_ = 0;
+  std::unique_ptr<RowChunks> rows_;  // formats the count objects; set by Begin
 };
 
 // The closing line of a verbose run, UTF-8 without a line end: the best

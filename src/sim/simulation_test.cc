@@ -1033,14 +1033,15 @@ TEST(StaffplanProgram, SummaryAndPageHoldNothingPerCount) {
   std::printf("peak memory with %d counts: %.1f MiB, with their statistics %.1f MiB\n", kCounts,
               static_cast<double>(plain_peak) / (1 << 20),
               static_cast<double>(statistics_peak) / (1 << 20));
-  const uint64_t allowance = (kAddressSanitizer ? 24 : 6) << 20;
+  const uint64_t allowance = (kAddressSanitizer ? 24 : 8) << 20;
   EXPECT_LT(statistics_peak, plain_peak + RunStatsMemoryNeed(kCounts) + allowance);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.label);
     const MeasuredRun run = measure(c.extras);
     const uint64_t peak = traced && run.peak_rss != 0 ? run.peak_rss : run.waited_max_rss;
     std::printf("%s: %.1f MiB\n", c.label, static_cast<double>(peak) / (1 << 20));
-    // The files' writers: two buffers of the summary and the page's text.
+    // The files' writers: two buffers of each file, the few chunks of the
+    // summary's rows being formatted, and the page's text.
     EXPECT_LT(peak, statistics_peak + allowance);
   }
 }
