@@ -113,9 +113,9 @@ char* FormatDecimal(double value, char* out) {
       .ptr;
 }
 
-char* PutCell(char* p, const Cell& cell, std::string_view unknown) {
+char* PutCell(char* p, const Cell& cell, const ShortText& unknown) {
   if (cell.integer) return FormatInt(cell.whole, p);
-  if (!std::isfinite(cell.real)) return PutText(p, unknown);
+  if (!std::isfinite(cell.real)) return PutShort(p, unknown);
   return FormatDecimal(cell.real, p);
 }
 
@@ -224,29 +224,47 @@ void AppendJsonWhatIf(LineWriter& out, const TWhatIf& what_if) {
   }
 }
 
-// Before each cell of a row, and each of the long-run cells: the CSV's
-// separators or the JSON keys.
-using RowLeads = std::array<ShortText, kColumnCount>;
-using LongRunLeads = std::array<ShortText, 3>;
+// The texts a row's figures are written between: the CSV's or the JSON's.
+struct RowForm {
+  std::array<ShortText, kColumnCount> leads;  // before each cell: commas or keys
+  std::array<ShortText, 3> long_run_leads;    // before each of the long run's cells
+  ShortText unknown;                          // a figure that one batch cannot give
+  ShortText yes, no;                          // practically optimal or not
+  ShortText close;                            // the line end or the object's brace
+};
 
-// A count's row: each cell with the text before it (the CSV's commas or the
-// JSON's keys), then the long run's cells, then close (the line end or the
-// object's brace).
+// A count's row, each figure after its lead, then the long run's.
 void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, std::size_t row,
-               const RowLeads& leads, const LongRunLeads& long_run_leads, std::string_view unknown,
-               std::string_view close, bool json);
+               const RowForm& form);
 
-void AppendJsonCount(TextChunk& out, const TCountStats& count, const TLongRun* run,
-                     std::size_t row) {
-  static const std::vector<ShortText> keys = JsonKeys();
-  static const RowLeads leads = [] {
-    RowLeads first;
-    std::copy_n(keys.begin(), kColumnCount, first.begin());
-    return first;
+const RowForm& JsonRowForm() {
+  static const RowForm form = [] {
+    const std::vector<ShortText> keys = JsonKeys();
+    RowForm f;
+    std::copy_n(keys.begin(), kColumnCount, f.leads.begin());
+    std::copy_n(keys.begin() + kColumnCount, 3, f.long_run_leads.begin());
+    f.unknown = Short({"null"});
+    f.yes = Short({"true"});
+    f.no = Short({"false"});
+    f.close = Short({"}"});
+    return f;
   }();
-  static const LongRunLeads long_run_keys = {keys[kColumnCount], keys[kColumnCount + 1],
-                                             keys[kColumnCount + 2]};
-  AppendRow(out, count, run, row, leads, long_run_keys, "null", "}", true);
+  return form;
+}
+
+const RowForm& CsvRowForm() {
+  static const RowForm form = [] {
+    RowForm f;
+    f.leads.fill(Short({","}));
+    f.leads[0] = Short({});
+    f.long_run_leads.fill(Short({","}));
+    f.unknown = Short({});
+    f.yes = Short({"1"});
+    f.no = Short({"0"});
+    f.close = Short({"\r\n"});
+    return f;
+  }();
+  return form;
 }
 
 std::string Decimal(int64_t value) {
@@ -396,13 +414,13 @@ std::string ApproxDecimal(long double value, int decimals) {
 
 constexpr int kLongRunDecimals = 6;
 
-// The longest row: every cell at its longest after its lead, and the close.
+// Room for the longest row: every cell at its longest after its lead, and
+// the close (short texts are copied kShortSize bytes at a time).
 constexpr std::size_t kMaxRowSize =
-    kColumnCount * (kShortSize + kMaxDecimalSize) + 3 * (kShortSize + kMaxExactSize) + 8;
+    kColumnCount * (kShortSize + kMaxDecimalSize) + 3 * (kShortSize + kMaxExactSize) + kShortSize;
 
 void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, std::size_t row,
-               const RowLeads& leads, const LongRunLeads& long_run_leads, std::string_view unknown,
-               std::string_view close, bool json) {
+               const RowForm& form) {
   // An inexact long run's figures come as text of their own length.
   std::string inexact[2];
   if (run != nullptr && !run->Exact) {
@@ -412,22 +430,22 @@ void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, st
   char* p = out.Reserve(kMaxRowSize + inexact[0].size() + inexact[1].size());
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
   for (std::size_t i = 0; i < kColumnCount; ++i) {
-    p = PutShort(p, leads[i]);
-    p = PutCell(p, cells[i], unknown);
+    p = PutShort(p, form.leads[i]);
+    p = PutCell(p, cells[i], form.unknown);
   }
   if (run != nullptr) {
     const TLongRun& r = *run;
-    p = PutShort(p, long_run_leads[0]);
+    p = PutShort(p, form.long_run_leads[0]);
     p = r.Exact ? ExactDecimal(r.CostSums[row], r.Denominator, kLongRunDecimals, p)
                 : PutText(p, inexact[0]);
-    p = PutShort(p, long_run_leads[1]);
+    p = PutShort(p, form.long_run_leads[1]);
     p = r.Exact ? ExactDecimal(r.CostSums[row] - r.CostSums[r.Optimum], r.Denominator,
                                kLongRunDecimals, p)
                 : PutText(p, inexact[1]);
-    p = PutShort(p, long_run_leads[2]);
-    p = PutText(p, r.PracticallyOptimal[row] ? (json ? "true" : "1") : (json ? "false" : "0"));
+    p = PutShort(p, form.long_run_leads[2]);
+    p = PutShort(p, r.PracticallyOptimal[row] ? form.yes : form.no);
   }
-  out.Advance(PutText(p, close));
+  out.Advance(PutShort(p, form.close));
 }
 
 // [[first, last], ...]
@@ -495,15 +513,7 @@ void SummaryCsvWriter::Begin(const TRunFigures& run, const std::vector<int32_t>&
   long_run_ = run.LongRun;
   rows_ = std::make_unique<RowChunks>(
       out_, [run = long_run_](TextChunk& out, const TCountStats& count, std::size_t row) {
-        static const ShortText comma = Short({","});
-        static const RowLeads leads = [] {
-          RowLeads all;
-          all.fill(comma);
-          all[0] = Short({});
-          return all;
-        }();
-        static const LongRunLeads commas = {comma, comma, comma};
-        AppendRow(out, count, run, row, leads, commas, "", "\r\n", false);
+        AppendRow(out, count, run, row, CsvRowForm());
       });
   out_.Append(kSummaryColumns);
   if (long_run_ != nullptr) {
@@ -542,7 +552,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
   rows_ = std::make_unique<RowChunks>(
       out_, [run = long_run_](TextChunk& out, const TCountStats& count, std::size_t row) {
         if (row > 0) out.Append(",\n");
-        AppendJsonCount(out, count, run, row);
+        AppendRow(out, count, run, row, JsonRowForm());
       });
   out_.Append("{\n  \"seed\": \"");
   AppendUnsigned(out_, run.Seed);
