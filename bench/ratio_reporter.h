@@ -1,6 +1,7 @@
-// Prints the runs as usual and keeps their processor times (the machine is
-// shared, and page faults count there too), for a ratio of the first run
-// to the second, its baseline.
+// Prints the runs as usual and keeps their times, for a ratio of the first
+// run to the second, its baseline: processor time by default (the machine
+// is shared, and page faults count there too), or wall-clock time where the
+// work is shared with other threads.
 #ifndef STAFFPLAN_BENCH_RATIO_REPORTER_H_
 #define STAFFPLAN_BENCH_RATIO_REPORTER_H_
 
@@ -10,13 +11,19 @@
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  enum class Time { kProcessor, kWallClock };
+  explicit RatioReporter(Time time = Time::kProcessor) : time_(time) {}
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) seconds_.push_back(run.GetAdjustedCPUTime());
+    for (const Run& run : runs) {
+      seconds_.push_back(time_ == Time::kWallClock ? run.GetAdjustedRealTime()
+                                                   : run.GetAdjustedCPUTime());
+    }
   }
   double Ratio() const { return seconds_.size() == 2 ? seconds_[0] / seconds_[1] : 0; }
 
  private:
+  Time time_;
   std::vector<double> seconds_;
 };
 
