@@ -37,13 +37,13 @@ class MadeCosts final : public BatchCosts {
   MadeCosts(uint64_t batch, std::size_t first, std::size_t count)
       : BatchCosts(count), batch_(batch), first_(first) {}
   __int128 At(std::size_t i) const override { return MadeCost(batch_, first_ + i); }
-  std::unique_ptr<BatchCosts> From(std::size_t first) const override {
-    return std::make_unique<MadeCosts>(batch_, first_ + first, size() - first);
-  }
 
  private:
   void Fill(std::size_t first, std::span<__int128> out) override {
     for (std::size_t k = 0; k < out.size(); ++k) out[k] = MadeCost(batch_, first_ + first + k);
+  }
+  std::unique_ptr<BatchCosts> Part(std::size_t first) const override {
+    return std::make_unique<MadeCosts>(batch_, first_ + first, size() - first);
   }
 
   uint64_t batch_;

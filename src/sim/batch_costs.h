@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -22,7 +23,10 @@ class BatchCosts {
   // Another reader of the same costs whose count 0 is this one's count
   // first, so that another thread can read the later counts while this
   // one reads the earlier. What the costs are formed from must outlive it.
-  virtual std::unique_ptr<BatchCosts> From(std::size_t first) const = 0;
+  std::unique_ptr<BatchCosts> From(std::size_t first) const {
+    if (first > count_) throw std::logic_error("costs read beyond the counts");
+    return Part(first);
+  }
   // The costs of the next out.size() counts, from count 0 on.
   void Next(std::span<__int128> out) {
     if (out.size() > count_ - read_) throw std::logic_error("costs read beyond the counts");
@@ -34,6 +38,8 @@ class BatchCosts {
   // The costs of the counts first, first + 1, ..., called with first
   // ascending without gaps.
   virtual void Fill(std::size_t first, std::span<__int128> out) = 0;
+  // From's reader, first at most size().
+  virtual std::unique_ptr<BatchCosts> Part(std::size_t first) const = 0;
 
  private:
   std::size_t count_;
@@ -45,14 +51,13 @@ class CostList final : public BatchCosts {
  public:
   explicit CostList(std::span<const __int128> costs) : BatchCosts(costs.size()), costs_(costs) {}
   __int128 At(std::size_t i) const override { return costs_[i]; }
-  std::unique_ptr<BatchCosts> From(std::size_t first) const override {
-    if (first > size()) throw std::logic_error("costs read beyond the counts");
-    return std::make_unique<CostList>(costs_.subspan(first));
-  }
 
  private:
   void Fill(std::size_t first, std::span<__int128> out) override {
     std::copy_n(costs_.begin() + static_cast<std::ptrdiff_t>(first), out.size(), out.begin());
+  }
+  std::unique_ptr<BatchCosts> Part(std::size_t first) const override {
+    return std::make_unique<CostList>(costs_.subspan(first));
   }
 
   std::span<const __int128> costs_;
@@ -65,5 +70,9 @@ struct BatchGroup {
   std::span<const int64_t> weeks;
   std::span<BatchCosts* const> costs;
 };
+
+// Takes the batches a group at a time, as they are formed; the costs may be
+// read only during the call.
+using BatchSink = std::function<void(const BatchGroup& group)>;
 
 #endif  // STAFFPLAN_SIM_BATCH_COSTS_H_

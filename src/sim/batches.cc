@@ -33,12 +33,11 @@ class PairCosts final : public BatchCosts {
     PairTable::Cursor alone(table_, Drivers(i));
     return Cost(i, alone.Next());
   }
-  std::unique_ptr<BatchCosts> From(std::size_t first) const override {
-    if (first > size()) throw std::logic_error("costs read beyond the counts");
-    return std::make_unique<PairCosts>(s_, table_, Drivers(first), size() - first);
-  }
 
  private:
+  std::unique_ptr<BatchCosts> Part(std::size_t first) const override {
+    return std::make_unique<PairCosts>(s_, table_, Drivers(first), size() - first);
+  }
   void Fill(std::size_t first, std::span<__int128> out) override {
     for (std::size_t k = 0; k < out.size();) {
       out[k] = Cost(first + k, cursor_.Next());
@@ -83,7 +82,7 @@ std::size_t GroupSize(const TScenario& s, int64_t batch_count) {
 
 // Each batch's pairs give every count's cost; the run's pairs give the splits.
 void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count, uint64_t count,
-               std::size_t group_size, const BatchConsumer& consume, const SplitConsumer& split) {
+               std::size_t group_size, const BatchSink& consume, const SplitSink& split) {
   const DayDrawer drawer(s);
   PairTable run(s);
   std::vector<PairTable> tables(group_size, run);
@@ -122,7 +121,7 @@ void FromPairs(const TScenario& s, Xoshiro256 random, int64_t batch_count, uint6
 
 // Tables too large for pairs: every count's days of a batch, one by one.
 void DayByDay(const TScenario& s, Xoshiro256 batch_start, int64_t batch_count,
-              const BatchConsumer& consume, std::vector<__int128>& costs,
+              const BatchSink& consume, std::vector<__int128>& costs,
               std::vector<TCountSplit>& splits) {
   const DayDrawer drawer(s);
   TDrawnDay days[kDaysPerWeek];
@@ -163,7 +162,7 @@ void DayByDay(const TScenario& s, Xoshiro256 batch_start, int64_t batch_count,
 }  // namespace
 
 void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_count,
-                     const BatchConsumer& consume, std::vector<TCountSplit>& splits) {
+                     const BatchSink& consume, std::vector<TCountSplit>& splits) {
   SimulateBatches(s, start, batch_count, consume,
                   [&splits, &s](uint64_t i, const TCountSplit& split) {
                     if (i == 0) splits.assign(DriverCountOf(s), TCountSplit{});
@@ -172,7 +171,7 @@ void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_
 }
 
 void SimulateBatches(const TScenario& s, const Xoshiro256& start, int64_t batch_count,
-                     const BatchConsumer& consume, const SplitConsumer& split) {
+                     const BatchSink& consume, const SplitSink& split) {
   if (batch_count < 1 || batch_count > s.WeekCount) {
     throw std::invalid_argument("batch count outside 1..WeekCount");
   }

@@ -14,11 +14,9 @@
 #include "sim/scenario.h"
 
 // The i-th cost of a batch is the exact cost of count MinDrivers + i over
-// its weeks; the costs may be read only during the call. Consecutive
-// batches come in groups, as many as their tables' memory and a bounded
-// number of weeks allow, so that a reader can take all of a count's costs
-// at once: a million counts' batches come together.
-using BatchConsumer = std::function<void(const BatchGroup& group)>;
+// its weeks. Consecutive batches come in groups, as many as their tables'
+// memory and a bounded number of weeks allow, so that a reader can take all
+// of a count's costs at once: a million counts' batches come together.
 
 // Replays the run's days from `start` (the generator as it stood before the
 // run's first draw; the same draws in the same order as RunSimulation) in
@@ -29,13 +27,12 @@ using BatchConsumer = std::function<void(const BatchGroup& group)>;
 // (Demand - Shortage), ServedHired = sum of HiredUsed, Unserved). Raises
 // OutOfMemory before drawing when the per-count arrays cannot be had.
 void SimulateBatches(const TScenario& scenario, const Xoshiro256& start, int64_t batch_count,
-                     const BatchConsumer& consume, std::vector<TCountSplit>& splits);
+                     const BatchSink& consume, std::vector<TCountSplit>& splits);
 
 // The same, handing each count's split to split(i, ...) in ascending order
 // after the last batch instead of keeping them all, where the days' pairs
 // allow it.
-using SplitConsumer = std::function<void(uint64_t i, const TCountSplit& split)>;
 void SimulateBatches(const TScenario& scenario, const Xoshiro256& start, int64_t batch_count,
-                     const BatchConsumer& consume, const SplitConsumer& split);
+                     const BatchSink& consume, const SplitSink& split);
 
 #endif  // STAFFPLAN_SIM_BATCHES_H_

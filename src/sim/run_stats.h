@@ -5,6 +5,7 @@
 #define STAFFPLAN_SIM_RUN_STATS_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,6 +78,9 @@ struct TRunFigures {
 struct TRunStats : TRunFigures {
   std::vector<TCountStats> Counts;  // ascending Drivers
 };
+
+// Takes each count's split, i ascending.
+using SplitSink = std::function<void(uint64_t i, const TCountSplit& split)>;
 
 // Takes a run's statistics as they are formed, so that a million counts need
 // not be held at once: the run's figures first, then every count in

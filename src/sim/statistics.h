@@ -115,7 +115,6 @@ class RunStatsAccumulator {
 // Feeds the batches' costs to consume, in groups of consecutive batches,
 // and sets one split per count; the driver binds this to the simulation's
 // replay of the run from its seed.
-using BatchSink = std::function<void(const BatchGroup& group)>;
 using BatchReplay = std::function<void(int64_t batch_count, const BatchSink& consume,
                                        std::vector<TCountSplit>& splits)>;
 
@@ -127,7 +126,6 @@ TRunStats GatherRunStats(uint64_t seed, int64_t weeks, const TDataTable& totals,
 // The same, handing the statistics to sink count by count. The replay feeds
 // the batches to consume, then each count's split, in ascending order, to
 // split.
-using SplitSink = std::function<void(uint64_t i, const TCountSplit& split)>;
 using StreamedReplay =
     std::function<void(int64_t batch_count, const BatchSink& consume, const SplitSink& split)>;
 void GatherRunStatsInto(uint64_t seed, int64_t weeks, const TDataTable& totals,
