@@ -1,5 +1,5 @@
-// Prints the runs as usual and keeps their times, for a ratio of the first
-// run to the second, its baseline: processor time by default (the machine
+// Prints the runs as usual and keeps their times, for a ratio of one run to
+// another, its baseline: processor time by default (the machine
 // is shared, and page faults count there too), or wall-clock time where the
 // work is shared with other threads.
 #ifndef STAFFPLAN_BENCH_RATIO_REPORTER_H_
@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <vector>
 
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -20,7 +21,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
                                                    : run.GetAdjustedCPUTime());
     }
   }
-  double Ratio() const { return seconds_.size() == 2 ? seconds_[0] / seconds_[1] : 0; }
+  double Ratio() const { return seconds_.size() == 2 ? Ratio(0, 1) : 0; }
+  // The run-th run's time over the baseline-th, in the order they ran.
+  double Ratio(std::size_t run, std::size_t baseline) const {
+    return run < seconds_.size() && baseline < seconds_.size() ? seconds_[run] / seconds_[baseline]
+                                                               : 0;
+  }
 
  private:
   Time time_;

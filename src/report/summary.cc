@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/cp1251.h"
+#include "platform/double_text.h"
 #include "platform/file_save.h"
 #include "platform/int_text.h"
 #include "platform/line_writer.h"
@@ -21,9 +22,6 @@
 
 namespace {
 
-// Room for any double in plain notation: the smallest subnormal takes 326
-// characters.
-constexpr std::size_t kMaxDecimalSize = 400;
 constexpr std::size_t kColumnCount = 18;
 // The verbose line lists this many ranges of near-best counts at most.
 constexpr int kMaxRanges = 8;
@@ -102,15 +100,7 @@ std::vector<ShortText> JsonKeys() {
 
 // Shortest round-trip text of a finite value; -0 is written as 0.
 char* FormatDecimal(double value, char* out) {
-  // Below 2^53 a whole value's neighbours are at most 1 away, so its
-  // shortest text is its digits: the many whole money figures and shares
-  // skip the search for the shortest digits.
-  if (value == std::trunc(value) && std::fabs(value) < 0x1p53) {
-    return FormatInt(static_cast<int64_t>(value), out);
-  }
-  return std::to_chars(out, out + kMaxDecimalSize, value == 0 ? 0.0 : value,
-                       std::chars_format::fixed)
-      .ptr;
+  return FormatShortestFixed(value == 0 ? 0.0 : value, out);
 }
 
 char* PutCell(char* p, const Cell& cell, const ShortText& unknown) {
@@ -191,7 +181,7 @@ void AppendJsonScenario(LineWriter& out, const TScenario& s) {
 }
 
 std::string ShortestDecimal(double value) {
-  char text[kMaxDecimalSize];
+  char text[kMaxDoubleTextSize];
   return {text, FormatDecimal(value, text)};
 }
 
@@ -274,7 +264,7 @@ std::string Decimal(int64_t value) {
 
 // A money figure to the nearest rouble.
 std::string Roubles(double value) {
-  char text[kMaxDecimalSize];
+  char text[kMaxDoubleTextSize];
   const double rounded = std::nearbyint(value);
   return {text, std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
                               std::chars_format::fixed, 0)
@@ -402,7 +392,7 @@ std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
 
 // The nearest long double, where the long run could not be exact.
 std::string ApproxDecimal(long double value, int decimals) {
-  char text[kMaxDecimalSize];
+  char text[kMaxDoubleTextSize];
   std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
   std::string out = text;
   if (out.find('.') != std::string::npos) {
@@ -416,8 +406,8 @@ constexpr int kLongRunDecimals = 6;
 
 // Room for the longest row: every cell at its longest after its lead, and
 // the close (short texts are copied kShortSize bytes at a time).
-constexpr std::size_t kMaxRowSize =
-    kColumnCount * (kShortSize + kMaxDecimalSize) + 3 * (kShortSize + kMaxExactSize) + kShortSize;
+constexpr std::size_t kMaxRowSize = kColumnCount * (kShortSize + kMaxDoubleTextSize) +
+                                    3 * (kShortSize + kMaxExactSize) + kShortSize;
 
 void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, std::size_t row,
                const RowForm& form) {
