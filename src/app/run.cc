@@ -356,6 +356,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   }
   // The same days again, in batches of weeks, for the confidence figures;
   // each count's figures go to the files as they are formed, and are not kept.
+  // The report waits for them, its memory given back.
+  report.WriteOut();
   StatsFanOut fan_out(long_run, extras->written);
   std::optional<SummaryCsvWriter> csv;
   std::optional<SummaryJsonWriter> json;

@@ -171,6 +171,11 @@ char* FormatShortestFixed(double value, char* out) {
   const int biased = static_cast<int>(bits >> kSignificandBits) & 0x7FF;
   const uint64_t c = kHidden | (bits & (kHidden - 1));
   const int q = biased - kExponentBias;
+  if ((bits << 1) == 0) {  // zeros, many in a summary
+    if (negative) *out++ = '-';
+    *out = '0';
+    return out + 1;
+  }
   if (biased != 0 && q <= 0) {
     // Below 1 nothing is whole; between 1 and 2^53 the bits below the point
     // tell.

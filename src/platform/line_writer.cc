@@ -75,6 +75,12 @@ void LineWriter::WriteNow(std::string_view bytes) {
 }
 
 void LineWriter::Finish() {
+  WriteOut();
+  file_.Commit();
+}
+
+void LineWriter::WriteOut() {
+  if (!buffers_[current_]) return;  // written out already
   finishing_ = true;
   Flush();
   if (threaded_) {
@@ -82,7 +88,8 @@ void LineWriter::Finish() {
     WaitIdle(lock);
   }
   StopWriter();
-  file_.Commit();
+  for (auto& buffer : buffers_) buffer.reset();
+  pos_ = end_ = nullptr;
 }
 
 void LineWriter::StopWriter() noexcept {

@@ -59,10 +59,14 @@ class LineWriter {
 
   // Writes what is left, then puts the file in place.
   void Finish();
+  // Writes what is left and gives back the buffers, for a file that is
+  // complete long before it may be put in place; only Finish may follow.
+  void WriteOut();
 
   // Bytes appended so far.
   uint64_t Size() const {
-    return handed_over_ + static_cast<uint64_t>(pos_ - buffers_[current_].get());
+    return handed_over_ +
+           (buffers_[current_] ? static_cast<uint64_t>(pos_ - buffers_[current_].get()) : 0);
   }
 
  private:

@@ -31,6 +31,9 @@ class Report : public WeekSink {
   // Every count's block without weekly tables.
   void WriteCounts(const TDataTable& data_table);
   void WriteSummary(int32_t best_drivers);
+  // After WriteSummary, for a report that waits for other files before it
+  // is saved: its text goes to the disk and its buffers are given back.
+  void WriteOut() { out_.WriteOut(); }
   void Save();
 
   // A count's block with its weekly tables, one week at a time.

@@ -421,4 +421,24 @@ TEST(LineWriter, EveryKindOfPieceCrossesTheBufferIntact) {
       << std::mismatch(actual.begin(), actual.end(), expected.begin()).first - actual.begin();
 }
 
+// A file written out long before it is put in place, as the report waits
+// for the statistics: every byte stays, and the name only comes with Finish.
+TEST(LineWriter, WrittenOutEarlyKeepsEveryByteUntilFinish) {
+  TempDir dir;
+  const std::string path = dir / "early.txt";
+  const std::string text(LineWriter::kBufferSize + 1000, 'x');
+  FileSave file(path);
+  LineWriter out(file);
+  out.Append(text);
+  out.Append("end");
+  out.WriteOut();
+  out.WriteOut();
+  EXPECT_EQ(out.Size(), text.size() + 3);
+  const std::vector<std::string> before = ListDir(dir.path());
+  EXPECT_EQ(std::count(before.begin(), before.end(), "early.txt"), 0);
+  out.Finish();
+  EXPECT_EQ(ReadFile(path), text + "end");
+  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"early.txt"});
+}
+
 }  // namespace

@@ -50,8 +50,10 @@ class RowChunks {
  public:
   // Forms the text of a count, the row-th of the file (from 0).
   using Format = std::function<void(TextChunk& text, const TCountStats& count, std::size_t row)>;
-  static constexpr std::size_t kRows = 256;  // a chunk
-  static constexpr std::size_t kSlots = 3;   // chunks at once: filling, formatting, written
+  static constexpr std::size_t kRows = 128;  // a chunk
+  // Chunks at once, so many filled ahead that neither thread waits for the
+  // other while it formats one.
+  static constexpr std::size_t kSlots = 16;
 
   RowChunks(LineWriter& out, Format format);
   // Stops the helper; rows not yet handed to the file are dropped.
