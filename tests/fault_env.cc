@@ -92,11 +92,23 @@ int FaultEnv::Open(const std::string& path, OpenMode mode, int* fd) {
     *fd = -1;
     return error;
   }
-  return SystemEnv().Open(path, mode, fd);
+  const int result = SystemEnv().Open(path, mode, fd);
+  std::lock_guard<std::mutex> lock(mutex_);
+  failing_files_.erase(*fd);
+  for (const auto& [part, error] : failing_names_) {
+    if (result == 0 && path.find(part) != std::string::npos) failing_files_[*fd] = error;
+  }
+  return result;
 }
 
 int FaultEnv::Write(int fd, std::string_view bytes, std::size_t* written) {
   if (const int error = Injected(Call::kWrite)) return error;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto failing = failing_files_.find(fd); failing != failing_files_.end()) {
+      return failing->second;
+    }
+  }
   return SystemEnv().Write(fd, bytes.substr(0, write_limit_), written);
 }
 

@@ -12,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/env.h"
 
@@ -40,6 +42,11 @@ class FaultEnv : public Env {
   // every call of the kind fail. Several may be set for one kind. A failed write stores nothing; a
   // failed close still releases the file, as close does on Linux.
   void Fail(Call call, int error, int nth = 0);
+  // Every write to a file opened under a name that holds part fails with
+  // error, whichever thread writes it.
+  void FailWritesTo(std::string part, int error) {
+    failing_names_.emplace_back(std::move(part), error);
+  }
   // Each write stores at most this many bytes.
   void LimitWrites(std::size_t most) { write_limit_ = most; }
   // The contents of a file under /proc or /sys; others there are missing.
@@ -86,6 +93,8 @@ class FaultEnv : public Env {
   std::multimap<Call, Failure> failures_;
   std::map<Call, int> counts_;
   std::size_t write_limit_ = SIZE_MAX;
+  std::vector<std::pair<std::string, int>> failing_names_;
+  std::map<int, int> failing_files_;  // descriptor, error
   std::map<std::string, std::string> files_;
   std::map<std::string, FileIdentity> identities_;
   std::map<MemoryLimit, uint64_t> limits_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -19,6 +21,7 @@
 #include "app/output_names.h"
 #include "app/progress.h"
 #include "app/report_room.h"
+#include "platform/background_task.h"
 #include "platform/checked.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
@@ -187,8 +190,10 @@ void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
 // verbose line names.
 class StatsFanOut : public RunStatsSink {
  public:
-  StatsFanOut(const TLongRun* long_run, std::vector<std::string>* written)
-      : long_run_(long_run), written_(written) {}
+  // ready is called before the first file is put in place.
+  StatsFanOut(const TLongRun* long_run, std::vector<std::string>* written,
+              std::function<void()> ready)
+      : long_run_(long_run), written_(written), ready_(std::move(ready)) {}
   // path: the file sink puts in place at its end, noted in written then.
   void Add(RunStatsSink& sink, const std::string& path) { sinks_.push_back({&sink, path}); }
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override {
@@ -205,6 +210,7 @@ class StatsFanOut : public RunStatsSink {
     for (const Output& output : sinks_) output.sink->Count(count);
   }
   void End() override {
+    ready_();
     for (const Output& output : sinks_) {
       output.sink->End();
       if (written_ != nullptr) written_->push_back(output.path);
@@ -221,6 +227,7 @@ class StatsFanOut : public RunStatsSink {
   };
   const TLongRun* long_run_;
   std::vector<std::string>* written_;
+  std::function<void()> ready_;
   std::vector<Output> sinks_;
   TRunFigures run_;
   std::vector<int32_t> near_best_;
@@ -342,11 +349,31 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     WarnAboutTheBest(s, *long_run, best_drivers);
     StopOnWarnings();
   }
-  if (!tables) report.WriteCounts(data_table);
-  report.WriteSummary(best_drivers);
+  // With statistics to follow, the report's counts are written on a second
+  // thread while the same days are replayed for them: the two take about as
+  // long. Nothing is put in place or told before the report is written, and
+  // a failure of the report is the one told, as if it had been written
+  // first.
+  const auto write_report = [&] {
+    if (!tables) report.WriteCounts(data_table);
+    report.WriteSummary(best_drivers);
+  };
+  std::optional<BackgroundTask> report_writing;
+  if (statistics) {
+    report_writing.emplace([&] {
+      write_report();
+      report.WriteOut();  // its memory given back while the statistics are written
+    });
+  } else {
+    write_report();
+  }
+  const auto report_written = [&] {
+    if (report_writing) report_writing->Wait();
+  };
   TSweepChartData sweep_chart;
   if (extras != nullptr) {
     progress.Clear();
+    if (!extras->vary.empty()) report_written();  // the sweep's file is put in place at once
     WriteSweep(s, *extras, what_if, sweep, sweep_chart);
   }
   if (!statistics) {
@@ -356,9 +383,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   }
   // The same days again, in batches of weeks, for the confidence figures;
   // each count's figures go to the files as they are formed, and are not kept.
-  // The report waits for them, its memory given back.
-  report.WriteOut();
-  StatsFanOut fan_out(long_run, extras->written);
+  StatsFanOut fan_out(long_run, extras->written, report_written);
   std::optional<SummaryCsvWriter> csv;
   std::optional<SummaryJsonWriter> json;
   std::optional<CompanionPageWriter> page_writer;
@@ -373,29 +398,43 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
                                    : summary       ? Tr("summary")
                                    : page          ? Tr("page")
                                                    : std::string_view();
+  // A report that failed ends the statistics early.
+  const auto stop_if_report_failed = [&] {
+    if (report_writing->Failed()) report_writing->Wait();
+  };
   progress.StartPhase(Tr("statistics"));
   const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
   int64_t weeks_done = 0, next_step = step;
-  GatherRunStatsInto(
-      extras->seed, s.WeekCount, data_table, best_drivers,
-      [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
-        const auto counted = [&](const BatchGroup& group) {
-          consume(group);
-          for (const int64_t weeks : group.weeks) weeks_done += weeks;
-          if (weeks_done < next_step) return;
-          next_step = weeks_done + step;
-          progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
-        };
-        const auto written = [&](uint64_t i, const TCountSplit& count_split) {
-          if (i == 0 && !writing.empty()) progress.StartPhase(writing);
-          split(i, count_split);
-          if (i % 4096 == 0 && !writing.empty()) {
-            progress.Update(static_cast<double>(i) / static_cast<double>(counts), 0);
-          }
-        };
-        SimulateBatches(s, *extras->start, batch_count, counted, written);
-      },
-      fan_out);
+  try {
+    GatherRunStatsInto(
+        extras->seed, s.WeekCount, data_table, best_drivers,
+        [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
+          const auto counted = [&](const BatchGroup& group) {
+            stop_if_report_failed();
+            consume(group);
+            for (const int64_t weeks : group.weeks) weeks_done += weeks;
+            if (weeks_done < next_step) return;
+            next_step = weeks_done + step;
+            progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
+          };
+          const auto written = [&](uint64_t i, const TCountSplit& count_split) {
+            if (i == 0 && !writing.empty()) progress.StartPhase(writing);
+            split(i, count_split);
+            if (i % 4096 == 0) {
+              stop_if_report_failed();
+              if (!writing.empty()) {
+                progress.Update(static_cast<double>(i) / static_cast<double>(counts), 0);
+              }
+            }
+          };
+          SimulateBatches(s, *extras->start, batch_count, counted, written);
+        },
+        fan_out);
+  } catch (...) {
+    report_written();  // the report's failure, had it one, came first
+    throw;
+  }
+  report_written();
   progress.Clear();
   report.Save();
   // Told after the report is in place, so a failure's line stays the first.

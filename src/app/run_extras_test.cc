@@ -170,6 +170,41 @@ TEST(RunExtras, AFailedSummaryOrPageLeavesTheOlderReport) {
   }
 }
 
+// The report is written while the statistics are gathered. When it cannot
+// be, its failure is the one raised, and neither the summary nor the page
+// is put in place, as when the report came first; a small report fails in
+// its last write, a large one while the statistics are still running.
+TEST(RunExtras, AReportThatFailsMeanwhileStopsEverything) {
+  for (const char* max_drivers : {"Макс водителей=30", "Макс водителей=20000"}) {
+    SCOPED_TRACE(max_drivers);
+    TempDir dir;
+    WriteFile(dir / "output.htm", "older");
+    WriteFile(dir / "s.csv", "older summary");
+    WriteFile(dir / "p.html", "older page");
+    TScenario s = ReadScenario(IniFile::FromText(
+        ScenarioText(ChangeKeys(UsableScenarioData(), {max_drivers}), {"Выводить таблицы=0"})));
+    s.ReportFileName = Cp(dir / "output.htm");
+    const Xoshiro256 random(5);
+    std::vector<std::string> written;
+    RunExtras extras{&random, 5, dir / "s.csv", dir / "p.html", false};
+    extras.written = &written;
+    TDataTable table;
+    int32_t best = 0;
+    int64_t cost = 0;
+    FaultEnv env;
+    env.FailWritesTo("output.htm", ENOSPC);
+    {
+      ScopedEnv scoped(env);
+      EXPECT_THROW(SimulateAndReport(s, random, table, best, cost, &extras), WriteError);
+    }
+    EXPECT_EQ(ReadFile(dir / "output.htm"), "older");
+    EXPECT_EQ(ReadFile(dir / "s.csv"), "older summary");
+    EXPECT_EQ(ReadFile(dir / "p.html"), "older page");
+    EXPECT_EQ(written, Args{});
+    EXPECT_EQ(ListDir(dir.path()), (Args{"output.htm", "p.html", "s.csv"}));
+  }
+}
+
 // After a rejected scenario or a failure, a summary or page the run did not
 // write is named, after the failure's own line, and kept as it was.
 TEST(RunExtras, ExtraFilesNotWrittenAreNamedAndKept) {
