@@ -140,6 +140,23 @@ TEST(RunExtras, AnExtraFileThatCannotBeCreatedFailsBeforeAnythingIsWritten) {
   }
 }
 
+// A run of s into dir's output.htm with a summary and a page beside it,
+// under env, that must fail with Expected; the files it noted as written.
+template <class Expected>
+Args FailedRunWithExtras(TScenario s, const TempDir& dir, FaultEnv& env) {
+  s.ReportFileName = Cp(dir / "output.htm");
+  const Xoshiro256 random(5);
+  Args written;
+  RunExtras extras{&random, 5, dir / "s.csv", dir / "p.html", false};
+  extras.written = &written;
+  TDataTable table;
+  int32_t best = 0;
+  int64_t cost = 0;
+  ScopedEnv scoped(env);
+  EXPECT_THROW(SimulateAndReport(s, random, table, best, cost, &extras), Expected);
+  return written;
+}
+
 // The report is put in place last: when the summary or the page cannot be,
 // the report stays as it was instead of standing beside older statistics.
 TEST(RunExtras, AFailedSummaryOrPageLeavesTheOlderReport) {
@@ -148,21 +165,10 @@ TEST(RunExtras, AFailedSummaryOrPageLeavesTheOlderReport) {
     SCOPED_TRACE(failing == 1 ? "summary" : "page");
     TempDir dir;
     WriteFile(dir / "output.htm", "older");
-    TScenario s = ReadScenario(IniFile::FromText(ScenarioText(UsableScenarioData())));
-    s.ReportFileName = Cp(dir / "output.htm");
-    const Xoshiro256 random(5);
-    std::vector<std::string> written;
-    RunExtras extras{&random, 5, dir / "s.csv", dir / "p.html", false};
-    extras.written = &written;
-    TDataTable table;
-    int32_t best = 0;
-    int64_t cost = 0;
     FaultEnv env;
     env.Fail(Call::kRename, EACCES, failing);
-    {
-      ScopedEnv scoped(env);
-      EXPECT_THROW(SimulateAndReport(s, random, table, best, cost, &extras), CreateError);
-    }
+    const Args written = FailedRunWithExtras<CreateError>(
+        ReadScenario(IniFile::FromText(ScenarioText(UsableScenarioData()))), dir, env);
     EXPECT_EQ(ReadFile(dir / "output.htm"), "older");
     EXPECT_EQ(written, failing == 1 ? Args{} : Args{dir / "s.csv"});
     const Args left = failing == 1 ? Args{"output.htm"} : Args{"output.htm", "s.csv"};
@@ -181,22 +187,12 @@ TEST(RunExtras, AReportThatFailsMeanwhileStopsEverything) {
     WriteFile(dir / "output.htm", "older");
     WriteFile(dir / "s.csv", "older summary");
     WriteFile(dir / "p.html", "older page");
-    TScenario s = ReadScenario(IniFile::FromText(
-        ScenarioText(ChangeKeys(UsableScenarioData(), {max_drivers}), {"Выводить таблицы=0"})));
-    s.ReportFileName = Cp(dir / "output.htm");
-    const Xoshiro256 random(5);
-    std::vector<std::string> written;
-    RunExtras extras{&random, 5, dir / "s.csv", dir / "p.html", false};
-    extras.written = &written;
-    TDataTable table;
-    int32_t best = 0;
-    int64_t cost = 0;
     FaultEnv env;
     env.FailWritesTo("output.htm", ENOSPC);
-    {
-      ScopedEnv scoped(env);
-      EXPECT_THROW(SimulateAndReport(s, random, table, best, cost, &extras), WriteError);
-    }
+    const Args written = FailedRunWithExtras<WriteError>(
+        ReadScenario(IniFile::FromText(
+            ScenarioText(ChangeKeys(UsableScenarioData(), {max_drivers}), {"Выводить таблицы=0"}))),
+        dir, env);
     EXPECT_EQ(ReadFile(dir / "output.htm"), "older");
     EXPECT_EQ(ReadFile(dir / "s.csv"), "older summary");
     EXPECT_EQ(ReadFile(dir / "p.html"), "older page");
