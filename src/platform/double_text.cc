@@ -165,7 +165,7 @@ char* WritePlain(Decimal d, char* out) {
 
 }  // namespace
 
-char* FormatShortestFixed(double value, char* out) {
+char* double_text_detail::FormatOther(double value, char* out) {
   const auto bits = std::bit_cast<uint64_t>(value);
   const bool negative = (bits >> 63) != 0;
   const int biased = static_cast<int>(bits >> kSignificandBits) & 0x7FF;
