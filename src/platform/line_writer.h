@@ -20,7 +20,10 @@
 
 class LineWriter {
  public:
-  static constexpr std::size_t kBufferSize = 1 << 20;
+  // Large enough that a write's cost is the copying; small enough that the
+  // report's pair of buffers and a summary's fit beside a million counts'
+  // statistics.
+  static constexpr std::size_t kBufferSize = 1 << 19;
 
   explicit LineWriter(FileSave& file);
   // Stops the writer thread; what was not written by Finish is dropped.
