@@ -308,6 +308,42 @@ void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers
   if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
 }
 
+// The same days again, in batches of weeks, for the confidence figures;
+// each count's figures go to sink as they are formed. The progress line
+// follows the batches, then the counts written (writing names what is
+// written, empty for nothing). check is called at every group of batches
+// and every 4,096 counts, and may raise to end the replay early.
+void ReplayForStatistics(const TScenario& s, const RunExtras& extras, const TDataTable& data_table,
+                         int32_t best_drivers, std::string_view writing,
+                         const std::function<void()>& check, ProgressLine& progress,
+                         RunStatsSink& sink) {
+  const auto counts = static_cast<double>(data_table.size());
+  progress.StartPhase(Tr("statistics"));
+  const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
+  int64_t weeks_done = 0, next_step = step;
+  GatherRunStatsInto(
+      extras.seed, s.WeekCount, data_table, best_drivers,
+      [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
+        const auto counted = [&](const BatchGroup& group) {
+          check();
+          consume(group);
+          for (const int64_t weeks : group.weeks) weeks_done += weeks;
+          if (weeks_done < next_step) return;
+          next_step = weeks_done + step;
+          progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
+        };
+        const auto written = [&](uint64_t i, const TCountSplit& count_split) {
+          if (i == 0 && !writing.empty()) progress.StartPhase(writing);
+          split(i, count_split);
+          if (i % 4096 != 0) return;
+          check();
+          if (!writing.empty()) progress.Update(static_cast<double>(i) / counts, 0);
+        };
+        SimulateBatches(s, *extras.start, batch_count, counted, written);
+      },
+      sink);
+}
+
 }  // namespace
 
 bool RunExtras::WhatIfWanted() const {
@@ -381,8 +417,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     if (extras != nullptr && !strict) WarnOfTheServiceLevel(s, what_if);
     return;
   }
-  // The same days again, in batches of weeks, for the confidence figures;
-  // each count's figures go to the files as they are formed, and are not kept.
+  // Each count's figures go to the files as they are formed, and are not kept.
   StatsFanOut fan_out(long_run, extras->written, report_written);
   std::optional<SummaryCsvWriter> csv;
   std::optional<SummaryJsonWriter> json;
@@ -402,34 +437,9 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const auto stop_if_report_failed = [&] {
     if (report_writing->Failed()) report_writing->Wait();
   };
-  progress.StartPhase(Tr("statistics"));
-  const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
-  int64_t weeks_done = 0, next_step = step;
   try {
-    GatherRunStatsInto(
-        extras->seed, s.WeekCount, data_table, best_drivers,
-        [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
-          const auto counted = [&](const BatchGroup& group) {
-            stop_if_report_failed();
-            consume(group);
-            for (const int64_t weeks : group.weeks) weeks_done += weeks;
-            if (weeks_done < next_step) return;
-            next_step = weeks_done + step;
-            progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
-          };
-          const auto written = [&](uint64_t i, const TCountSplit& count_split) {
-            if (i == 0 && !writing.empty()) progress.StartPhase(writing);
-            split(i, count_split);
-            if (i % 4096 == 0) {
-              stop_if_report_failed();
-              if (!writing.empty()) {
-                progress.Update(static_cast<double>(i) / static_cast<double>(counts), 0);
-              }
-            }
-          };
-          SimulateBatches(s, *extras->start, batch_count, counted, written);
-        },
-        fan_out);
+    ReplayForStatistics(s, *extras, data_table, best_drivers, writing, stop_if_report_failed,
+                        progress, fan_out);
   } catch (...) {
     report_written();  // the report's failure, had it one, came first
     throw;
