@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 corpus=corpus
 rm -rf "$corpus"
-mkdir -p "$corpus"/{int_text_fuzz,freq_text_fuzz,ini_file_fuzz,scenario_fuzz,history_fuzz}
+mkdir -p "$corpus"/{int_text_fuzz,double_text_fuzz,freq_text_fuzz,ini_file_fuzz,scenario_fuzz,history_fuzz}
 
 tabs() { tr '|' '\t'; }
 crlf() { sed 's/$/\r/'; }
@@ -35,6 +35,13 @@ EOF
 printf ' 5' | put int_text_fuzz/leading-blank
 printf '5 ' | put int_text_fuzz/trailing-blank
 printf '\t5' | put int_text_fuzz/tab
+
+# --- The number writer: double bit patterns, lowest byte first -------------
+printf '\x9a\x99\x99\x99\x99\x99\xb9\x3f' | put double_text_fuzz/one-tenth
+printf '\xe5\xc7\x9b\xcc\x5c\x98\x11\x43' | put double_text_fuzz/halfway-tie
+printf '\x00\x00\x00\x00\x00\x00\x10\x00' | put double_text_fuzz/least-normal
+printf '\x00\x00\x00\x00\x00\x00\x30\x43' | put double_text_fuzz/two-to-the-52
+printf '\x01\x00\x00\x00\x00\x00\x00\x80' | put double_text_fuzz/negative-subnormal
 
 # --- Table texts ------------------------------------------------------------
 printf '1-5|2-10|3-5' | tabs | put freq_text_fuzz/plain

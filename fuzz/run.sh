@@ -20,13 +20,14 @@ seconds=$1
 shift
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(int_text_fuzz freq_text_fuzz ini_file_fuzz scenario_fuzz history_fuzz)
+  targets=(int_text_fuzz double_text_fuzz freq_text_fuzz ini_file_fuzz scenario_fuzz history_fuzz)
 fi
 
 # Longest input each target is given.
 max_len() {
   case "$1" in
     int_text_fuzz) echo 128 ;;
+    double_text_fuzz) echo 8 ;;
     *) echo 8192 ;;
   esac
 }
