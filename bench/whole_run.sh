@@ -109,10 +109,21 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
 echo "== statistics files, 1,000,000 counts x 100 weeks"
 printf '%-28s %8s %8s %8s %10s %8s\n' run "run s" ratio "peak MiB" "file MB" "sync s"
 write_scenario "$work/scenario.ini" 1000000 100 0
-plain_s=$(best_seconds "$abs_binary" --seed 1 scenario.ini)
-for extra in "" "--summary s.csv" "--summary s.json" "--html p.html"; do
-  # shellcheck disable=SC2086  # the options split into words
-  if [[ -z "$extra" ]]; then run_s=$plain_s; else run_s=$(best_seconds "$abs_binary" --seed 1 $extra scenario.ini); fi
+configs=("" "--summary s.csv" "--summary s.json" "--html p.html")
+# Every run once a round, so that a slow minute of the machine weighs on
+# all of them alike; the best round of each is kept.
+best_s=()
+for _ in $(seq "$runs"); do
+  for k in "${!configs[@]}"; do
+    # shellcheck disable=SC2086  # the options split into words
+    t=$(runs=1 best_seconds "$abs_binary" --seed 1 ${configs[k]} scenario.ini)
+    best_s[k]=$(echo "$t ${best_s[k]:-}" | awk '{print ($2 == "" || $1 < $2) ? $1 : $2}')
+  done
+done
+plain_s=${best_s[0]}
+for k in "${!configs[@]}"; do
+  extra=${configs[k]}
+  run_s=${best_s[k]}
   # shellcheck disable=SC2086
   peak=$(peak_kib "$abs_binary" --seed 1 $extra scenario.ini)
   file=${extra##* }
