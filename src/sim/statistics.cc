@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/background_task.h"
 #include "platform/checked.h"
 #include "platform/memory.h"
 #include "sim/student_t.h"
@@ -96,22 +96,10 @@ void RunStatsAccumulator::AddBatches(const BatchGroup& group) {
     for (BatchCosts* costs : group.costs)
       later_readers.push_back(later.emplace_back(costs->From(split)).get());
     unsigned __int128 later_check = 0;
-    std::exception_ptr failure;
-    std::thread helper([&] {
-      try {
-        later_check = AddCounts(group, later_readers, split, count_, facts);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    });
-    try {
-      check = AddCounts(group, group.costs, 0, split, facts);
-    } catch (...) {
-      helper.join();
-      throw;
-    }
-    helper.join();
-    if (failure) std::rethrow_exception(failure);
+    BackgroundTask later_counts(
+        [&] { later_check = AddCounts(group, later_readers, split, count_, facts); });
+    check = AddCounts(group, group.costs, 0, split, facts);
+    later_counts.Wait();
     check += later_check;
   }
   cost_check_ += check;
