@@ -103,37 +103,55 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
 
 # The statistics' files of a million counts, streamed as they are formed:
 # each run against the same run without them, with its peak memory. The
-# targets are 3x the time and 64 MiB. "sync s" is the time of writing a file
-# of the same size into the same folder and flushing it, over an older one
-# as the run does: what the disk alone takes of the run.
+# targets are 3x the time and 64 MiB. "floor s" is the time of saving files
+# of the run's sizes (this file, then the report) as the run saves them and
+# doing nothing else: what the disk alone takes. Its ratio, "floor x",
+# against saving the report alone is the least ratio any run writing these
+# bytes could reach here.
 echo "== statistics files, 1,000,000 counts x 100 weeks"
-printf '%-28s %8s %8s %8s %10s %8s\n' run "run s" ratio "peak MiB" "file MB" "sync s"
+printf '%-28s %8s %8s %8s %10s %8s %8s\n' run "run s" ratio "peak MiB" "file MB" "floor s" \
+  "floor x"
 write_scenario "$work/scenario.ini" 1000000 100 0
 configs=("" "--summary s.csv" "--summary s.json" "--html p.html")
+saver=${SAVER:-$(dirname "$abs_binary")/bench/staffplan_save_bytes}
+# The size of config k's own file, 0 for the run without.
+sizes=()
+extra_size() {
+  local extra=${configs[$1]}
+  local file=${extra##* }
+  if [[ -n "$extra" && -f "$work/$file" ]]; then stat -c %s "$work/$file"; else echo 0; fi
+}
+lesser() { echo "$1 ${2:-}" | awk '{print ($2 == "" || $1 < $2) ? $1 : $2}'; }
 # Every run once a round, so that a slow minute of the machine weighs on
-# all of them alike; the best round of each is kept.
+# all of them alike; the best round of each is kept. The floors come in
+# rounds of their own after them: their files' writing and freeing would
+# slow the runs that followed them.
 best_s=()
 for _ in $(seq "$runs"); do
   for k in "${!configs[@]}"; do
     # shellcheck disable=SC2086  # the options split into words
     t=$(runs=1 best_seconds "$abs_binary" --seed 1 ${configs[k]} scenario.ini)
-    best_s[k]=$(echo "$t ${best_s[k]:-}" | awk '{print ($2 == "" || $1 < $2) ? $1 : $2}')
+    best_s[k]=$(lesser "$t" "${best_s[k]:-}")
+    sizes[k]=$(extra_size "$k")
   done
 done
-plain_s=${best_s[0]}
+report_size=$(stat -c %s "$work/report.htm")
+floor_s=()
+for _ in $(seq "$runs"); do
+  for k in "${!configs[@]}"; do
+    files=(floor.report "$report_size")
+    ((sizes[k] > 0)) && files=("floor.$k" "${sizes[k]}" "${files[@]}")
+    t=$(runs=1 best_seconds "$saver" "${files[@]}")
+    floor_s[k]=$(lesser "$t" "${floor_s[k]:-}")
+  done
+done
 for k in "${!configs[@]}"; do
   extra=${configs[k]}
-  run_s=${best_s[k]}
   # shellcheck disable=SC2086
   peak=$(peak_kib "$abs_binary" --seed 1 $extra scenario.ini)
-  file=${extra##* }
-  size=0
-  [[ -n "$extra" && -f "$work/$file" ]] && size=$(stat -c %s "$work/$file")
-  sync_s=0
-  if ((size > 0)); then
-    sync_s=$(best_seconds sh -c "head -c $size /dev/zero > copy.tmp && sync copy.tmp && mv copy.tmp '$file'")
-  fi
-  awk -v l="${extra:-without}" -v r="$run_s" -v b="$plain_s" -v p="$peak" -v z="$size" -v y="$sync_s" \
-    'BEGIN { printf "%-28s %8.2f %8.2f %8.1f %10.1f %8.2f\n", l, r, r / b, p / 1024, z / 1e6, y }'
-  rm -f "$work"/s.csv "$work"/s.json "$work"/p.html
+  awk -v l="${extra:-without}" -v r="${best_s[k]}" -v b="${best_s[0]}" -v p="$peak" \
+    -v z="${sizes[k]}" -v f="${floor_s[k]}" -v fb="${floor_s[0]}" 'BEGIN {
+    printf "%-28s %8.2f %8.2f %8.1f %10.1f %8.2f %8.2f\n", l, r, r / b, p / 1024, z / 1e6, f, f / fb
+  }'
 done
+rm -f "$work"/s.csv "$work"/s.json "$work"/p.html "$work"/floor.*
