@@ -1,25 +1,27 @@
-// Saves files of given sizes the way a run saves its outputs (a temporary
-// file written in 512 KiB pieces, flushed, renamed over the older file), and
-// nothing else: the least time a run that writes those files can take on
-// this disk, whatever its computing costs.
+// Saves files of given sizes the way a run saves its outputs, and nothing
+// else: each file is written as a temporary file in 512 KiB pieces, all of
+// them at once as a run writes its report beside its other files; then each
+// in the order given is flushed and renamed over the older file. The time a
+// run that writes those files takes on this disk, less its computing.
 //
 //   staffplan_save_bytes NAME BYTES [NAME BYTES ...]
-//
-// The files are saved in the order given.
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/background_task.h"
 #include "platform/file_save.h"
 
 namespace {
 
 constexpr std::size_t kPiece = 1 << 19;
 
-void Save(std::string_view name, uint64_t bytes) {
+void WriteBytes(FileSave& file, uint64_t bytes) {
   // Text like a summary's, not zeros, in case a file system treats those
   // apart.
   static const std::string piece = [] {
@@ -28,13 +30,11 @@ void Save(std::string_view name, uint64_t bytes) {
     text.resize(kPiece);
     return text;
   }();
-  FileSave file(name, FileSave::NameText::kUtf8);
   while (bytes > 0) {
     const std::size_t size = bytes < kPiece ? static_cast<std::size_t>(bytes) : kPiece;
     file.Write(std::string_view(piece).substr(0, size));
     bytes -= size;
   }
-  file.Commit();
 }
 
 }  // namespace
@@ -44,18 +44,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s NAME BYTES [NAME BYTES ...]\n", argv[0]);
     return 2;
   }
-  try {
-    for (int i = 1; i + 1 < argc; i += 2) {
-      const std::string_view size_text = argv[i + 1];
-      uint64_t bytes = 0;
-      const auto [end, error] =
-          std::from_chars(size_text.data(), size_text.data() + size_text.size(), bytes);
-      if (error != std::errc() || end != size_text.data() + size_text.size()) {
-        std::fprintf(stderr, "%s: not a byte count: %s\n", argv[0], argv[i + 1]);
-        return 2;
-      }
-      Save(argv[i], bytes);
+  std::vector<uint64_t> sizes;
+  for (int i = 2; i < argc; i += 2) {
+    const std::string_view text = argv[i];
+    uint64_t bytes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), bytes);
+    if (error != std::errc() || end != text.data() + text.size()) {
+      std::fprintf(stderr, "%s: not a byte count: %s\n", argv[0], argv[i]);
+      return 2;
     }
+    sizes.push_back(bytes);
+  }
+  try {
+    std::vector<std::unique_ptr<FileSave>> files;
+    std::vector<std::unique_ptr<BackgroundTask>> writers;
+    for (std::size_t k = 0; k < sizes.size(); ++k) {
+      files.push_back(std::make_unique<FileSave>(argv[1 + 2 * k], FileSave::NameText::kUtf8));
+      writers.push_back(std::make_unique<BackgroundTask>(
+          [&file = *files[k], bytes = sizes[k]] { WriteBytes(file, bytes); }));
+    }
+    for (const auto& writer : writers) writer->Wait();
+    for (const auto& file : files) file->Commit();
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "%s: %s\n", argv[0], failure.what());
     return 1;

@@ -104,8 +104,9 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
 # The statistics' files of a million counts, streamed as they are formed:
 # each run against the same run without them, with its peak memory. The
 # targets are 3x the time and 64 MiB. "floor s" is the time of saving files
-# of the run's sizes (this file, then the report) as the run saves them and
-# doing nothing else: what the disk alone takes. Its ratio, "floor x",
+# of the run's sizes as the run saves them (written together, then this file
+# put in place before the report) and doing nothing else: what the disk
+# alone takes. Its ratio, "floor x",
 # against saving the report alone is what the bytes alone set the run apart
 # by, on a disk whose writing is the bound.
 echo "== statistics files, 1,000,000 counts x 100 weeks"
