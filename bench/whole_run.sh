@@ -46,6 +46,12 @@ peak_kib() {
 }
 
 abs_binary=$(realpath "$binary")
+# Saves files the way the run does, for the statistics files' floor.
+saver=${SAVER:-$(dirname "$abs_binary")/bench/staffplan_save_bytes}
+if [[ ! -x "$saver" ]]; then
+  echo "whole_run.sh: no $saver: build it with make bench, or name it in SAVER" >&2
+  exit 1
+fi
 
 echo "== weekly tables, 100 counts x 2,000 weeks"
 printf '%10s %8s %8s %8s %8s %12s %8s\n' "report MB" "run s" "cp s" "run/cp" "cp+sync" \
@@ -114,7 +120,6 @@ printf '%-28s %8s %8s %8s %10s %8s %8s\n' run "run s" ratio "peak MiB" "file MB"
   "floor x"
 write_scenario "$work/scenario.ini" 1000000 100 0
 configs=("" "--summary s.csv" "--summary s.json" "--html p.html")
-saver=${SAVER:-$(dirname "$abs_binary")/bench/staffplan_save_bytes}
 # The size of config k's own file, 0 for the run without.
 sizes=()
 extra_size() {
