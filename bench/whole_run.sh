@@ -112,9 +112,8 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
 # targets are 3x the time and 64 MiB. "floor s" is the time of saving files
 # of the run's sizes as the run saves them (written together, then this file
 # put in place before the report) and doing nothing else: what the disk
-# alone takes. Its ratio, "floor x",
-# against saving the report alone is what the bytes alone set the run apart
-# by, on a disk whose writing is the bound.
+# alone takes. Its ratio, "floor x", against saving the report alone is what
+# the bytes alone set the run apart by, on a disk whose writing is the bound.
 echo "== statistics files, 1,000,000 counts x 100 weeks"
 printf '%-28s %8s %8s %8s %10s %8s %8s\n' run "run s" ratio "peak MiB" "file MB" "floor s" \
   "floor x"
