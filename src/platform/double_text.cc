@@ -176,17 +176,13 @@ char* double_text_detail::FormatOther(double value, char* out) {
     *out = '0';
     return out + 1;
   }
-  if (biased != 0 && q <= 0) {
-    // Below 1 nothing is whole; between 1 and 2^53 the bits below the point
-    // tell.
-    if (q <= -kSignificandBits - 1 || (q < 0 && (c & ((uint64_t{1} << -q) - 1)) != 0)) {
-      if (negative) *out++ = '-';
-      return WritePlain(ShortestDecimal(c, q), out);
-    }
-    // Whole and below 2^53: its neighbours are at most 1 away, so the
-    // shortest text is its digits.
+  // The fractional normal values: below 1 nothing is whole; between 1 and
+  // 2^53 the bits below the point tell. Whole values below 2^53 are written
+  // in line before this is called, and the library takes any that come.
+  if (biased != 0 &&
+      (q <= -kSignificandBits - 1 || (q < 0 && (c & ((uint64_t{1} << -q) - 1)) != 0))) {
     if (negative) *out++ = '-';
-    return FormatInt(static_cast<int64_t>(c >> -q), out);
+    return WritePlain(ShortestDecimal(c, q), out);
   }
   return std::to_chars(out, out + kMaxDoubleTextSize, value, std::chars_format::fixed).ptr;
 }
