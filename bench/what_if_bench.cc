@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "../tests/example_scenario.h"
-#include "sim/what_if.h"
+#include "analysis/what_if.h"
 
 namespace {
 

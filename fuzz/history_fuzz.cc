@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/init_scenario.h"
-#include "app/scenario_writer.h"
+#include "scenario/init_scenario.h"
+#include "scenario/scenario_writer.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/check.h"
-#include "app/scenario_diagnostics.h"
-#include "app/scenario_reader.h"
+#include "scenario/check.h"
+#include "scenario/scenario_diagnostics.h"
+#include "scenario/scenario_reader.h"
 #include "fuzz_check.h"
 #include "fuzz_file.h"
 #include "platform/failure.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "app/scenario_writer.h"
+#include "scenario/scenario_writer.h"
 #include "sim/scenario.h"
 
 // The example scenario's distributions and costs: 16 and 17 drivers are

@@ -19,12 +19,12 @@ const std::string kRecorded = STAFFPLAN_TEST_DATA "/outputs";
 // Days that a 26-week run rarely sees (30 orders, 1 in 130 days) decide the
 // long-run answer; the run names a much cheaper-looking count.
 std::string RareDayScenario() {
-  return ScenarioText({"Ежедневный спрос=19-30\t20-40\t21-29\t30-1",
-                       "Предложение в будни=0-50\t1-50", "Предложение в выходные=0-1\t1-1",
-                       "Мин водителей=10", "Макс водителей=40", "Расчетных недель=26",
-                       "Содержание водителя=2500", "Содержание наемника=3500",
-                       "Невыполненный заказ=400000"},
-                      {"Выводить таблицы=0", "Имя файла=output.htm"});
+  return ScenarioText(
+      {"Ежедневный спрос=19-30\t20-40\t21-29\t30-1", "Предложение в будни=0-50\t1-50",
+       "Предложение в выходные=0-1\t1-1", "Мин водителей=10", "Макс водителей=40",
+       "Расчетных недель=26", "Содержание водителя=2500", "Содержание наемника=3500",
+       "Невыполненный заказ=400000"},
+      {"Выводить таблицы=0", "Имя файла=output.htm"});
 }
 
 // The example's tables over 8..14 drivers: the optimum lies past the range.
@@ -50,7 +50,8 @@ struct RecordedRun {
 };
 
 const RecordedRun kRuns[] = {
-    {"example", {"--seed", "1765", "-v", "--summary", "s.json", "--html", "p.html", "scenario.ini"},
+    {"example",
+     {"--seed", "1765", "-v", "--summary", "s.json", "--html", "p.html", "scenario.ini"},
      {"output.htm", "s.json", "p.html"}},
     {"example_csv", {"--seed", "1765", "--summary", "s.csv", "scenario.ini"}, {"s.csv"}},
     {"example_plain", {"--seed", "7", "scenario.ini"}, {"output.htm"}},
@@ -60,7 +61,8 @@ const RecordedRun kRuns[] = {
      {"--seed", "18", "-v", "--summary", "s.json", "--html", "p.html", "rare_day.ini"},
      {"output.htm", "s.json", "p.html"}},
     {"rare_day_plain", {"--seed", "18", "rare_day.ini"}, {"output.htm"}},
-    {"narrow_range", {"--seed", "3", "-v", "--html", "p.html", "narrow.ini"},
+    {"narrow_range",
+     {"--seed", "3", "-v", "--html", "p.html", "narrow.ini"},
      {"output.htm", "p.html"}},
     {"sweep_file",
      {"--seed", "1", "--vary", "penalty=3000..9000:1000", "--sweep", "w.csv", "scenario.ini"},
@@ -70,7 +72,8 @@ const RecordedRun kRuns[] = {
       "--max-unserved", "2", "--sweep", "w.json", "--html", "p.html", "scenario.ini"},
      {"w.json", "p.html"}},
     {"sweep_table", {"--seed", "1", "--vary", "penalty=4000..6000:500", "scenario.ini"}, {}},
-    {"rare_day_russian", {"--lang", "ru", "--seed", "18", "-v", "--html", "p.html", "rare_day.ini"},
+    {"rare_day_russian",
+     {"--lang", "ru", "--seed", "18", "-v", "--html", "p.html", "rare_day.ini"},
      {"p.html"}},
     {"init_history", {"--init", "plan.ini", "--history", "history.csv"}, {"plan.ini"}},
 };

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/check.h"
-#include "app/run.h"
-#include "app/scenario_reader.h"
+#include "cli/run.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
 #include "platform/random.h"
 #include "report/report_size.h"
 #include "report_test_util.h"
+#include "scenario/check.h"
+#include "scenario/scenario_reader.h"
 #include "sim/simulation.h"
 #include "test_util.h"
 

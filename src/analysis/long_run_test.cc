@@ -1,0 +1,179 @@
+// What a whole run says about the long run: the warnings where the run and
+// the truth disagree, their absence where they agree, and --check --verbose.
+#include "analysis/long_run.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+
+namespace {
+
+// The bundled example's [DATA], without tables in the report.
+std::vector<std::string> ExampleData() {
+  return {
+      "Ежедневный спрос=10-2\t11-3\t12-5\t13-8\t14-11\t15-14\t16-16\t17-17\t18-16\t19-14\t"
+      "20-11\t21-8\t22-6\t23-4\t24-3\t25-2",
+      "Предложение в будни=0-5\t1-10\t2-20\t3-25\t4-20\t5-12\t6-8",
+      "Предложение в выходные=0-30\t1-35\t2-20\t3-10\t4-5",
+      "Мин водителей=8",
+      "Макс водителей=20",
+      "Расчетных недель=52",
+      "Содержание водителя=2500",
+      "Содержание наемника=3500",
+      "Невыполненный заказ=5000"};
+}
+
+// A 30-order day on 1 % of days: 26 weeks are likely to see none.
+std::vector<std::string> RareDayData() {
+  return {"Ежедневный спрос=19-30\t20-40\t21-29\t30-1",
+          "Предложение в будни=0-50\t1-50",
+          "Предложение в выходные=0-1\t1-1",
+          "Мин водителей=10",
+          "Макс водителей=40",
+          "Расчетных недель=26",
+          "Содержание водителя=2500",
+          "Содержание наемника=3500",
+          "Невыполненный заказ=400000"};
+}
+
+TEST(LongRunWarnings, SayWhereTheRunAndTheTruthDisagreeAndOnlyThere) {
+  const struct {
+    std::string name;
+    std::vector<std::string> data;
+    std::vector<std::string> args;
+    std::vector<std::string> says;  // each a line of standard error
+    std::size_t lines;
+  } cases[] = {
+      {"rare costly day",
+       RareDayData(),
+       {"--seed", "18"},
+       {"staffplan: warning: days too rare for a run of 26 weeks to be likely to see them move "
+        "the answer: 30 orders (1.00 % of days, about 1.8 in the run); without them the long-run "
+        "optimum would be 21 drivers, with them it is 29 drivers\n",
+        "staffplan: warning: this run's best count, 21 drivers, is not practically optimal: the "
+        "long-run optimum is 29 drivers, and 21 cost 16.10 % (12000 roubles a day) more in the "
+        "long run; 95 % of runs name a practically optimal count from "},
+       2},
+      {"quiet", RareDayData(), {"--seed", "18", "-q"}, {}, 0},
+      // A plain run asks for no statistics and stays silent on success.
+      {"plain", RareDayData(), {"--seed", "18", "--"}, {}, 0},
+      {"optimum above the range",
+       ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
+       {"--seed", "1"},
+       {"staffplan: warning: the long-run optimum, 12 drivers, is the largest count studied, and "
+        "13 drivers would cost less (",
+        " roubles a day): widen the range (\"Макс водителей\")\n"},
+       1},
+      {"optimum below the range",
+       ChangeKeys(ExampleData(), {"Мин водителей=18", "Макс водителей=25"}),
+       {"--seed", "1"},
+       {"staffplan: warning: the long-run optimum, 18 drivers, is the smallest count studied, and "
+        "17 drivers would cost less (",
+        "(\"Мин водителей\")\n"},
+       1},
+      {"a long run over a wide range",
+       ChangeKeys(ExampleData(), {"Мин водителей=1", "Макс водителей=60", "Расчетных недель=4000"}),
+       {"--seed", "5"},
+       {},
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(c.data, {"Выводить таблицы=0"}));
+    std::vector<std::string> args = c.args;
+    if (args.back() != "--") args.insert(args.end(), {"--summary", "s.csv"});
+    args.push_back("s.ini");
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_EQ(r.exit_status, 0);
+    for (const std::string& line : c.says) EXPECT_NE(r.err.find(line), std::string::npos) << r.err;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(r.err.begin(), r.err.end(), '\n')), c.lines)
+        << r.err;
+  }
+}
+
+TEST(LongRunWarnings, CheckVerboseAnswersAtOnceAndWritesNothing) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{"--check", "-v"},
+       0,
+       "staffplan: long-run optimum 16 drivers, 48230 roubles a day; practically optimal 16\n"},
+      {{"--check", "-v", "--tolerance", "0.2"},
+       0,
+       "staffplan: long-run optimum 16 drivers, 48230 roubles a day; practically optimal 16-17\n"},
+      {{"--check"}, 0, ""},
+      {{"--check", "-v", "--tolerance", "100.5"},
+       2,
+       "staffplan: error: --tolerance needs a percentage from 0 to 100 (such as 0.1), not "
+       "'100.5'\n"},
+      {{"--check", "--tolerance=-1"},
+       2,
+       "staffplan: error: --tolerance needs a percentage from 0 to 100 (such as 0.1), not '-1'\n"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(ExampleData()));
+    std::vector<std::string> args = c.args;
+    args.push_back("s.ini");
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_EQ(r.exit_status, c.status) << c.args.back();
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args.back();
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(FileExists(dir / "output.htm"));
+  }
+}
+
+// With --strict a warning of the long run or of the service level alone
+// stops the run: status 1, the older report and summary left as they were,
+// no other file. The one at the end of the range is known before anything
+// is simulated, the best count's only after the simulation, whose report
+// is then dropped.
+TEST(LongRunWarnings, StrictStopsOnThemAndTouchesNothing) {
+  const struct {
+    std::string name;
+    std::vector<std::string> data;
+    std::vector<std::string> args;
+    std::string warning;  // the start of the one warning
+  } cases[] = {
+      // A short run of the example: 16 and 17 differ by 0.11 % in the long run.
+      {"best not practically optimal",
+       ExampleData(),
+       {"--seed", "3"},
+       "staffplan: warning: this run's best count, 17 drivers, is not practically optimal"},
+      {"optimum at the end of the range",
+       ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
+       {"--seed", "1"},
+       "staffplan: warning: the long-run optimum, 12 drivers, is the largest count studied"},
+      {"no count within the service level",
+       ExampleData(),
+       {"--seed", "1", "--max-unserved", "0"},
+       "staffplan: warning: no count of 8..20 leaves at most 0 % of orders unserved"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(c.data));
+    WriteFile(dir / "output.htm", "older report");
+    WriteFile(dir / "s.csv", "older summary");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--strict", "--summary", "s.csv", "s.ini"});
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err.rfind(c.warning, 0), 0u) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.find('\n') + 1),
+              "staffplan: error: --strict: 1 warning; no file is written\n"
+              "staffplan: warning: not updated: 's.csv' (--summary)\n");
+    EXPECT_EQ(ReadFile(dir / "output.htm"), "older report");
+    EXPECT_EQ(ReadFile(dir / "s.csv"), "older summary");
+    EXPECT_EQ(ListDir(dir.path()), (std::vector<std::string>{"output.htm", "s.csv", "s.ini"}));
+  }
+}
+
+}  // namespace

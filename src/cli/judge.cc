@@ -1,0 +1,47 @@
+#include "cli/judge.h"
+
+#include "messages/diagnostics.h"
+#include "platform/cp1251.h"
+#include "platform/file_check.h"
+#include "platform/ini_file.h"
+#include "platform/translation.h"
+#include "scenario/check.h"
+#include "scenario/scenario_diagnostics.h"
+#include "scenario/scenario_keys.h"
+#include "scenario/scenario_reader.h"
+
+JudgedScenario ReadAndJudge(const Options& options) {
+  for (const std::string& arg : options.ignored) {
+    Warn(Format(Tr("argument '{1}' after the scenario path is ignored"), arg));
+  }
+  if (!options.has_scenario) {
+    ReportDiagnostic(Diagnostic{Severity::kError, "", 0,
+                                Format(Tr("no scenario file given; {1}"), UsageLine())});
+  }
+  const std::string& path = options.scenario_path;
+  const IniFile ini(path);
+  ReportDiagnostics(LintScenario(ini, path));
+  SetFailureNotes(ExplainBadTable(ini, path));
+  JudgedScenario judged{ReadScenario(ini), false, {}};
+  SetFailureNotes({});
+  judged.accepted = CheckScenario(judged.scenario);
+  // Without a scenario path the one line above says it all.
+  if (!judged.accepted && options.has_scenario) {
+    const std::string unreadable = ini.Outline().empty() ? WhyUnreadable(path) : "";
+    ReportDiagnostics(ExplainRejection(ini, judged.scenario, path, unreadable));
+  }
+  judged.report_clash = FindReportClash(options, judged.scenario.ReportFileName);
+  if (options.check && !judged.report_clash.with.empty()) {
+    const ScenarioKey& key = kReportFileKey;
+    const ReportClash& clash = judged.report_clash;
+    const std::string name = InQuotes(cp1251::ToUtf8(key.name));
+    ReportDiagnostic(Diagnostic{
+        Severity::kError, path, ini.LineOf(key.section, key.name),
+        clash.option.empty()
+            ? Format(Tr("{1} = {2} is also the scenario file, which the report would replace"),
+                     name, InQuotes(clash.name))
+            : Format(Tr("{1} = {2} is also the {3} file, which the report would replace"), name,
+                     InQuotes(clash.name), clash.option)});
+  }
+  return judged;
+}

@@ -1,0 +1,154 @@
+#include "cli/progress.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "messages/diagnostics.h"
+#include "platform/process.h"
+#include "platform/translation.h"
+
+namespace {
+
+// A run shorter than this shows nothing.
+constexpr double kQuietStart = 1;
+// Redrawing more often only costs time.
+constexpr double kRedraw = 0.25;
+// How fast the estimate of the time left follows a change of pace: about
+// two thirds of the way in this many seconds.
+constexpr double kPaceSeconds = 10;
+// Back to the start of the line, then erase to its end.
+constexpr std::string_view kErase = "\r\x1b[K";
+// When the terminal does not tell its width.
+constexpr int kDefaultColumns = 80;
+
+// Two digits, as a clock shows minutes and seconds.
+std::string TwoDigits(long long value) {
+  std::string text = std::to_string(value);
+  if (text.size() < 2) text.insert(text.begin(), '0');
+  return text;
+}
+
+std::string Duration(double seconds) {
+  const auto s = static_cast<long long>(std::llround(seconds));
+  if (s < 60) return Format(Tr("{1} s"), s);
+  if (s < 3600) return Format(Tr("{1} min {2} s"), s / 60, TwoDigits(s % 60));
+  return Format(Tr("{1} h {2} min"), s / 3600, TwoDigits(s / 60 % 60));
+}
+
+// A terminal column for every character of UTF-8 text, not for every byte:
+// the Russian line is twice as long in bytes as on the screen.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// The first columns characters of text, never half of one.
+std::string_view CutToColumns(std::string_view text, std::size_t columns) {
+  std::size_t end = 0;
+  for (std::size_t shown = 0; end < text.size(); ++end) {
+    if ((text[end] & 0xC0) != 0x80 && shown++ == columns) break;
+  }
+  return text.substr(0, end);
+}
+
+class StandardErrorTerminal : public ProgressLine::Terminal {
+ public:
+  double Seconds() override {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  int Columns() override { return StderrColumns(); }
+  void Write(std::string_view bytes) override { WriteStderr(bytes); }
+  void SetInterruptNote(std::string_view bytes) override { ::SetInterruptNote(bytes); }
+};
+
+}  // namespace
+
+std::optional<double> TimeLeft::Update(double share, double seconds) {
+  if (share > share_) {
+    const double measured = seconds * (1 - share) / share;
+    if (!left_) {
+      left_ = measured;
+    } else {
+      const double since = seconds - at_;
+      const double expected = std::max(0.0, *left_ - since);
+      left_ = expected + (1 - std::exp(-since / kPaceSeconds)) * (measured - expected);
+    }
+    share_ = share;
+    at_ = seconds;
+  }
+  if (!left_) return std::nullopt;
+  return std::max(0.0, *left_ - (seconds - at_));
+}
+
+std::string ProgressText(const ProgressState& state, std::size_t width) {
+  std::vector<std::string> parts = {
+      Format(Tr("staffplan: {1} {2}% done"), state.phase, static_cast<int>(state.share * 100)),
+      Duration(state.elapsed)};
+  if (state.left) parts.push_back(Format(Tr("about {1} left"), Duration(*state.left)));
+  if (state.report_bytes > 0) {
+    parts.push_back(Format(Tr("report {1} MB"), state.report_bytes / 1000000));
+  }
+  std::string text(CutToColumns(parts[0], width));
+  for (std::size_t i = 1; i < parts.size() && Columns(text) + 2 + Columns(parts[i]) <= width; ++i) {
+    text += ", " + parts[i];
+  }
+  return text;
+}
+
+ProgressLine::Terminal& ProgressLine::StandardError() {
+  static StandardErrorTerminal terminal;
+  return terminal;
+}
+
+ProgressLine::ProgressLine(bool shown, Terminal& terminal)
+    : shown_(shown),
+      terminal_(terminal),
+      phase_(Tr("simulation")),
+      start_(terminal.Seconds()),
+      phase_start_(start_) {
+  if (!shown_) return;
+  // The erase also takes the "^C" the terminal echoed after the line.
+  terminal_.SetInterruptNote(
+      Cat({kErase, Tr("staffplan: interrupted; the older report is kept"), "\n"}));
+}
+
+ProgressLine::~ProgressLine() {
+  Clear();
+  if (shown_) terminal_.SetInterruptNote("");
+}
+
+void ProgressLine::StartPhase(std::string_view name) {
+  phase_ = name;
+  phase_start_ = terminal_.Seconds();
+  time_left_ = TimeLeft();
+}
+
+void ProgressLine::Update(double share, uint64_t report_bytes) {
+  if (!shown_) return;
+  const double now = terminal_.Seconds();
+  const double elapsed = now - phase_start_;
+  const std::optional<double> left = time_left_.Update(share, elapsed);
+  if (now - start_ < kQuietStart || now - last_drawn_ < kRedraw) return;
+  last_drawn_ = now;
+  const int columns = terminal_.Columns() > 0 ? terminal_.Columns() : kDefaultColumns;
+  // One column short of the width: a line that fills the last column makes
+  // some terminals move to the next line, where "\r" no longer reaches it.
+  const auto width = static_cast<std::size_t>(std::max(columns - 1, 1));
+  terminal_.Write(std::string(kErase) +
+                  ProgressText({phase_, share, elapsed, left, report_bytes}, width));
+  visible_ = true;
+}
+
+void ProgressLine::Clear() {
+  if (!visible_) return;
+  terminal_.Write(kErase);
+  visible_ = false;
+}
+
+bool ProgressLine::StderrIsTerminal() {
+  return ::StderrIsTerminal();
+}

@@ -1,0 +1,71 @@
+#include "messages/figures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const std::string kNbsp = "\u00A0";
+const std::string kMinus = "\u2212";
+
+TEST(Figures, NumbersAreWrittenTheRussianWay) {
+  const struct {
+    double value;
+    int decimals;
+    std::string text;
+  } cases[] = {
+      {0, 0, "0"},
+      {-0.0001, 2, "0,00"},  // rounds to zero: no sign
+      {999, 0, "999"},
+      {1000, 0, "1" + kNbsp + "000"},
+      {-1234567.891, 2, kMinus + "1" + kNbsp + "234" + kNbsp + "567,89"},
+      {0.0125, 3, "0,013"},
+      {4.3e18, 0,
+       "4" + kNbsp + "300" + kNbsp + "000" + kNbsp + "000" + kNbsp + "000" + kNbsp + "000" + kNbsp +
+           "000"},
+      {std::nan(""), 2, "—"},
+      {-INFINITY, 0, "—"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value, c.decimals), c.text) << c.value;
+  EXPECT_EQ(FormatInteger(std::numeric_limits<int64_t>::min()),
+            kMinus + "9" + kNbsp + "223" + kNbsp + "372" + kNbsp + "036" + kNbsp + "854" + kNbsp +
+                "775" + kNbsp + "808");
+  EXPECT_EQ(FormatInteger(-12), kMinus + "12");
+  EXPECT_EQ(FormatAmount(62137.4), "62" + kNbsp + "137");
+  EXPECT_EQ(FormatAmount(95.824), "95,82");
+  EXPECT_EQ(FormatAmount(-0.0123), kMinus + "0,012");
+  EXPECT_EQ(FormatShare(0.9345), "93,5" + kNbsp + "%");
+}
+
+TEST(Figures, CountSetsShortenRuns) {
+  const struct {
+    std::vector<int32_t> counts;
+    std::string text;
+  } cases[] = {
+      {{}, ""},
+      {{17}, "17"},
+      {{16, 17}, "16, 17"},
+      {{3, 5, 6, 7, 8, 10}, "3, 5–8, 10"},
+      {{-2, -1, 0, 1}, kMinus + "2–1"},
+      {{2147483646, 2147483647},
+       "2" + kNbsp + "147" + kNbsp + "483" + kNbsp + "646, 2" + kNbsp + "147" + kNbsp + "483" +
+           kNbsp + "647"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(FormatCountSet(c.counts), c.text);
+}
+
+TEST(Figures, PluralFormFollowsTheLastDigits) {
+  const struct {
+    int64_t n;
+    std::string_view form;
+  } cases[] = {{0, "недель"},  {1, "неделя"},   {2, "недели"},  {4, "недели"},  {5, "недель"},
+               {11, "недель"}, {12, "недель"},  {14, "недель"}, {21, "неделя"}, {22, "недели"},
+               {52, "недели"}, {111, "недель"}, {-1, "неделя"}, {520, "недель"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PluralForm(c.n, "неделя", "недели", "недель"), c.form) << c.n;
+  }
+}
+
+}  // namespace

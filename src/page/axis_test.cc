@@ -1,0 +1,188 @@
+#include "page/axis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <iterator>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr double kFont = 12;
+
+bool IsNice(double step) {
+  const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  const double factor = step / power;
+  for (double nice : {1.0, 2.0, 5.0}) {
+    if (std::fabs(factor - nice) < 1e-9) return true;
+  }
+  return false;
+}
+
+// The nice step below a nice step: 10 → 5, 5 → 2, 2 → 1.
+double FinerNiceStep(double step) {
+  const double factor = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+  return step * (std::fabs(factor - 5) < 1e-9 ? 0.4 : 0.5);
+}
+
+bool IsMultiple(double value, double step) {
+  const double ratio = value / step;
+  return std::fabs(ratio - std::round(ratio)) < 1e-6;
+}
+
+TEST(NiceStep, IsTheSmallestOneTwoOrFiveTimesAPowerOfTenNotBelow) {
+  const struct {
+    double step, nice;
+  } cases[] = {{1, 1},         {1.01, 2},    {2, 2},        {2.5, 5},       {5, 5},
+               {7, 10},        {10, 10},     {1000, 1000},  {0.003, 0.005}, {0.1, 0.1},
+               {1.2e-7, 2e-7}, {3e17, 5e17}, {9.9e18, 1e19}};
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(NiceStepAtLeast(c.step), c.nice) << c.step;
+  }
+}
+
+struct CountCase {
+  int32_t first;
+  int32_t last;
+  double length;
+};
+
+// From two counts to a thousand, at the chart's width and at a narrow one,
+// with signs and with the widest numbers a count can have.
+const CountCase kCountCases[] = {
+    {8, 9, 880},
+    {8, 10, 880},
+    {8, 17, 880},
+    {8, 64, 880},
+    {1, 1000, 880},
+    {-500, 499, 880},
+    {-57, -1, 880},
+    {8, 20, 300},
+    {1, 1000, 300},
+    {0, 56, 120},
+    {2147482648, 2147483647, 880},
+    {-2147483647 - 1, -2147482649, 880},
+    {-2147483647 - 1, 2147483647, 880},
+};
+
+// The table above, and every range length up to 1,200 counts at two
+// widths: the steps jump by 2 and 2.5, so faults show near the switch points.
+std::vector<CountCase> CountCasesAndSweep() {
+  std::vector<CountCase> cases(std::begin(kCountCases), std::end(kCountCases));
+  for (int32_t last = 9; last <= 1208; ++last) {
+    cases.push_back({8, last, 880});
+    cases.push_back({-last, 0, 450});
+  }
+  return cases;
+}
+
+void ExpectNiceLabelsApart(const CountCase& c) {
+  const TCountAxis axis = MakeCountAxis(c.first, c.last, c.length, kFont);
+  ASSERT_FALSE(axis.Ticks.empty());
+  EXPECT_TRUE(IsNice(static_cast<double>(axis.Step))) << axis.Step;
+  for (std::size_t i = 0; i < axis.Ticks.size(); ++i) {
+    const TTick& tick = axis.Ticks[i];
+    EXPECT_GE(tick.Value, c.first);
+    EXPECT_LE(tick.Value, c.last);
+    EXPECT_EQ(static_cast<int64_t>(tick.Value) % axis.Step, 0) << tick.Label;
+    EXPECT_DOUBLE_EQ(tick.Position, axis.At(static_cast<int64_t>(tick.Value)));
+    if (i == 0) continue;
+    const TTick& left = axis.Ticks[i - 1];
+    const double room =
+        (EstimateTextWidth(left.Label, kFont) + EstimateTextWidth(tick.Label, kFont)) / 2 +
+        kLabelGap * kFont;
+    EXPECT_GE(tick.Position - left.Position, room) << left.Label << " / " << tick.Label;
+  }
+}
+
+TEST(CountAxis, LabelsAreNiceAndNeverOverlap) {
+  for (const CountCase& c : CountCasesAndSweep()) {
+    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " on " << c.length);
+    ExpectNiceLabelsApart(c);
+    if (testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(CountAxis, ThinsOutOnlyAsFarAsTheLabelsNeed) {
+  // Few counts keep every label; many keep one every nice step, the finest
+  // step whose labels fit.
+  EXPECT_EQ(MakeCountAxis(8, 9, 880, kFont).Ticks.size(), 2u);
+  EXPECT_EQ(MakeCountAxis(8, 20, 880, kFont).Ticks.size(), 13u);
+  for (const CountCase& c : CountCasesAndSweep()) {
+    const TCountAxis axis = MakeCountAxis(c.first, c.last, c.length, kFont);
+    if (axis.Step == 1) continue;
+    const double finer = FinerNiceStep(static_cast<double>(axis.Step));
+    const double widest = std::max(EstimateTextWidth(axis.Ticks.front().Label, kFont),
+                                   EstimateTextWidth(axis.Ticks.back().Label, kFont));
+    ASSERT_LT(finer * axis.SlotWidth(), widest + kLabelGap * kFont)
+        << c.first << ".." << c.last << " step " << axis.Step;
+  }
+}
+
+struct ValueCase {
+  double low;
+  double high;
+  double length;
+};
+
+const ValueCase kValueCases[] = {
+    {43547, 52495, 300},  // the example's daily costs
+    {-20944, 27740, 300}, {-30000, 0, 220},    {0, 2.5e6, 220},          {0.0012, 0.0013, 300},
+    {-0.014, 0.027, 300}, {1e15, 4.3e18, 300}, {-4e18, 4e18, 220},       {5, 5, 300},
+    {0, 0, 300},          {-3, -3, 220},       {1e18, 1e18 + 4096, 300}, {62137, 62138, 300},
+    {43000, 53000, 40},
+};
+
+TEST(ValueAxis, HoldsTheDataWithNiceTicksFarEnoughApart) {
+  for (const ValueCase& c : kValueCases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " on " << c.length);
+    const TValueAxis axis = MakeValueAxis(c.low, c.high, c.length, kFont);
+    EXPECT_LE(axis.Low, c.low);
+    EXPECT_GE(axis.High, c.high);
+    EXPECT_LT(axis.Low, axis.High);
+    EXPECT_TRUE(IsNice(axis.Step)) << axis.Step;
+    ASSERT_GE(axis.Ticks.size(), 2u);
+    EXPECT_DOUBLE_EQ(axis.Ticks.front().Value, axis.Low);
+    EXPECT_DOUBLE_EQ(axis.Ticks.back().Value, axis.High);
+    if (c.length >= 200) {
+      EXPECT_GE(axis.Ticks.size(), 4u);
+    }
+    std::set<std::string> labels;
+    for (std::size_t i = 0; i < axis.Ticks.size(); ++i) {
+      const TTick& tick = axis.Ticks[i];
+      EXPECT_TRUE(IsMultiple(tick.Value, axis.Step)) << tick.Value;
+      EXPECT_NEAR(tick.Position, axis.At(tick.Value), 1e-6);
+      EXPECT_TRUE(labels.insert(tick.Label).second) << "twice: " << tick.Label;
+      if (i > 0) {
+        EXPECT_GE(tick.Position - axis.Ticks[i - 1].Position, kValueTickSpacing * kFont - 1e-9);
+      }
+    }
+  }
+}
+
+TEST(ValueAxis, HasAsManyTicksAsFit) {
+  for (const ValueCase& c : kValueCases) {
+    // A range below a billionth of the amounts is widened first.
+    if (c.high - c.low <= std::max(std::fabs(c.low), std::fabs(c.high)) * 1e-9) continue;
+    const TValueAxis axis = MakeValueAxis(c.low, c.high, c.length, kFont);
+    const double finer = FinerNiceStep(axis.Step);
+    const double span = std::ceil(c.high / finer) * finer - std::floor(c.low / finer) * finer;
+    EXPECT_LT(finer * c.length / span, kValueTickSpacing * kFont)
+        << c.low << ".." << c.high << " step " << axis.Step;
+  }
+}
+
+TEST(ValueAxis, LabelsShowTheStepsDecimalsOnly) {
+  const TValueAxis money = MakeValueAxis(43547, 52495, 300, kFont);
+  EXPECT_EQ(money.Ticks.front().Label, "43\u00A0000");
+  const TValueAxis small = MakeValueAxis(-0.014, 0.027, 300, kFont);
+  EXPECT_EQ(small.Ticks.front().Label, "\u22120,015");
+  for (const TTick& tick : small.Ticks) {
+    if (tick.Value == 0) {
+      EXPECT_EQ(tick.Label, "0,000");
+    }
+  }
+}
+
+}  // namespace

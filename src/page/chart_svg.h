@@ -1,0 +1,103 @@
+// The companion page's charts as inline SVG, drawn from the counts the page
+// keeps: the mean daily cost per driver count with its 95 % interval, and
+// beneath it the cost split per count. Both share one horizontal axis, so a
+// count sits at the same place in each. Every chart comes in two sizes, one
+// for wide screens and paper and one whose text stays legible on a phone.
+#ifndef STAFFPLAN_PAGE_CHART_SVG_H_
+#define STAFFPLAN_PAGE_CHART_SVG_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/cost_sweep.h"
+#include "page/axis.h"
+#include "page/page_counts.h"
+#include "sim/run_stats.h"
+
+struct TChartSize {
+  double Width = 960;
+  double Font = 12;
+  double CostHeight = 300;
+  double SplitHeight = 220;
+};
+inline constexpr TChartSize kWideChart{960, 12, 300, 220};
+// Shown at about 360 pixels on a phone: its 14-unit text stays above 11 px.
+inline constexpr TChartSize kNarrowChart{400, 14, 260, 190};
+
+// What one chart draws.
+struct TChartData {
+  int32_t First = 0;  // the axis: First..Last
+  int32_t Last = 0;
+  std::vector<const TCountStats*> Counts;  // ascending, inside First..Last
+  int32_t Best = 0;
+  const std::vector<int32_t>* NearBest = nullptr;  // ascending; shaded where inside
+  TValueRange Cost;                                // the cost axis holds it
+  TValueRange Split;                               // the split axis holds it
+  const TLongRun* LongRun = nullptr;               // drawn where it has the counts
+  // The cheapest count within the service level asked for, marked with a
+  // line of class "service"; none below First.
+  int64_t Service = INT64_MIN;
+};
+
+struct TChartLayout {
+  TChartSize Size;
+  double Left = 0;   // the plots' left edge: room for the widest amount label
+  double Right = 0;  // room right of the plots for half the last count label
+  TCountAxis Counts;
+  TValueAxis Cost;
+  TValueAxis Split;
+
+  double PlotWidth() const { return Size.Width - Left - Right; }
+  double X(int64_t drivers) const { return Left + Counts.At(drivers); }
+};
+
+TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size);
+
+// The counts of data that lie at least min_gap pixels apart on layout's
+// axis, the best and the long-run optimum always among them, and the
+// near-best counts too with keep_near_best.
+TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, double min_gap,
+                        bool keep_near_best);
+
+// The mean daily cost against the driver count: the 95 % band, the
+// near-best counts shaded, the best count marked, and the long-run cost
+// dashed (class "long-run") when data has it. Every drawn count has one
+// circle of class "count" with data-drivers="N"; the best one is also of
+// class "best", and the line through it of class "best-line". title is UTF-8
+// text, escaped here; classes are added to the svg element's.
+std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std::string_view title,
+                         std::string_view classes);
+
+// Permanent drivers' pay, hired drivers' pay and penalties per day, stacked
+// per count: positive parts upwards from zero, negative ones downwards.
+std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
+                          std::string_view title, std::string_view classes);
+
+// A sweep of one or two unit costs as the page draws it: the long-run
+// optimum at every point.
+struct TSweepChartData {
+  std::vector<TSweepAxis> Axes;  // one or two; the first the slowest
+  struct Point {
+    int64_t Optimum = 0;
+    int64_t BandLow = 0;  // the practically optimal counts' least and greatest
+    int64_t BandHigh = 0;
+  };
+  std::vector<Point> Points;  // in grid order
+};
+
+// The name of a swept cost on the page, e.g. "штраф, руб.".
+std::string SweepAxisName(const TSweepAxis& axis);
+
+// One cost: the optimum against the cost as a step line (class
+// "sweep-optimum") over the practically optimal band (rects of class
+// "sweep-band"). Two costs: a heat map of the optimum, the first cost up
+// the side and the second along the bottom, rects of class "sweep-cell"
+// with data-optimum="N", equal neighbours in a row drawn as one.
+std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
+                          std::string_view title, std::string_view classes);
+
+// The heat map's colour of an optimum, light for low to dark for high.
+std::string HeatColour(int64_t optimum, int64_t low, int64_t high);
+
+#endif  // STAFFPLAN_PAGE_CHART_SVG_H_

@@ -1,0 +1,54 @@
+// The companion page: a self-contained HTML5 page in UTF-8 beside the
+// report, for people who would rather look than read. The answer comes
+// first, then the charts, a table of the counts and the scenario. It is
+// written from the run's statistics; nothing is computed again here. Its
+// size is bounded whatever the number of counts: the charts and the table
+// show the counts around the answer and a regular sample of the rest.
+#ifndef STAFFPLAN_PAGE_COMPANION_PAGE_H_
+#define STAFFPLAN_PAGE_COMPANION_PAGE_H_
+
+#include <string>
+#include <string_view>
+
+#include "analysis/what_if.h"
+#include "page/chart_svg.h"
+#include "page/page_counts.h"
+#include "platform/file_save.h"
+#include "sim/run_stats.h"
+#include "sim/scenario.h"
+
+// What the page says of moving costs, when the run worked it out.
+struct TPageWhatIf {
+  const TWhatIf* Answer = nullptr;         // the cost ranges and the service level
+  const TSweepChartData* Sweep = nullptr;  // the sweep asked for
+};
+
+// The whole page. stats.Counts is ascending and holds stats.Best.
+std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats);
+std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
+                              const TPageWhatIf& what_if = {});
+
+// Saves the page under path (UTF-8, relative to the current folder) with
+// the safe save of the report. Raises CreateError or WriteError as the
+// report does.
+void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
+                        const TRunStats& stats);
+
+// The page of a run whose statistics are handed over count by count: keeps
+// what the page shows, and writes it into file and puts it in place at the
+// end. The scenario's counts are the run's.
+class CompanionPageWriter : public RunStatsSink {
+ public:
+  CompanionPageWriter(const TScenario& scenario, FileSave& file, const TPageWhatIf& what_if = {});
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
+  void Count(const TCountStats& count) override;
+  void End() override;
+
+ private:
+  const TScenario& scenario_;
+  FileSave& file_;
+  TPageWhatIf what_if_;
+  PageCountPicker picker_;
+};
+
+#endif  // STAFFPLAN_PAGE_COMPANION_PAGE_H_

@@ -1,0 +1,695 @@
+#include "page/companion_page.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/exact_analysis.h"
+#include "messages/figures.h"
+#include "page_test_util.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/file_save.h"
+#include "test_util.h"
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+const char kHostileName[] = "a<b>&\"c'.htm";
+
+// The inline SVG parts of a page, each a whole XML document.
+std::vector<std::string> SvgParts(const std::string& html) {
+  std::vector<std::string> parts;
+  for (std::size_t start = html.find("<svg"); start != std::string::npos;
+       start = html.find("<svg", start + 1)) {
+    const std::size_t end = html.find("</svg>", start);
+    if (end == std::string::npos) break;
+    parts.push_back(html.substr(start, end + 6 - start));
+  }
+  return parts;
+}
+
+void ForEachElement(const XMLElement* element, const std::function<void(const XMLElement&)>& f) {
+  for (; element != nullptr; element = element->NextSiblingElement()) {
+    f(*element);
+    ForEachElement(element->FirstChildElement(), f);
+  }
+}
+
+bool HasClass(const XMLElement& element, std::string_view name) {
+  const char* classes = element.Attribute("class");
+  if (classes == nullptr) return false;
+  std::string padded = " ";
+  padded.append(classes).append(" ");
+  std::string word = " ";
+  word.append(name).append(" ");
+  return padded.find(word) != std::string::npos;
+}
+
+struct ParsedChart {
+  std::string classes;  // the svg element's
+  std::string title;
+  std::vector<const XMLElement*> marks;  // class "count", in document order
+  std::vector<const XMLElement*> parts;  // the split's bars
+  std::vector<const XMLElement*> best_lines;
+  bool Is(std::string_view kind) const {
+    return (" " + classes + " ").find(" " + std::string(kind) + " ") != std::string::npos;
+  }
+};
+
+// Parses every SVG part of html into docs (which own the elements).
+std::vector<ParsedChart> ParseCharts(const std::string& html, std::vector<XMLDocument>& docs) {
+  std::vector<ParsedChart> charts;
+  const std::vector<std::string> svgs = SvgParts(html);
+  docs = std::vector<XMLDocument>(svgs.size());
+  for (std::size_t i = 0; i < svgs.size(); ++i) {
+    EXPECT_EQ(docs[i].Parse(svgs[i].data(), svgs[i].size()), tinyxml2::XML_SUCCESS)
+        << docs[i].ErrorStr();
+    const XMLElement* root = docs[i].RootElement();
+    if (root == nullptr) continue;
+    ParsedChart& chart = charts.emplace_back();
+    if (root->Attribute("class") != nullptr) chart.classes = root->Attribute("class");
+    if (const XMLElement* title = root->FirstChildElement("title")) {
+      chart.title = title->GetText() == nullptr ? "" : title->GetText();
+    }
+    ForEachElement(root, [&chart](const XMLElement& e) {
+      if (HasClass(e, "count")) chart.marks.push_back(&e);
+      if (HasClass(e, "best-line")) chart.best_lines.push_back(&e);
+      if (std::string_view(e.Name()) == "rect" && e.Attribute("class") != nullptr &&
+          std::string_view(e.Attribute("class")).starts_with("part-")) {
+        chart.parts.push_back(&e);
+      }
+    });
+  }
+  return charts;
+}
+
+// The one chart of the given kinds ("cost wide", "split narrow", ...).
+const ParsedChart* FindChart(const std::vector<ParsedChart>& charts,
+                             std::initializer_list<std::string_view> kinds, bool zoom = false) {
+  const ParsedChart* found = nullptr;
+  for (const ParsedChart& chart : charts) {
+    bool all = chart.Is("zoom") == zoom;
+    for (std::string_view kind : kinds) all = all && chart.Is(kind);
+    if (!all) continue;
+    EXPECT_EQ(found, nullptr) << "two charts of class " << chart.classes;
+    found = &chart;
+  }
+  return found;
+}
+
+const TStatsShape kTwo{8, 2, 2500, 3500, 5000, 16, 52};
+const TStatsShape kExample{8, 13, 2500, 3500, 5000, 16, 52};
+const TStatsShape kThousand{1, 1000, 2500, 3500, 5000, 600, 520};
+// Negative pay for permanent drivers and for unserved orders: the parts
+// of one count have both signs.
+const TStatsShape kNegative{-5, 20, -1500, 3500, -800, 4, 52};
+
+TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
+  // The report name as the scenario gives it (UTF-8 here, windows-1251 in
+  // the scenario) and as a reader of the page sees it.
+  const struct {
+    std::string name, shown;
+  } cases[] = {{kHostileName, kHostileName},
+               {"отчёт «итог» №1.htm", "отчёт «итог» №1.htm"},
+               {"x\x01y\x7f.htm", "x\uFFFDy\uFFFD.htm"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string html =
+        CompanionPageHtml(ShapedScenario(kExample, c.name), ShapedStats(kExample));
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    ASSERT_EQ(charts.size(), 4u);  // cost and split, each wide and narrow
+    for (const ParsedChart& chart : charts) {
+      EXPECT_NE(chart.title.find(c.shown), std::string::npos) << chart.title;
+    }
+    for (char byte : html) {
+      EXPECT_FALSE(static_cast<unsigned char>(byte) < 0x20 && byte != '\n') << int{byte};
+    }
+  }
+  const std::string html =
+      CompanionPageHtml(ShapedScenario(kExample, kHostileName), ShapedStats(kExample));
+  EXPECT_EQ(html.find("<b>"), std::string::npos);
+  EXPECT_EQ(html.find("&\""), std::string::npos);
+  EXPECT_EQ(html.find("\"c'"), std::string::npos);
+  EXPECT_NE(html.find("a&lt;b&gt;&amp;&quot;c&#39;.htm"), std::string::npos);
+}
+
+// Every chart marks the best count; the wide overview draws every count of
+// up to a thousand, in order, and the best count's mark is the lowest.
+TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
+  for (const TStatsShape& shape : {kTwo, kExample, kThousand, kNegative}) {
+    SCOPED_TRACE(testing::Message() << shape.Count << " counts from " << shape.First);
+    const TRunStats stats = ShapedStats(shape);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts =
+        ParseCharts(CompanionPageHtml(ShapedScenario(shape, "r"), stats), docs);
+    const ParsedChart* overview = FindChart(charts, {"cost", "wide"});
+    ASSERT_NE(overview, nullptr);
+    ASSERT_EQ(overview->marks.size(), stats.Counts.size());
+    for (std::size_t i = 0; i < overview->marks.size(); ++i) {
+      EXPECT_EQ(overview->marks[i]->IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
+    }
+    for (const ParsedChart& chart : charts) {
+      SCOPED_TRACE(chart.classes);
+      ASSERT_EQ(chart.best_lines.size(), 1u);
+      EXPECT_EQ(chart.best_lines[0]->IntAttribute("data-drivers", -1), stats.Best);
+      if (!chart.Is("cost")) continue;
+      int bests = 0;
+      double lowest = -INFINITY;  // the greatest y: the page's y runs downwards
+      int previous = INT32_MIN;
+      for (const XMLElement* mark : chart.marks) {
+        EXPECT_GT(mark->IntAttribute("data-drivers"), previous);
+        previous = mark->IntAttribute("data-drivers");
+        lowest = std::max(lowest, mark->DoubleAttribute("cy"));
+        if (HasClass(*mark, "best")) {
+          ++bests;
+          EXPECT_EQ(mark->IntAttribute("data-drivers"), stats.Best);
+        }
+      }
+      EXPECT_EQ(bests, 1);
+      for (const XMLElement* mark : chart.marks) {
+        if (HasClass(*mark, "best")) {
+          EXPECT_DOUBLE_EQ(mark->DoubleAttribute("cy"), lowest);
+        }
+      }
+    }
+  }
+}
+
+// The shaded runs of near-best counts cover those counts' marks, from the
+// first count of each run to its last, and no other count's.
+TEST(CompanionPage, NearBestShadingCoversExactlyTheNearBestCounts) {
+  TRunStats stats = ShapedStats(kExample);  // counts 8 to 20
+  for (TCountStats& c : stats.Counts) {
+    c.NearBest = c.Drivers == 8 || (c.Drivers >= 14 && c.Drivers <= 17) || c.Drivers == 19;
+  }
+  std::vector<XMLDocument> docs;
+  const std::vector<ParsedChart> charts =
+      ParseCharts(CompanionPageHtml(ShapedScenario(kExample, "r"), stats), docs);
+  // The first chart is the overview, wide.
+  ASSERT_FALSE(charts.empty());
+  ASSERT_TRUE(charts[0].Is("cost") && charts[0].Is("wide") && !charts[0].Is("zoom"));
+  const ParsedChart& overview = charts[0];
+  std::vector<std::pair<double, double>> shaded;
+  ForEachElement(docs.at(0).RootElement(), [&shaded](const XMLElement& e) {
+    if (!HasClass(e, "near-best")) return;
+    const double x = e.DoubleAttribute("x");
+    shaded.emplace_back(x, x + e.DoubleAttribute("width"));
+  });
+  EXPECT_EQ(shaded.size(), 3u);
+  ASSERT_EQ(overview.marks.size(), stats.Counts.size());
+  for (std::size_t i = 0; i < stats.Counts.size(); ++i) {
+    const double cx = overview.marks[i]->DoubleAttribute("cx");
+    const bool covered = std::any_of(shaded.begin(), shaded.end(), [cx](const auto& run) {
+      return run.first < cx && cx < run.second;
+    });
+    EXPECT_EQ(covered, stats.Counts[i].NearBest) << stats.Counts[i].Drivers;
+  }
+}
+
+// The split's bars of one count: x centre, then the parts as drawn.
+std::map<long, std::vector<const XMLElement*>> BarsByCount(const ParsedChart& charts) {
+  std::map<long, std::vector<const XMLElement*>> bars;
+  for (const XMLElement* part : charts.parts) {
+    const double centre = part->DoubleAttribute("x") + part->DoubleAttribute("width") / 2;
+    bars[std::lround(centre * 10)].push_back(part);
+  }
+  return bars;
+}
+
+TEST(CompanionPage, SplitStacksPositivePartsUpAndNegativeOnesDown) {
+  const TRunStats stats = ShapedStats(kNegative);
+  std::vector<XMLDocument> docs;
+  const std::vector<ParsedChart> charts =
+      ParseCharts(CompanionPageHtml(ShapedScenario(kNegative, "r"), stats), docs);
+  const ParsedChart* split = FindChart(charts, {"split", "wide"});
+  ASSERT_NE(split, nullptr);
+  const auto bars = BarsByCount(*split);
+  ASSERT_EQ(bars.size(), stats.Counts.size());
+  std::size_t i = 0;
+  double zero = NAN, scale = NAN;  // the zero line's y; pixels per rouble
+  for (const auto& [centre, parts] : bars) {
+    const TCountStats& c = stats.Counts[i++];
+    const double values[] = {c.DriverPayPerDay, c.HiredPayPerDay, c.PenaltyPerDay};
+    double up = NAN, down = NAN;  // where the next positive / negative part starts
+    std::size_t p = 0;
+    for (double value : values) {
+      if (value == 0) continue;
+      ASSERT_LT(p, parts.size());
+      const XMLElement& rect = *parts[p++];
+      const double y = rect.DoubleAttribute("y"), height = rect.DoubleAttribute("height");
+      if (std::isnan(scale)) scale = height / std::fabs(value);
+      EXPECT_NEAR(height, std::fabs(value) * scale, 0.02) << c.Drivers;
+      if (value > 0) {
+        if (std::isnan(up)) up = std::isnan(zero) ? y + height : zero;
+        EXPECT_NEAR(y + height, up, 0.02) << c.Drivers;
+        up = y;
+      } else {
+        if (std::isnan(down)) down = std::isnan(zero) ? y : zero;
+        EXPECT_NEAR(y, down, 0.02) << c.Drivers;
+        down = y + height;
+      }
+      if (std::isnan(zero)) zero = value > 0 ? y + height : y;
+    }
+    EXPECT_EQ(p, parts.size());
+  }
+}
+
+TEST(CompanionPage, AnswerComesFirst) {
+  TRunStats stats = ShapedStats(kExample);
+  const TScenario scenario = ShapedScenario(kExample, "r");
+  std::string html = CompanionPageHtml(scenario, stats);
+  const std::size_t answer = html.find("<strong id=\"best\">15</strong>");
+  ASSERT_NE(answer, std::string::npos);
+  EXPECT_LT(answer, html.find("<svg"));
+  EXPECT_NE(html.find("18446744073709551615"), std::string::npos);
+  EXPECT_NE(html.find("примерно 156 недель"), std::string::npos);
+  EXPECT_NE(html.find("15, 16"), std::string::npos);  // the near-best set
+  stats.SuggestedWeeks.reset();
+  html = CompanionPageHtml(scenario, stats);
+  EXPECT_NE(html.find("практически равны"), std::string::npos);
+  EXPECT_EQ(html.find("примерно"), std::string::npos);
+}
+
+// A million counts, the run's near-best set a few counts around 600,000;
+// and one too short to tell thousands of counts apart.
+const TStatsShape kMillion{1, 1000000, 2500, 3500, 5000, 600000, 100, 1e-7};
+const TStatsShape kMillionUnsure{1, 1000000, 2500, 3500, 5000, 600000, 100, 0.004};
+
+// The page of a shape as a run writes it: the statistics handed over count
+// by count.
+std::string StreamedPage(const TStatsShape& shape) {
+  TempDir dir;
+  const TScenario scenario = ShapedScenario(shape, "r");
+  {
+    FileSave file(dir / "page.html", FileSave::NameText::kUtf8);
+    CompanionPageWriter writer(scenario, file);
+    StreamShapedStats(shape, writer);
+  }
+  return ReadFile(dir / "page.html");
+}
+
+// A count as the page writes it: digits grouped by no-break spaces.
+int64_t ParseCount(std::string text) {
+  for (std::size_t at; (at = text.find("\u00A0")) != std::string::npos;) text.erase(at, 2);
+  if (text.starts_with("\u2212")) text.replace(0, 3, "-");
+  return std::stoll(text);
+}
+
+struct TableRow {
+  int64_t drivers = 0;
+  std::string row_class;
+};
+
+std::vector<TableRow> SummaryRows(const std::string& html) {
+  const std::size_t body = html.find("<tbody>", html.find("class=\"summary\""));
+  const std::string rows = html.substr(body, html.find("</tbody>", body) - body);
+  std::vector<TableRow> out;
+  for (std::size_t at = rows.find("<tr"); at != std::string::npos; at = rows.find("<tr", at + 1)) {
+    const std::size_t head = rows.find("<th>", at) + 4;
+    TableRow row;
+    row.drivers = ParseCount(rows.substr(head, rows.find("</th>", head) - head));
+    const std::size_t cls = rows.find("class=\"", at);
+    if (cls < head) row.row_class = rows.substr(cls + 7, rows.find('"', cls + 7) - cls - 7);
+    out.push_back(row);
+  }
+  return out;
+}
+
+// Small runs list every count. Large ones list every near-best count with
+// its neighbours and a regular sample of the rest, and say how many are
+// left out and where they all are.
+TEST(CompanionPage, TableListsTheAnswersRegionAndASampleOfTheRest) {
+  const struct {
+    const char* name;
+    TStatsShape shape;
+    bool streamed;
+    bool every_row;
+  } kCases[] = {{"13 counts", kExample, false, true},
+                {"a thousand counts", kThousand, false, false},
+                {"a million counts", kMillion, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const TRunStats stats = ShapedStats(c.shape.Count <= 1000 ? c.shape : kTwo);
+    const std::string html =
+        c.streamed ? StreamedPage(c.shape) : CompanionPageHtml(ShapedScenario(c.shape, "r"), stats);
+    const std::vector<TableRow> rows = SummaryRows(html);
+    ASSERT_FALSE(rows.empty());
+    int bests = 0, near = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (i > 0) {
+        EXPECT_GT(rows[i].drivers, rows[i - 1].drivers);
+      }
+      bests += rows[i].row_class == "best";
+      near += rows[i].row_class == "near" || rows[i].row_class == "best";
+    }
+    EXPECT_EQ(bests, 1);
+    EXPECT_EQ(rows.front().drivers, c.shape.First);
+    EXPECT_EQ(rows.back().drivers, c.shape.First + c.shape.Count - 1);
+    // Every near-best count is listed, and so are five neighbours each side.
+    int64_t first_near = INT64_MAX, last_near = INT64_MIN, expected_near = 0;
+    if (!c.streamed) {
+      for (const TCountStats& count : stats.Counts) {
+        if (!count.NearBest) continue;
+        ++expected_near;
+        first_near = std::min<int64_t>(first_near, count.Drivers);
+        last_near = std::max<int64_t>(last_near, count.Drivers);
+      }
+      EXPECT_EQ(near, expected_near);
+    }
+    const std::size_t note = html.find("id=\"left-out\"");
+    if (c.every_row) {
+      EXPECT_EQ(rows.size(), static_cast<std::size_t>(c.shape.Count));
+      EXPECT_EQ(note, std::string::npos);
+      continue;
+    }
+    EXPECT_LE(rows.size(), 700u);
+    if (!c.streamed) {
+      for (int64_t d = first_near - 5; d <= last_near + 5; ++d) {
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [d](const TableRow& r) {
+          return r.drivers == d;
+        })) << d;
+      }
+    }
+    ASSERT_NE(note, std::string::npos);
+    const std::string text = html.substr(note, html.find("</p>", note) - note);
+    EXPECT_NE(text.find("не показаны " +
+                        FormatInteger(c.shape.Count - static_cast<int64_t>(rows.size()))),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("<code>--summary</code>"), std::string::npos) << text;
+  }
+}
+
+// The answer's region gets a chart of its own when it takes less than a
+// quarter of the overview's width; that chart spans the region and marks
+// every near-best count and the best.
+TEST(CompanionPage, ZoomsOnTheAnswerWhenItsRegionIsNarrow) {
+  const struct {
+    const char* name;
+    TStatsShape shape;
+    bool zoom;
+  } kCases[] = {{"two counts", kTwo, false},
+                {"13 counts", kExample, false},
+                {"a thousand counts", kThousand, true},
+                {"a million counts", kMillion, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const bool streamed = c.shape.Count > 1000;
+    const TRunStats stats = ShapedStats(streamed ? kTwo : c.shape);
+    const std::string html =
+        streamed ? StreamedPage(c.shape) : CompanionPageHtml(ShapedScenario(c.shape, "r"), stats);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    const ParsedChart* zoom = FindChart(charts, {"cost", "wide"}, true);
+    EXPECT_EQ(FindChart(charts, {"cost", "narrow"}, true) != nullptr, c.zoom);
+    ASSERT_EQ(zoom != nullptr, c.zoom);
+    if (!c.zoom) continue;
+    const std::vector<TableRow> rows = SummaryRows(html);
+    std::vector<int64_t> near;
+    for (const TableRow& row : rows) {
+      if (!row.row_class.empty()) near.push_back(row.drivers);
+    }
+    ASSERT_FALSE(near.empty());
+    std::vector<int64_t> marked;
+    for (const XMLElement* mark : zoom->marks) marked.push_back(mark->IntAttribute("data-drivers"));
+    for (int64_t d : near) {
+      EXPECT_NE(std::find(marked.begin(), marked.end(), d), marked.end()) << d;
+    }
+    // Only the region: a little beyond the near-best set on either side.
+    EXPECT_GE(marked.front(), near.front() - 5 - static_cast<int64_t>(near.size()));
+    EXPECT_LE(marked.back(), near.back() + 5 + static_cast<int64_t>(near.size()));
+  }
+}
+
+// A million counts make a page of a few hundred kilobytes whose charts draw
+// a few thousand points at most, even with thousands of near-best counts.
+TEST(CompanionPage, AMillionCountsMakeABoundedPage) {
+  for (const TStatsShape& shape : {kMillion, kMillionUnsure}) {
+    SCOPED_TRACE(shape.SeShare);
+    const std::string html = StreamedPage(shape);
+    EXPECT_LT(html.size(), 2u << 20);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    EXPECT_EQ(charts.size(), 6u);  // cost, its zoom and split, each in two sizes
+    for (const ParsedChart& chart : charts) {
+      SCOPED_TRACE(chart.classes);
+      EXPECT_LE(chart.marks.size(), 3000u);
+      EXPECT_LE(chart.parts.size(), 3 * 3000u);
+    }
+  }
+}
+
+TEST(CompanionPage, IsSavedUnderItsNameOrFailsLikeTheReport) {
+  TempDir dir;
+  const TScenario scenario = ShapedScenario(kTwo, "r");
+  const TRunStats stats = ShapedStats(kTwo);
+  WriteCompanionPage(dir / "страница.html", scenario, stats);
+  EXPECT_EQ(ReadFile(dir / "страница.html"), CompanionPageHtml(scenario, stats));
+  EXPECT_THROW(WriteCompanionPage(dir / "missing/page.html", scenario, stats), CreateError);
+}
+
+// The long run of the shaped statistics: each count's mean, to the
+// seventh of a rouble, with the run's best as its optimum.
+TLongRun LongRunOf(const TRunStats& stats) {
+  TLongRun run;
+  run.First = stats.Counts.front().Drivers;
+  run.Denominator = 7;
+  for (const TCountStats& c : stats.Counts) {
+    run.CostSums.push_back(static_cast<__int128>(std::llround(c.MeanDayCost * 7)));
+    run.PracticallyOptimal.push_back(c.Drivers == stats.Best);
+  }
+  run.Optimum = static_cast<std::size_t>(stats.Best - run.First);
+  return run;
+}
+
+TEST(CompanionPage, WeeksWordingSaysWhatTheNumberPromises) {
+  const TScenario scenario = ShapedScenario(kExample, "r");
+  const TRunStats shaped = ShapedStats(kExample);
+  const TLongRun long_run = LongRunOf(shaped);
+  const struct {
+    bool long_run;
+    std::optional<int64_t> weeks;  // suggested; the run has 52
+    int64_t batches;
+    std::string_view says;
+  } cases[] = {
+      {false, 52, 52,
+       "примерно 52 недели, чтобы уверенно отличить лучшее число от ближайшего "
+       "(смоделированных недель уже достаточно)"},
+      {false, 53, 52, "(смоделировано 52)"},
+      {false, std::nullopt, 52, "практически равны"},
+      // An empty suggestion after one week means no spread, not equal costs.
+      {false, std::nullopt, 1, "не оценить по одной неделе"},
+      {true, 52, 52,
+       "52 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "(смоделированных недель уже достаточно)"},
+      {true, 53, 52,
+       "53 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "(смоделировано 52)"},
+      {true, std::nullopt, 52, "все числа диапазона практически оптимальны"},
+  };
+  for (const auto& c : cases) {
+    TRunStats stats = shaped;
+    stats.SuggestedWeeks = c.weeks;
+    stats.Batches = c.batches;
+    stats.LongRun = c.long_run ? &long_run : nullptr;
+    const std::string html = CompanionPageHtml(scenario, stats);
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
+    if (c.batches == 1) {
+      EXPECT_EQ(html.find("практически равны"), std::string::npos);
+    }
+  }
+}
+
+TEST(CompanionPage, LongRunLeadsTheAnswerAndIsDrawnForEveryCount) {
+  TRunStats stats = ShapedStats(kExample);
+  const TLongRun long_run = LongRunOf(stats);
+  stats.LongRun = &long_run;
+  const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
+  const std::size_t optimum = html.find("<strong id=\"optimum\">15</strong>");
+  ASSERT_NE(optimum, std::string::npos);
+  EXPECT_LT(optimum, html.find("<strong id=\"best\">"));
+  std::vector<XMLDocument> docs;
+  ParseCharts(html, docs);
+  int lines = 0;
+  ForEachElement(docs.at(0).RootElement(), [&lines, &stats](const XMLElement& e) {
+    if (!HasClass(e, "long-run")) return;
+    ++lines;
+    std::string points = e.Attribute("points");
+    std::size_t pairs = 0;
+    for (std::size_t at = points.find(','); at != std::string::npos;
+         at = points.find(',', at + 1)) {
+      ++pairs;
+    }
+    EXPECT_EQ(pairs, stats.Counts.size());
+  });
+  EXPECT_EQ(lines, 1);
+}
+
+// The long-run optimum and its practically optimal set belong to the
+// answer's region as the near-best set does. With a thousand counts and an
+// optimum far from the run's best the region is too wide to list whole, yet
+// the table keeps the best, the optimum and the ends of its set, and every
+// cost chart, the narrow ones that thin the counts included, marks the
+// optimum and draws the long-run line.
+TEST(CompanionPage, KeepsTheLongRunOptimumAndItsSetAtAnySize) {
+  TRunStats stats = ShapedStats(kThousand);  // counts 1 to 1000
+  TLongRun long_run = LongRunOf(stats);
+  long_run.Optimum = 799;  // 800 drivers
+  for (std::size_t i = 0; i < long_run.size(); ++i) {
+    long_run.PracticallyOptimal[i] = i >= 794 && i <= 804;
+  }
+  stats.LongRun = &long_run;
+  ASSERT_GT(std::abs(stats.Best - 800), 100);
+  const std::string html = CompanionPageHtml(ShapedScenario(kThousand, "r"), stats);
+  std::vector<int64_t> listed;
+  for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
+  for (int64_t d : {int64_t{stats.Best}, int64_t{795}, int64_t{800}, int64_t{805}}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), d), listed.end()) << d;
+  }
+  std::vector<XMLDocument> docs;
+  const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+  int cost_charts = 0;
+  for (std::size_t k = 0; k < charts.size(); ++k) {
+    if (!charts[k].Is("cost")) continue;
+    SCOPED_TRACE(charts[k].classes);
+    ++cost_charts;
+    EXPECT_TRUE(
+        std::any_of(charts[k].marks.begin(), charts[k].marks.end(),
+                    [](const XMLElement* m) { return m->IntAttribute("data-drivers") == 800; }));
+    int lines = 0;
+    ForEachElement(docs[k].RootElement(),
+                   [&lines](const XMLElement& e) { lines += HasClass(e, "long-run"); });
+    EXPECT_EQ(lines, 1);
+  }
+  EXPECT_GE(cost_charts, 2);
+}
+
+// The what-if on the page: the ranges as a sentence under the answer, an
+// open end in words; the service level's count in the answer, in the table
+// and marked on every cost chart, however far it lies from the best among
+// a thousand counts.
+TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
+  const TRunStats stats = ShapedStats(kThousand);
+  TWhatIf what_if;
+  what_if.Ranges.Optimum = 16;
+  what_if.Ranges.Penalty = {3700, 5193};
+  what_if.Ranges.Hired = {1964, std::nullopt};
+  what_if.Ranges.Driver = {std::nullopt, std::nullopt};
+  what_if.Limit = TServiceLimit{2, 1};
+  what_if.ServiceOptimum = 900;
+  what_if.OptimumDayCost = 1000;
+  what_if.ServiceDayCost = 1014;
+  ASSERT_GT(std::abs(stats.Best - 900), 100);
+  // Written as a run writes it, count by count.
+  TempDir dir;
+  {
+    const TScenario scenario = ShapedScenario(kThousand, "r");
+    FileSave file(dir / "p.html", FileSave::NameText::kUtf8);
+    CompanionPageWriter writer(scenario, file, {&what_if});
+    StreamRunStats(stats, writer);
+  }
+  const std::string html = ReadFile(dir / "p.html");
+  const std::size_t ranging = html.find("<p class=\"ranging\"");
+  ASSERT_NE(ranging, std::string::npos);
+  EXPECT_LT(ranging, html.find("</section>"));
+  const std::string sentence = html.substr(ranging, html.find("</p>", ranging) - ranging);
+  for (const std::string& says :
+       {std::string("16 водителей остаются"),
+        "штраф за невыполненный заказ от " + FormatInteger(3700) + " до " + FormatInteger(5193),
+        "наемника не меньше " + FormatInteger(1964), std::string("содержание водителя любое")}) {
+    EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
+  }
+  EXPECT_NE(html.find("Не больше 2&nbsp;% невыполненных заказов</dt><dd>900 водителей, " +
+                      FormatInteger(1014) + " руб./день (+1,4&nbsp;% к оптимуму)"),
+            std::string::npos);
+  std::vector<int64_t> listed;
+  for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), 900), listed.end());
+  std::vector<XMLDocument> docs;
+  const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+  for (std::size_t k = 0; k < charts.size(); ++k) {
+    if (!charts[k].Is("cost")) continue;
+    SCOPED_TRACE(charts[k].classes);
+    std::vector<int> marked;
+    ForEachElement(docs[k].RootElement(), [&marked](const XMLElement& e) {
+      if (HasClass(e, "service")) marked.push_back(e.IntAttribute("data-drivers"));
+    });
+    EXPECT_EQ(marked, std::vector<int>{900});
+  }
+}
+
+// A sweep of one cost draws the optimum as steps, two per point, over its
+// band; a sweep of two draws a map whose cells, run by run, give every
+// point's optimum in order and fill each row's width.
+TEST(CompanionPage, SweepSectionDrawsOneCostAsStepsAndTwoAsAMap) {
+  const TRunStats stats = ShapedStats(kExample);
+  TSweepChartData one;
+  one.Axes = {{TCostKind::kPenalty, 1000, 4000, 1000}};
+  one.Points = {{8, 8, 9}, {13, 12, 13}, {15, 14, 15}, {15, 15, 15}};
+  TSweepChartData two;
+  two.Axes = {{TCostKind::kPenalty, 1000, 3000, 1000}, {TCostKind::kHired, 2000, 5000, 1000}};
+  const std::vector<int64_t> optima = {8, 8, 9, 9, 12, 13, 13, 14, 15, 15, 15, 16};
+  for (int64_t n : optima) two.Points.push_back({n, n, n});
+  for (const TSweepChartData* sweep : {&one, &two}) {
+    SCOPED_TRACE(sweep->Axes.size());
+    const std::string html =
+        CompanionPageHtml(ShapedScenario(kExample, "r"), PickPageCounts(stats), {nullptr, sweep});
+    ASSERT_NE(html.find("<h2 id=\"sweep\">"), std::string::npos);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    int drawn = 0;
+    for (std::size_t k = 0; k < charts.size(); ++k) {
+      if (!charts[k].Is("sweep")) continue;
+      ++drawn;
+      std::vector<int64_t> cells;
+      std::map<double, double> row_widths;
+      std::size_t steps = 0, bands = 0;
+      ForEachElement(docs[k].RootElement(), [&](const XMLElement& e) {
+        if (HasClass(e, "sweep-band")) ++bands;
+        if (HasClass(e, "sweep-optimum")) {
+          const std::string points = e.Attribute("points");
+          steps = static_cast<std::size_t>(std::count(points.begin(), points.end(), ','));
+        }
+        if (!HasClass(e, "sweep-cell")) return;
+        row_widths[e.DoubleAttribute("y")] += e.DoubleAttribute("width");
+        cells.push_back(e.IntAttribute("data-optimum"));
+      });
+      if (sweep == &one) {
+        EXPECT_EQ(steps, 2 * one.Points.size());
+        EXPECT_EQ(bands, 4u);
+        continue;
+      }
+      // Rows from the bottom: the first cost's first value, its points in
+      // the second cost's order; equal neighbours merged.
+      std::vector<int64_t> merged;
+      for (std::size_t i = 0; i < optima.size(); ++i) {
+        if (i % 4 == 0 || optima[i] != optima[i - 1]) merged.push_back(optima[i]);
+      }
+      EXPECT_EQ(cells, merged);
+      ASSERT_EQ(row_widths.size(), 3u);
+      for (const auto& [y, width] : row_widths) {
+        EXPECT_NEAR(width, row_widths.begin()->second, 0.05) << y;
+      }
+    }
+    EXPECT_EQ(drawn, 2);  // wide and narrow
+    if (sweep == &two) {
+      EXPECT_NE(html.find("8 вод."), std::string::npos);
+      EXPECT_NE(html.find("16 вод."), std::string::npos);
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// A planner's day-by-day records, as a spreadsheet exports them to CSV,
+// counted into the three tables of a scenario: the orders of every day, the
+// hired drivers of Monday to Saturday and those of Sundays.
+#ifndef STAFFPLAN_RECORDS_HISTORY_RECORDS_H_
+#define STAFFPLAN_RECORDS_HISTORY_RECORDS_H_
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages/diagnostics.h"
+
+struct CivilDate {
+  int32_t year = 1970;
+  int32_t month = 1;
+  int32_t day = 1;
+};
+
+// YYYY-MM-DD or DD.MM.YYYY, a real day of the Gregorian calendar in the
+// years 1 to 9999.
+std::optional<CivilDate> ParseDate(std::string_view text);
+// Days since 1970-01-01 (negative before it).
+int64_t DayNumber(CivilDate date);
+CivilDate DateOfDay(int64_t day_number);
+bool IsSunday(CivilDate date);
+// YYYY-MM-DD
+std::string DateText(CivilDate date);
+
+// Value -> the number of days it was seen on, in ascending order of value.
+using DayCounts = std::map<int32_t, int32_t>;
+
+struct HistoryTables {
+  DayCounts demand;   // the orders of every day
+  DayCounts weekday;  // the hired drivers of Monday to Saturday
+  DayCounts sunday;   // the hired drivers of Sundays
+  int32_t days = 0;   // rows used
+  int32_t sundays = 0;
+  CivilDate first, last;
+};
+
+struct HistoryReading {
+  HistoryTables tables;
+  // Warnings in the order of the rows, then those about the whole; errors
+  // last. Any error means the records give no scenario.
+  std::vector<Diagnostic> diagnostics;
+  bool ok = false;
+};
+
+// raw holds the file's bytes (UTF-8 with or without a mark, or
+// windows-1251); file is its name as the user wrote it, for the messages.
+HistoryReading ReadHistory(std::string_view raw, const std::string& file);
+
+// Below these the table rests on too few days to trust.
+inline constexpr int32_t kFewestSundays = 8;
+inline constexpr int32_t kFewestWeekdays = 30;
+
+#endif  // STAFFPLAN_RECORDS_HISTORY_RECORDS_H_

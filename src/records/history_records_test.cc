@@ -1,0 +1,195 @@
+#include "records/history_records.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::year_month_day;
+
+CivilDate FromChrono(year_month_day ymd) {
+  return CivilDate{static_cast<int32_t>(static_cast<int>(ymd.year())),
+                   static_cast<int32_t>(static_cast<unsigned>(ymd.month())),
+                   static_cast<int32_t>(static_cast<unsigned>(ymd.day()))};
+}
+
+std::string Diagnostics(const HistoryReading& reading) {
+  std::string text;
+  for (const Diagnostic& d : reading.diagnostics) text += FormatDiagnostic(d);
+  return text;
+}
+
+// "date,orders,hired" rows for count days from first, the standard library
+// doing the calendar: orders 10 + the day's number mod 5, hired the same mod
+// 3 (empty on Sundays when sunday_hired is false).
+std::string Days(sys_days first, int count, bool sunday_hired = true) {
+  std::string rows;
+  for (int i = 0; i < count; ++i) {
+    const sys_days day = first + std::chrono::days{i};
+    const bool sunday = std::chrono::weekday(day) == std::chrono::Sunday;
+    rows += DateText(FromChrono(year_month_day(day))) + "," + std::to_string(10 + i % 5) + "," +
+            (sunday && !sunday_hired ? "" : std::to_string(i % 3)) + "\n";
+  }
+  return rows;
+}
+
+constexpr sys_days kMonday = sys_days(std::chrono::year(2024) / 1 / 1);
+
+TEST(ParseDate, TakesBothFormsOfRealDaysOnly) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"2024-02-29", true},   {"29.02.2024", true},  {"2000-02-29", true},
+      {"0001-01-01", true},   {"31.12.9999", true},  {"2023-02-29", false},
+      {"1900-02-29", false},  {"29.02.2100", false}, {"2024-04-31", false},
+      {"2024-13-01", false},  {"0000-01-01", false}, {"2024-1-5", false},
+      {"2024/01/05", false},  {"05.01.24", false},   {"2024-01-05T10:00", false},
+      {" 2024-01-05", false}, {"2024-0a-05", false}, {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseDate(c.text).has_value(), c.valid) << c.text;
+  }
+  const std::optional<CivilDate> dotted = ParseDate("07.03.2024");
+  ASSERT_TRUE(dotted);
+  EXPECT_EQ(DateText(*dotted), "2024-03-07");  // day first, not month first
+}
+
+// The calendar against the standard library's over every day a date can be
+// written for: the day numbers follow each other and Sundays fall where it
+// says.
+TEST(ParseDate, DayNumbersAndSundaysAgreeWithTheStandardCalendar) {
+  const sys_days first = sys_days(std::chrono::year(1) / 1 / 1);
+  const sys_days last = sys_days(std::chrono::year(9999) / 12 / 31);
+  for (sys_days day = first; day <= last; day += std::chrono::days{1}) {
+    const CivilDate date = FromChrono(year_month_day(day));
+    const int64_t number = DayNumber(date);
+    ASSERT_EQ(number, day.time_since_epoch().count()) << DateText(date);
+    ASSERT_EQ(DateText(DateOfDay(number)), DateText(date));
+    ASSERT_EQ(IsSunday(date), std::chrono::weekday(day) == std::chrono::Sunday) << DateText(date);
+  }
+}
+
+// Each day's hired drivers are unique, so the tables show where every day
+// went: Saturdays and leap days to the weekday table, Sundays to their own,
+// across the turn of a year and the end of a leap February.
+TEST(ReadHistory, SplitsMondayToSaturdayFromSundayAcrossAYearEndAndALeapDay) {
+  const std::string records =
+      "date,orders,hired\n"
+      "30.12.2023,5,10\n"    // Saturday
+      "2023-12-31,5,20\n"    // Sunday
+      "01.01.2024,5,30\n"    // Monday
+      "2024-02-28,5,40\n"    // Wednesday
+      "29.02.2024,5,50\n"    // Thursday
+      "2024-03-01,5,60\n"    // Friday
+      "2024-03-03,5,70\n"    // Sunday
+      "2000-02-29,5,80\n"    // Tuesday
+      "1999-12-31,5,90\n"    // Friday
+      "2000-01-02,5,100\n"   // Sunday
+      "29.02.2100,5,110\n";  // no such day
+  const HistoryReading reading = ReadHistory(records, "r.csv");
+  ASSERT_TRUE(reading.ok) << Diagnostics(reading);
+  EXPECT_EQ(reading.tables.weekday,
+            (DayCounts{{10, 1}, {30, 1}, {40, 1}, {50, 1}, {60, 1}, {80, 1}, {90, 1}}));
+  EXPECT_EQ(reading.tables.sunday, (DayCounts{{20, 1}, {70, 1}, {100, 1}}));
+  EXPECT_EQ(reading.tables.days, 10);
+  EXPECT_EQ(reading.tables.sundays, 3);
+  EXPECT_EQ(DateText(reading.tables.first), "1999-12-31");
+  EXPECT_EQ(DateText(reading.tables.last), "2024-03-03");
+  EXPECT_NE(Diagnostics(reading).find("r.csv:12: warning: row is malformed (the date "
+                                      "\"29.02.2100\" is not a day"),
+            std::string::npos)
+      << Diagnostics(reading);
+}
+
+// Ten weeks from a Monday: enough days of each kind to raise no warning of
+// its own, so each case shows only what its rows add. The header is line 1,
+// 2024-01-01 line 2, the first added row line 72.
+TEST(ReadHistory, WarningsAndErrorsNameTheFileAndLine) {
+  const std::string enough = "date,orders,hired\n" + Days(kMonday, 70);
+  const HistoryTables plain = ReadHistory(enough, "r.csv").tables;
+  struct Case {
+    const char* name;
+    std::string records;
+    std::string diagnostics;
+    bool ok;
+    bool same_tables;  // every added row is skipped
+  };
+  const Case cases[] = {
+      {"a row with a cell too few", enough + "2024-03-11,5\n",
+       "r.csv:72: warning: row is malformed (2 cells, the header has 3) and is skipped\n", true,
+       true},
+      {"a quote that is not closed", enough + "\"2024-03-11,5,1\n",
+       "r.csv:72: warning: row is malformed (a quote is not closed, or text follows a closing "
+       "quote) and is skipped\n",
+       true, true},
+      {"a day that does not exist", enough + "2024-02-30,5,1\n",
+       "r.csv:72: warning: row is malformed (the date \"2024-02-30\" is not a day written "
+       "YYYY-MM-DD or DD.MM.YYYY) and is skipped\n",
+       true, true},
+      {"no orders", enough + "2024-03-11,,1\n",
+       "r.csv:72: warning: row is malformed (its \"orders\" cell is empty) and is skipped\n", true,
+       true},
+      {"a date given twice: the first counts", enough + "2024-01-05,99,99\n",
+       "r.csv:72: warning: the date 2024-01-05 is given again; the first one (line 6) counts "
+       "and this row is skipped\n",
+       true, true},
+      {"negative orders", enough + "2024-03-11,-2,1\n",
+       "r.csv:72: warning: \"orders\" is \"-2\", not a whole number from 0 to 2147483647; the "
+       "row is skipped\n",
+       true, true},
+      {"hired drivers that are not whole", enough + "2024-03-11,5,1.5\n",
+       "r.csv:72: warning: \"hired\" is \"1.5\", not a whole number from 0 to 2147483647; the "
+       "row is skipped\n",
+       true, true},
+      {"orders beyond 32 bits", enough + "2024-03-11,2147483648,1\n",
+       "r.csv:72: warning: \"orders\" is \"2147483648\", not a whole number from 0 to "
+       "2147483647; the row is skipped\n",
+       true, true},
+      {"missing dates", enough + "2024-03-14,5,1\n2024-03-17,5,1\n",
+       "r.csv: warning: 5 days between 2024-01-01 and 2024-03-17 have no row, the first of them "
+       "2024-03-11; the tables count only the days given\n",
+       true, false},
+      {"too few Sundays", "date,orders,hired\n" + Days(kMonday, 42),
+       "r.csv: warning: \"Предложение в выходные\" rests on only 6 days (Sundays with hired "
+       "drivers): too few to trust (8 or more are wanted)\n",
+       true, false},
+      {"too few days of both kinds", "date,orders,hired\n" + Days(kMonday, 33),
+       "r.csv: warning: \"Предложение в будни\" rests on only 29 days (Monday to Saturday, with "
+       "hired drivers): too few to trust (30 or more are wanted)\n"
+       "r.csv: warning: \"Предложение в выходные\" rests on only 4 days (Sundays with hired "
+       "drivers): too few to trust (8 or more are wanted)\n",
+       true, false},
+      {"a table that would be rejected", "date,orders,hired\n" + Days(kMonday, 70, false),
+       "r.csv: error: \"Предложение в выходные\" would rest on 0 days (Sundays with hired "
+       "drivers), and a table needs at least 2 to be accepted\n",
+       false, false},
+      {"a column that cannot be found", "date,orders,count\n" + Days(kMonday, 70),
+       "r.csv:1: error: no column of the hired drivers; name one \"hired\" or \"наемники\" (the "
+       "header has \"date\", \"orders\", \"count\")\n",
+       false, false},
+      {"no header", "\r\n  \n",
+       "r.csv: error: the records are empty; the first row must name the columns \"date\", "
+       "\"orders\" and \"hired\"\n",
+       false, false},
+      {"a header alone", "date,orders,hired\n,,\n",
+       "r.csv: error: no row of the records gives a day to count\n", false, false},
+  };
+  for (const Case& c : cases) {
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    EXPECT_EQ(Diagnostics(reading), c.diagnostics) << c.name;
+    EXPECT_EQ(reading.ok, c.ok) << c.name;
+    if (c.same_tables) {
+      EXPECT_EQ(reading.tables.demand, plain.demand) << c.name;
+      EXPECT_EQ(reading.tables.weekday, plain.weekday) << c.name;
+      EXPECT_EQ(reading.tables.sunday, plain.sunday) << c.name;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "scenario/init_scenario.h"
+
+#include <algorithm>
+
+#include "platform/cp1251.h"
+#include "platform/env.h"
+#include "platform/file_check.h"
+#include "platform/file_save.h"
+#include "platform/ini_file.h"
+#include "platform/process.h"
+#include "platform/translation.h"
+#include "scenario/scenario_diagnostics.h"
+#include "scenario/scenario_keys.h"
+
+namespace {
+
+// Years of daily records take a few hundred kilobytes; the bound only keeps
+// a device or a wrong file from filling the memory.
+constexpr std::size_t kMaxRecordsSize = std::size_t{64} << 20;
+
+// A name from the command line inside a comment line: windows-1251, and no
+// control character that could end the comment early.
+std::string CommentName(std::string_view utf8) {
+  std::string name = cp1251::FromUtf8(utf8);
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < 0x20) c = '?';
+  }
+  return name;
+}
+
+std::string KeyName(std::string_view key) {
+  return InQuotes(cp1251::ToUtf8(key));
+}
+
+// The driver range spans the orders seen: fewer drivers than the quietest
+// day, or more than the busiest, cannot be the cheapest.
+void TakeRecords(const HistoryTables& records, ScenarioDraft& draft) {
+  draft.demand = records.demand;
+  draft.weekday_supply = records.weekday;
+  draft.weekend_supply = records.sunday;
+  const int64_t least = records.demand.begin()->first;
+  const int64_t most = std::max<int64_t>(records.demand.rbegin()->first, least + 1);
+  draft.max_drivers = static_cast<int32_t>(std::min<int64_t>(most, INT32_MAX));
+  draft.min_drivers = static_cast<int32_t>(std::min<int64_t>(least, draft.max_drivers - 1));
+}
+
+// The reader returns at most IniFile::kMaxValueSize characters of a value
+// and silently drops the rest; a table is never written to be cut.
+bool TablesFit(const ScenarioDraft& draft, const std::string& file, std::vector<Diagnostic>& out) {
+  bool fit = true;
+  const struct {
+    const DayCounts& counts;
+    std::string_view key;
+    bool orders;  // else drivers
+  } tables[] = {{draft.demand, scenario_keys::kDemand, true},
+                {draft.weekday_supply, scenario_keys::kWeekdaySupply, false},
+                {draft.weekend_supply, scenario_keys::kWeekendSupply, false}};
+  for (const auto& table : tables) {
+    const std::size_t size = FreqTableText(table.counts).size();
+    if (size <= IniFile::kMaxValueSize) continue;
+    fit = false;
+    const std::string_view message =
+        table.orders
+            ? Tr("{1} would be {2} characters long with its {3} distinct values, but a scenario "
+                 "line holds {4} and the rest would be lost; count in units of several orders "
+                 "(for example divide the column by 10 and round) so that fewer distinct values "
+                 "remain")
+            : Tr("{1} would be {2} characters long with its {3} distinct values, but a scenario "
+                 "line holds {4} and the rest would be lost; count in units of several drivers "
+                 "(for example divide the column by 10 and round) so that fewer distinct values "
+                 "remain");
+    out.push_back(
+        {Severity::kError, file, 0,
+         Format(message, KeyName(table.key), size, table.counts.size(), IniFile::kMaxValueSize)});
+  }
+  return fit;
+}
+
+// The costs and options of an older scenario; its tables are not wanted
+// and not read.
+bool TakeBase(const std::string& path, ScenarioDraft& draft, std::vector<Diagnostic>& out) {
+  if (const std::string unreadable = WhyUnreadable(path); !unreadable.empty()) {
+    out.push_back(
+        {Severity::kError, path, 0, Format(Tr("cannot read the scenario file: {1}"), unreadable)});
+    return false;
+  }
+  const IniFile ini(path);
+  const std::vector<Diagnostic> lint = LintScenario(ini, path);
+  out.insert(out.end(), lint.begin(), lint.end());
+  const struct {
+    const ScenarioKey& key;
+    int32_t& value;
+  } integers[] = {{kDriverCostKey, draft.driver_cost},
+                  {kHiredCostKey, draft.hired_cost},
+                  {kPenaltyCostKey, draft.penalty_cost},
+                  {kShowTablesKey, draft.show_tables}};
+  for (const auto& [key, value] : integers) {
+    value = ini.ReadInteger(key.section, key.name, key.default_value);
+    // A base without its costs would give a plan that costs nothing.
+    if (ini.LineOf(key.section, key.name) == 0) {
+      out.push_back({Severity::kWarning, path, 0,
+                     Format(Tr("{1} is missing, so the new scenario takes {2}"), KeyName(key.name),
+                            key.default_value)});
+    }
+  }
+  draft.report_file =
+      ini.ReadString(kReportFileKey.section, kReportFileKey.name, kDefaultReportFile);
+  return true;
+}
+
+bool ReadRecords(const std::string& path, std::string& bytes) {
+  const int error = DefaultEnv().ReadFile(path, kMaxRecordsSize + 1, &bytes);
+  std::string problem;
+  if (error != 0) {
+    problem = Format(Tr("cannot read the records: {1}"), ErrorReason(error));
+  } else if (bytes.size() > kMaxRecordsSize) {
+    problem = Format(Tr("the records are larger than {1} MiB; is this the right file?"),
+                     kMaxRecordsSize >> 20);
+  }
+  if (problem.empty()) return true;
+  ReportDiagnostic({Severity::kError, path, 0, problem});
+  return false;
+}
+
+std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
+  return Format(TrN(t.days,
+                    "staffplan: wrote {1} from {2}: {3} day from {4} to {5}, {6} of them Sundays; "
+                    "distinct values: {7} in {8}, {9} in {10}, {11} in {12}",
+                    "staffplan: wrote {1} from {2}: {3} days from {4} to {5}, {6} of them "
+                    "Sundays; distinct values: {7} in {8}, {9} in {10}, {11} in {12}"),
+                request.init_path, request.history_path, t.days, DateText(t.first),
+                DateText(t.last), t.sundays, t.demand.size(), KeyName(scenario_keys::kDemand),
+                t.weekday.size(), KeyName(scenario_keys::kWeekdaySupply), t.sunday.size(),
+                KeyName(scenario_keys::kWeekendSupply)) +
+         "\n";
+}
+
+}  // namespace
+
+InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
+                        const std::string& base_path) {
+  InitDraft init;
+  ScenarioDraft& draft = init.draft;
+  draft = ExampleDraft();
+  if (history_path.empty()) {
+    draft.preface.emplace_back(
+        "Это пример: таблицы и стоимости взяты из примера staffplan, замените их своими."_cp);
+  } else {
+    HistoryReading reading = ReadHistory(history_bytes, history_path);
+    init.diagnostics = std::move(reading.diagnostics);
+    if (!reading.ok) return init;
+    init.history = reading.tables;
+    TakeRecords(init.history, draft);
+    draft.preface.push_back(
+        Cat({"Таблицы посчитаны по записям "_cp, CommentName(history_path), ": дней "_cp,
+             std::to_string(init.history.days), ", с "_cp, DateText(init.history.first), " по "_cp,
+             DateText(init.history.last), "."}));
+    if (!TablesFit(draft, history_path, init.diagnostics)) return init;
+  }
+  if (!base_path.empty()) {
+    if (!TakeBase(base_path, draft, init.diagnostics)) return init;
+    draft.preface.push_back(
+        Cat({"Стоимости и параметры отчета взяты из "_cp, CommentName(base_path), "."}));
+  } else if (!history_path.empty()) {
+    draft.costs_note = std::string("Стоимости взяты из примера staffplan: замените их своими."_cp);
+  }
+  init.ok = true;
+  return init;
+}
+
+int InitScenario(const InitRequest& request) {
+  const std::string& path = request.init_path;
+  if (NameTaken(path)) {
+    ReportDiagnostic({Severity::kError, "", 0,
+                      Format(Tr("'{1}' already exists; --init never writes over a file: give a "
+                                "new name, or move the old file away first"),
+                             path)});
+    return 2;
+  }
+  std::string bytes;
+  if (!request.history_path.empty() && !ReadRecords(request.history_path, bytes)) return 1;
+  const InitDraft init = DraftScenario(request.history_path, bytes, request.base_path);
+  ReportDiagnostics(init.diagnostics);
+  if (!init.ok) return 1;
+  const std::string text = ScenarioFileText(init.draft);
+  if (const std::string mismatch = ReadBackMismatch(text, init.draft); !mismatch.empty()) {
+    ReportDiagnostic(
+        {Severity::kError, "", 0,
+         Format(Tr("the scenario made for '{1}' does not read back as written ({2}), so it is not "
+                   "saved; this is a bug in staffplan, please report it"),
+                path, mismatch)});
+    return 1;
+  }
+  // The name is claimed again at the last moment: a file that appears
+  // meanwhile stays as it is, and this run fails instead.
+  FileSave file(path, FileSave::NameText::kUtf8, FileSave::Existing::kKeep);
+  file.Write(text);
+  file.Commit();
+  if (!request.history_path.empty()) WriteStderr(SummaryLine(request, init.history));
+  return 0;
+}

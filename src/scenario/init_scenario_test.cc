@@ -1,0 +1,340 @@
+#include "scenario/init_scenario.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/cp1251.h"
+#include "scenario/scenario_reader.h"
+#include "test_util.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Names = std::vector<std::string>;
+using Entries = std::vector<std::pair<int32_t, int32_t>>;
+
+const std::string kExamples = STAFFPLAN_TEST_DATA "/../../examples";
+
+// Seven days, a Tuesday without hired drivers and two Saturdays and Sundays
+// among them, out of order at the end.
+struct Day {
+  const char* iso;
+  const char* dotted;
+  const char* orders;
+  const char* hired;
+};
+constexpr Day kDays[] = {
+    {"2024-01-01", "01.01.2024", "12", "3"}, {"2024-01-02", "02.01.2024", "12", ""},
+    {"2024-01-03", "03.01.2024", "15", "1"}, {"2024-01-06", "06.01.2024", "12", "3"},
+    {"2024-01-07", "07.01.2024", "9", "0"},  {"2024-01-14", "14.01.2024", "9", "2"},
+    {"2024-01-13", "13.01.2024", "15", "1"},
+};
+
+// How a spreadsheet might have saved kDays.
+struct Dialect {
+  const char* name;
+  char separator = ',';
+  std::vector<std::string> names = {"date", "orders", "hired"};  // UTF-8
+  std::vector<int> order = {0, 1, 2};  // the column of date, orders and hired
+  enum { kUtf8, kUtf8Mark, kCp1251 } encoding = kUtf8;
+  bool dotted_dates = false;
+  std::string line_end = "\n";
+  std::string extra_name = "";  // a column of no interest, placed second
+  std::string extra_value = "";
+  bool quote_all = false;
+  std::string tail = "";  // after the last row
+};
+
+std::string Records(const Dialect& d) {
+  const auto cell = [&d](const std::string& text) {
+    return d.quote_all ? "\"" + text + "\"" : text;
+  };
+  const auto row = [&](const std::vector<std::string>& roles, const std::string& extra) {
+    std::vector<std::string> cells(3);
+    for (int role = 0; role < 3; ++role) cells[d.order[role]] = cell(roles[role]);
+    if (!d.extra_name.empty()) cells.insert(cells.begin() + 1, extra);
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      line += (i == 0 ? "" : std::string(1, d.separator)) + cells[i];
+    }
+    return line + d.line_end;
+  };
+  std::string text = row(d.names, d.extra_name);
+  for (const Day& day : kDays) {
+    text += row({d.dotted_dates ? day.dotted : day.iso, day.orders, day.hired}, d.extra_value);
+  }
+  text += d.tail;
+  switch (d.encoding) {
+    case Dialect::kUtf8:
+      return text;
+    case Dialect::kUtf8Mark:
+      return "\xEF\xBB\xBF" + text;
+    case Dialect::kCp1251:
+      return Cp(text);
+  }
+  return text;
+}
+
+std::string ScenarioFor(const std::string& records) {
+  const InitDraft init = DraftScenario("r.csv", records, "");
+  EXPECT_TRUE(init.ok);
+  return ScenarioFileText(init.draft);
+}
+
+TEST(InitScenario, EveryDialectOfTheRecordsGivesTheSameScenario) {
+  const std::string expected = ScenarioFor(Records({"comma, English, UTF-8"}));
+  Dialect semicolon{"semicolon, Russian, windows-1251, DD.MM.YYYY, CR LF"};
+  semicolon.separator = ';';
+  semicolon.names = {"Дата", "Заказы", "Наемники"};
+  semicolon.encoding = Dialect::kCp1251;
+  semicolon.dotted_dates = true;
+  semicolon.line_end = "\r\n";
+  Dialect tab{"TAB, upper case, UTF-8 with a mark"};
+  tab.separator = '\t';
+  tab.names = {"DATE", "ORDERS", "Hired"};
+  tab.encoding = Dialect::kUtf8Mark;
+  Dialect reordered{"other order, спрос, an extra column holding the separator in quotes"};
+  reordered.names = {"дата", "спрос", "наемники"};
+  reordered.order = {2, 0, 1};
+  reordered.extra_name = "примечание";
+  reordered.extra_value = "\"праздник, выходной\"";
+  Dialect quoted{"every cell quoted, an empty spreadsheet row and blank lines at the end"};
+  quoted.separator = ';';
+  quoted.quote_all = true;
+  quoted.extra_name = "Note";
+  quoted.extra_value = " \"a \"\"b\"\"; c\" ";
+  quoted.tail = ";;;\n\n \n";
+  Dialect russian_tab{"TAB, Russian, windows-1251, columns turned"};
+  russian_tab.separator = '\t';
+  russian_tab.names = {"ДАТА", "заказы", "НАЕМНИКИ"};
+  russian_tab.order = {1, 2, 0};
+  russian_tab.encoding = Dialect::kCp1251;
+  russian_tab.dotted_dates = true;
+  Dialect mac{"CR alone at the line ends, as older Mac spreadsheets save"};
+  mac.line_end = "\r";
+  for (const Dialect& d : {semicolon, tab, reordered, quoted, russian_tab, mac}) {
+    EXPECT_EQ(ScenarioFor(Records(d)), expected) << d.name << "\n" << Records(d);
+  }
+}
+
+Entries EntriesOf(const TFreqTable& table) {
+  Entries entries;
+  for (const TFreqEntry& e : table.Entries) entries.emplace_back(e.Value, e.Freq);
+  return entries;
+}
+
+// The file the program writes, read back as the program reads a scenario:
+// the tables are the counts of the records, the range spans the orders.
+TEST(InitScenario, TheFileWrittenReadsBackAsTheCountsOfTheRecords) {
+  struct Case {
+    const char* name;
+    std::string records;
+    Entries demand, weekday, sunday;
+    int32_t min, max;
+  };
+  std::string same_orders = "date;orders;hired\n";
+  for (int day = 1; day <= 14; ++day) {
+    same_orders += "2024-01-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + ";12;1\n";
+  }
+  const Case cases[] = {
+      {"seven days",
+       Records({"plain"}),
+       {{9, 2}, {12, 3}, {15, 2}},
+       {{1, 2}, {3, 2}},
+       {{0, 1}, {2, 1}},
+       9,
+       15},
+      {"the same orders every day", same_orders, {{12, 14}}, {{1, 12}}, {{1, 2}}, 12, 13},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "r.csv", c.records);
+    const ProcessResult r = RunStaffplan(dir.path(), {"--init", "out.ini", "--history", "r.csv"});
+    ASSERT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.out, "") << c.name;
+    const TScenario s = ReadScenario(dir / "out.ini");
+    EXPECT_EQ(EntriesOf(s.DemandTable), c.demand) << c.name;
+    EXPECT_EQ(EntriesOf(s.WeekdaySupply), c.weekday) << c.name;
+    EXPECT_EQ(EntriesOf(s.WeekendSupply), c.sunday) << c.name;
+    EXPECT_EQ(s.MinDrivers, c.min) << c.name;
+    EXPECT_EQ(s.MaxDrivers, c.max) << c.name;
+    EXPECT_EQ(s.WeekCount, 52) << c.name;
+    EXPECT_EQ(ListDir(dir.path()), (Names{"out.ini", "r.csv"})) << c.name;
+  }
+}
+
+// The bundled records make a clean example: no warning, only the summary.
+TEST(InitScenario, TheBundledRecordsGiveTheSummaryLineAlone) {
+  TempDir dir;
+  const ProcessResult r =
+      RunStaffplan(dir.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "staffplan: wrote plan.ini from " + kExamples +
+                       "/history.csv: 112 days from 2024-01-08 to 2024-04-28, 16 of them "
+                       "Sundays; distinct values: 17 in \"Ежедневный спрос\", 7 in "
+                       "\"Предложение в будни\", 5 in \"Предложение в выходные\"\n");
+  const std::string text = ReadFile(dir / "plan.ini");
+  EXPECT_NE(text.find(Cp("; Стоимости взяты из примера staffplan: замените их своими.\r\n")),
+            std::string::npos);
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+    ASSERT_EQ(text[at - 1], '\r') << "a line without CR, at byte " << at;
+  }
+}
+
+// The summary in Russian: the days agree with their number, the key names
+// stand in «», and the file written is the same.
+TEST(InitScenario, TheSummaryLineInRussian) {
+  TempDir dir;
+  const ProcessResult r = RunStaffplan(
+      dir.path(), {"--lang", "ru", "--init", "plan.ini", "--history", kExamples + "/history.csv"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err, "staffplan: файл plan.ini записан по " + kExamples +
+                       "/history.csv: 112 дней с 2024-01-08 по 2024-04-28, из них воскресений: "
+                       "16; разных значений: «Ежедневный спрос» — 17, «Предложение в будни» — 7, "
+                       "«Предложение в выходные» — 5\n");
+  TempDir english;
+  RunStaffplan(english.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
+  EXPECT_EQ(ReadFile(dir / "plan.ini"), ReadFile(english / "plan.ini"));
+}
+
+TEST(InitScenario, WithoutRecordsTheFileRunsLikeTheBundledExample) {
+  TempDir made, bundled;
+  const ProcessResult init = RunStaffplan(made.path(), {"--init", "new.ini"});
+  ASSERT_EQ(init.exit_status, 0) << init.err;
+  EXPECT_EQ(init.out + init.err, "");
+  EXPECT_EQ(ListDir(made.path()), Names{"new.ini"});
+  EXPECT_NE(ReadFile(made / "new.ini").find(Cp("; Это пример: таблицы и стоимости")),
+            std::string::npos);
+  WriteFile(bundled / "scenario.ini", ReadFile(kExamples + "/scenario.ini"));
+  for (const char* seed : {"7", "12345"}) {
+    const ProcessResult a = RunStaffplan(made.path(), {"--seed", seed, "new.ini"});
+    const ProcessResult b = RunStaffplan(bundled.path(), {"--seed", seed, "scenario.ini"});
+    ASSERT_EQ(a.exit_status, 0) << a.err;
+    ASSERT_EQ(b.exit_status, 0) << b.err;
+    EXPECT_EQ(a.err, "");  // the file written draws no warning
+    EXPECT_EQ(ReadFile(made / "output.htm"), ReadFile(bundled / "output.htm")) << seed;
+  }
+}
+
+TEST(InitScenario, NeverWritesOverAnythingThatHasTheName) {
+  for (const char* taken : {"plain", "folder", "dangling link", "the records"}) {
+    TempDir dir;
+    WriteFile(dir / "r.csv", Records({"plain"}));
+    std::string target = dir / "plan.ini";
+    const std::string what = taken;
+    if (what == "plain") {
+      WriteFile(target, "old");
+    } else if (what == "folder") {
+      ASSERT_EQ(mkdir(target.c_str(), 0755), 0);
+    } else if (what == "dangling link") {
+      ASSERT_EQ(symlink("nowhere.ini", target.c_str()), 0);
+    } else {
+      target = dir / "r.csv";
+    }
+    const Names before = ListDir(dir.path());
+    const std::string name = target.substr(dir.path().size() + 1);
+    const ProcessResult r = RunStaffplan(dir.path(), {"--init", name, "--history", "r.csv"});
+    EXPECT_EQ(r.exit_status, 2) << taken;
+    EXPECT_EQ(r.out, "") << taken;
+    EXPECT_EQ(r.err, "staffplan: error: '" + name +
+                         "' already exists; --init never writes over a file: give a new name, "
+                         "or move the old file away first\n")
+        << taken;
+    EXPECT_EQ(ListDir(dir.path()), before) << taken;
+    if (what == "plain") {
+      EXPECT_EQ(ReadFile(target), "old");
+    } else if (what == "the records") {
+      EXPECT_EQ(ReadFile(target), Records({"plain"}));
+    }
+  }
+}
+
+// Whatever stops the scenario, the run ends with status 1 and leaves the
+// folder as it found it: no file, no temporary.
+TEST(InitScenario, AnErrorWritesNothing) {
+  std::string long_table = "date,orders,hired\n";
+  for (int i = 0; i < 400; ++i) {
+    const int day = i % 28 + 1;
+    const int month = i / 28 % 12 + 1;
+    const int year = 2000 + i / 336;
+    char date[16];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", year, month, day);
+    long_table += std::string(date) + "," + std::to_string(1000 + i) + ",1\n";
+  }
+  struct Case {
+    const char* name;
+    std::string records;
+    Args extra;
+    std::string error;  // the last line of standard error
+  };
+  const Case cases[] = {
+      {"a column that cannot be found",
+       "date,orders\n2024-01-01,5\n",
+       {},
+       "r.csv:1: error: no column of the hired drivers; name one \"hired\" or \"наемники\" (the "
+       "header has \"date\", \"orders\")\n"},
+      {"a table longer than a line holds",
+       long_table,
+       {},
+       "r.csv: error: \"Ежедневный спрос\" would be 2799 characters long with its 400 distinct "
+       "values, but a scenario line holds 2047 and the rest would be lost; count in units of "
+       "several orders (for example divide the column by 10 and round) so that fewer distinct "
+       "values remain\n"},
+      {"records that cannot be read",
+       "",
+       {"--history", "missing.csv"},
+       "missing.csv: error: cannot read the records: No such file or directory\n"},
+      {"a base that cannot be read",
+       Records({"plain"}),
+       {"--base", "missing.ini"},
+       "missing.ini: error: cannot read the scenario file: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "r.csv", c.records);
+    Args args = {"--init", "plan.ini", "--history", "r.csv"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_EQ(r.exit_status, 1) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    ASSERT_GE(r.err.size(), c.error.size()) << c.name << "\n" << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - c.error.size()), c.error) << c.name << "\n" << r.err;
+    EXPECT_EQ(ListDir(dir.path()), Names{"r.csv"}) << c.name;
+  }
+}
+
+TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
+  TempDir dir;
+  WriteFile(dir / "r.csv", Records({"plain"}));
+  WriteFile(dir / "base.ini", ScenarioText({"Ежедневный спрос=1-1", "Расчетных недель=10",
+                                            "Содержание водителя=100", "Содержание наемника=$FF"},
+                                           {"Выводить таблицы=0", "Имя файла='\"план\"'"}));
+  const ProcessResult r =
+      RunStaffplan(dir.path(), {"--init", "plan.ini", "--history", "r.csv", "--base", "base.ini"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  // The base's own table, which a run would reject, is not read: only its
+  // missing cost is told.
+  EXPECT_NE(r.err.find("\nbase.ini: warning: \"Невыполненный заказ\" is missing, so the new "
+                       "scenario takes 0\nstaffplan: wrote plan.ini from r.csv: "),
+            std::string::npos)
+      << r.err;
+  const TScenario s = ReadScenario(dir / "plan.ini");
+  EXPECT_EQ(EntriesOf(s.DemandTable), (Entries{{9, 2}, {12, 3}, {15, 2}}));
+  EXPECT_EQ(s.WeekCount, 52);
+  EXPECT_EQ(s.DriverCost, 100);
+  EXPECT_EQ(s.HiredCost, 255);
+  EXPECT_EQ(s.PenaltyCost, 0);
+  EXPECT_EQ(s.ShowTables, 0);
+  EXPECT_EQ(s.ReportFileName, Cp("\"план\""));
+  EXPECT_NE(
+      ReadFile(dir / "plan.ini").find(Cp("; Стоимости и параметры отчета взяты из base.ini.")),
+      std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "summary/what_if_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/process.h"
+#include "platform/translation.h"
+#include "summary/summary.h"
+
+namespace {
+
+std::string Decimal(int64_t value) {
+  return WholeText(value);
+}
+
+std::string Roubles(long double value) {
+  return WholeText(static_cast<__int128>(std::nearbyint(value)));
+}
+
+// "3871..6120", "at least 3871", "at most 6120", "any value".
+std::string RangeText(const TWholeRange& r) {
+  if (r.Low && r.High) return WholeText(*r.Low) + ".." + WholeText(*r.High);
+  if (r.Low) return Format(Tr("at least {1}"), WholeText(*r.Low));
+  if (r.High) return Format(Tr("at most {1}"), WholeText(*r.High));
+  return std::string(Tr("any value"));
+}
+
+std::string Drivers(int64_t count) {
+  return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Decimal(count));
+}
+
+std::string Percent(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", value);
+  return text;
+}
+
+int64_t CostOf(const TUnitCosts& costs, TCostKind kind) {
+  return kind == TCostKind::kDriver  ? costs.Driver
+         : kind == TCostKind::kHired ? costs.Hired
+                                     : costs.Penalty;
+}
+
+// A CSV field, quoted when it holds a comma or a quote.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string Share(long double value) {
+  return ShortestDecimal(static_cast<double>(value));
+}
+
+// Right-aligned in width characters.
+// Characters, not bytes: the Russian labels are two bytes a letter.
+std::size_t Width(std::string_view text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+std::string Pad(std::string_view text, std::size_t width) {
+  const std::size_t has = Width(text);
+  return std::string(has >= width ? 0 : width - has, ' ') + std::string(text);
+}
+
+// The table's labels in the reader's language; a cost's column is named
+// as the scenario names it in Russian.
+std::string_view LabelOf(TCostKind kind) {
+  switch (kind) {
+    case TCostKind::kDriver:
+      return Tr("driver cost");
+    case TCostKind::kHired:
+      return Tr("hired cost");
+    case TCostKind::kPenalty:
+      break;
+  }
+  return Tr("penalty");
+}
+
+// Each column as wide as its label or its widest value, a space apart.
+std::vector<std::size_t> TableWidths(const std::vector<TSweepAxis>& axes, bool service) {
+  std::vector<std::size_t> widths;
+  const auto column = [&widths](std::string_view label, std::size_t values) {
+    widths.push_back(std::max(Width(label), values) + 2);
+  };
+  for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), 11);
+  column(Tr("optimum"), 7);
+  column(Tr("day cost"), 9);
+  column(Tr("permanent %"), 5);
+  column(Tr("hired %"), 5);
+  column(Tr("unserved %"), 5);
+  if (service) column(Tr("within limit"), 7);
+  return widths;
+}
+
+}  // namespace
+
+std::string WhatIfLine(const TWhatIf& w) {
+  const TCostRanges& r = w.Ranges;
+  std::string line =
+      Format(TrN(r.Optimum,
+                 "staffplan: {1} stays optimal while the penalty is {2}, the hired cost {3} "
+                 "and the driver cost {4}",
+                 "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
+                 "driver cost {4}"),
+             Drivers(r.Optimum), RangeText(r.Penalty), RangeText(r.Hired), RangeText(r.Driver));
+  if (w.Limit) {
+    const std::string limit = ShortestDecimal(w.Limit->Percent());
+    if (w.ServiceOptimum) {
+      const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
+                                                            std::fabs(w.OptimumDayCost) * 100
+                                                      : 0;
+      line += Format(Tr("; at most {1} % unserved: {2}, {3} roubles a day (+{4} %)"), limit,
+                     Drivers(*w.ServiceOptimum), Roubles(w.ServiceDayCost),
+                     Percent(static_cast<double>(extra)));
+    } else {
+      line += Format(Tr("; at most {1} % unserved: no count of the range"), limit);
+    }
+  }
+  return line;
+}
+
+std::string NoCountMeetsText(const TScenario& s, const TWhatIf& w) {
+  return Format(TrN(s.MaxDrivers < 0 ? -int64_t{s.MaxDrivers} : s.MaxDrivers,
+                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
+                    "{4} leaves {5} %",
+                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
+                    "{4} leave {5} %"),
+                Decimal(s.MinDrivers), Decimal(s.MaxDrivers), ShortestDecimal(w.Limit->Percent()),
+                Drivers(s.MaxDrivers), Percent(static_cast<double>(w.LargestShare * 100)));
+}
+
+std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
+  std::string text;
+  for (const auto& [first, last] : ranges) {
+    if (!text.empty()) text += ", ";
+    text += Decimal(first);
+    if (last > first) text += (first < 0 ? ".." : "-") + Decimal(last);
+  }
+  return text;
+}
+
+SweepOutput::SweepOutput(Form form, FileSave* file, const TScenario& s,
+                         const std::vector<TSweepAxis>& axes, const TTolerance& tolerance,
+                         bool service)
+    : form_(form), axes_(axes), service_(service) {
+  if (file != nullptr) out_ = std::make_unique<LineWriter>(*file);
+  switch (form_) {
+    case Form::kCsv:
+      out_->Append(kSweepColumns);
+      if (service_) out_->Append(",service_optimum");
+      out_->EndLine();
+      break;
+    case Form::kJson:
+      out_->Append("{\n  \"scenario\": ");
+      AppendJsonScenario(*out_, s);
+      out_->Append(",\n  \"tolerance_percent\": ");
+      out_->Append(ShortestDecimal(tolerance.Percent()));
+      out_->Append(",\n  \"points\": [");
+      break;
+    case Form::kTable: {
+      widths_ = TableWidths(axes_, service_);
+      std::vector<std::string_view> labels;
+      for (const TSweepAxis& axis : axes_) labels.push_back(LabelOf(axis.Cost));
+      for (const std::string_view label :
+           {Tr("optimum"), Tr("day cost"), Tr("permanent %"), Tr("hired %"), Tr("unserved %")}) {
+        labels.push_back(label);
+      }
+      if (service_) labels.push_back(Tr("within limit"));
+      std::string head;
+      for (std::size_t k = 0; k < labels.size(); ++k) head += Pad(labels[k], widths_[k]);
+      WriteStderr(head + "  " + std::string(Tr("practically optimal")) + "\n");
+      break;
+    }
+  }
+}
+
+SweepOutput::~SweepOutput() = default;
+
+void SweepOutput::Add(const TSweepPoint& p) {
+  const std::string service =
+      p.ServiceOptimum ? Decimal(*p.ServiceOptimum) : (form_ == Form::kJson ? "null" : "");
+  if (form_ == Form::kTable) {
+    std::vector<std::string> cells;
+    for (const TSweepAxis& axis : axes_) cells.push_back(Decimal(CostOf(p.Costs, axis.Cost)));
+    cells.insert(cells.end(), {Decimal(p.Optimum), Roubles(p.OptimumDayCost),
+                               Percent(static_cast<double>(p.SharePermanent * 100)),
+                               Percent(static_cast<double>(p.ShareHired * 100)),
+                               Percent(static_cast<double>(p.ShareUnserved * 100))});
+    if (service_) cells.push_back(service.empty() ? std::string(Tr("none")) : service);
+    std::string row;
+    for (std::size_t k = 0; k < cells.size(); ++k) row += Pad(cells[k], widths_[k]);
+    WriteStderr(row + "  " + RangesText(p.PracticallyOptimal) + "\n");
+    return;
+  }
+  const std::string costs[] = {Decimal(p.Costs.Driver), Decimal(p.Costs.Hired),
+                               Decimal(p.Costs.Penalty)};
+  const std::string day_cost = ShortestDecimal(static_cast<double>(p.OptimumDayCost));
+  if (form_ == Form::kCsv) {
+    out_->Append(costs[0] + "," + costs[1] + "," + costs[2] + "," + Decimal(p.Optimum) + "," +
+                 day_cost + "," + CsvField(RangesText(p.PracticallyOptimal)) + "," +
+                 Share(p.SharePermanent) + "," + Share(p.ShareHired) + "," +
+                 Share(p.ShareUnserved));
+    if (service_) out_->Append("," + service);
+    out_->EndLine();
+    return;
+  }
+  std::string ranges;
+  for (const auto& [first, last] : p.PracticallyOptimal) {
+    ranges += (ranges.empty() ? "[" : ", [") + Decimal(first) + ", " + Decimal(last) + "]";
+  }
+  out_->Append(std::string(first_ ? "\n" : ",\n") + "    {\"driver_cost\": " + costs[0] +
+               ", \"hired_cost\": " + costs[1] + ", \"penalty_cost\": " + costs[2] +
+               ", \"optimum\": " + Decimal(p.Optimum) + ", \"optimum_day_cost\": " + day_cost +
+               ", \"practically_optimal\": [" + ranges + "], \"share_permanent\": " +
+               Share(p.SharePermanent) + ", \"share_hired\": " + Share(p.ShareHired) +
+               ", \"share_unserved\": " + Share(p.ShareUnserved) +
+               (service_ ? ", \"service_optimum\": " + service : "") + "}");
+  first_ = false;
+}
+
+void SweepOutput::Finish() {
+  if (form_ == Form::kTable) return;
+  if (form_ == Form::kJson) out_->Append("\n  ]\n}\n");
+  out_->Finish();
+}
