@@ -1,3 +1,8 @@
+// The analysis room: the exact long run of every count, the practically
+// optimal set, cost ranging, sweeps, the service level, and the findings that
+// say what the user should be told. It stands on sim, freq, messages and
+// platform; it decides what to say, and the outputs only word it.
+//
 // The long run of every driver count, computed rather than sampled. The days
 // are independent, and a day is one draw index of the demand table and one
 // of the day's supply table, every index equally likely; so a count's

@@ -1,3 +1,8 @@
+// The cli room: the program's entry, its command line, the progress line and
+// the driver that runs a run's phases in order (read, judge, analyse,
+// simulate, form the findings, write each output) and words the findings on
+// standard error. It is the top of the house and may use every room; no
+// other room includes it.
 #ifndef STAFFPLAN_CLI_RUN_H_
 #define STAFFPLAN_CLI_RUN_H_
 

@@ -1,3 +1,6 @@
+// The freq room: frequency tables, their text and their draws. It stands on
+// platform only.
+//
 // A discrete distribution: values with integer frequencies. A uniform draw
 // index in 0..MaxIndex() maps to a value in proportion to its frequency.
 #ifndef STAFFPLAN_FREQ_FREQ_TABLE_H_

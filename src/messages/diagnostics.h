@@ -1,3 +1,7 @@
+// The messages room: lines to the user in the editor form, the warnings' count
+// and quiet mode, and the figures written for people. It stands on platform
+// only, so that every room may tell and write numbers the same way.
+//
 // Messages to the user on standard error, in the form editors and CI parse:
 // "FILE:LINE: warning: MESSAGE", "FILE: error: MESSAGE",
 // "staffplan: warning: MESSAGE". Every text here is UTF-8.

@@ -1,3 +1,8 @@
+// The platform room: the system services (files, memory, processes, the
+// clock), text and number conversions, the INI reader, failures and their
+// report. It stands on nothing else of the program; a port to another system
+// replaces its *_posix and *_windows files.
+//
 // The system services that saving the output file and reading the scenario
 // and the system's own files need, behind one small interface: the program
 // uses the system's, and a test puts in one that fails a chosen call or

@@ -1,3 +1,6 @@
+// The records room: the planner's day-by-day records and what is computed
+// from them. It stands on analysis, sim, freq, messages and platform.
+//
 // A planner's day-by-day records, as a spreadsheet exports them to CSV,
 // counted into the three tables of a scenario: the orders of every day, the
 // hired drivers of Monday to Saturday and those of Sundays.

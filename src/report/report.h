@@ -1,3 +1,8 @@
+// The report room: the specified HTML report, its least size and room on the
+// disk, and the error note of a rejected scenario. It stands on sim, freq,
+// messages and platform; its bytes are fixed, and nothing here speaks of the
+// long run.
+//
 // The HTML report: the scenario restated, one block per driver count (with
 // the weekly tables when ShowTables is 1) and the best count. Every literal
 // is windows-1251 and every line ends with CR LF.

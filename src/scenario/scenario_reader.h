@@ -1,3 +1,7 @@
+// The scenario room: the eleven keys, reading a scenario file into a
+// TScenario, judging it (errors, warnings and notes with their lines), and
+// writing a new one (--init). It stands on records, analysis, sim, freq,
+// messages and platform, and knows nothing of the command line or outputs.
 #ifndef STAFFPLAN_SCENARIO_SCENARIO_READER_H_
 #define STAFFPLAN_SCENARIO_SCENARIO_READER_H_
 

@@ -1,3 +1,7 @@
+// The sim room: drawing and pricing days, every count over the same days,
+// the batches of weeks and the run's statistics. It stands on freq, messages
+// and platform only: it draws and counts, and says nothing to the user.
+//
 // Prices every driver count of the scenario over one and the same stretch of
 // simulated days, and picks the cheapest count.
 #ifndef STAFFPLAN_SIM_SIMULATION_H_

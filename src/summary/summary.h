@@ -1,3 +1,7 @@
+// The summary room: the per-count statistics as CSV or JSON, the sweep's
+// files and table, and the lines of standard error that state the answer.
+// It stands on analysis, sim, messages and platform.
+//
 // The run's statistics for other tools: a CSV table with one row per driver
 // count, or a JSON object with the seed, the scenario and the same rows.
 // Both are UTF-8 and saved like the report, through a temporary file that
