@@ -5,9 +5,18 @@
 #define STAFFPLAN_TESTS_EXAMPLE_SCENARIO_H_
 
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "scenario/scenario_writer.h"
 #include "sim/scenario.h"
+
+// A table of (value, frequency) entries, in the order given.
+inline TFreqTable TableOf(std::initializer_list<std::pair<int32_t, int32_t>> entries) {
+  TFreqTable table;
+  for (const auto& [value, freq] : entries) table.Add(value, freq);
+  return table;
+}
 
 // The example scenario's distributions and costs: 16 and 17 drivers are
 // within 0.12 % of each other in expectation, so chance often picks the

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run.h"
+#include "cli/simulate_and_report.h"
 #include "fault_env.h"
 #include "platform/cp1251.h"
 #include "platform/env.h"

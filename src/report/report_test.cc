@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/run.h"
+#include "cli/simulate_and_report.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
 #include "platform/random.h"

@@ -124,16 +124,6 @@ std::string WhatIfLine(const TWhatIf& w) {
   return line;
 }
 
-std::string NoCountMeetsText(const TScenario& s, const TWhatIf& w) {
-  return Format(TrN(s.MaxDrivers < 0 ? -int64_t{s.MaxDrivers} : s.MaxDrivers,
-                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
-                    "{4} leaves {5} %",
-                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
-                    "{4} leave {5} %"),
-                Decimal(s.MinDrivers), Decimal(s.MaxDrivers), ShortestDecimal(w.Limit->Percent()),
-                Drivers(s.MaxDrivers), Percent(static_cast<double>(w.LargestShare * 100)));
-}
-
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
   std::string text;
   for (const auto& [first, last] : ranges) {

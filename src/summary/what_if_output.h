@@ -17,9 +17,6 @@
 // penalty is 3871..6120, ...", then the service level when one was asked.
 std::string WhatIfLine(const TWhatIf& what_if);
 
-// The warning when no count meets the service level, without the prefix.
-std::string NoCountMeetsText(const TScenario& s, const TWhatIf& what_if);
-
 // The CSV's fixed columns; service_optimum follows when a limit is given.
 inline constexpr std::string_view kSweepColumns =
     "driver_cost,hired_cost,penalty_cost,optimum,optimum_day_cost,practically_optimal,"

@@ -1,0 +1,124 @@
+#include "analysis/finding_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+#include "analysis/cost_ranging.h"
+#include "messages/diagnostics.h"
+#include "platform/cp1251.h"
+#include "platform/double_text.h"
+#include "platform/translation.h"
+
+namespace {
+
+// Rare values named at most.
+constexpr std::size_t kMaxNamed = 4;
+
+std::string Number(long double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
+  return std::string(text) == "-0" ? "0" : text;
+}
+
+std::string Drivers(int64_t n) {
+  return Format(TrN(n < 0 ? -n : n, "{1} driver", "{1} drivers"), n);
+}
+
+std::string Weeks(int64_t n) {
+  return Format(TrN(n, "{1} week", "{1} weeks"), n);
+}
+
+std::string Shortest(double value) {
+  char text[kMaxDoubleTextSize];
+  return {text, FormatShortestFixed(value == 0 ? 0.0 : value, text)};
+}
+
+std::string Text(const LongRunLeftOut& f) {
+  return Format(Tr("the tables give {1} pairs of values, too many for the long-run analysis; "
+                   "it is left out"),
+                f.pairs);
+}
+
+std::string Text(const FiguresApproximate&) {
+  return std::string(
+      Tr("the tables' index ranges and the costs are too large for exact long-run figures; "
+         "they are the nearest long double values"));
+}
+
+std::string Text(const OptimumAtRangeEdge& f) {
+  const std::string_view pattern =
+      f.smallest
+          ? Tr("the long-run optimum, {1}, is the smallest count studied, and {2} would cost "
+               "less ({3} against {4} roubles a day): widen the range ({5})")
+          : Tr("the long-run optimum, {1}, is the largest count studied, and {2} would cost "
+               "less ({3} against {4} roubles a day): widen the range ({5})");
+  return Format(pattern, Drivers(f.optimum), Drivers(f.outside), Number(f.outside_day_cost, 0),
+                Number(f.optimum_day_cost, 0),
+                InQuotes(cp1251::ToUtf8(f.smallest ? scenario_keys::kMinDrivers
+                                                   : scenario_keys::kMaxDrivers)));
+}
+
+std::string_view KindText(RareDaysMoveAnswer::Kind kind) {
+  switch (kind) {
+    case RareDaysMoveAnswer::Kind::kOrders:
+      return Tr("orders");
+    case RareDaysMoveAnswer::Kind::kWeekdayHired:
+      return Tr("hired drivers on weekdays");
+    case RareDaysMoveAnswer::Kind::kSundayHired:
+      break;
+  }
+  return Tr("hired drivers on Sunday");
+}
+
+std::string Text(const RareDaysMoveAnswer& f) {
+  std::string named;
+  for (std::size_t k = 0; k < f.rare.size() && k < kMaxNamed; ++k) {
+    const RareDaysMoveAnswer::Value& rare = f.rare[k];
+    if (k > 0) named += ", ";
+    named +=
+        Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), rare.value, KindText(rare.kind),
+               Number(100 * static_cast<long double>(rare.share), 2), Number(rare.expected, 1));
+  }
+  if (f.rare.size() > kMaxNamed) named += ", …";
+  return Format(Tr("days too rare for a run of {1} to be likely to see them move the answer: {2}; "
+                   "without them the long-run optimum would be {3}, with them it is {4}"),
+                Weeks(f.weeks), named, Drivers(f.optimum_without), Drivers(f.optimum));
+}
+
+std::string Text(const RunMissesOptimum& f) {
+  std::string weeks;
+  if (f.suggested_weeks) {
+    weeks =
+        Format(Tr("; 95 % of runs name a practically optimal count from {1} on (this run: {2})"),
+               Weeks(*f.suggested_weeks), f.weeks);
+  }
+  if (f.optimum_day_cost != 0) {
+    return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
+                     "is {2}, and {3} cost {4} % ({5} roubles a day) more in the long run{6}"),
+                  Drivers(f.best), Drivers(f.optimum), f.best,
+                  Number(100 * f.more_per_day / std::fabs(f.optimum_day_cost), 2),
+                  Number(f.more_per_day, 0), weeks);
+  }
+  return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
+                   "is {2}, and {3} cost {4} roubles a day more in the long run{5}"),
+                Drivers(f.best), Drivers(f.optimum), f.best, Number(f.more_per_day, 0), weeks);
+}
+
+std::string Text(const ServiceLevelUnmet& f) {
+  char share[32];
+  std::snprintf(share, sizeof share, "%.1f", static_cast<double>(f.largest_share * 100));
+  return Format(TrN(f.max_drivers < 0 ? -f.max_drivers : f.max_drivers,
+                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
+                    "{4} leaves {5} %",
+                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
+                    "{4} leave {5} %"),
+                WholeText(f.min_drivers), WholeText(f.max_drivers), Shortest(f.limit.Percent()),
+                Drivers(f.max_drivers), share);
+}
+
+}  // namespace
+
+std::string FindingMessage(const Finding& finding) {
+  return std::visit([](const auto& values) { return Text(values); }, finding.values);
+}

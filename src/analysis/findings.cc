@@ -1,0 +1,142 @@
+#include "analysis/findings.h"
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+namespace {
+
+// A run is likely to miss a value expected on fewer of its days than this.
+constexpr double kRareDays = 3;
+
+// The long-run cost of one count outside the studied range.
+long double CostOutside(const ExactAnalysis& analysis, const TScenario& s, int64_t drivers) {
+  long double cost = 0;
+  analysis.Sweep(CostsOf(s), drivers, drivers,
+                 [&cost](const TLongRunCount& count) { cost = count.Cost(); });
+  return cost;
+}
+
+std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario& s,
+                                 const TLongRun& truth) {
+  const bool low = truth.Optimum == 0, high = truth.Optimum + 1 == truth.size();
+  if (!low && !high) return std::nullopt;
+  const int64_t outside = low ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
+  if (outside < INT32_MIN || outside > INT32_MAX) return std::nullopt;
+  const long double cost = CostOutside(analysis, s, outside);
+  const long double optimum = truth.DayCost(truth.Optimum);
+  if (!(cost < optimum)) return std::nullopt;
+  return Finding{FindingSeverity::kWarning,
+                 OptimumAtRangeEdge{low, truth.OptimumDrivers(), outside, cost, optimum}};
+}
+
+using RareValue = RareDaysMoveAnswer::Value;
+
+// Each table's index counts with the rare values left out (a table whose
+// every value is rare keeps them); the rare values found are added to rare.
+std::vector<int64_t> WithoutRare(const TFreqTable& table, RareDaysMoveAnswer::Kind kind,
+                                 double days, std::vector<RareValue>& rare) {
+  std::vector<int64_t> counts = IndexCounts(table);
+  const double total = static_cast<double>(table.MaxIndex() + 1);
+  std::vector<int64_t> kept = counts;
+  std::vector<RareValue> found;
+  // Entries of one value count together.
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    if (counts[k] == 0) continue;
+    int64_t indices = 0;
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+      if (table.Entries[j].Value == table.Entries[k].Value) indices += counts[j];
+    }
+    const double share = static_cast<double>(indices) / total;
+    if (share * days >= kRareDays) continue;
+    kept[k] = 0;
+    const bool named = std::any_of(found.begin(), found.end(), [&](const RareValue& r) {
+      return r.value == table.Entries[k].Value;
+    });
+    if (!named) found.push_back({kind, table.Entries[k].Value, share, share * days});
+  }
+  if (std::all_of(kept.begin(), kept.end(), [](int64_t c) { return c == 0; })) return counts;
+  rare.insert(rare.end(), found.begin(), found.end());
+  return kept;
+}
+
+std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
+  using Kind = RareDaysMoveAnswer::Kind;
+  const double weeks = s.WeekCount;
+  std::vector<RareValue> rare;
+  // Tables of many entries compare values pairwise; beyond this, skip.
+  constexpr std::size_t kMaxEntries = 4096;
+  for (const TFreqTable* t : {&s.DemandTable, &s.WeekdaySupply, &s.WeekendSupply}) {
+    if (t->Entries.size() > kMaxEntries) return std::nullopt;
+  }
+  const std::vector<int64_t> demand = WithoutRare(s.DemandTable, Kind::kOrders, 7 * weeks, rare);
+  const std::vector<int64_t> weekday =
+      WithoutRare(s.WeekdaySupply, Kind::kWeekdayHired, 6 * weeks, rare);
+  const std::vector<int64_t> sunday = WithoutRare(s.WeekendSupply, Kind::kSundayHired, weeks, rare);
+  if (rare.empty()) return std::nullopt;
+  const ExactAnalysis usual(s, {&demand, &weekday, &sunday});
+  if (!usual.Possible()) return std::nullopt;
+  std::size_t best = 0;
+  long double least = 0;
+  usual.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& count) {
+    const auto i = static_cast<std::size_t>(count.Drivers - s.MinDrivers);
+    if (i == 0 || count.Cost() < least) {
+      best = i;
+      least = count.Cost();
+    }
+  });
+  if (truth.PracticallyOptimal[best]) return std::nullopt;
+  return Finding{
+      FindingSeverity::kWarning,
+      RareDaysMoveAnswer{s.WeekCount, std::move(rare), s.MinDrivers + static_cast<int64_t>(best),
+                         truth.OptimumDrivers()}};
+}
+
+// In the order of the alternatives of Finding::values.
+constexpr std::string_view kCodes[] = {
+    "long_run_left_out",     "figures_approximate", "optimum_at_range_edge",
+    "rare_days_move_answer", "run_misses_optimum",  "service_level_unmet",
+};
+static_assert(std::size(kCodes) == std::variant_size_v<decltype(Finding::values)>);
+
+}  // namespace
+
+std::string_view Finding::Code() const {
+  return kCodes[values.index()];
+}
+
+std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis,
+                                           const TLongRun* long_run) {
+  std::vector<Finding> found;
+  if (!analysis.Possible()) {
+    found.push_back({FindingSeverity::kWarning, LongRunLeftOut{analysis.Cells()}});
+  } else if (long_run != nullptr && !long_run->Exact) {
+    found.push_back({FindingSeverity::kWarning, FiguresApproximate{}});
+  }
+  return found;
+}
+
+std::vector<Finding> FindingsOfTheScenario(const ExactAnalysis* analysis, const TScenario& s,
+                                           const TLongRun* long_run, const TWhatIf* what_if) {
+  std::vector<Finding> found;
+  if (analysis != nullptr && long_run != nullptr) {
+    if (std::optional<Finding> edge = AtTheEdge(*analysis, s, *long_run)) {
+      found.push_back(std::move(*edge));
+    }
+    if (std::optional<Finding> rare = RareDays(s, *long_run)) found.push_back(std::move(*rare));
+  }
+  if (what_if != nullptr && what_if->Limit && !what_if->ServiceOptimum) {
+    found.push_back(
+        {FindingSeverity::kWarning,
+         ServiceLevelUnmet{s.MinDrivers, s.MaxDrivers, *what_if->Limit, what_if->LargestShare}});
+  }
+  return found;
+}
+
+std::vector<Finding> FindingsOfTheRun(const TScenario& s, const TLongRun& truth, int32_t best) {
+  const auto i = static_cast<std::size_t>(int64_t{best} - s.MinDrivers);
+  if (i >= truth.size() || truth.PracticallyOptimal[i]) return {};
+  return {{FindingSeverity::kWarning,
+           RunMissesOptimum{best, truth.OptimumDrivers(), truth.DiffVsOptimum(i),
+                            truth.DayCost(truth.Optimum), truth.SuggestedWeeks, s.WeekCount}}};
+}

@@ -1,0 +1,91 @@
+// What the user should be told about a run, decided once and kept as data:
+// each finding is a code, a severity and the figures it rests on. The
+// outputs only word them (analysis/finding_text.h), so standard error, the
+// page and the summary can never disagree about what is worth saying.
+#ifndef STAFFPLAN_ANALYSIS_FINDINGS_H_
+#define STAFFPLAN_ANALYSIS_FINDINGS_H_
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "analysis/exact_analysis.h"
+#include "analysis/what_if.h"
+#include "sim/scenario.h"
+
+enum class FindingSeverity { kWarning };
+
+// The tables give too many pairs of values for the long-run analysis.
+struct LongRunLeftOut {
+  uint64_t pairs = 0;
+};
+
+// The long-run figures are not exact.
+struct FiguresApproximate {};
+
+// The optimum is an end of the range and the count just outside is cheaper.
+struct OptimumAtRangeEdge {
+  bool smallest = false;  // the lower end
+  int64_t optimum = 0;
+  int64_t outside = 0;
+  long double outside_day_cost = 0;
+  long double optimum_day_cost = 0;
+};
+
+// Days a run of the scenario's weeks is unlikely to see change the answer.
+struct RareDaysMoveAnswer {
+  enum class Kind { kOrders, kWeekdayHired, kSundayHired };
+  struct Value {
+    Kind kind = Kind::kOrders;
+    int64_t value = 0;
+    double share = 0;     // of the days of its kind
+    double expected = 0;  // days with it in a run of the scenario's weeks
+  };
+  int64_t weeks = 0;
+  std::vector<Value> rare;  // in the order of the tables, each value once
+  int64_t optimum_without = 0;
+  int64_t optimum = 0;
+};
+
+// The run's best count is outside the practically optimal set.
+struct RunMissesOptimum {
+  int64_t best = 0;
+  int64_t optimum = 0;
+  long double more_per_day = 0;  // the best's long-run cost above the optimum's
+  long double optimum_day_cost = 0;
+  std::optional<int64_t> suggested_weeks;
+  int64_t weeks = 0;
+};
+
+// No count of the range meets the service level asked for.
+struct ServiceLevelUnmet {
+  int64_t min_drivers = 0;
+  int64_t max_drivers = 0;
+  TServiceLimit limit;
+  long double largest_share = 0;  // unserved, of the largest count
+};
+
+struct Finding {
+  FindingSeverity severity = FindingSeverity::kWarning;
+  std::variant<LongRunLeftOut, FiguresApproximate, OptimumAtRangeEdge, RareDaysMoveAnswer,
+               RunMissesOptimum, ServiceLevelUnmet>
+      values;
+  // The stable name scripts match: "run_misses_optimum".
+  std::string_view Code() const;
+};
+
+// What the analysis of the tables says of itself: left out, or not exact.
+std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis, const TLongRun* long_run);
+
+// What the scenario says before a day is drawn, so that --strict can stop
+// before the simulation: the optimum at an edge of the range, rare days that
+// move the answer (both with a long run), and a service level no count meets.
+std::vector<Finding> FindingsOfTheScenario(const ExactAnalysis* analysis, const TScenario& s,
+                                           const TLongRun* long_run, const TWhatIf* what_if);
+
+// What the run's best says against the long run.
+std::vector<Finding> FindingsOfTheRun(const TScenario& s, const TLongRun& long_run, int32_t best);
+
+#endif  // STAFFPLAN_ANALYSIS_FINDINGS_H_

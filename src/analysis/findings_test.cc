@@ -1,0 +1,124 @@
+#include "analysis/findings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/finding_text.h"
+#include "analysis/long_run.h"
+#include "analysis/what_if.h"
+#include "example_scenario.h"
+
+namespace {
+
+// A 30-order day on 1 % of days, which a 26-week run is likely to miss,
+// decides the long-run answer.
+TScenario RareDay() {
+  TScenario s = ExampleScenario(26);
+  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}, {30, 1}});
+  s.WeekdaySupply = TableOf({{0, 50}, {1, 50}});
+  s.WeekendSupply = TableOf({{0, 1}, {1, 1}});
+  s.MinDrivers = 10;
+  s.MaxDrivers = 40;
+  s.PenaltyCost = 400000;
+  return s;
+}
+
+struct Case {
+  std::string name;
+  TScenario scenario;
+  std::optional<int32_t> best;  // the run's, when the run is part of it
+  std::optional<int64_t> unserved_percent;
+  std::vector<std::string> codes;
+};
+
+std::vector<std::string> CodesOf(const Case& c) {
+  const TScenario& s = c.scenario;
+  const ExactAnalysis analysis(s);
+  const std::optional<TLongRun> run = AnalyseScenario(analysis, s, TTolerance(TPercent{1, 10}));
+  std::vector<Finding> found = FindingsOfTheAnalysis(analysis, run ? &*run : nullptr);
+  std::optional<TWhatIf> what_if;
+  if (c.unserved_percent && run) {
+    const TServiceLimit limit{*c.unserved_percent, 1};
+    const TServiceCounts service = CountsMeeting(analysis, s, limit);
+    what_if.emplace();
+    what_if->Limit = limit;
+    what_if->ServiceOptimum = ServiceOptimum(*run, service);
+    what_if->LargestShare = service.LargestShare;
+  }
+  for (Finding& f :
+       FindingsOfTheScenario(&analysis, s, run ? &*run : nullptr, what_if ? &*what_if : nullptr)) {
+    found.push_back(std::move(f));
+  }
+  if (c.best && run) {
+    for (Finding& f : FindingsOfTheRun(s, *run, *c.best)) found.push_back(std::move(f));
+  }
+  std::vector<std::string> codes;
+  for (const Finding& f : found) {
+    codes.emplace_back(f.Code());
+    EXPECT_FALSE(FindingMessage(f).empty()) << f.Code();
+  }
+  return codes;
+}
+
+TEST(Findings, EachScenarioGivesExactlyItsCodes) {
+  TScenario narrow = ExampleScenario(52);
+  narrow.MaxDrivers = 14;
+  TScenario low = ExampleScenario(52);
+  low.MinDrivers = 18;
+  low.MaxDrivers = 25;
+  // Up to 9 drivers leave some orders unserved on the busiest days.
+  TScenario short_range = ExampleScenario(52);
+  short_range.MaxDrivers = 9;
+  TScenario huge = ExampleScenario(52);
+  huge.DemandTable = TFreqTable();
+  for (int32_t v = 0; v < 1100; ++v) huge.DemandTable.Add(v, 1);
+  huge.WeekdaySupply = TFreqTable();
+  for (int32_t v = 0; v < 1000; ++v) huge.WeekdaySupply.Add(v, 1);
+  const Case cases[] = {
+      {"the example, its run agreeing", ExampleScenario(52), 16, {}, {}},
+      {"the example, its run naming 17", ExampleScenario(52), 17, {}, {"run_misses_optimum"}},
+      {"the optimum past the largest count", narrow, 14, {}, {"optimum_at_range_edge"}},
+      {"the optimum below the smallest count", low, 18, {}, {"optimum_at_range_edge"}},
+      {"a rare day that moves the answer",
+       RareDay(),
+       21,
+       {},
+       {"rare_days_move_answer", "run_misses_optimum"}},
+      {"a service level the range cannot meet",
+       short_range,
+       9,
+       0,
+       {"optimum_at_range_edge", "service_level_unmet"}},
+      {"a service level that is met", ExampleScenario(52), 16, 5, {}},
+      {"tables too large for the analysis", huge, std::nullopt, {}, {"long_run_left_out"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CodesOf(c), c.codes) << c.name;
+}
+
+TEST(Findings, CarryTheFiguresTheyRestOn) {
+  const TScenario s = RareDay();
+  const ExactAnalysis analysis(s);
+  const std::optional<TLongRun> run = AnalyseScenario(analysis, s, TTolerance(TPercent{1, 10}));
+  ASSERT_TRUE(run);
+  const std::vector<Finding> scenario = FindingsOfTheScenario(&analysis, s, &*run, nullptr);
+  ASSERT_EQ(scenario.size(), 1u);
+  const auto& rare = std::get<RareDaysMoveAnswer>(scenario[0].values);
+  EXPECT_EQ(rare.weeks, 26);
+  EXPECT_EQ(rare.optimum_without, 21);
+  EXPECT_EQ(rare.optimum, 29);
+  ASSERT_EQ(rare.rare.size(), 1u);
+  EXPECT_EQ(rare.rare[0].kind, RareDaysMoveAnswer::Kind::kOrders);
+  EXPECT_EQ(rare.rare[0].value, 30);
+  const std::vector<Finding> of_run = FindingsOfTheRun(s, *run, 21);
+  ASSERT_EQ(of_run.size(), 1u);
+  const auto& missed = std::get<RunMissesOptimum>(of_run[0].values);
+  EXPECT_EQ(missed.best, 21);
+  EXPECT_EQ(missed.optimum, 29);
+  EXPECT_NEAR(static_cast<double>(missed.more_per_day), 12000, 1);
+  // A count outside the range studied is no run's best.
+  EXPECT_TRUE(FindingsOfTheRun(s, *run, 41).empty());
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+#include "cli/simulate_and_report.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "analysis/findings.h"
+#include "cli/progress.h"
+#include "cli/warnings.h"
+#include "page/companion_page.h"
+#include "platform/background_task.h"
+#include "platform/checked.h"
+#include "platform/file_save.h"
+#include "platform/memory.h"
+#include "platform/process.h"
+#include "platform/translation.h"
+#include "report/report.h"
+#include "report/report_room.h"
+#include "sim/batches.h"
+#include "sim/simulation.h"
+#include "sim/statistics.h"
+#include "summary/summary.h"
+#include "summary/what_if_output.h"
+
+namespace {
+
+bool EndsWithJson(const std::string& path) {
+  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".json";
+}
+
+// A file written beside the report, opened before the run so that a name
+// that cannot be created fails before anything is simulated.
+void OpenBeside(std::optional<FileSave>& file, const std::string& path_utf8) {
+  if (!path_utf8.empty()) file.emplace(path_utf8, FileSave::NameText::kUtf8);
+}
+
+// Hands the statistics to every file that wants them, with the long run
+// beside the run's own figures, and keeps the parts of the answer that the
+// verbose line names.
+class StatsFanOut : public RunStatsSink {
+ public:
+  // ready is called before the first file is put in place.
+  StatsFanOut(const TLongRun* long_run, std::vector<std::string>* written,
+              std::function<void()> ready)
+      : long_run_(long_run), written_(written), ready_(std::move(ready)) {}
+  // path: the file sink puts in place at its end, noted in written then.
+  void Add(RunStatsSink& sink, const std::string& path) { sinks_.push_back({&sink, path}); }
+  void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override {
+    run_ = run;
+    if (long_run_ != nullptr) {
+      run_.LongRun = long_run_;
+      run_.SuggestedWeeks = long_run_->SuggestedWeeks;
+    }
+    near_best_ = near_best;
+    for (const Output& output : sinks_) output.sink->Begin(run_, near_best);
+  }
+  void Count(const TCountStats& count) override {
+    if (count.Drivers == run_.Best) best_ = count;
+    for (const Output& output : sinks_) output.sink->Count(count);
+  }
+  void End() override {
+    ready_();
+    for (const Output& output : sinks_) {
+      output.sink->End();
+      if (written_ != nullptr) written_->push_back(output.path);
+    }
+  }
+  std::string VerboseLine(std::string_view report_name) const {
+    return ::VerboseLine(run_, best_ ? &*best_ : nullptr, near_best_, report_name);
+  }
+
+ private:
+  struct Output {
+    RunStatsSink* sink;
+    std::string path;
+  };
+  const TLongRun* long_run_;
+  std::vector<std::string>* written_;
+  std::function<void()> ready_;
+  std::vector<Output> sinks_;
+  TRunFigures run_;
+  std::vector<int32_t> near_best_;
+  std::optional<TCountStats> best_;
+};
+
+// The long run's answers about moving costs, and the counts that meet the
+// service level asked for; none when no output wants them or the tables are
+// beyond the exact analysis.
+struct WhatIfAnswers {
+  std::optional<TWhatIf> answer;
+  std::optional<TServiceCounts> service;
+};
+
+WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
+  WhatIfAnswers out;
+  if (!extras.WhatIfWanted() || extras.long_run == nullptr) return out;
+  const ExactAnalysis& analysis = *extras.analysis;
+  const TLongRun& run = *extras.long_run;
+  TWhatIf& answer = out.answer.emplace();
+  answer.Ranges = RangeCosts(analysis, s, CostsOf(s), run.OptimumDrivers());
+  answer.OptimumDayCost = run.DayCost(run.Optimum);
+  if (extras.max_unserved) {
+    const TServiceCounts& service =
+        out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));
+    answer.Limit = extras.max_unserved;
+    answer.ServiceOptimum = ServiceOptimum(run, service);
+    answer.LargestShare = service.LargestShare;
+    if (answer.ServiceOptimum) {
+      answer.ServiceDayCost =
+          run.DayCost(static_cast<std::size_t>(*answer.ServiceOptimum - run.First));
+    }
+  }
+  return out;
+}
+
+// The sweep asked for, written point by point to its file, or as a table on
+// standard error when neither a file nor the page takes it; the page's
+// chart keeps each point's optimum and band.
+void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
+                std::optional<FileSave>& sweep_file, TSweepChartData& chart) {
+  if (extras.vary.empty() || extras.long_run == nullptr) return;
+  const TTolerance& tolerance = extras.long_run->Tolerance;
+  const bool page = !extras.html_path.empty();
+  std::optional<SweepOutput> output;
+  if (sweep_file || !page) {
+    const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
+                                   : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
+                                                                     : SweepOutput::Form::kCsv;
+    output.emplace(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
+                   what_if.service.has_value());
+  }
+  if (page) chart.Axes = extras.vary;
+  SweepCosts(*extras.analysis, s, extras.vary, tolerance,
+             what_if.service ? &*what_if.service : nullptr, [&](const TSweepPoint& point) {
+               if (output) output->Add(point);
+               if (!page) return;
+               TSweepChartData::Point& kept = chart.Points.emplace_back();
+               kept.Optimum = kept.BandLow = kept.BandHigh = point.Optimum;
+               if (!point.PracticallyOptimal.empty()) {
+                 kept.BandLow = point.PracticallyOptimal.front().first;
+                 kept.BandHigh = point.PracticallyOptimal.back().second;
+               }
+             });
+  if (output) output->Finish();
+  if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
+}
+
+// The same days again, in batches of weeks, for the confidence figures;
+// each count's figures go to sink as they are formed. The progress line
+// follows the batches, then the counts written (writing names what is
+// written, empty for nothing). check is called at every group of batches
+// and every 4,096 counts, and may raise to end the replay early.
+void ReplayForStatistics(const TScenario& s, const RunExtras& extras, const TDataTable& data_table,
+                         int32_t best_drivers, std::string_view writing,
+                         const std::function<void()>& check, ProgressLine& progress,
+                         RunStatsSink& sink) {
+  const auto counts = static_cast<double>(data_table.size());
+  progress.StartPhase(Tr("statistics"));
+  const int64_t step = std::max<int64_t>(s.WeekCount / 1000, 1);  // a clock read per step
+  int64_t weeks_done = 0, next_step = step;
+  GatherRunStatsInto(
+      extras.seed, s.WeekCount, data_table, best_drivers,
+      [&](int64_t batch_count, const BatchSink& consume, const SplitSink& split) {
+        const auto counted = [&](const BatchGroup& group) {
+          check();
+          consume(group);
+          for (const int64_t weeks : group.weeks) weeks_done += weeks;
+          if (weeks_done < next_step) return;
+          next_step = weeks_done + step;
+          progress.Update(static_cast<double>(weeks_done) / s.WeekCount, 0);
+        };
+        const auto written = [&](uint64_t i, const TCountSplit& count_split) {
+          if (i == 0 && !writing.empty()) progress.StartPhase(writing);
+          split(i, count_split);
+          if (i % 4096 != 0) return;
+          check();
+          if (!writing.empty()) progress.Update(static_cast<double>(i) / counts, 0);
+        };
+        SimulateBatches(s, *extras.start, batch_count, counted, written);
+      },
+      sink);
+}
+
+// The files of one run: the report, and the statistics' files and the
+// sweep's, opened before a day is drawn.
+struct RunFiles {
+  Report report;
+  std::optional<FileSave> summary, page, sweep;
+  RunFiles(const TScenario& s, const RunExtras* extras) : report(s) {
+    if (extras == nullptr) return;
+    OpenBeside(summary, extras->summary_path);
+    OpenBeside(page, extras->html_path);
+    OpenBeside(sweep, extras->sweep_path);
+  }
+};
+
+// The memory of the whole run and the report's room on the disk, before
+// anything is created.
+void MakeRoom(const TScenario& s, bool statistics) {
+  const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
+  RequireMemory(SizeAdd(SimulationMemoryNeed(s), statistics ? RunStatsMemoryNeed(counts) : 0));
+  CheckReportRoom(s);
+}
+
+// Every count over the same days, the weekly tables written as they come.
+void SimulateDays(const TScenario& s, const RandomSource& start, TDataTable& data_table,
+                  Report& report, ProgressLine& progress) {
+  report.WriteInput();
+  const bool tables = s.ShowTables == 1;
+  SimulationHooks hooks;
+  if (tables) hooks.weeks = &report;
+  hooks.progress = [&](double share) { progress.Update(share, tables ? report.Size() : 0); };
+  RunSimulation(s, start, data_table, hooks);
+}
+
+// The statistics' second pass, streamed to the summary and the page while
+// the report is written by report_written's thread; ends with the files
+// put in place and the verbose line kept in fan_out.
+void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTable& data_table,
+                     int32_t best_drivers, const WhatIfAnswers& what_if,
+                     const TSweepChartData& sweep_chart, RunFiles& files,
+                     BackgroundTask& report_writing, ProgressLine& progress, StatsFanOut& fan_out) {
+  std::optional<SummaryCsvWriter> csv;
+  std::optional<SummaryJsonWriter> json;
+  std::optional<CompanionPageWriter> page_writer;
+  const TWhatIf* answer = what_if.answer ? &*what_if.answer : nullptr;
+  if (files.summary && EndsWithJson(extras.summary_path)) {
+    fan_out.Add(json.emplace(s, *files.summary, answer), extras.summary_path);
+  }
+  if (files.summary && !json) fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
+  const TPageWhatIf page_what_if{answer, &sweep_chart};
+  if (files.page) fan_out.Add(page_writer.emplace(s, *files.page, page_what_if), extras.html_path);
+  const std::string_view writing = files.summary && files.page ? Tr("summary and page")
+                                   : files.summary             ? Tr("summary")
+                                   : files.page                ? Tr("page")
+                                                               : std::string_view();
+  // A report that failed ends the statistics early.
+  const auto stop_if_report_failed = [&] {
+    if (report_writing.Failed()) report_writing.Wait();
+  };
+  try {
+    ReplayForStatistics(s, extras, data_table, best_drivers, writing, stop_if_report_failed,
+                        progress, fan_out);
+  } catch (...) {
+    report_writing.Wait();  // the report's failure, had it one, came first
+    throw;
+  }
+  report_writing.Wait();
+}
+
+}  // namespace
+
+bool RunExtras::WhatIfWanted() const {
+  return verbose || EndsWithJson(summary_path) || !html_path.empty() || max_unserved ||
+         !vary.empty();
+}
+
+void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
+                       int32_t& best_drivers, int64_t& best_cost, const RunExtras* extras) {
+  const bool statistics = extras != nullptr && extras->Wanted();
+  const bool strict = extras != nullptr && extras->strict;
+  MakeRoom(s, statistics);
+  // What the scenario's analysis says is known before a day is drawn; the
+  // long run's findings go with the statistics.
+  const TLongRun* long_run = statistics ? extras->long_run : nullptr;
+  const WhatIfAnswers what_if = extras != nullptr ? AnswerWhatIf(s, *extras) : WhatIfAnswers{};
+  std::vector<Finding> findings =
+      FindingsOfTheScenario(long_run != nullptr ? extras->analysis : nullptr, s, long_run,
+                            what_if.answer ? &*what_if.answer : nullptr);
+  if (strict) {
+    TellFindings(findings);
+    StopOnWarnings();
+  }
+  ProgressLine progress(ProgressLine::StderrIsTerminal());
+  RunFiles files(s, extras);
+  SimulateDays(s, start, data_table, files.report, progress);
+  SelectBest(data_table, best_drivers, best_cost);
+  const std::vector<Finding> of_the_run =
+      long_run != nullptr ? FindingsOfTheRun(s, *long_run, best_drivers) : std::vector<Finding>{};
+  if (strict) {
+    // Stopped before anything is put in place: the temporary files go.
+    TellFindings(of_the_run);
+    StopOnWarnings();
+  }
+  findings.insert(findings.end(), of_the_run.begin(), of_the_run.end());
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.values.index() < b.values.index();
+  });
+  // With statistics to follow, the report's counts are written on a second
+  // thread while the same days are replayed for them: the two take about as
+  // long. Nothing is put in place or told before the report is written, and
+  // a failure of the report is the one told, as if it had been written
+  // first.
+  Report& report = files.report;
+  const auto write_report = [&] {
+    if (s.ShowTables != 1) report.WriteCounts(data_table);
+    report.WriteSummary(best_drivers);
+  };
+  std::optional<BackgroundTask> report_writing;
+  if (statistics) {
+    report_writing.emplace([&] {
+      write_report();
+      report.WriteOut();  // its memory given back while the statistics are written
+    });
+  } else {
+    write_report();
+  }
+  TSweepChartData sweep_chart;
+  if (extras != nullptr) {
+    progress.Clear();
+    // The sweep's file is put in place at once, after the report is written.
+    if (!extras->vary.empty() && report_writing) report_writing->Wait();
+    WriteSweep(s, *extras, what_if, files.sweep, sweep_chart);
+  }
+  std::optional<StatsFanOut> fan_out;
+  if (statistics) {
+    // Each count's figures go to the files as they are formed, and are not kept.
+    fan_out.emplace(long_run, extras->written, [&] { report_writing->Wait(); });
+    WriteStatistics(s, *extras, data_table, best_drivers, what_if, sweep_chart, files,
+                    *report_writing, progress, *fan_out);
+    progress.Clear();
+  }
+  report.Save();
+  // Told after the report is in place, so a failure's line stays the first.
+  if (!strict) TellFindings(findings);
+  if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
+  if (fan_out && extras->verbose && what_if.answer) {
+    WriteStderr(WhatIfLine(*what_if.answer) + "\n");
+  }
+}
