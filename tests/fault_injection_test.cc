@@ -252,7 +252,8 @@ TEST(FaultInjection, WriteAccessIsHonouredForAnUnprivilegedUser) {
     }
     const Names before = ListDir(work);
     std::vector<std::string> argv = *prefix;
-    argv.insert(argv.end(), {STAFFPLAN_BINARY, "scenario.ini"});
+    // Quiet: what the long run says of the scenario is not the point here.
+    argv.insert(argv.end(), {STAFFPLAN_BINARY, "-q", "scenario.ini"});
     const fault::BoundedResult run = fault::RunBounded(work, argv, kBound);
     chmod(work.c_str(), 0755);  // so that the folder can be removed
     ASSERT_FALSE(run.hung);
@@ -427,7 +428,7 @@ TEST(FaultInjection, LinkedReportNameIsWrittenThroughTheLink) {
     const Names before[] = {ListDir(dir.path()), ListDir(dir / "other"), ListDir(dir / "links")};
 
     const fault::BoundedResult run =
-        fault::RunBounded(dir.path(), {STAFFPLAN_BINARY, "scenario.ini"}, kBound);
+        fault::RunBounded(dir.path(), {STAFFPLAN_BINARY, "-q", "scenario.ini"}, kBound);
     ASSERT_FALSE(run.hung);
     EXPECT_EQ(run.process.exit_status, 0) << run.process.err;
     EXPECT_EQ(run.process.err, "");

@@ -35,6 +35,11 @@ std::string Shortest(double value) {
 }
 
 std::string Text(const LongRunLeftOut& f) {
+  if (f.pairs == 0) {
+    return Format(Tr("the long-run analysis would need {1} MiB beside the simulation's memory, "
+                     "which this machine cannot give; it is left out"),
+                  (f.memory_needed + (1 << 20) - 1) >> 20);
+  }
   return Format(Tr("the tables give {1} pairs of values, too many for the long-run analysis; "
                    "it is left out"),
                 f.pairs);

@@ -109,7 +109,7 @@ std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis,
                                            const TLongRun* long_run) {
   std::vector<Finding> found;
   if (!analysis.Possible()) {
-    found.push_back({FindingSeverity::kWarning, LongRunLeftOut{analysis.Cells()}});
+    found.push_back({FindingSeverity::kWarning, LongRunLeftOut{analysis.Cells(), 0}});
   } else if (long_run != nullptr && !long_run->Exact) {
     found.push_back({FindingSeverity::kWarning, FiguresApproximate{}});
   }

@@ -17,9 +17,11 @@
 
 enum class FindingSeverity { kWarning };
 
-// The tables give too many pairs of values for the long-run analysis.
+// The long-run analysis is left out: the tables give too many pairs of
+// values, or (pairs 0) the memory it needs is not there beside the run's.
 struct LongRunLeftOut {
   uint64_t pairs = 0;
+  uint64_t memory_needed = 0;  // bytes
 };
 
 // The long-run figures are not exact.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/checked.h"
+#include "platform/memory.h"
 
 uint64_t LongRunMemoryNeed(const TScenario& s) {
   const uint64_t supply = s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size();
@@ -17,4 +18,12 @@ std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TSc
                                         const TTolerance& tolerance, bool weeks) {
   if (!analysis.Possible()) return std::nullopt;
   return AnalyseLongRun(analysis, s, CostsOf(s), tolerance, weeks);
+}
+
+void AnalyseTheLongRun(const TScenario& s, const TTolerance& tolerance, bool weeks,
+                       LongRunAnalysis& out) {
+  RequireMemory(LongRunMemoryNeed(s));
+  out.analysis.emplace(s);
+  out.long_run = AnalyseScenario(*out.analysis, s, tolerance, weeks);
+  out.findings = FindingsOfTheAnalysis(*out.analysis, out.LongRun());
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "analysis/exact_analysis.h"
+#include "analysis/findings.h"
 #include "sim/scenario.h"
 
 // Bytes the analysis of this scenario holds at once.
@@ -17,5 +19,19 @@ uint64_t LongRunMemoryNeed(const TScenario& s);
 // needs are left out.
 std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TScenario& s,
                                         const TTolerance& tolerance, bool weeks = true);
+
+// The analysis of a scenario's tables with its long run, and what they say
+// of themselves (FindingsOfTheAnalysis).
+struct LongRunAnalysis {
+  std::optional<ExactAnalysis> analysis;
+  std::optional<TLongRun> long_run;
+  std::vector<Finding> findings;
+  const ExactAnalysis* Analysis() const { return analysis ? &*analysis : nullptr; }
+  const TLongRun* LongRun() const { return long_run ? &*long_run : nullptr; }
+};
+
+// Fills out, once its memory is known to be there (OutOfMemory otherwise).
+void AnalyseTheLongRun(const TScenario& s, const TTolerance& tolerance, bool weeks,
+                       LongRunAnalysis& out);
 
 #endif  // STAFFPLAN_ANALYSIS_LONG_RUN_H_

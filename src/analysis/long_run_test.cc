@@ -59,8 +59,13 @@ TEST(LongRunWarnings, SayWhereTheRunAndTheTruthDisagreeAndOnlyThere) {
         "long run; 95 % of runs name a practically optimal count from "},
        2},
       {"quiet", RareDayData(), {"--seed", "18", "-q"}, {}, 0},
-      // A plain run asks for no statistics and stays silent on success.
-      {"plain", RareDayData(), {"--seed", "18", "--"}, {}, 0},
+      // A plain run asks for no statistics, and says the same.
+      {"plain",
+       RareDayData(),
+       {"--seed", "18", "--"},
+       {"staffplan: warning: days too rare for a run of 26 weeks",
+        "staffplan: warning: this run's best count, 21 drivers, is not practically optimal"},
+       2},
       {"optimum above the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
        {"--seed", "1"},

@@ -464,7 +464,7 @@ TEST(CommandLine, StrictRunsTyposAfterThePathAndBundledFlags) {
       // -v is taken too: --check --verbose gives the long-run line.
       {{"s.ini", "extra.ini", "-qv", "--check"},
        0,
-       "staffplan: long-run optimum 5 drivers, 344 roubles a day; practically optimal 5\n",
+       "staffplan: long-run optimum 3 drivers, 544 roubles a day; practically optimal 3-5\n",
        false,
        false},
   };

@@ -93,18 +93,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   return command_line;
 }
 
-// The scenario's analysis, as far as the run's outputs want it: the long
-// run, told at once when it is left out or not exact.
-struct Analysed {
-  std::optional<ExactAnalysis> analysis;
-  std::optional<TLongRun> long_run;
-};
-
-void Analyse(const TScenario& s, const TTolerance& tolerance, bool weeks, Analysed& out) {
-  RequireMemory(LongRunMemoryNeed(s));
-  out.analysis.emplace(s);
-  out.long_run = AnalyseScenario(*out.analysis, s, tolerance, weeks);
-  TellFindings(FindingsOfTheAnalysis(*out.analysis, out.long_run ? &*out.long_run : nullptr));
+// The scenario's long run, told at once when it is left out or not exact.
+void Analyse(const TScenario& s, const TTolerance& tolerance, LongRunAnalysis& out) {
+  AnalyseTheLongRun(s, tolerance, true, out);
+  TellFindings(out.findings);
 }
 
 // --check: the judgement alone, and with --verbose the long-run answer at
@@ -112,10 +104,10 @@ void Analyse(const TScenario& s, const TTolerance& tolerance, bool weeks, Analys
 int CheckOnly(const JudgedScenario& judged, const Options& options) {
   const TScenario& s = judged.scenario;
   if (judged.accepted && options.verbose) {
-    Analysed analysed;
-    Analyse(s, TTolerance(options.tolerance), true, analysed);
-    if (const TLongRun* truth = analysed.long_run ? &*analysed.long_run : nullptr) {
-      TellFindings(FindingsOfTheScenario(&*analysed.analysis, s, truth, nullptr));
+    LongRunAnalysis analysed;
+    Analyse(s, TTolerance(options.tolerance), analysed);
+    if (const TLongRun* truth = analysed.LongRun()) {
+      TellFindings(FindingsOfTheScenario(analysed.Analysis(), s, truth, nullptr));
       WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
     }
   }
@@ -166,15 +158,16 @@ int Run(int argc, char** argv) {
     return 1;
   }
   RunExtras extras = ExtrasOf(options, random, seed);
-  // One analysis of the tables serves the long run and the what-if. The long
-  // run goes with the statistics: a plain run stays silent on success.
-  Analysed analysed;
-  if (extras.Wanted() || extras.WhatIfWanted()) {
-    Analyse(scenario, TTolerance(options.tolerance), extras.Wanted(), analysed);
-  }
-  if (analysed.long_run) {
-    extras.analysis = &*analysed.analysis;
-    extras.long_run = &*analysed.long_run;
+  // One analysis of the tables serves the long run, the what-if and the
+  // findings. A run that wants it for the findings alone has it analysed
+  // beside the simulation, unless --strict may stop before the simulation.
+  LongRunAnalysis analysed;
+  if (extras.Wanted() || extras.WhatIfWanted() || options.strict) {
+    Analyse(scenario, TTolerance(options.tolerance), analysed);
+    extras.analysis = analysed.LongRun() != nullptr ? analysed.Analysis() : nullptr;
+    extras.long_run = analysed.LongRun();
+  } else {
+    extras.findings_tolerance = TTolerance(options.tolerance);
   }
   SimulateAndReport(scenario, random, DataTable, BestDrivers, BestCost, &extras);
   return 0;

@@ -304,17 +304,21 @@ TEST(Run, AcceptedScenarioEndsWithStatusZero) {
   struct Case {
     const char* name;
     Lines data;
+    std::vector<std::string> args;
   };
+  // The last two have their long-run optimum at an end of the range, which
+  // a run says unless told to be quiet.
   const Case cases[] = {
-      {"usable", UsableData()},
-      {"negative driver counts", With({"Мин водителей=-3"})},
+      {"usable", UsableData(), {"scenario.ini"}},
+      {"negative driver counts", With({"Мин водителей=-3"}), {"-q", "scenario.ini"}},
       {"zero and negative costs",
-       With({"Содержание водителя=0", "Содержание наемника=-15", "Невыполненный заказ=-$10"})},
+       With({"Содержание водителя=0", "Содержание наемника=-15", "Невыполненный заказ=-$10"}),
+       {"-q", "scenario.ini"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
     WriteFile(dir / "scenario.ini", ScenarioText(c.data, {"Выводить таблицы=0"}));
-    const ProcessResult r = RunStaffplan(dir.path(), {"scenario.ini"});
+    const ProcessResult r = RunStaffplan(dir.path(), c.args);
     EXPECT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_EQ(r.err, "") << c.name;  // nothing to say about a scenario without mistakes

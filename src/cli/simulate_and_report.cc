@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/findings.h"
+#include "analysis/long_run.h"
 #include "cli/progress.h"
 #include "cli/warnings.h"
 #include "page/companion_page.h"
@@ -209,6 +210,33 @@ void MakeRoom(const TScenario& s, bool statistics) {
   CheckReportRoom(s);
 }
 
+// The long run for the findings of a run that wants nothing else of it,
+// analysed on a thread of its own while the days are simulated: the run
+// takes no longer for it. Where the memory for both is not there, the run
+// goes on without it and says so.
+class AnalysisBeside {
+ public:
+  AnalysisBeside(const TScenario& s, const TTolerance& tolerance) {
+    const uint64_t need = LongRunMemoryNeed(s);
+    const uint64_t have = ObtainableMemory();
+    const uint64_t run = SimulationMemoryNeed(s);
+    if (have >= run && have - run >= need) {
+      task_.emplace([this, &s, tolerance] { AnalyseTheLongRun(s, tolerance, true, done_); });
+    } else {
+      done_.findings.push_back({FindingSeverity::kWarning, LongRunLeftOut{0, need}});
+    }
+  }
+  // Once the days are simulated.
+  const LongRunAnalysis& Get() {
+    if (task_) task_->Wait();
+    return done_;
+  }
+
+ private:
+  LongRunAnalysis done_;
+  std::optional<BackgroundTask> task_;
+};
+
 // Every count over the same days, the weekly tables written as they come.
 void SimulateDays(const TScenario& s, const RandomSource& start, TDataTable& data_table,
                   Report& report, ProgressLine& progress) {
@@ -267,21 +295,33 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const bool statistics = extras != nullptr && extras->Wanted();
   const bool strict = extras != nullptr && extras->strict;
   MakeRoom(s, statistics);
-  // What the scenario's analysis says is known before a day is drawn; the
-  // long run's findings go with the statistics.
-  const TLongRun* long_run = statistics ? extras->long_run : nullptr;
+  // What the scenario's analysis says is known before a day is drawn.
+  const ExactAnalysis* analysis = extras != nullptr ? extras->analysis : nullptr;
+  const TLongRun* long_run = extras != nullptr ? extras->long_run : nullptr;
   const WhatIfAnswers what_if = extras != nullptr ? AnswerWhatIf(s, *extras) : WhatIfAnswers{};
   std::vector<Finding> findings =
-      FindingsOfTheScenario(long_run != nullptr ? extras->analysis : nullptr, s, long_run,
-                            what_if.answer ? &*what_if.answer : nullptr);
+      FindingsOfTheScenario(analysis, s, long_run, what_if.answer ? &*what_if.answer : nullptr);
   if (strict) {
     TellFindings(findings);
     StopOnWarnings();
+  }
+  std::optional<AnalysisBeside> beside;
+  if (analysis == nullptr && extras != nullptr && extras->findings_tolerance) {
+    beside.emplace(s, *extras->findings_tolerance);
   }
   ProgressLine progress(ProgressLine::StderrIsTerminal());
   RunFiles files(s, extras);
   SimulateDays(s, start, data_table, files.report, progress);
   SelectBest(data_table, best_drivers, best_cost);
+  if (beside) {
+    const LongRunAnalysis& done = beside->Get();
+    findings = done.findings;
+    long_run = done.LongRun();
+    if (long_run != nullptr) {
+      std::vector<Finding> more = FindingsOfTheScenario(done.Analysis(), s, long_run, nullptr);
+      findings.insert(findings.end(), more.begin(), more.end());
+    }
+  }
   const std::vector<Finding> of_the_run =
       long_run != nullptr ? FindingsOfTheRun(s, *long_run, best_drivers) : std::vector<Finding>{};
   if (strict) {

@@ -32,6 +32,9 @@ struct RunExtras {
   // The scenario's analysis and long run, when they could be had.
   const ExactAnalysis* analysis = nullptr;
   const TLongRun* long_run = nullptr;
+  // Without them: the tolerance to analyse the long run with beside the
+  // simulation, for the findings alone; none, no long run at all.
+  std::optional<TTolerance> findings_tolerance{};
   // The statistics' second pass, with the long run's figures and warnings.
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
   // The cost ranges and the service level: said by --verbose, the JSON

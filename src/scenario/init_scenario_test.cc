@@ -217,7 +217,7 @@ TEST(InitScenario, WithoutRecordsTheFileRunsLikeTheBundledExample) {
     const ProcessResult b = RunStaffplan(bundled.path(), {"--seed", seed, "scenario.ini"});
     ASSERT_EQ(a.exit_status, 0) << a.err;
     ASSERT_EQ(b.exit_status, 0) << b.err;
-    EXPECT_EQ(a.err, "");  // the file written draws no warning
+    EXPECT_EQ(a.err, b.err);  // the file written draws no warning of its own
     EXPECT_EQ(ReadFile(made / "output.htm"), ReadFile(bundled / "output.htm")) << seed;
   }
 }
