@@ -140,3 +140,9 @@ std::vector<Finding> FindingsOfTheRun(const TScenario& s, const TLongRun& truth,
            RunMissesOptimum{best, truth.OptimumDrivers(), truth.DiffVsOptimum(i),
                             truth.DayCost(truth.Optimum), truth.SuggestedWeeks, s.WeekCount}}};
 }
+
+void PutInOrder(std::vector<Finding>& findings) {
+  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+    return a.values.index() < b.values.index();
+  });
+}

@@ -90,4 +90,8 @@ std::vector<Finding> FindingsOfTheScenario(const ExactAnalysis* analysis, const 
 // What the run's best says against the long run.
 std::vector<Finding> FindingsOfTheRun(const TScenario& s, const TLongRun& long_run, int32_t best);
 
+// The order findings are told in, whichever step found them: the analysis's
+// own, then the range, the rare days, the run, the service level.
+void PutInOrder(std::vector<Finding>& findings);
+
 #endif  // STAFFPLAN_ANALYSIS_FINDINGS_H_

@@ -210,29 +210,43 @@ void MakeRoom(const TScenario& s, bool statistics) {
   CheckReportRoom(s);
 }
 
-// The long run for the findings of a run that wants nothing else of it,
-// analysed on a thread of its own while the days are simulated: the run
-// takes no longer for it. Where the memory for both is not there, the run
-// goes on without it and says so.
+// The long run and its findings for a run that wants nothing else of it,
+// analysed on a thread of its own while the days are simulated and the
+// report written: the run takes no longer for it. Where the memory for both
+// is not there, the run goes on without it and says so.
 class AnalysisBeside {
  public:
-  AnalysisBeside(const TScenario& s, const TTolerance& tolerance) {
+  AnalysisBeside(const TScenario& s, const TTolerance& tolerance) : s_(s) {
     const uint64_t need = LongRunMemoryNeed(s);
     const uint64_t have = ObtainableMemory();
     const uint64_t run = SimulationMemoryNeed(s);
     if (have >= run && have - run >= need) {
-      task_.emplace([this, &s, tolerance] { AnalyseTheLongRun(s, tolerance, true, done_); });
+      task_.emplace([this, tolerance] { Analyse(tolerance); });
     } else {
       done_.findings.push_back({FindingSeverity::kWarning, LongRunLeftOut{0, need}});
     }
   }
-  // Once the days are simulated.
-  const LongRunAnalysis& Get() {
+  // The findings with the run's best among them.
+  std::vector<Finding> Findings(int32_t best) {
     if (task_) task_->Wait();
-    return done_;
+    std::vector<Finding> findings = std::move(done_.findings);
+    if (const TLongRun* long_run = done_.LongRun()) {
+      for (Finding& f : FindingsOfTheRun(s_, *long_run, best)) findings.push_back(std::move(f));
+    }
+    return findings;
   }
 
  private:
+  void Analyse(const TTolerance& tolerance) {
+    AnalyseTheLongRun(s_, tolerance, true, done_);
+    if (const TLongRun* long_run = done_.LongRun()) {
+      for (Finding& f : FindingsOfTheScenario(done_.Analysis(), s_, long_run, nullptr)) {
+        done_.findings.push_back(std::move(f));
+      }
+    }
+  }
+
+  const TScenario& s_;
   LongRunAnalysis done_;
   std::optional<BackgroundTask> task_;
 };
@@ -313,15 +327,6 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   RunFiles files(s, extras);
   SimulateDays(s, start, data_table, files.report, progress);
   SelectBest(data_table, best_drivers, best_cost);
-  if (beside) {
-    const LongRunAnalysis& done = beside->Get();
-    findings = done.findings;
-    long_run = done.LongRun();
-    if (long_run != nullptr) {
-      std::vector<Finding> more = FindingsOfTheScenario(done.Analysis(), s, long_run, nullptr);
-      findings.insert(findings.end(), more.begin(), more.end());
-    }
-  }
   const std::vector<Finding> of_the_run =
       long_run != nullptr ? FindingsOfTheRun(s, *long_run, best_drivers) : std::vector<Finding>{};
   if (strict) {
@@ -330,9 +335,6 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     StopOnWarnings();
   }
   findings.insert(findings.end(), of_the_run.begin(), of_the_run.end());
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-    return a.values.index() < b.values.index();
-  });
   // With statistics to follow, the report's counts are written on a second
   // thread while the same days are replayed for them: the two take about as
   // long. Nothing is put in place or told before the report is written, and
@@ -368,6 +370,8 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     progress.Clear();
   }
   report.Save();
+  if (beside) findings = beside->Findings(best_drivers);
+  PutInOrder(findings);
   // Told after the report is in place, so a failure's line stays the first.
   if (!strict) TellFindings(findings);
   if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");

@@ -62,7 +62,8 @@ TEST_F(WhatIfRun, VerboseLineSummaryAndSweepFile) {
 }
 
 TEST_F(WhatIfRun, SweepTableOnStandardErrorAndNoCountWithinTheLimit) {
-  const ProcessResult table = Run({"s.ini", "--vary", "penalty=1000..5000:2000"});
+  // A seed whose run agrees with the long run, which has nothing to warn of.
+  const ProcessResult table = Run({"s.ini", "--seed", "1", "--vary", "penalty=1000..5000:2000"});
   ASSERT_EQ(table.exit_status, 0) << table.err;
   const std::vector<std::string> lines = Lines(table.err);
   ASSERT_EQ(lines.size(), 4u) << table.err;
