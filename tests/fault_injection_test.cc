@@ -94,15 +94,21 @@ void ExpectWholeReport(const std::string& path, const std::string& context) {
       << context;
 }
 
-// One line on standard error naming the failure class and its message.
+// The first line on standard error names the failure class and its
+// message; the only other line says that the older report is kept.
 void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::string& message,
                  const std::string& context) {
   EXPECT_EQ(r.signal, 0) << context;
   EXPECT_EQ(r.exit_status, 1) << context;
   EXPECT_EQ(r.out, "") << context;
-  EXPECT_NE(r.err.find(failure), std::string::npos) << context << "\n" << r.err;
-  EXPECT_NE(r.err.find(message), std::string::npos) << context << "\n" << r.err;
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << context << "\n" << r.err;
+  const std::string first = r.err.substr(0, r.err.find('\n') + 1);
+  EXPECT_EQ(first.rfind("staffplan: " + failure + ": ", 0), 0u) << context << "\n" << r.err;
+  EXPECT_NE(first.find(message), std::string::npos) << context << "\n" << r.err;
+  const std::string rest = r.err.substr(first.size());
+  EXPECT_TRUE(rest.empty() || rest.rfind("staffplan: note: the older report '", 0) == 0)
+      << context << "\n"
+      << r.err;
+  EXPECT_LE(std::count(rest.begin(), rest.end(), '\n'), 1) << context << "\n" << r.err;
 }
 
 // ---------------------------------------------------------------------------

@@ -95,26 +95,20 @@ TEST(OutputNames, AReportNameOnTheScenarioOrAnOutputEndsTheRunUntouched) {
     const char* reason;
     const char* also_warned;  // warnings after the failure's line
   };
+  // An output that was never written, or that is the report's own file,
+  // is not named as left as it was.
   const Case cases[] = {
       {"s.ini", {"s.ini"}, "s.ini", "It is also the scenario file", ""},
       {"soft.ini", {"s.ini"}, "soft.ini", "It is also the scenario file", ""},
       {"hard.ini", {"s.ini"}, "hard.ini", "It is also the scenario file", ""},
       {"./S.ini", {"s.ini"}, "", "", ""},  // another file (names keep their case here)
-      {"s.ini",
-       {"s.ini", "--summary", "new.csv"},
-       "s.ini",
-       "It is also the scenario file",
-       "staffplan: warning: not updated: 'new.csv' (--summary)\n"},
-      {"new.html",
-       {"s.ini", "--html", "./new.html"},
-       "new.html",
-       "It is also the --html file",
-       "staffplan: warning: not updated: './new.html' (--html)\n"},
+      {"s.ini", {"s.ini", "--summary", "new.csv"}, "s.ini", "It is also the scenario file", ""},
+      {"new.html", {"s.ini", "--html", "./new.html"}, "new.html", "It is also the --html file", ""},
       {"hard.html",
        {"s.ini", "--summary", "old.csv"},
        "hard.html",
        "It is also the --summary file",
-       "staffplan: warning: not updated: 'old.csv' (--summary)\n"},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.report_name);

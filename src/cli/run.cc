@@ -15,17 +15,20 @@
 #include "cli/output_names.h"
 #include "cli/simulate_and_report.h"
 #include "cli/warnings.h"
+#include "cli/what_if_step.h"
 #include "messages/diagnostics.h"
 #include "platform/failure.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/random.h"
+#include "platform/same_file.h"
 #include "platform/translation.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
 #include "sim/records.h"
 #include "summary/summary.h"
+#include "summary/what_if_output.h"
 
 namespace {
 
@@ -34,10 +37,13 @@ TDataTable DataTable;
 int32_t BestDrivers = 0;
 int64_t BestCost = 0;
 
-// The command line of the run, once it is known, and the extra files put
-// in place so far: a run that ends early names the others.
+// The command line of the run, once it is known, the extra files put in
+// place so far and the report's name once the scenario gives it: a run that
+// ends early accounts for each.
 Options g_options;
 std::vector<std::string> g_written;
+std::string g_report_name;        // UTF-8, as the system takes it
+bool g_report_accounted = false;  // put in place, or the file is another's
 
 void WriteOut(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
@@ -69,13 +75,29 @@ bool ReportWarningsOfStrictRun() noexcept {
 }
 
 // A summary or page left as an earlier run wrote it would stand beside a
-// report that no longer matches it.
+// report that no longer matches it. Only files that are there are named,
+// and an output that is the report's own file is the report's to tell.
 void WarnOfUnwrittenOutputs() noexcept {
   try {
     for (const NamedOutput& output : CommandLineOutputs(g_options)) {
       if (std::find(g_written.begin(), g_written.end(), output.path) != g_written.end()) continue;
+      if (!IsRegularFile(output.path)) continue;
+      if (!g_report_name.empty() && SameFile(output.path, g_report_name)) continue;
       Warn(Format(Tr("not updated: '{1}' ({2})"), output.path, output.option));
     }
+  } catch (...) {
+  }
+}
+
+void Note(const std::string& message) {
+  ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, message});
+}
+
+// After a failure: an older report that this run did not replace.
+void NoteTheOlderReport() noexcept {
+  try {
+    if (g_report_name.empty() || g_report_accounted || !IsRegularFile(g_report_name)) return;
+    Note(Format(Tr("the older report '{1}' is kept"), g_report_name));
   } catch (...) {
   }
 }
@@ -99,31 +121,54 @@ void Analyse(const TScenario& s, const TTolerance& tolerance, LongRunAnalysis& o
   TellFindings(out.findings);
 }
 
-// --check: the judgement alone, and with --verbose the long-run answer at
-// once, with nothing drawn and nothing written.
-int CheckOnly(const JudgedScenario& judged, const Options& options) {
-  const TScenario& s = judged.scenario;
-  if (judged.accepted && options.verbose) {
-    LongRunAnalysis analysed;
-    Analyse(s, TTolerance(options.tolerance), analysed);
-    if (const TLongRun* truth = analysed.LongRun()) {
-      TellFindings(FindingsOfTheScenario(analysed.Analysis(), s, truth, nullptr));
-      WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
-    }
-  }
-  const bool warned = ReportWarningsOfStrictRun();
-  return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
-}
-
 // What the run writes besides the report, from the command line.
 RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t seed) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
   extras.strict = options.strict;
   extras.written = &g_written;
+  extras.report_in_place = &g_report_accounted;
   extras.vary = options.vary;
   extras.sweep_path = options.sweep_path;
   if (options.max_unserved) extras.max_unserved = *options.max_unserved;
   return extras;
+}
+
+// --check: the judgement alone, and what needs no simulation at once: with
+// --verbose the long-run answer, with --vary the sweep as a table, with
+// --max-unserved the count that meets it. Nothing is drawn or written.
+int CheckOnly(const JudgedScenario& judged, const Options& options) {
+  const TScenario& s = judged.scenario;
+  const bool asked = options.verbose || !options.vary.empty() || options.max_unserved;
+  if (judged.accepted && asked) {
+    LongRunAnalysis analysed;
+    Analyse(s, TTolerance(options.tolerance), analysed);
+    if (const TLongRun* truth = analysed.LongRun()) {
+      const Xoshiro256 unused(0);
+      RunExtras extras = ExtrasOf(options, unused, 0);
+      extras.summary_path.clear();
+      extras.html_path.clear();
+      extras.analysis = analysed.Analysis();
+      extras.long_run = truth;
+      const WhatIfAnswers what_if = AnswerWhatIf(s, extras);
+      TellFindings(FindingsOfTheScenario(analysed.Analysis(), s, truth,
+                                         what_if.answer ? &*what_if.answer : nullptr));
+      if (options.verbose) WriteStderr("staffplan: " + LongRunText(*truth) + "\n");
+      if (what_if.answer && what_if.answer->ServiceOptimum) {
+        WriteStderr(ServiceLine(*what_if.answer) + "\n");
+      }
+      if (!options.vary.empty()) {
+        if (!options.sweep_path.empty()) {
+          Note(Format(Tr("--check writes no file: the sweep is shown here, not in '{1}'"),
+                      options.sweep_path));
+        }
+        std::optional<FileSave> no_file;
+        TSweepChartData unused_chart;
+        WriteSweep(s, extras, what_if, no_file, unused_chart);
+      }
+    }
+  }
+  const bool warned = ReportWarningsOfStrictRun();
+  return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
 }
 
 int Run(int argc, char** argv) {
@@ -141,19 +186,26 @@ int Run(int argc, char** argv) {
   SetQuiet(options.quiet);
   g_options = options;
   if (!options.init_path.empty()) {
-    return InitScenario({options.init_path, options.history_path, options.base_path});
+    const int status =
+        InitScenario({options.init_path, options.history_path, options.base_path, options.strict});
+    if (status == 1) ReportWarningsOfStrictRun();
+    return status;
   }
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
   if (options.check) return CheckOnly(judged, options);
   const TScenario& scenario = judged.scenario;
+  g_report_name = judged.report_clash.name;
   if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
+    g_report_accounted = true;
     throw CreateError(clash.full_path, "It is also " + clash.with);
   }
   if (options.strict) StopOnWarnings();
   if (!judged.accepted) {
     WriteErrorNote(scenario.ReportFileName);
+    g_report_accounted = true;
+    Note(Format(Tr("the error note is in '{1}'"), g_report_name));
     WarnOfUnwrittenOutputs();
     return 1;
   }
@@ -180,6 +232,8 @@ int RunProgram(int argc, char** argv) noexcept {
     return Run(argc, argv);
   } catch (const StoppedByWarnings&) {
     ReportWarningsOfStrictRun();
+    WarnOfUnwrittenOutputs();
+    return 1;
   } catch (const Failure& failure) {
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
@@ -192,5 +246,6 @@ int RunProgram(int argc, char** argv) noexcept {
     ReportFatal("Exception", "");
   }
   WarnOfUnwrittenOutputs();
+  NoteTheOlderReport();
   return 1;
 }

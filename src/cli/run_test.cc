@@ -33,10 +33,12 @@ void ExpectNoteRun(const ProcessResult& r, const std::string& context) {
   EXPECT_EQ(r.err.find("staffplan: E"), std::string::npos) << context << "\n" << r.err;
 }
 
+// The reasons, then where the note went.
 void ExpectNoteRun(const ProcessResult& r, const std::string& expected_err,
                    const std::string& context) {
   ExpectNoteRun(r, context);
-  EXPECT_EQ(r.err, expected_err) << context;
+  EXPECT_EQ(r.err, expected_err + "staffplan: note: the error note is in 'output.htm'\n")
+      << context;
 }
 
 // The reason given for a file that cannot be read.
@@ -322,6 +324,61 @@ TEST(Run, AcceptedScenarioEndsWithStatusZero) {
     EXPECT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_EQ(r.err, "") << c.name;  // nothing to say about a scenario without mistakes
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A run that ends without its outputs says what became of each file: where
+// the error note went, which older files it left as they were (only files
+// that are there, and never the report's own file twice), and that an older
+// report was kept.
+TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
+  struct Case {
+    const char* name;
+    std::string change;  // to the usable scenario
+    std::vector<std::string> args;
+    std::vector<std::string> older;  // files there before the run
+    std::string tail;                // the end of standard error
+  };
+  const std::string usable = "Расчетных недель=4";
+  const Case cases[] = {
+      {"rejected, a summary never written",
+       "Расчетных недель=0",
+       {"s.ini", "--summary", "new.csv"},
+       {},
+       "staffplan: note: the error note is in 'output.htm'\n"},
+      {"rejected, an older page",
+       "Расчетных недель=0",
+       {"s.ini", "--html", "p.html"},
+       {"p.html"},
+       "staffplan: note: the error note is in 'output.htm'\n"
+       "staffplan: warning: not updated: 'p.html' (--html)\n"},
+      {"failed, an older report and page",
+       usable,
+       {"s.ini", "--html", "p.html", "--summary", "nodir/s.csv"},
+       {"output.htm", "p.html"},
+       "No such file or directory.\n"
+       "staffplan: warning: not updated: 'p.html' (--html)\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"},
+      {"failed, no older report",
+       usable,
+       {"s.ini", "--summary", "nodir/s.csv"},
+       {},
+       "No such file or directory.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(With({c.change})));
+    for (const std::string& name : c.older) WriteFile(dir / name, "older");
+    const ProcessResult r = RunStaffplan(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, 1);
+    ASSERT_GE(r.err.size(), c.tail.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - c.tail.size()), c.tail) << r.err;
+    for (const std::string& name : c.older) EXPECT_EQ(ReadFile(dir / name), "older");
   }
 }
 

@@ -13,6 +13,7 @@
 #include "analysis/long_run.h"
 #include "cli/progress.h"
 #include "cli/warnings.h"
+#include "cli/what_if_step.h"
 #include "page/companion_page.h"
 #include "platform/background_task.h"
 #include "platform/checked.h"
@@ -29,12 +30,6 @@
 #include "summary/what_if_output.h"
 
 namespace {
-
-bool EndsWithJson(const std::string& path) {
-  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
-  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".json";
-}
 
 // A file written beside the report, opened before the run so that a name
 // that cannot be created fails before anything is simulated.
@@ -90,68 +85,6 @@ class StatsFanOut : public RunStatsSink {
   std::vector<int32_t> near_best_;
   std::optional<TCountStats> best_;
 };
-
-// The long run's answers about moving costs, and the counts that meet the
-// service level asked for; none when no output wants them or the tables are
-// beyond the exact analysis.
-struct WhatIfAnswers {
-  std::optional<TWhatIf> answer;
-  std::optional<TServiceCounts> service;
-};
-
-WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
-  WhatIfAnswers out;
-  if (!extras.WhatIfWanted() || extras.long_run == nullptr) return out;
-  const ExactAnalysis& analysis = *extras.analysis;
-  const TLongRun& run = *extras.long_run;
-  TWhatIf& answer = out.answer.emplace();
-  answer.Ranges = RangeCosts(analysis, s, CostsOf(s), run.OptimumDrivers());
-  answer.OptimumDayCost = run.DayCost(run.Optimum);
-  if (extras.max_unserved) {
-    const TServiceCounts& service =
-        out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));
-    answer.Limit = extras.max_unserved;
-    answer.ServiceOptimum = ServiceOptimum(run, service);
-    answer.LargestShare = service.LargestShare;
-    if (answer.ServiceOptimum) {
-      answer.ServiceDayCost =
-          run.DayCost(static_cast<std::size_t>(*answer.ServiceOptimum - run.First));
-    }
-  }
-  return out;
-}
-
-// The sweep asked for, written point by point to its file, or as a table on
-// standard error when neither a file nor the page takes it; the page's
-// chart keeps each point's optimum and band.
-void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
-                std::optional<FileSave>& sweep_file, TSweepChartData& chart) {
-  if (extras.vary.empty() || extras.long_run == nullptr) return;
-  const TTolerance& tolerance = extras.long_run->Tolerance;
-  const bool page = !extras.html_path.empty();
-  std::optional<SweepOutput> output;
-  if (sweep_file || !page) {
-    const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
-                                   : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
-                                                                     : SweepOutput::Form::kCsv;
-    output.emplace(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
-                   what_if.service.has_value());
-  }
-  if (page) chart.Axes = extras.vary;
-  SweepCosts(*extras.analysis, s, extras.vary, tolerance,
-             what_if.service ? &*what_if.service : nullptr, [&](const TSweepPoint& point) {
-               if (output) output->Add(point);
-               if (!page) return;
-               TSweepChartData::Point& kept = chart.Points.emplace_back();
-               kept.Optimum = kept.BandLow = kept.BandHigh = point.Optimum;
-               if (!point.PracticallyOptimal.empty()) {
-                 kept.BandLow = point.PracticallyOptimal.front().first;
-                 kept.BandHigh = point.PracticallyOptimal.back().second;
-               }
-             });
-  if (output) output->Finish();
-  if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
-}
 
 // The same days again, in batches of weeks, for the confidence figures;
 // each count's figures go to sink as they are formed. The progress line
@@ -370,6 +303,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     progress.Clear();
   }
   report.Save();
+  if (extras != nullptr && extras->report_in_place != nullptr) *extras->report_in_place = true;
   if (beside) findings = beside->Findings(best_drivers);
   PutInOrder(findings);
   // Told after the report is in place, so a failure's line stays the first.
@@ -377,5 +311,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
   if (fan_out && extras->verbose && what_if.answer) {
     WriteStderr(WhatIfLine(*what_if.answer) + "\n");
+  } else if (what_if.answer && what_if.answer->ServiceOptimum) {
+    WriteStderr(ServiceLine(*what_if.answer) + "\n");  // the answer --max-unserved asked for
   }
 }

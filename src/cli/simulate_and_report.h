@@ -27,8 +27,10 @@ struct RunExtras {
   std::vector<TSweepAxis> vary{};     // the costs to sweep; none: no sweep
   std::string sweep_path{};           // UTF-8; ".json" or else CSV; empty: a table on stderr
   std::optional<TServiceLimit> max_unserved{};
-  // Where the paths of the extra files are noted once each is in place.
+  // Where the paths of the extra files are noted once each is in place, and
+  // where it is noted that the report is.
   std::vector<std::string>* written = nullptr;
+  bool* report_in_place = nullptr;
   // The scenario's analysis and long run, when they could be had.
   const ExactAnalysis* analysis = nullptr;
   const TLongRun* long_run = nullptr;

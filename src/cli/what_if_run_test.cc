@@ -106,3 +106,35 @@ TEST_F(WhatIfRun, SweepHonoursTheTolerance) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every option answers in a plain run, and --check answers what needs no
+// simulation without drawing a day or writing a file.
+TEST_F(WhatIfRun, EveryOptionAnswersWithoutVerbose) {
+  const ProcessResult service = Run({"s.ini", "--seed", "1", "--max-unserved", "2"});
+  ASSERT_EQ(service.exit_status, 0) << service.err;
+  EXPECT_EQ(service.err,
+            "staffplan: at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)\n");
+
+  const std::string report = ReadFile(dir / "output.htm");
+  const ProcessResult check =
+      Run({"--check", "s.ini", "--vary", "penalty=4000..6000:1000", "--max-unserved", "2"});
+  ASSERT_EQ(check.exit_status, 0) << check.err;
+  const std::vector<std::string> lines = Lines(check.err);
+  ASSERT_EQ(lines.size(), 5u) << check.err;
+  EXPECT_EQ(lines[0], "staffplan: at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)");
+  EXPECT_EQ(lines[1].substr(0, 29), "      penalty  optimum   day ");
+  EXPECT_EQ(lines[3].substr(0, 31), "         5000       16      482");
+
+  // A file asked for is not written by --check; the table stands for it.
+  const ProcessResult to_file =
+      Run({"--check", "s.ini", "--vary", "penalty=4000..6000:1000", "--sweep", "w.csv"});
+  ASSERT_EQ(to_file.exit_status, 0) << to_file.err;
+  EXPECT_EQ(Lines(to_file.err)[0],
+            "staffplan: note: --check writes no file: the sweep is shown here, not in 'w.csv'");
+  EXPECT_EQ(ListDir(dir.path()), (Args{"output.htm", "s.ini"}));
+  EXPECT_EQ(ReadFile(dir / "output.htm"), report);
+}
+
+}  // namespace

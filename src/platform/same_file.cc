@@ -42,3 +42,7 @@ bool IsExistingFile(std::string_view name) {
   FileStatus status;
   return !name.empty() && DefaultEnv().Stat(std::string(name), &status) == 0;
 }
+
+bool IsRegularFile(std::string_view name) {
+  return !name.empty() && Look(DefaultEnv(), std::string(name)).regular;
+}

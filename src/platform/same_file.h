@@ -15,4 +15,8 @@ bool SameFile(std::string_view a, std::string_view b);
 // Whether a name reaches an existing file of any kind.
 bool IsExistingFile(std::string_view name);
 
+// Whether a name reaches a regular file: one that a save replaces and an
+// earlier run may have written, not a device or a folder.
+bool IsRegularFile(std::string_view name);
+
 #endif  // STAFFPLAN_PLATFORM_SAME_FILE_H_

@@ -181,7 +181,7 @@ int InitScenario(const InitRequest& request) {
   if (!request.history_path.empty() && !ReadRecords(request.history_path, bytes)) return 1;
   const InitDraft init = DraftScenario(request.history_path, bytes, request.base_path);
   ReportDiagnostics(init.diagnostics);
-  if (!init.ok) return 1;
+  if (!init.ok || (request.strict && WarningCount() > 0)) return 1;
   const std::string text = ScenarioFileText(init.draft);
   if (const std::string mismatch = ReadBackMismatch(text, init.draft); !mismatch.empty()) {
     ReportDiagnostic(

@@ -32,6 +32,7 @@ struct InitRequest {
   std::string init_path;
   std::string history_path;
   std::string base_path;
+  bool strict = false;  // a warning writes nothing, and the status is 1
 };
 
 // The whole mode: returns the exit status, 0 when the file was written, 1

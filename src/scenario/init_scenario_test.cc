@@ -309,6 +309,25 @@ TEST(InitScenario, AnErrorWritesNothing) {
   }
 }
 
+// --strict holds --init to the run's rule: a warning, and nothing is written.
+TEST(InitScenario, StrictWritesNothingOnAWarning) {
+  TempDir dir;
+  std::string records = ReadFile(kExamples + "/history.csv");
+  const std::size_t day = records.find("10.01.2024;");
+  ASSERT_NE(day, std::string::npos);
+  records.erase(day, records.find('\n', day) + 1 - day);  // a gap in the dates
+  WriteFile(dir / "h.csv", records);
+  const ProcessResult r =
+      RunStaffplan(dir.path(), {"--strict", "--init", "plan.ini", "--history", "h.csv"});
+  EXPECT_EQ(r.exit_status, 1);
+  EXPECT_NE(r.err.find("h.csv: warning: "), std::string::npos) << r.err;
+  const std::string last = "staffplan: error: --strict: 1 warning; no file is written\n";
+  ASSERT_GE(r.err.size(), last.size()) << r.err;
+  EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
+  EXPECT_EQ(ListDir(dir.path()), Names{"h.csv"});
+  EXPECT_EQ(RunStaffplan(dir.path(), {"--init", "plan.ini", "--history", "h.csv"}).exit_status, 0);
+}
+
 TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   TempDir dir;
   WriteFile(dir / "r.csv", Records({"plain"}));

@@ -99,6 +99,22 @@ std::vector<std::size_t> TableWidths(const std::vector<TSweepAxis>& axes, bool s
 
 }  // namespace
 
+namespace {
+
+// "at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)"
+std::string ServiceText(const TWhatIf& w) {
+  const std::string limit = ShortestDecimal(w.Limit->Percent());
+  if (!w.ServiceOptimum) return Format(Tr("at most {1} % unserved: no count of the range"), limit);
+  const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
+                                                        std::fabs(w.OptimumDayCost) * 100
+                                                  : 0;
+  return Format(Tr("at most {1} % unserved: {2}, {3} roubles a day (+{4} %)"), limit,
+                Drivers(*w.ServiceOptimum), Roubles(w.ServiceDayCost),
+                Percent(static_cast<double>(extra)));
+}
+
+}  // namespace
+
 std::string WhatIfLine(const TWhatIf& w) {
   const TCostRanges& r = w.Ranges;
   std::string line =
@@ -108,20 +124,12 @@ std::string WhatIfLine(const TWhatIf& w) {
                  "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
                  "driver cost {4}"),
              Drivers(r.Optimum), RangeText(r.Penalty), RangeText(r.Hired), RangeText(r.Driver));
-  if (w.Limit) {
-    const std::string limit = ShortestDecimal(w.Limit->Percent());
-    if (w.ServiceOptimum) {
-      const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
-                                                            std::fabs(w.OptimumDayCost) * 100
-                                                      : 0;
-      line += Format(Tr("; at most {1} % unserved: {2}, {3} roubles a day (+{4} %)"), limit,
-                     Drivers(*w.ServiceOptimum), Roubles(w.ServiceDayCost),
-                     Percent(static_cast<double>(extra)));
-    } else {
-      line += Format(Tr("; at most {1} % unserved: no count of the range"), limit);
-    }
-  }
+  if (w.Limit) line += "; " + ServiceText(w);
   return line;
+}
+
+std::string ServiceLine(const TWhatIf& what_if) {
+  return "staffplan: " + ServiceText(what_if);
 }
 
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {

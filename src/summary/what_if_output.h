@@ -17,6 +17,10 @@
 // penalty is 3871..6120, ...", then the service level when one was asked.
 std::string WhatIfLine(const TWhatIf& what_if);
 
+// The service level's part alone, for a run that asked for nothing else:
+// "staffplan: at most 2 % unserved: 18 drivers, ...". what_if has a Limit.
+std::string ServiceLine(const TWhatIf& what_if);
+
 // The CSV's fixed columns; service_optimum follows when a limit is given.
 inline constexpr std::string_view kSweepColumns =
     "driver_cost,hired_cost,penalty_cost,optimum,optimum_day_cost,practically_optimal,"

@@ -1,0 +1,62 @@
+#include "cli/what_if_step.h"
+
+#include <cctype>
+
+#include "summary/what_if_output.h"
+
+bool EndsWithJson(const std::string& path) {
+  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
+  for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return tail == ".json";
+}
+
+WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
+  WhatIfAnswers out;
+  if (!extras.WhatIfWanted() || extras.long_run == nullptr) return out;
+  const ExactAnalysis& analysis = *extras.analysis;
+  const TLongRun& run = *extras.long_run;
+  TWhatIf& answer = out.answer.emplace();
+  answer.Ranges = RangeCosts(analysis, s, CostsOf(s), run.OptimumDrivers());
+  answer.OptimumDayCost = run.DayCost(run.Optimum);
+  if (extras.max_unserved) {
+    const TServiceCounts& service =
+        out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));
+    answer.Limit = extras.max_unserved;
+    answer.ServiceOptimum = ServiceOptimum(run, service);
+    answer.LargestShare = service.LargestShare;
+    if (answer.ServiceOptimum) {
+      answer.ServiceDayCost =
+          run.DayCost(static_cast<std::size_t>(*answer.ServiceOptimum - run.First));
+    }
+  }
+  return out;
+}
+
+void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
+                std::optional<FileSave>& sweep_file, TSweepChartData& chart) {
+  if (extras.vary.empty() || extras.long_run == nullptr) return;
+  const TTolerance& tolerance = extras.long_run->Tolerance;
+  const bool page = !extras.html_path.empty();
+  std::optional<SweepOutput> output;
+  if (sweep_file || !page) {
+    const SweepOutput::Form form = !sweep_file                       ? SweepOutput::Form::kTable
+                                   : EndsWithJson(extras.sweep_path) ? SweepOutput::Form::kJson
+                                                                     : SweepOutput::Form::kCsv;
+    output.emplace(form, sweep_file ? &*sweep_file : nullptr, s, extras.vary, tolerance,
+                   what_if.service.has_value());
+  }
+  if (page) chart.Axes = extras.vary;
+  SweepCosts(*extras.analysis, s, extras.vary, tolerance,
+             what_if.service ? &*what_if.service : nullptr, [&](const TSweepPoint& point) {
+               if (output) output->Add(point);
+               if (!page) return;
+               TSweepChartData::Point& kept = chart.Points.emplace_back();
+               kept.Optimum = kept.BandLow = kept.BandHigh = point.Optimum;
+               if (!point.PracticallyOptimal.empty()) {
+                 kept.BandLow = point.PracticallyOptimal.front().first;
+                 kept.BandHigh = point.PracticallyOptimal.back().second;
+               }
+             });
+  if (output) output->Finish();
+  if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
+}
