@@ -127,3 +127,10 @@ std::string Text(const ServiceLevelUnmet& f) {
 std::string FindingMessage(const Finding& finding) {
   return std::visit([](const auto& values) { return Text(values); }, finding.values);
 }
+
+WordedFindings WordFindings(const std::vector<Finding>& findings, Language language) {
+  const ScopedMessageLanguage scoped(language);
+  WordedFindings worded{findings, {}};
+  for (const Finding& f : findings) worded.messages.push_back(FindingMessage(f));
+  return worded;
+}

@@ -101,6 +101,10 @@ static_assert(std::size(kCodes) == std::variant_size_v<decltype(Finding::values)
 
 }  // namespace
 
+std::string_view SeverityName(FindingSeverity) {
+  return "warning";
+}
+
 std::string_view Finding::Code() const {
   return kCodes[values.index()];
 }

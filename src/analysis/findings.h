@@ -16,6 +16,8 @@
 #include "sim/scenario.h"
 
 enum class FindingSeverity { kWarning };
+// "warning", as the summary names it.
+std::string_view SeverityName(FindingSeverity severity);
 
 // The long-run analysis is left out: the tables give too many pairs of
 // values, or (pairs 0) the memory it needs is not there beside the run's.

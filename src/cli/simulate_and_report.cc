@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/finding_text.h"
 #include "analysis/findings.h"
 #include "analysis/long_run.h"
 #include "cli/progress.h"
@@ -200,14 +201,15 @@ void SimulateDays(const TScenario& s, const RandomSource& start, TDataTable& dat
 // put in place and the verbose line kept in fan_out.
 void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTable& data_table,
                      int32_t best_drivers, const WhatIfAnswers& what_if,
-                     const TSweepChartData& sweep_chart, RunFiles& files,
-                     BackgroundTask& report_writing, ProgressLine& progress, StatsFanOut& fan_out) {
+                     const WordedFindings& english, const TSweepChartData& sweep_chart,
+                     RunFiles& files, BackgroundTask& report_writing, ProgressLine& progress,
+                     StatsFanOut& fan_out) {
   std::optional<SummaryCsvWriter> csv;
   std::optional<SummaryJsonWriter> json;
   std::optional<CompanionPageWriter> page_writer;
   const TWhatIf* answer = what_if.answer ? &*what_if.answer : nullptr;
   if (files.summary && EndsWithJson(extras.summary_path)) {
-    fan_out.Add(json.emplace(s, *files.summary, answer), extras.summary_path);
+    fan_out.Add(json.emplace(s, *files.summary, answer, &english), extras.summary_path);
   }
   if (files.summary && !json) fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
   const TPageWhatIf page_what_if{answer, &sweep_chart};
@@ -268,6 +270,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     StopOnWarnings();
   }
   findings.insert(findings.end(), of_the_run.begin(), of_the_run.end());
+  PutInOrder(findings);
+  // Worded for the summary before a second thread starts: the language is
+  // set for the process.
+  const WordedFindings english =
+      statistics ? WordFindings(findings, Language::kEnglish) : WordedFindings{};
   // With statistics to follow, the report's counts are written on a second
   // thread while the same days are replayed for them: the two take about as
   // long. Nothing is put in place or told before the report is written, and
@@ -298,14 +305,16 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (statistics) {
     // Each count's figures go to the files as they are formed, and are not kept.
     fan_out.emplace(long_run, extras->written, [&] { report_writing->Wait(); });
-    WriteStatistics(s, *extras, data_table, best_drivers, what_if, sweep_chart, files,
+    WriteStatistics(s, *extras, data_table, best_drivers, what_if, english, sweep_chart, files,
                     *report_writing, progress, *fan_out);
     progress.Clear();
   }
   report.Save();
   if (extras != nullptr && extras->report_in_place != nullptr) *extras->report_in_place = true;
-  if (beside) findings = beside->Findings(best_drivers);
-  PutInOrder(findings);
+  if (beside) {
+    findings = beside->Findings(best_drivers);
+    PutInOrder(findings);
+  }
   // Told after the report is in place, so a failure's line stays the first.
   if (!strict) TellFindings(findings);
   if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");

@@ -18,6 +18,8 @@
 #include "platform/int_text.h"
 #include "platform/line_writer.h"
 #include "platform/translation.h"
+#include "summary/findings_json.h"
+#include "summary/json_text.h"
 #include "summary/row_chunks.h"
 
 namespace {
@@ -116,20 +118,7 @@ void AppendUnsigned(LineWriter& out, uint64_t value) {
 
 // A JSON string of windows-1251 text.
 void AppendJsonString(LineWriter& out, std::string_view text) {
-  out.Append("\"");
-  for (const char c : cp1251::ToUtf8(text)) {
-    if (c == '"' || c == '\\') {
-      const char escaped[] = {'\\', c};
-      out.Append({escaped, 2});
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      constexpr char kHex[] = "0123456789abcdef";
-      const char escaped[] = {'\\', 'u', '0', '0', kHex[(c >> 4) & 0xF], kHex[c & 0xF]};
-      out.Append({escaped, sizeof escaped});
-    } else {
-      out.Append({&c, 1});
-    }
-  }
-  out.Append("\"");
+  AppendJsonUtf8(out, cp1251::ToUtf8(text));
 }
 
 // `  "key": ` at the given indent, the key windows-1251.
@@ -533,8 +522,8 @@ void WriteSummaryCsv(const TRunStats& stats, FileSave& file) {
 }
 
 SummaryJsonWriter::SummaryJsonWriter(const TScenario& scenario, FileSave& file,
-                                     const TWhatIf* what_if)
-    : scenario_(scenario), out_(file), what_if_(what_if) {}
+                                     const TWhatIf* what_if, const WordedFindings* findings)
+    : scenario_(scenario), out_(file), what_if_(what_if), findings_(findings) {}
 SummaryJsonWriter::~SummaryJsonWriter() = default;
 
 void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) {
@@ -550,6 +539,8 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
   out_.AppendInt(run.Weeks);
   out_.Append(",\n  \"batches\": ");
   out_.AppendInt(run.Batches);
+  out_.Append(",\n  \"recommendation\": ");
+  out_.AppendInt(run.LongRun != nullptr ? run.LongRun->OptimumDrivers() : run.Best);
   out_.Append(",\n  \"best\": ");
   out_.AppendInt(run.Best);
   out_.Append(",\n  \"near_best\": [");
@@ -574,6 +565,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
     out_.Append(ExactDecimal(long_run->Tolerance.numerator, long_run->Tolerance.denominator, 9));
   }
   if (what_if_ != nullptr) AppendJsonWhatIf(out_, *what_if_);
+  if (findings_ != nullptr) AppendJsonFindings(out_, findings_->findings, findings_->messages);
   out_.Append(",\n  \"scenario\": ");
   AppendJsonScenario(out_, scenario_);
   out_.Append(",\n  \"counts\": [\n");

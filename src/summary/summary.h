@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "analysis/exact_analysis.h"
+#include "analysis/finding_text.h"
 #include "analysis/what_if.h"
 #include "platform/file_save.h"
 #include "platform/line_writer.h"
@@ -78,7 +79,10 @@ std::string ShortestDecimal(double value);
 // the file in place.
 class SummaryJsonWriter : public RunStatsSink {
  public:
-  SummaryJsonWriter(const TScenario& scenario, FileSave& file, const TWhatIf* what_if = nullptr);
+  // findings: what the run found, worded in English whatever the run's
+  // language, so that the file is the same in every locale.
+  SummaryJsonWriter(const TScenario& scenario, FileSave& file, const TWhatIf* what_if = nullptr,
+                    const WordedFindings* findings = nullptr);
   ~SummaryJsonWriter() override;
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
@@ -88,6 +92,7 @@ class SummaryJsonWriter : public RunStatsSink {
   const TScenario& scenario_;
   LineWriter out_;
   const TWhatIf* what_if_;
+  const WordedFindings* findings_;
   const TLongRun* long_run_ = nullptr;
   std::size_t row_ = 0;
   std::unique_ptr<RowChunks> rows_;  // formats the count objects; set by Begin

@@ -1,0 +1,85 @@
+// One answer and one set of findings, said the same way on every channel a
+// planner looks at: a plain run's standard error, the verbose line, the JSON
+// summary and the page; and a plain run silent under --quiet.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "test_util.h"
+
+namespace {
+
+const std::string kExamples = STAFFPLAN_TEST_DATA "/../../examples";
+
+std::string Example(std::string_view min, std::string_view max) {
+  std::string text = ReadFile(kExamples + "/scenario.ini");
+  for (const auto& [key, value] : {std::pair{"Мин водителей=", min}, {"Макс водителей=", max}}) {
+    const std::size_t at = text.find(Cp(key));
+    const std::size_t end = text.find('\r', at);
+    text.replace(at, end - at, Cp(std::string(key) + std::string(value)));
+  }
+  return text;
+}
+
+std::string RareDay() {
+  return ScenarioText(
+      {"Ежедневный спрос=19-30\t20-40\t21-29\t30-1", "Предложение в будни=0-50\t1-50",
+       "Предложение в выходные=0-1\t1-1", "Мин водителей=10", "Макс водителей=40",
+       "Расчетных недель=26", "Содержание водителя=2500", "Содержание наемника=3500",
+       "Невыполненный заказ=400000"},
+      {"Выводить таблицы=0"});
+}
+
+std::vector<std::string> WarningLines(const std::string& err) {
+  std::vector<std::string> lines;
+  const std::string prefix = "staffplan: warning: ";
+  for (std::size_t at = 0; at < err.size();) {
+    const std::size_t end = err.find('\n', at);
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+    at = end == std::string::npos ? err.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
+  struct Case {
+    const char* name;
+    std::string scenario;
+    const char* seed;
+    int64_t recommended;
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {"the example, its run agreeing", Example("8", "20"), "1", 16, {}},
+      {"the example, its run naming 17", Example("8", "20"), "1765", 16, {"run_misses_optimum"}},
+      {"counts 8..14", Example("8", "14"), "3", 14, {"optimum_at_range_edge"}},
+      {"a rare day", RareDay(), "18", 29, {"rare_days_move_answer", "run_misses_optimum"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", c.scenario);
+    const ProcessResult plain = RunStaffplan(dir.path(), {"--seed", c.seed, "s.ini"});
+    ASSERT_EQ(plain.exit_status, 0) << plain.err;
+    const ProcessResult full =
+        RunStaffplan(dir.path(), {"--seed", c.seed, "s.ini", "--summary", "s.json"});
+    ASSERT_EQ(full.exit_status, 0) << full.err;
+    const nlohmann::json json = nlohmann::json::parse(ReadFile(dir / "s.json"));
+    EXPECT_EQ(json["recommendation"], c.recommended);
+    std::vector<std::string> codes, messages;
+    for (const auto& finding : json["findings"]) {
+      codes.push_back(finding["code"]);
+      messages.push_back(finding["message"]);
+    }
+    EXPECT_EQ(codes, c.codes);
+    // The summary words the findings as standard error does, in any run.
+    EXPECT_EQ(WarningLines(plain.err), messages) << plain.err;
+    EXPECT_EQ(WarningLines(full.err), messages) << full.err;
+    EXPECT_EQ(RunStaffplan(dir.path(), {"--seed", c.seed, "-q", "s.ini"}).err, "");
+  }
+}
+
+}  // namespace

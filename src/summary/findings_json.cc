@@ -1,0 +1,138 @@
+#include "summary/findings_json.h"
+
+#include <cmath>
+#include <optional>
+
+#include "summary/json_text.h"
+#include "summary/summary.h"
+
+namespace {
+
+// The members of one "values" object, written in order.
+class Members {
+ public:
+  explicit Members(LineWriter& out) : out_(out) { out_.Append("{"); }
+  ~Members() { out_.Append("}"); }
+  Members& Int(std::string_view key, int64_t value) {
+    Key(key);
+    out_.AppendInt(value);
+    return *this;
+  }
+  Members& Number(std::string_view key, long double value) {
+    Key(key);
+    out_.Append(std::isfinite(value) ? ShortestDecimal(static_cast<double>(value)) : "null");
+    return *this;
+  }
+  Members& Text(std::string_view key, std::string_view value) {
+    Key(key);
+    AppendJsonUtf8(out_, value);
+    return *this;
+  }
+  Members& MaybeInt(std::string_view key, const std::optional<int64_t>& value) {
+    if (value) return Int(key, *value);
+    Key(key);
+    out_.Append("null");
+    return *this;
+  }
+  LineWriter& Raw(std::string_view key) {
+    Key(key);
+    return out_;
+  }
+
+ private:
+  void Key(std::string_view key) {
+    if (!first_) out_.Append(", ");
+    first_ = false;
+    AppendJsonUtf8(out_, key);
+    out_.Append(": ");
+  }
+  LineWriter& out_;
+  bool first_ = true;
+};
+
+std::string_view KindName(RareDaysMoveAnswer::Kind kind) {
+  switch (kind) {
+    case RareDaysMoveAnswer::Kind::kOrders:
+      return "orders";
+    case RareDaysMoveAnswer::Kind::kWeekdayHired:
+      return "hired_weekday";
+    case RareDaysMoveAnswer::Kind::kSundayHired:
+      break;
+  }
+  return "hired_sunday";
+}
+
+void Values(LineWriter& out, const LongRunLeftOut& f) {
+  Members(out)
+      .Int("pairs", static_cast<int64_t>(f.pairs))
+      .Int("memory_needed_bytes", static_cast<int64_t>(f.memory_needed));
+}
+
+void Values(LineWriter& out, const FiguresApproximate&) {
+  Members members(out);
+}
+
+void Values(LineWriter& out, const OptimumAtRangeEdge& f) {
+  Members(out)
+      .Text("end", f.smallest ? "smallest" : "largest")
+      .Int("optimum", f.optimum)
+      .Number("optimum_day_cost", f.optimum_day_cost)
+      .Int("outside", f.outside)
+      .Number("outside_day_cost", f.outside_day_cost);
+}
+
+void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
+  Members members(out);
+  members.Int("weeks", f.weeks).Int("optimum", f.optimum).Int("optimum_without", f.optimum_without);
+  LineWriter& list = members.Raw("rare");
+  list.Append("[");
+  for (std::size_t i = 0; i < f.rare.size(); ++i) {
+    if (i > 0) list.Append(", ");
+    const RareDaysMoveAnswer::Value& v = f.rare[i];
+    Members(list)
+        .Text("kind", KindName(v.kind))
+        .Int("value", v.value)
+        .Number("share", v.share)
+        .Number("expected_days", v.expected);
+  }
+  list.Append("]");
+}
+
+void Values(LineWriter& out, const RunMissesOptimum& f) {
+  Members(out)
+      .Int("best", f.best)
+      .Int("optimum", f.optimum)
+      .Number("optimum_day_cost", f.optimum_day_cost)
+      .Number("more_day_cost", f.more_per_day)
+      .Number("more_percent",
+              f.optimum_day_cost != 0 ? 100 * f.more_per_day / std::fabs(f.optimum_day_cost) : NAN)
+      .Int("weeks", f.weeks)
+      .MaybeInt("suggested_weeks", f.suggested_weeks);
+}
+
+void Values(LineWriter& out, const ServiceLevelUnmet& f) {
+  Members(out)
+      .Number("limit_percent", f.limit.Percent())
+      .Int("min_drivers", f.min_drivers)
+      .Int("max_drivers", f.max_drivers)
+      .Number("largest_count_unserved_share", f.largest_share);
+}
+
+}  // namespace
+
+void AppendJsonFindings(LineWriter& out, std::span<const Finding> findings,
+                        std::span<const std::string> messages) {
+  out.Append(",\n  \"findings\": [");
+  for (std::size_t i = 0; i < findings.size(); ++i) {
+    out.Append(i == 0 ? "\n    {\"code\": " : ",\n    {\"code\": ");
+    AppendJsonUtf8(out, findings[i].Code());
+    out.Append(", \"severity\": ");
+    AppendJsonUtf8(out, SeverityName(findings[i].severity));
+    out.Append(", \"values\": ");
+    std::visit([&out](const auto& values) { Values(out, values); }, findings[i].values);
+    out.Append(", \"message\": ");
+    AppendJsonUtf8(out, i < messages.size() ? messages[i] : std::string());
+    out.Append("}");
+  }
+  out.Append(findings.empty() ? "]" : "\n  ]");
+}
