@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/checked.h"
-#include "platform/memory.h"
 
 uint64_t LongRunMemoryNeed(const TScenario& s) {
   const uint64_t supply = s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size();
@@ -22,7 +21,6 @@ std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TSc
 
 void AnalyseTheLongRun(const TScenario& s, const TTolerance& tolerance, bool weeks,
                        LongRunAnalysis& out) {
-  RequireMemory(LongRunMemoryNeed(s));
   out.analysis.emplace(s);
   out.long_run = AnalyseScenario(*out.analysis, s, tolerance, weeks);
   out.findings = FindingsOfTheAnalysis(*out.analysis, out.LongRun());

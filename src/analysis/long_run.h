@@ -30,7 +30,7 @@ struct LongRunAnalysis {
   const TLongRun* LongRun() const { return long_run ? &*long_run : nullptr; }
 };
 
-// Fills out, once its memory is known to be there (OutOfMemory otherwise).
+// Fills out; the caller has made sure of the memory (LongRunMemoryNeed).
 void AnalyseTheLongRun(const TScenario& s, const TTolerance& tolerance, bool weeks,
                        LongRunAnalysis& out);
 

@@ -117,6 +117,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
 
 // The scenario's long run, told at once when it is left out or not exact.
 void Analyse(const TScenario& s, const TTolerance& tolerance, LongRunAnalysis& out) {
+  RequireMemory(LongRunMemoryNeed(s));
   AnalyseTheLongRun(s, tolerance, true, out);
   TellFindings(out.findings);
 }

@@ -152,27 +152,38 @@ class AnalysisBeside {
  public:
   AnalysisBeside(const TScenario& s, const TTolerance& tolerance) : s_(s) {
     const uint64_t need = LongRunMemoryNeed(s);
+    if (need < kSmall) {
+      // Sooner done than a thread is started or the free memory looked up.
+      tolerance_ = tolerance;
+      return;
+    }
     const uint64_t have = ObtainableMemory();
     const uint64_t run = SimulationMemoryNeed(s);
-    if (have >= run && have - run >= need) {
-      task_.emplace([this, tolerance] { Analyse(tolerance); });
-    } else {
+    if (have < run || have - run < need) {
       done_.findings.push_back({FindingSeverity::kWarning, LongRunLeftOut{0, need}});
+    } else {
+      task_.emplace([this, tolerance] { Analyse(tolerance); });
     }
   }
   // The findings with the run's best among them.
   std::vector<Finding> Findings(int32_t best) {
     if (task_) task_->Wait();
+    if (tolerance_) Analyse(*tolerance_);
     std::vector<Finding> findings = std::move(done_.findings);
-    if (const TLongRun* long_run = done_.LongRun()) {
-      for (Finding& f : FindingsOfTheRun(s_, *long_run, best)) findings.push_back(std::move(f));
+    if (done_.long_run && !FindingsOfTheRun(s_, *done_.long_run, best).empty()) {
+      // Only a run that misses needs the weeks that would not have.
+      done_.long_run = AnalyseLongRun(*done_.analysis, s_, CostsOf(s_), tolerance_used_, true);
+      for (Finding& f : FindingsOfTheRun(s_, *done_.long_run, best)) {
+        findings.push_back(std::move(f));
+      }
     }
     return findings;
   }
 
  private:
   void Analyse(const TTolerance& tolerance) {
-    AnalyseTheLongRun(s_, tolerance, true, done_);
+    tolerance_used_ = tolerance;
+    AnalyseTheLongRun(s_, tolerance, false, done_);
     if (const TLongRun* long_run = done_.LongRun()) {
       for (Finding& f : FindingsOfTheScenario(done_.Analysis(), s_, long_run, nullptr)) {
         done_.findings.push_back(std::move(f));
@@ -180,8 +191,13 @@ class AnalysisBeside {
     }
   }
 
+  // The analysis of a scenario this small takes some microseconds.
+  static constexpr uint64_t kSmall = uint64_t{1} << 20;
+
   const TScenario& s_;
   LongRunAnalysis done_;
+  std::optional<TTolerance> tolerance_;  // to analyse at the end, in line
+  TTolerance tolerance_used_;
   std::optional<BackgroundTask> task_;
 };
 
