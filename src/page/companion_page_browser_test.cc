@@ -137,7 +137,7 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
   // Nothing was dropped or moved while parsing: the charts, rows and marks
   // are all there.
   EXPECT_NE(r.dom.find("</html>"), std::string::npos);
-  EXPECT_NE(r.dom.find("<strong id=\"best\">"), std::string::npos);
+  EXPECT_NE(r.dom.find("<strong id=\"answer\">"), std::string::npos);
   for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }

@@ -63,6 +63,7 @@ struct ParsedChart {
   std::vector<const XMLElement*> marks;  // class "count", in document order
   std::vector<const XMLElement*> parts;  // the split's bars
   std::vector<const XMLElement*> best_lines;
+  std::vector<const XMLElement*> answer_lines;
   bool Is(std::string_view kind) const {
     return (" " + classes + " ").find(" " + std::string(kind) + " ") != std::string::npos;
   }
@@ -86,6 +87,7 @@ std::vector<ParsedChart> ParseCharts(const std::string& html, std::vector<XMLDoc
     ForEachElement(root, [&chart](const XMLElement& e) {
       if (HasClass(e, "count")) chart.marks.push_back(&e);
       if (HasClass(e, "best-line")) chart.best_lines.push_back(&e);
+      if (HasClass(e, "answer-line")) chart.answer_lines.push_back(&e);
       if (std::string_view(e.Name()) == "rect" && e.Attribute("class") != nullptr &&
           std::string_view(e.Attribute("class")).starts_with("part-")) {
         chart.parts.push_back(&e);
@@ -146,8 +148,9 @@ TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
   EXPECT_NE(html.find("a&lt;b&gt;&amp;&quot;c&#39;.htm"), std::string::npos);
 }
 
-// Every chart marks the best count; the wide overview draws every count of
-// up to a thousand, in order, and the best count's mark is the lowest.
+// Without the long run every chart marks the run's best as the answer, and
+// nothing as a second best; the wide overview draws every count of up to a
+// thousand, in order, and the best count's mark is the lowest.
 TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
   for (const TStatsShape& shape : {kTwo, kExample, kThousand, kNegative}) {
     SCOPED_TRACE(testing::Message() << shape.Count << " counts from " << shape.First);
@@ -163,8 +166,9 @@ TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
     }
     for (const ParsedChart& chart : charts) {
       SCOPED_TRACE(chart.classes);
-      ASSERT_EQ(chart.best_lines.size(), 1u);
-      EXPECT_EQ(chart.best_lines[0]->IntAttribute("data-drivers", -1), stats.Best);
+      ASSERT_EQ(chart.answer_lines.size(), 1u);
+      EXPECT_EQ(chart.answer_lines[0]->IntAttribute("data-drivers", -1), stats.Best);
+      EXPECT_TRUE(chart.best_lines.empty());
       if (!chart.Is("cost")) continue;
       int bests = 0;
       double lowest = -INFINITY;  // the greatest y: the page's y runs downwards
@@ -271,7 +275,7 @@ TEST(CompanionPage, AnswerComesFirst) {
   TRunStats stats = ShapedStats(kExample);
   const TScenario scenario = ShapedScenario(kExample, "r");
   std::string html = CompanionPageHtml(scenario, stats);
-  const std::size_t answer = html.find("<strong id=\"best\">15</strong>");
+  const std::size_t answer = html.find("<strong id=\"answer\">15</strong>");
   ASSERT_NE(answer, std::string::npos);
   EXPECT_LT(answer, html.find("<svg"));
   EXPECT_NE(html.find("18446744073709551615"), std::string::npos);
@@ -352,8 +356,9 @@ TEST(CompanionPage, TableListsTheAnswersRegionAndASampleOfTheRest) {
       if (i > 0) {
         EXPECT_GT(rows[i].drivers, rows[i - 1].drivers);
       }
-      bests += rows[i].row_class == "best";
-      near += rows[i].row_class == "near" || rows[i].row_class == "best";
+      // Without the long run the answer is the run's best.
+      bests += rows[i].row_class == "answer best";
+      near += rows[i].row_class == "near" || rows[i].row_class == "answer best";
     }
     EXPECT_EQ(bests, 1);
     EXPECT_EQ(rows.front().drivers, c.shape.First);
@@ -518,9 +523,9 @@ TEST(CompanionPage, LongRunLeadsTheAnswerAndIsDrawnForEveryCount) {
   const TLongRun long_run = LongRunOf(stats);
   stats.LongRun = &long_run;
   const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
-  const std::size_t optimum = html.find("<strong id=\"optimum\">15</strong>");
+  const std::size_t optimum = html.find("<strong id=\"answer\">15</strong>");
   ASSERT_NE(optimum, std::string::npos);
-  EXPECT_LT(optimum, html.find("<strong id=\"best\">"));
+  EXPECT_LT(optimum, html.find("<span id=\"best\">"));
   std::vector<XMLDocument> docs;
   ParseCharts(html, docs);
   int lines = 0;
@@ -609,7 +614,8 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   for (const std::string& says :
        {std::string("16 водителей остаются"),
         "штраф за невыполненный заказ от " + FormatInteger(3700) + " до " + FormatInteger(5193),
-        "наемника не меньше " + FormatInteger(1964), std::string("содержание водителя любое")}) {
+        "наемника от " + FormatInteger(1964) + " руб./день",
+        std::string("содержание водителя при любом значении")}) {
     EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
   }
   EXPECT_NE(html.find("Не больше 2&nbsp;% невыполненных заказов</dt><dd>900 водителей, " +
