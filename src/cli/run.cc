@@ -456,7 +456,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   }
   if (!strict) WarnOfTheServiceLevel(s, what_if);
   if (extras->verbose) WriteStderr(fan_out.VerboseLine(s.ReportFileName) + "\n");
-  if (extras->verbose && what_if.answer) WriteStderr(WhatIfLine(*what_if.answer) + "\n");
+  if (extras->verbose && what_if.answer) WriteStderr(WhatIfLine(*what_if.answer, s) + "\n");
 }
 
 int RunProgram(int argc, char** argv) noexcept {

@@ -15,7 +15,9 @@
 
 // UTF-8 without a line end: "staffplan: 16 drivers stay optimal while the
 // penalty is 3871..6120, ...", then the service level when one was asked.
-std::string WhatIfLine(const TWhatIf& what_if);
+// An end no planner would price the cost at (see PlainRange) is left open;
+// s gives the costs' own values.
+std::string WhatIfLine(const TWhatIf& what_if, const TScenario& s);
 
 // The warning when no count meets the service level, without the prefix.
 std::string NoCountMeetsText(const TScenario& s, const TWhatIf& what_if);
