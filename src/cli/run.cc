@@ -367,7 +367,9 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (strict && long_run != nullptr) WarnAboutTheScenario(*extras->analysis, s, *long_run);
   if (strict) WarnOfTheServiceLevel(s, what_if);
   if (strict) StopOnWarnings();
-  ProgressLine progress(ProgressLine::StderrIsTerminal());
+  ProgressLine progress(ProgressLine::StderrIsTerminal(),
+                        RunPhases(statistics, statistics && (!extras->summary_path.empty() ||
+                                                             !extras->html_path.empty())));
   Report report(s);
   std::optional<FileSave> summary, page, sweep;
   if (extras != nullptr) {
