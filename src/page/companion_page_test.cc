@@ -699,3 +699,193 @@ TEST(CompanionPage, SweepSectionDrawsOneCostAsStepsAndTwoAsAMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shaped statistics' counts with a long run whose optimum is optimum,
+// each count dearer by a tenth of the optimum's 40,000 roubles a count away
+// from it (about the shaped costs); set gives the practically optimal
+// counts.
+TLongRun LongRunAround(const TRunStats& stats, int32_t optimum, const std::vector<int32_t>& set) {
+  TLongRun run;
+  run.First = stats.Counts.front().Drivers;
+  run.Denominator = 7;
+  for (const TCountStats& c : stats.Counts) {
+    run.CostSums.push_back(7 *
+                           (40000 + 4000 * static_cast<__int128>(std::abs(c.Drivers - optimum))));
+    run.PracticallyOptimal.push_back(std::find(set.begin(), set.end(), c.Drivers) != set.end());
+  }
+  run.Optimum = static_cast<std::size_t>(optimum - run.First);
+  return run;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// One answer everywhere on the page: the headline (one of them), the tab
+// title, the main mark of every chart and the table's highlighted row name
+// the long-run optimum where there is one, and the run's best only without
+// it; the run's best, where it differs, is marked in another shape and the
+// run is worded as the answer's check.
+TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
+  const TRunStats shaped = ShapedStats(kExample);  // counts 8 to 20, the best 15
+  ASSERT_EQ(shaped.Best, 15);
+  const TLongRun same = LongRunAround(shaped, 15, {15});
+  const TLongRun near = LongRunAround(shaped, 16, {15, 16});
+  const TLongRun far = LongRunAround(shaped, 18, {18});
+  const struct {
+    const char* name;
+    const TLongRun* long_run;
+    int32_t answer;
+    std::string says;
+  } kCases[] = {
+      {"no long run", nullptr, 15, "Лучшее число в этом моделировании. Долгосрочного расчёта"},
+      {"the run names the optimum", &same, 15,
+       "<b>Проверка:</b> моделирование 52 недель согласуется: лучшим вышло 15."},
+      {"the run names another practically optimal count", &near, 16,
+       "моделирование 52 недель согласуется: лучшим вышло 15, тоже практически оптимальное (в "
+       "долгосрочной перспективе дороже на 10,0&nbsp;%)"},
+      {"the run names a dearer count", &far, 18,
+       "<b>Проверка:</b> моделирование 52 недель назвало 15 случайно: в долгосрочной "
+       "перспективе 15 дороже на 30,0&nbsp;%."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TRunStats stats = shaped;
+    stats.LongRun = c.long_run;
+    const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
+    const std::string answer = std::to_string(c.answer);
+    EXPECT_EQ(Count(html, "class=\"headline\""), 1u);
+    EXPECT_NE(html.find("<p class=\"headline\">Держать постоянных водителей: <strong "
+                        "id=\"answer\">" +
+                        answer + "</strong></p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<title>Держать водителей: " + answer + " — r</title>"), std::string::npos);
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
+    EXPECT_EQ(html.find("id=\"check\"") != std::string::npos, c.long_run != nullptr);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    ASSERT_GE(charts.size(), 4u);  // the costs and their split, in two sizes
+    for (std::size_t k = 0; k < charts.size(); ++k) {
+      SCOPED_TRACE(charts[k].classes);
+      ASSERT_EQ(charts[k].answer_lines.size(), 1u);
+      EXPECT_EQ(charts[k].answer_lines[0]->IntAttribute("data-drivers"), c.answer);
+      const bool differs = c.answer != shaped.Best;
+      ASSERT_EQ(charts[k].best_lines.size(), differs ? 1u : 0u);
+      if (differs) {
+        EXPECT_EQ(charts[k].best_lines[0]->IntAttribute("data-drivers"), shaped.Best);
+      }
+      if (!charts[k].Is("cost")) continue;
+      std::vector<int> rings, diamonds;
+      ForEachElement(docs[k].RootElement(), [&](const XMLElement& e) {
+        if (HasClass(e, "answer-mark")) rings.push_back(e.IntAttribute("data-drivers"));
+        if (HasClass(e, "best-mark")) diamonds.push_back(e.IntAttribute("data-drivers"));
+      });
+      EXPECT_EQ(rings, std::vector<int>{c.answer});
+      EXPECT_EQ(diamonds, differs ? std::vector<int>{shaped.Best} : std::vector<int>{});
+    }
+    for (const TableRow& row : SummaryRows(html)) {
+      EXPECT_EQ(row.row_class.starts_with("answer"), row.drivers == c.answer) << row.drivers;
+      EXPECT_EQ(row.row_class.ends_with("best"), row.drivers == shaped.Best) << row.drivers;
+    }
+  }
+}
+
+// A long practically optimal set is shown as its first ranges and its size.
+TEST(CompanionPage, ALongSetShowsTwelveRangesAndItsSize) {
+  TRunStats stats = ShapedStats(kThousand);
+  std::vector<int32_t> set;
+  for (int32_t d = 100; d < 160; d += 3) set.push_back(d);  // 20 ranges of one count
+  const TLongRun long_run = LongRunAround(stats, 100, set);
+  stats.LongRun = &long_run;
+  const std::string html = CompanionPageHtml(ShapedScenario(kThousand, "r"), stats);
+  const std::size_t start = html.find("<span id=\"optimal-set\">");
+  ASSERT_NE(start, std::string::npos);
+  const std::string text = html.substr(start + 23, html.find("</span>", start) - start - 23);
+  EXPECT_EQ(text, "100, 103, 106, 109, 112, 115, 118, 121, 124, 127, 130, 133 … (всего 20)");
+}
+
+// A page of the shaped statistics of counts first..first+count-1 whose
+// first counts cost factor times as much.
+std::string PageWithDearStart(const TStatsShape& shape, int32_t dear, double factor,
+                              TPageCounts* counts = nullptr) {
+  TRunStats stats = ShapedStats(shape);
+  for (TCountStats& c : stats.Counts) {
+    if (c.Drivers >= shape.First + dear) continue;
+    for (double* v : {&c.MeanDayCost, &c.Ci95Low, &c.Ci95High}) *v *= factor;
+  }
+  if (counts != nullptr) *counts = PickPageCounts(stats);
+  return CompanionPageHtml(ShapedScenario(shape, "r"), stats);
+}
+
+// The close-up is drawn when the answer's region takes under a quarter of
+// the overview, or when the overview's cost axis flattens it: the dearest
+// count many times the answer's cost. Its own axis then holds the answer's
+// region and leaves the dear counts to run off the top.
+TEST(CompanionPage, ZoomsWhereTheCostAxisFlattensTheAnswer) {
+  const TStatsShape shape{10, 40, 2500, 3500, 5000, 30, 52};  // counts 10 to 49
+  const struct {
+    const char* name;
+    int32_t dear;
+    double factor;
+    bool zoom;
+  } kCases[] = {{"a region of a third, costs alike", 0, 1, false},
+                {"the first counts ten times dearer", 8, 10, true},
+                {"the first counts twice as dear", 8, 2, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TPageCounts counts;
+    const std::string html = PageWithDearStart(shape, c.dear, c.factor, &counts);
+    // Between a quarter and a half of the counts: neither narrow nor wide.
+    ASSERT_GT(counts.RegionSize() * 4, counts.Total());
+    ASSERT_LT(counts.RegionSize() * 2, counts.Total());
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    const ParsedChart* zoom = FindChart(charts, {"cost", "wide"}, true);
+    ASSERT_EQ(zoom != nullptr, c.zoom);
+    if (zoom == nullptr) continue;
+    // Every count of the region the close-up draws lies within its plot,
+    // but the dear ones.
+    double top = INFINITY, bottom = -INFINITY;
+    ForEachElement(docs[static_cast<std::size_t>(zoom - charts.data())].RootElement(),
+                   [&](const XMLElement& e) {
+                     if (!HasClass(e, "answer-line")) return;
+                     top = e.DoubleAttribute("y1");
+                     bottom = e.DoubleAttribute("y2");
+                   });
+    int inside = 0;
+    for (const XMLElement* mark : zoom->marks) {
+      const double cy = mark->DoubleAttribute("cy");
+      const bool dear = mark->IntAttribute("data-drivers") < shape.First + c.dear;
+      if (!dear) {
+        EXPECT_GE(cy, top - 0.01) << mark->IntAttribute("data-drivers");
+        EXPECT_LE(cy, bottom + 0.01) << mark->IntAttribute("data-drivers");
+      }
+      inside += !dear;
+    }
+    EXPECT_GT(inside, 5);
+  }
+}
+
+// Rows of the table outside the answer's region: a sample of about
+// kTableSample whatever the number of counts, the ends and the answers
+// besides.
+TEST(CompanionPage, TableSamplesTheRestWithinItsBound) {
+  for (const int32_t total : {301, 399, 599, 1001, 1999}) {
+    SCOPED_TRACE(total);
+    const TStatsShape shape{1, total, 2500, 3500, 5000, total * 0.6, 52};
+    const TPageCounts counts = PickPageCounts(ShapedStats(shape));
+    int64_t outside = 0;
+    for (const TPageCount& c : counts.Kept) {
+      outside +=
+          c.Table && (c.Stats.Drivers < counts.RegionFirst || c.Stats.Drivers > counts.RegionLast);
+    }
+    EXPECT_LE(outside, kTableSample + 4);
+    EXPECT_LE(counts.TableRows(), kTableSample + kTableRegionRows + 4);
+  }
+}
+
+}  // namespace
