@@ -10,27 +10,12 @@
 
 #include "page/axis.h"
 #include "page_test_util.h"
+#include "svg_test_util.h"
 
 namespace {
 
 using tinyxml2::XMLDocument;
 using tinyxml2::XMLElement;
-
-void ForEach(const XMLElement* e, const std::function<void(const XMLElement&)>& f) {
-  for (; e != nullptr; e = e->NextSiblingElement()) {
-    f(*e);
-    ForEach(e->FirstChildElement(), f);
-  }
-}
-
-bool Classed(const XMLElement& e, std::string_view name) {
-  const char* c = e.Attribute("class");
-  if (c == nullptr) return false;
-  std::string padded = " ", word = " ";
-  padded.append(c).append(" ");
-  word.append(name).append(" ");
-  return padded.find(word) != std::string::npos;
-}
 
 // The chart data of a shape's statistics, every count drawn.
 TChartData DataOf(const TRunStats& stats) {
@@ -63,8 +48,8 @@ TEST(ChartSvg, TheAnswersLabelStaysAboveThePlot) {
       XMLDocument doc;
       ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
       int labels = 0;
-      ForEach(doc.RootElement(), [&](const XMLElement& e) {
-        if (!Classed(e, "answer-label")) return;
+      ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+        if (!HasClass(e, "answer-label")) return;
         ++labels;
         const double half = EstimateTextWidth(e.GetText(), size.Font) / 2;
         const double x = e.DoubleAttribute("x");
@@ -109,12 +94,12 @@ TEST(ChartSvg, SweepBandsSpanTheirCountsWhole) {
   ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
   std::vector<double> heights, tops;
   std::vector<double> steps;  // the optimum's y, point by point
-  ForEach(doc.RootElement(), [&](const XMLElement& e) {
-    if (Classed(e, "sweep-band")) {
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-band")) {
       heights.push_back(e.DoubleAttribute("height"));
       tops.push_back(e.DoubleAttribute("y"));
     }
-    if (Classed(e, "sweep-optimum")) {
+    if (HasClass(e, "sweep-optimum")) {
       const std::string points = e.Attribute("points");
       for (std::size_t at = points.find(','); at != std::string::npos;
            at = points.find(',', at + 1)) {

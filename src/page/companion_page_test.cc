@@ -19,6 +19,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_save.h"
+#include "svg_test_util.h"
 #include "test_util.h"
 
 namespace {
@@ -38,23 +39,6 @@ std::vector<std::string> SvgParts(const std::string& html) {
     parts.push_back(html.substr(start, end + 6 - start));
   }
   return parts;
-}
-
-void ForEachElement(const XMLElement* element, const std::function<void(const XMLElement&)>& f) {
-  for (; element != nullptr; element = element->NextSiblingElement()) {
-    f(*element);
-    ForEachElement(element->FirstChildElement(), f);
-  }
-}
-
-bool HasClass(const XMLElement& element, std::string_view name) {
-  const char* classes = element.Attribute("class");
-  if (classes == nullptr) return false;
-  std::string padded = " ";
-  padded.append(classes).append(" ");
-  std::string word = " ";
-  word.append(name).append(" ");
-  return padded.find(word) != std::string::npos;
 }
 
 struct ParsedChart {
