@@ -91,7 +91,13 @@ table.summary tr.best > th { box-shadow: inset 4px 0 #d55e00; }
   .figure, svg.chart, tr, .scenario table, .answer { break-inside: avoid; }
   h2, .legend, .note, caption { break-after: avoid; }
   /* On paper the charts leave room for the heading and legend above them. */
-  svg.chart { max-height: 120mm; width: auto; }
+  svg.chart { max-height: 68mm; width: auto; }
+  /* The answer compact, so that the first chart fits beside it on page 1. */
+  .answer { padding: 0.2em 0.8em; }
+  .answer p, .answer dl { margin: 0.25em 0; }
+  .answer .headline { font-size: 1.3em; }
+  h2 { margin-bottom: 0.3em; }
+  .legend { margin: 0.2em 0; }
 }
 </style>
 )";
