@@ -60,10 +60,10 @@ thead th { position: sticky; top: 0; background: #eef1f4; vertical-align: bottom
 table.summary tbody th { position: sticky; left: 0; background: #fff; }
 table.summary thead th:first-child { position: sticky; left: 0; z-index: 2; }
 tr.near > * { background: #eef7ea; }
-tr.answer > * { background: #ffe3a3; font-weight: bold; }
+tr.recommended > * { background: #ffe3a3; font-weight: bold; }
 table.summary tr.near > th { background: #eef7ea; }
-table.summary tr.answer > th { background: #ffe3a3; }
-table.summary tr.best > th { box-shadow: inset 4px 0 #d55e00; }
+table.summary tr.recommended > th { background: #ffe3a3; }
+table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; }
 .scenario { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
 .scenario .scroll { max-height: 40em; }
 .note { color: #555; font-size: 0.9em; }
@@ -293,7 +293,7 @@ std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TW
   };
   std::string best = "<span id=\"best\">" + FormatInteger(run.Best) + "</span>";
   if (counts.Best) {
-    best += ", " + FormatAmount(counts.Best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
+    best += ": " + FormatAmount(counts.Best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
             Interval(counts.Best->Ci95Low, counts.Best->Ci95High);
   }
   row("Лучшее в моделировании", best);
@@ -548,7 +548,7 @@ std::string SummaryRow(const TCountStats& c, int32_t best, int64_t answer) {
                                FormatShare(c.ShareUnserved)};
   // The answer's row stands out; the run's best, where it differs, has a
   // mark of the chart's colour for it.
-  std::string classes = c.Drivers == answer ? "answer" : c.NearBest ? "near" : "";
+  std::string classes = c.Drivers == answer ? "recommended" : c.NearBest ? "near" : "";
   if (c.Drivers == best) classes += classes.empty() ? "best" : " best";
   std::string html = classes.empty() ? "<tr>" : "<tr class=\"" + classes + "\">";
   html += Element("th", cells[0]);

@@ -341,8 +341,8 @@ TEST(CompanionPage, TableListsTheAnswersRegionAndASampleOfTheRest) {
         EXPECT_GT(rows[i].drivers, rows[i - 1].drivers);
       }
       // Without the long run the answer is the run's best.
-      bests += rows[i].row_class == "answer best";
-      near += rows[i].row_class == "near" || rows[i].row_class == "answer best";
+      bests += rows[i].row_class == "recommended best";
+      near += rows[i].row_class == "near" || rows[i].row_class == "recommended best";
     }
     EXPECT_EQ(bests, 1);
     EXPECT_EQ(rows.front().drivers, c.shape.First);
@@ -772,7 +772,7 @@ TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
       EXPECT_EQ(diamonds, differs ? std::vector<int>{shaped.Best} : std::vector<int>{});
     }
     for (const TableRow& row : SummaryRows(html)) {
-      EXPECT_EQ(row.row_class.starts_with("answer"), row.drivers == c.answer) << row.drivers;
+      EXPECT_EQ(row.row_class.starts_with("recommended"), row.drivers == c.answer) << row.drivers;
       EXPECT_EQ(row.row_class.ends_with("best"), row.drivers == shaped.Best) << row.drivers;
     }
   }
