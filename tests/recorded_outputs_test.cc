@@ -16,17 +16,6 @@ namespace {
 const std::string kExamples = STAFFPLAN_TEST_DATA "/../../examples";
 const std::string kRecorded = STAFFPLAN_TEST_DATA "/outputs";
 
-// Days that a 26-week run rarely sees (30 orders, 1 in 130 days) decide the
-// long-run answer; the run names a much cheaper-looking count.
-std::string RareDayScenario() {
-  return ScenarioText(
-      {"Ежедневный спрос=19-30\t20-40\t21-29\t30-1", "Предложение в будни=0-50\t1-50",
-       "Предложение в выходные=0-1\t1-1", "Мин водителей=10", "Макс водителей=40",
-       "Расчетных недель=26", "Содержание водителя=2500", "Содержание наемника=3500",
-       "Невыполненный заказ=400000"},
-      {"Выводить таблицы=0", "Имя файла=output.htm"});
-}
-
 // The example's tables over 8..14 drivers: the optimum lies past the range.
 std::string NarrowRangeScenario() {
   std::string text = ReadFile(kExamples + "/scenario.ini");

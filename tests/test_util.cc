@@ -276,6 +276,15 @@ std::vector<std::string> ChangeKeys(std::vector<std::string> lines,
   return lines;
 }
 
+std::string RareDayScenario() {
+  return ScenarioText(
+      {"Ежедневный спрос=19-30\t20-40\t21-29\t30-1", "Предложение в будни=0-50\t1-50",
+       "Предложение в выходные=0-1\t1-1", "Мин водителей=10", "Макс водителей=40",
+       "Расчетных недель=26", "Содержание водителя=2500", "Содержание наемника=3500",
+       "Невыполненный заказ=400000"},
+      {"Выводить таблицы=0", "Имя файла=output.htm"});
+}
+
 std::string ScenarioText(const std::vector<std::string>& data_lines,
                          const std::vector<std::string>& option_lines) {
   std::string text = "[DATA]\r\n";

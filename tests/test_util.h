@@ -92,6 +92,10 @@ ProcessResult RunProcess(const std::string& cwd, const std::vector<std::string>&
 // UTF-8 lines "key=value" converted to windows-1251.
 std::string ScenarioText(const std::vector<std::string>& data_lines,
                          const std::vector<std::string>& option_lines = {});
+// Days that a 26-week run rarely sees (30 orders, 1 in 130 days) decide the
+// long-run answer, 29 drivers; at --seed 18 the run names a much
+// cheaper-looking 21. Counts 10..40, the report output.htm without tables.
+std::string RareDayScenario();
 // UTF-8 lines of [DATA] that make a usable scenario: three tables, 3 to 5
 // drivers, 4 weeks, three costs, in the order the keys are read.
 std::vector<std::string> UsableScenarioData();

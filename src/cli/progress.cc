@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "messages/diagnostics.h"
@@ -104,12 +105,23 @@ ProgressLine::Terminal& ProgressLine::StandardError() {
   return terminal;
 }
 
+std::vector<ProgressPhase> RunPhases(bool statistics, bool writing) {
+  // The replay draws the same days as the simulation, and writing the
+  // files' rows took roughly as long as either on the example with 300,000
+  // counts. Rough weights do little harm: the pace is the whole run's so far.
+  std::vector<ProgressPhase> phases = {{std::string(Tr("simulation")), 1}};
+  if (statistics) phases.push_back({std::string(Tr("statistics")), 1});
+  if (statistics && writing) phases.push_back({"", 1});
+  return phases;
+}
+
 ProgressLine::ProgressLine(bool shown, Terminal& terminal)
-    : shown_(shown),
-      terminal_(terminal),
-      phase_(Tr("simulation")),
-      start_(terminal.Seconds()),
-      phase_start_(start_) {
+    : ProgressLine(shown, {{std::string(Tr("simulation")), 1}}, terminal) {}
+
+ProgressLine::ProgressLine(bool shown, std::vector<ProgressPhase> phases, Terminal& terminal)
+    : shown_(shown), terminal_(terminal), phases_(std::move(phases)), start_(terminal.Seconds()) {
+  if (phases_.empty()) phases_.push_back({std::string(Tr("simulation")), 1});
+  for (const ProgressPhase& phase : phases_) total_weight_ += phase.weight;
   if (!shown_) return;
   // The erase also takes the "^C" the terminal echoed after the line.
   terminal_.SetInterruptNote(
@@ -122,16 +134,34 @@ ProgressLine::~ProgressLine() {
 }
 
 void ProgressLine::StartPhase(std::string_view name) {
-  phase_ = name;
-  phase_start_ = terminal_.Seconds();
-  time_left_ = TimeLeft();
+  std::size_t next = phase_ + 1;
+  while (next < phases_.size() && phases_[next].name != name) ++next;
+  if (next == phases_.size()) {
+    next = phase_ + 1;
+    if (next == phases_.size()) phases_.push_back({"", 0});
+    phases_[next].name = name;
+  }
+  // The phases passed over took no time, so their work is taken off the
+  // run's rather than counted done.
+  done_weight_ += phases_[phase_].weight;
+  for (std::size_t skipped = phase_ + 1; skipped < next; ++skipped) {
+    total_weight_ -= phases_[skipped].weight;
+  }
+  phase_ = next;
+}
+
+double ProgressLine::RunShare(double share) const {
+  if (!(total_weight_ > 0)) return share;
+  return std::clamp(
+      (done_weight_ + std::clamp(share, 0.0, 1.0) * phases_[phase_].weight) / total_weight_, 0.0,
+      1.0);
 }
 
 void ProgressLine::Update(double share, uint64_t report_bytes) {
   if (!shown_) return;
   const double now = terminal_.Seconds();
-  const double elapsed = now - phase_start_;
-  const std::optional<double> left = time_left_.Update(share, elapsed);
+  const double elapsed = now - start_;
+  const std::optional<double> left = time_left_.Update(RunShare(share), elapsed);
   if (now - start_ < kQuietStart || now - last_drawn_ < kRedraw) return;
   last_drawn_ = now;
   const int columns = terminal_.Columns() > 0 ? terminal_.Columns() : kDefaultColumns;
@@ -139,7 +169,7 @@ void ProgressLine::Update(double share, uint64_t report_bytes) {
   // some terminals move to the next line, where "\r" no longer reaches it.
   const auto width = static_cast<std::size_t>(std::max(columns - 1, 1));
   terminal_.Write(std::string(kErase) +
-                  ProgressText({phase_, share, elapsed, left, report_bytes}, width));
+                  ProgressText({phases_[phase_].name, share, elapsed, left, report_bytes}, width));
   visible_ = true;
 }
 

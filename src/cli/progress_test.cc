@@ -28,6 +28,11 @@ TEST(ProgressText, PhaseShareTimesAndReportSize) {
        "staffplan: simulation 40% done, 2 s, about 3 s left, report 201 MB"},
       {{"statistics", 0.1, 4000, 36000, 0},
        "staffplan: statistics 10% done, 1 h 06 min, about 10 h 00 min left"},
+      // Where the units change: a rounded minute, a rounded hour.
+      {{"simulation", 0.5, 59.6, 3599.4, 0},
+       "staffplan: simulation 50% done, 1 min 00 s, about 59 min 59 s left"},
+      {{"simulation", 0.5, 3600, 3599.6, 0},
+       "staffplan: simulation 50% done, 1 h 00 min, about 1 h 00 min left"},
   };
   for (const auto& c : kCases) EXPECT_EQ(ProgressText(c.state, 200), c.text);
 }
@@ -153,15 +158,55 @@ TEST(ProgressLine, LeavesAWordForAnInterruption) {
 
 TEST(ProgressLine, StatisticsAreAPhaseOfTheirOwn) {
   FakeTerminal terminal;
-  ProgressLine line(true, terminal);
+  ProgressLine line(true, RunPhases(true, false), terminal);
   terminal.now += 8;
   line.Update(1, 0);
   line.StartPhase("statistics");
-  terminal.now += 1;
+  terminal.now += 2;
   line.Update(0.25, 0);
   ASSERT_EQ(terminal.Lines().size(), 2u);
-  EXPECT_EQ(terminal.Lines()[0], "staffplan: simulation 100% done, 8 s, about 0 s left");
-  EXPECT_EQ(terminal.Lines()[1], "staffplan: statistics 25% done, 1 s, about 3 s left");
+  // The replay as long as the simulation: 8 s of it still to come.
+  EXPECT_EQ(terminal.Lines()[0], "staffplan: simulation 100% done, 8 s, about 8 s left");
+  EXPECT_EQ(terminal.Lines()[1], "staffplan: statistics 25% done, 10 s, about 6 s left");
+}
+
+// "12 s..." or "1 min 05 s..." in seconds.
+double SecondsIn(const std::string& text) {
+  const double first = std::stod(text);
+  const std::size_t min = text.find(" min ");
+  if (min == std::string::npos || min > 3) return first;
+  return first * 60 + std::stod(text.substr(min + 5));
+}
+
+// A steady run of three phases of 20 s each, their share coming in every
+// quarter second: the time left is the whole run's from the first phase on,
+// within a few seconds of the truth, and never the phase's own alone. A
+// phase the plan names only when it starts takes the plan's place.
+TEST(ProgressLine, TimeLeftIsTheWorkLeftInEveryPhase) {
+  FakeTerminal terminal(200);
+  ProgressLine line(true, RunPhases(true, true), terminal);
+  const double start = terminal.now;
+  for (int phase = 0; phase < 3; ++phase) {
+    if (phase == 1) line.StartPhase("statistics");
+    if (phase == 2) line.StartPhase("summary and page");
+    for (int step = 1; step <= 80; ++step) {
+      terminal.now += 0.25;
+      line.Update(step / 80.0, 0);
+    }
+  }
+  const std::vector<std::string> lines = terminal.Lines();
+  ASSERT_GT(lines.size(), 100u);
+  for (const std::string& text : lines) {
+    SCOPED_TRACE(text);
+    const std::size_t about = text.find("about ");
+    ASSERT_NE(about, std::string::npos);
+    const double elapsed = SecondsIn(text.substr(text.find(", ") + 2));
+    const double left = SecondsIn(text.substr(about + 6));
+    const double truth = 60 - elapsed;
+    EXPECT_NEAR(left, truth, 2 + truth / 10);
+  }
+  EXPECT_NE(lines.back().find("summary and page 100% done, 1 min 00 s"), std::string::npos);
+  EXPECT_DOUBLE_EQ(terminal.now - start, 60);
 }
 
 // The Russian line: its phases, units and last words, and a width counted
@@ -169,17 +214,17 @@ TEST(ProgressLine, StatisticsAreAPhaseOfTheirOwn) {
 TEST(ProgressLine, InRussian) {
   const ScopedMessageLanguage russian(Language::kRussian);
   FakeTerminal terminal(80);
-  ProgressLine line(true, terminal);
+  ProgressLine line(true, RunPhases(true, false), terminal);
   EXPECT_EQ(terminal.note, std::string(kErase) + "staffplan: прервано; прежний отчет сохранен\n");
   terminal.now += 4000;
   line.Update(0.4, 201000000);
   line.StartPhase(Tr("statistics"));
-  terminal.now += 1;
-  line.Update(0.25, 0);
+  terminal.now += 1000;
+  line.Update(0.5, 0);
   EXPECT_EQ(terminal.Lines(),
             (std::vector<std::string>{
-                "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 1 ч 40 мин",
-                "staffplan: статистика: готово 25 %, 1 с, осталось около 3 с"}));
+                "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 4 ч 26 мин",
+                "staffplan: статистика: готово 50 %, 1 ч 23 мин, осталось около 27 мин 47 с"}));
   EXPECT_EQ(ProgressText({"моделирование", 0.5, 2, 2, 4000000}, 40),
             "staffplan: моделирование: готово 50 %");
 }

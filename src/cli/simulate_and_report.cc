@@ -274,7 +274,9 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (analysis == nullptr && extras != nullptr && extras->findings_tolerance) {
     beside.emplace(s, *extras->findings_tolerance);
   }
-  ProgressLine progress(ProgressLine::StderrIsTerminal());
+  ProgressLine progress(ProgressLine::StderrIsTerminal(),
+                        RunPhases(statistics, statistics && (!extras->summary_path.empty() ||
+                                                             !extras->html_path.empty())));
   RunFiles files(s, extras);
   SimulateDays(s, start, data_table, files.report, progress);
   SelectBest(data_table, best_drivers, best_cost);
@@ -335,7 +337,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (!strict) TellFindings(findings);
   if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
   if (fan_out && extras->verbose && what_if.answer) {
-    WriteStderr(WhatIfLine(*what_if.answer) + "\n");
+    WriteStderr(WhatIfLine(*what_if.answer, s) + "\n");
   } else if (what_if.answer && what_if.answer->ServiceOptimum) {
     WriteStderr(ServiceLine(*what_if.answer) + "\n");  // the answer --max-unserved asked for
   }

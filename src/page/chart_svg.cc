@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/exact_analysis.h"
 #include "messages/figures.h"
@@ -17,6 +20,11 @@ constexpr double kBottomFonts = 3.7;
 constexpr double kMarginFonts = 2;
 
 constexpr const char* kPartColours[] = {"#4e79a7", "#f28e2b", "#e15759"};
+// The answer black, the run's best vermillion and the long run bluish
+// green: told apart with every kind of colour blindness, and by shape too.
+constexpr const char* kAnswerColour = "#000000";
+constexpr const char* kBestColour = "#d55e00";
+constexpr const char* kLongRunColour = "#009e73";
 
 // A coordinate with two decimals, enough for slots below a pixel wide.
 std::string Px(double value) {
@@ -93,19 +101,48 @@ void CountAxisSvg(std::string& out, const TChartLayout& layout, double plot_heig
        "постоянных водителей", " font-weight=\"bold\"");
 }
 
-// The best count's line across the plot and its label above it, kept
-// inside the chart at either end.
-void BestMarkSvg(std::string& out, const TChartLayout& layout, int32_t best, double plot_height) {
-  const double x = layout.X(best);
-  const double top = Top(layout);
-  out += "<line class=\"best-line\" data-drivers=\"" + std::to_string(best) + "\" x1=\"" + Px(x) +
-         "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" + Px(top + plot_height) +
-         "\" stroke=\"#d62728\" stroke-width=\"1\" stroke-dasharray=\"4 3\"/>\n";
-  const std::string label = "лучшее: " + FormatInteger(best);
+// A label centred on x above the plot, kept inside the plot's width.
+void TopLabel(std::string& out, const TChartLayout& layout, double x, const std::string& label,
+              std::string_view extra) {
   const double half = EstimateTextWidth(label, layout.Size.Font) / 2;
   const double low = layout.Left + half;
   const double centre = std::clamp(x, low, std::max(low, layout.Size.Width - layout.Right - half));
-  Text(out, centre, top - 6, "middle", label, " fill=\"#d62728\" font-weight=\"bold\"");
+  Text(out, centre, Top(layout) - 6, "middle", label, extra);
+}
+
+// The answer's solid line across the plot, labelled above it; the run's
+// best, where it differs, dashed, labelled inside the plot on the side away
+// from the answer, so that the two labels never meet.
+void AnswerLinesSvg(std::string& out, const TChartLayout& layout, const TChartData& data,
+                    double plot_height) {
+  const double top = Top(layout), font = layout.Size.Font;
+  if (data.Answer >= data.First && data.Answer <= data.Last) {
+    const double x = layout.X(data.Answer);
+    out += "<line class=\"answer-line\" data-drivers=\"" + std::to_string(data.Answer) +
+           "\" x1=\"" + Px(x) + "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" +
+           Px(top + plot_height) + "\" stroke=\"" + kAnswerColour + "\" stroke-width=\"2\"/>\n";
+    TopLabel(
+        out, layout, x, "ответ: " + FormatInteger(data.Answer),
+        std::string(" class=\"answer-label\" fill=\"") + kAnswerColour + "\" font-weight=\"bold\"");
+  }
+  if (data.Best == data.Answer) return;
+  const double x = layout.X(data.Best);
+  out += "<line class=\"best-line\" data-drivers=\"" + std::to_string(data.Best) + "\" x1=\"" +
+         Px(x) + "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" + Px(top + plot_height) +
+         "\" stroke=\"" + kBestColour + "\" stroke-width=\"1.5\" stroke-dasharray=\"6 3\"/>\n";
+  const std::string label = "моделирование: " + FormatInteger(data.Best);
+  const double width = EstimateTextWidth(label, font);
+  const double plot_right = layout.Left + layout.PlotWidth();
+  // Right of its line when the answer is to the left, else left of it;
+  // turned round where the plot has no room on that side.
+  bool right = data.Best > data.Answer;
+  if (right && x + 4 + width > plot_right) right = false;
+  if (!right && x - 4 - width < layout.Left) right = true;
+  const double at =
+      right ? std::min(x + 4, plot_right - width) : std::max(x - 4, layout.Left + width);
+  Text(out, at, top + font + 2, right ? "start" : "end", label,
+       std::string(" class=\"best-label\" fill=\"") + kBestColour +
+           "\" font-weight=\"bold\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\"");
 }
 
 // The cheapest count within the service level: a line of its own colour
@@ -190,9 +227,8 @@ void MeanLineSvg(std::string& out, const TChartLayout& layout, const TChartData&
 void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   const TLongRun* run = data.LongRun;
   if (run == nullptr) return;
-  out +=
-      "<polyline class=\"long-run\" fill=\"none\" stroke=\"#2ca02c\" stroke-width=\"1.5\" "
-      "stroke-dasharray=\"5 3\" points=\"";
+  out += "<polyline class=\"long-run\" fill=\"none\" stroke=\"" + std::string(kLongRunColour) +
+         "\" stroke-width=\"2\" stroke-dasharray=\"8 4\" points=\"";
   for (const TCountStats* c : data.Counts) {
     const int64_t i = c->Drivers - run->First;
     if (i < 0 || i >= static_cast<int64_t>(run->size())) continue;
@@ -220,12 +256,40 @@ void MarksSvg(std::string& out, const TChartLayout& layout, const TChartData& da
   const double radius = std::clamp(DrawnSlot(layout, data) * 0.3, 1.5, 4.5);
   for (const TCountStats* c : data.Counts) {
     const bool best = c->Drivers == data.Best;
+    const double x = layout.X(c->Drivers), y = Y(layout, layout.Cost, c->MeanDayCost);
     out += "<circle class=\"count" + std::string(best ? " best" : "") + "\" data-drivers=\"" +
-           std::to_string(c->Drivers) + "\" cx=\"" + Px(layout.X(c->Drivers)) + "\" cy=\"" +
-           Px(Y(layout, layout.Cost, c->MeanDayCost)) + "\" r=\"" +
-           Px(best ? radius + 2.5 : radius) + "\" fill=\"" + (best ? "#d62728" : "#1f4e79") +
+           std::to_string(c->Drivers) + "\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
+           Px(best ? radius + 1 : radius) + "\" fill=\"" + (best ? kBestColour : "#1f4e79") +
            "\"><title>" + EscapeMarkup(CountTitle(*c)) + "</title></circle>\n";
+    if (!best || data.Best == data.Answer) continue;
+    const double d = radius + 6;
+    out += "<path class=\"best-mark\" data-drivers=\"" + std::to_string(c->Drivers) + "\" d=\"M" +
+           Px(x) + " " + Px(y - d) + " L" + Px(x + d) + " " + Px(y) + " L" + Px(x) + " " +
+           Px(y + d) + " L" + Px(x - d) + " " + Px(y) + " Z\" fill=\"none\" stroke=\"" +
+           kBestColour + "\" stroke-width=\"2\"/>\n";
   }
+}
+
+// A ring round the answer: on the long-run curve when it comes from the long
+// run, else round the run's mean.
+void AnswerMarkSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+  if (data.Answer < data.First || data.Answer > data.Last) return;
+  double cost = NAN;
+  const TLongRun* run = data.LongRun;
+  const int64_t i = run != nullptr ? data.Answer - run->First : -1;
+  if (data.AnswerFromLongRun && i >= 0 && i < static_cast<int64_t>(run->size())) {
+    cost = static_cast<double>(run->DayCost(static_cast<std::size_t>(i)));
+  } else {
+    for (const TCountStats* c : data.Counts) {
+      if (c->Drivers == data.Answer) cost = c->MeanDayCost;
+    }
+  }
+  if (!std::isfinite(cost)) return;
+  const double radius = std::clamp(DrawnSlot(layout, data) * 0.3, 1.5, 4.5) + 5;
+  out += "<circle class=\"answer-mark\" data-drivers=\"" + std::to_string(data.Answer) +
+         "\" cx=\"" + Px(layout.X(data.Answer)) + "\" cy=\"" + Px(Y(layout, layout.Cost, cost)) +
+         "\" r=\"" + Px(radius) + "\" fill=\"none\" stroke=\"" + kAnswerColour +
+         "\" stroke-width=\"2.5\"/>\n";
 }
 
 // Each count's bar spans halfway to its drawn neighbours, so that sampled
@@ -295,7 +359,7 @@ TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, doub
   TChartData thin = data;
   thin.Counts.clear();
   const auto answer = [&data](int32_t drivers) {
-    return drivers == data.Best || drivers == data.Service ||
+    return drivers == data.Best || drivers == data.Answer || drivers == data.Service ||
            (data.LongRun != nullptr && drivers == data.LongRun->OptimumDrivers());
   };
   double last = -INFINITY;
@@ -322,15 +386,31 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
   std::string out;
   const double height = layout.Size.CostHeight;
   OpenSvg(out, layout, height, title, classes);
+  // Counts dearer than the axis holds (a close-up's) end at the plot's edge.
+  std::string clip = "clip-" + std::string(classes);
+  std::replace(clip.begin(), clip.end(), ' ', '-');
+  // The marks' clip leaves room for the rings round marks at the edge.
+  const double room = 12;
+  out += "<clipPath id=\"" + clip + "\">";
+  Rect(out, layout.Left, Top(layout), layout.PlotWidth(), height, "");
+  out += "</clipPath>\n<clipPath id=\"" + clip + "-marks\">";
+  Rect(out, layout.Left - room, Top(layout) - room, layout.PlotWidth() + 2 * room,
+       height + 2 * room, "");
+  out += "</clipPath>\n";
   NearBestSvg(out, layout, data);
   ValueAxisSvg(out, layout, layout.Cost);
+  out += "<g clip-path=\"url(#" + clip + ")\">\n";
   BandSvg(out, layout, data);
   if (layout.Counts.SlotWidth() >= 8) ErrorBarsSvg(out, layout, data);
   MeanLineSvg(out, layout, data);
   LongRunLineSvg(out, layout, data);
+  out += "</g>\n";
   ServiceMarkSvg(out, layout, data, height);
-  BestMarkSvg(out, layout, data.Best, height);
+  AnswerLinesSvg(out, layout, data, height);
+  out += "<g clip-path=\"url(#" + clip + "-marks)\">\n";
   MarksSvg(out, layout, data);
+  AnswerMarkSvg(out, layout, data);
+  out += "</g>\n";
   CountAxisSvg(out, layout, height);
   out += "</svg>\n";
   return out;
@@ -347,7 +427,7 @@ std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
   const double zero = Y(layout, layout.Split, 0);
   Line(out, layout.Left, zero, layout.Left + layout.PlotWidth(), zero,
        "stroke=\"#333\" stroke-width=\"1\"");
-  BestMarkSvg(out, layout, data.Best, height);
+  AnswerLinesSvg(out, layout, data, height);
   CountAxisSvg(out, layout, height);
   out += "</svg>\n";
   return out;
@@ -383,20 +463,42 @@ std::string SweepAxisName(const TSweepAxis& axis) {
   return "невыполненный заказ, руб.";
 }
 
+namespace {
+
+double HeatShare(int64_t optimum, int64_t low, int64_t high) {
+  return high > low ? static_cast<double>(optimum - low) / static_cast<double>(high - low) : 0.5;
+}
+
+}  // namespace
+
 std::string HeatColour(int64_t optimum, int64_t low, int64_t high) {
-  const double t =
-      high > low ? static_cast<double>(optimum - low) / static_cast<double>(high - low) : 0.5;
-  // From #deebf7 to #08306b.
-  const int rgb[3] = {static_cast<int>(std::lround(0xde + t * (0x08 - 0xde))),
-                      static_cast<int>(std::lround(0xeb + t * (0x30 - 0xeb))),
-                      static_cast<int>(std::lround(0xf7 + t * (0x6b - 0xf7)))};
+  // Viridis, reversed: its lightness falls steadily, so the order reads in
+  // grey too, and its hue turns, so that neighbours differ more than in one
+  // hue's shades.
+  static constexpr int kStops[][3] = {{0xfd, 0xe7, 0x25},
+                                      {0x5e, 0xc9, 0x62},
+                                      {0x21, 0x91, 0x8c},
+                                      {0x3b, 0x52, 0x8b},
+                                      {0x44, 0x01, 0x54}};
+  const double t = HeatShare(optimum, low, high) * (std::size(kStops) - 1);
+  const auto k = std::min<std::size_t>(static_cast<std::size_t>(t), std::size(kStops) - 2);
+  const double f = t - static_cast<double>(k);
+  int rgb[3];
+  for (int i = 0; i < 3; ++i) {
+    rgb[i] = static_cast<int>(std::lround(kStops[k][i] + f * (kStops[k + 1][i] - kStops[k][i])));
+  }
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
   return text;
 }
 
+bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high) {
+  return HeatShare(optimum, low, high) > 0.4;
+}
+
 std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
-                          std::string_view title, std::string_view classes) {
+                          std::string_view title, std::string_view classes,
+                          const std::vector<int64_t>& own) {
   const double font = size.Font;
   const bool grid = data.Axes.size() == 2;
   const TSweepAxis& across = data.Axes.back();  // along the bottom
@@ -434,7 +536,26 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
   Text(out, 4, font + 2, "start",
        grid ? SweepAxisName(data.Axes.front()) : std::string("оптимум, водителей"),
        " font-weight=\"bold\"");
+  // Where a cost's own value lies, in cells from the axis's first point;
+  // empty outside the sweep.
+  const auto own_at = [&own](const TSweepAxis& axis, std::size_t k) -> std::optional<double> {
+    if (k >= own.size()) return std::nullopt;
+    const double at = static_cast<double>(own[k] - axis.From) / static_cast<double>(axis.Step);
+    if (at < -0.5 || at > static_cast<double>(axis.Points()) - 0.5) return std::nullopt;
+    return at + 0.5;
+  };
+  const std::optional<double> own_across = own_at(across, data.Axes.size() - 1);
+  const auto ring = [&out, font](double x, double y) {
+    out += "<circle class=\"answer-mark\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
+           Px(font * 0.6) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"2.5\"/>\n";
+  };
   if (grid) {
+    struct CellLabel {
+      double x, y;
+      std::string text;
+      bool dark;
+    };
+    std::vector<CellLabel> cell_labels;
     for (std::size_t r = 0; r < rows; ++r) {
       const double y = bottom - (r + 1) * cell_h;
       for (std::size_t c = 0; c < columns;) {
@@ -444,8 +565,26 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
         Rect(out, x_of(c), y, (end - c) * cell_w, cell_h,
              "class=\"sweep-cell\" data-optimum=\"" + std::to_string(optimum) + "\" fill=\"" +
                  HeatColour(optimum, low, high) + "\"");
+        const std::string label = FormatInteger(optimum);
+        if (cell_h >= font * 1.1 &&
+            (end - c) * cell_w >= EstimateTextWidth(label, font) + kLabelGap * font) {
+          cell_labels.push_back({(x_of(c) + x_of(end)) / 2, y + cell_h / 2 + font * 0.35, label,
+                                 DarkHeatColour(optimum, low, high)});
+        }
         c = end;
       }
+    }
+    for (const CellLabel& l : cell_labels) {
+      Text(out, l.x, l.y, "middle", l.text,
+           l.dark ? " class=\"cell-label\" fill=\"#fff\"" : " class=\"cell-label\" fill=\"#000\"");
+    }
+    const std::optional<double> own_side = own_at(data.Axes.front(), 0);
+    if (own_across && own_side) {
+      const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
+      // White under black: the ring shows on the darkest cell as on the lightest.
+      out += "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(font * 0.6) +
+             "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>\n";
+      ring(x, y);
     }
     const std::size_t every = LabelEvery(rows, cell_h, font * 1.2, font);
     for (std::size_t r = 0; r < rows; r += every) {
@@ -478,6 +617,13 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
       out += Px(x_of(c)) + "," + Px(y) + " " + Px(x_of(c + 1)) + "," + Px(y) + " ";
     }
     out += "\"/>\n";
+    if (own_across) {
+      const double x = layout.Left + *own_across * cell_w;
+      Line(out, x, top, x, bottom,
+           "class=\"own-cost\" stroke=\"#000\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+      const auto column = std::min<std::size_t>(static_cast<std::size_t>(*own_across), columns - 1);
+      ring(x, y_of_count(data.Points[column].Optimum));
+    }
   }
   Line(out, layout.Left, bottom, layout.Left + width, bottom, "stroke=\"#555\"");
   const std::size_t every = LabelEvery(columns, cell_w, WidestValue(across, font), font);

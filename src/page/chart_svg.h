@@ -21,8 +21,11 @@ struct TChartSize {
   double CostHeight = 300;
   double SplitHeight = 220;
 };
-inline constexpr TChartSize kWideChart{960, 12, 300, 220};
-// Shown at about 360 pixels on a phone: its 14-unit text stays above 11 px.
+// Shown from about 690 pixels wide on (the page switches below 720): its
+// 16-unit text stays above 11 px; full size on a desktop and on paper.
+inline constexpr TChartSize kWideChart{960, 16, 300, 220};
+// Shown at about 360 pixels on a phone, never wider than its own size: its
+// 14-unit text stays above 11 px.
 inline constexpr TChartSize kNarrowChart{400, 14, 260, 190};
 
 // What one chart draws.
@@ -30,7 +33,9 @@ struct TChartData {
   int32_t First = 0;  // the axis: First..Last
   int32_t Last = 0;
   std::vector<const TCountStats*> Counts;  // ascending, inside First..Last
-  int32_t Best = 0;
+  int32_t Best = 0;                        // the run's best
+  int64_t Answer = 0;                      // the count the page recommends
+  bool AnswerFromLongRun = false;          // marked on the long-run curve, else on the run's mean
   const std::vector<int32_t>* NearBest = nullptr;  // ascending; shaded where inside
   TValueRange Cost;                                // the cost axis holds it
   TValueRange Split;                               // the split axis holds it
@@ -55,17 +60,20 @@ struct TChartLayout {
 TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size);
 
 // The counts of data that lie at least min_gap pixels apart on layout's
-// axis, the best and the long-run optimum always among them, and the
-// near-best counts too with keep_near_best.
+// axis, the first count, the best, the answer and the long-run optimum
+// always among them, and the near-best counts too with keep_near_best.
 TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, double min_gap,
                         bool keep_near_best);
 
 // The mean daily cost against the driver count: the 95 % band, the
-// near-best counts shaded, the best count marked, and the long-run cost
-// dashed (class "long-run") when data has it. Every drawn count has one
-// circle of class "count" with data-drivers="N"; the best one is also of
-// class "best", and the line through it of class "best-line". title is UTF-8
-// text, escaped here; classes are added to the svg element's.
+// near-best counts shaded, and the long-run cost dashed (class "long-run")
+// when data has it. Every drawn count has one circle of class "count" with
+// data-drivers="N"; the best one is also of class "best". The answer has a
+// solid line of class "answer-line" and a ring of class "answer-mark"; the
+// run's best, where it differs, a dashed line of class "best-line" and a
+// diamond of class "best-mark", so that the two differ in shape, not only in
+// colour. Counts outside the cost axis are cut off at the plot's edge. title
+// is UTF-8 text, escaped here; classes are added to the svg element's.
 std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std::string_view title,
                          std::string_view classes);
 
@@ -93,11 +101,19 @@ std::string SweepAxisName(const TSweepAxis& axis);
 // "sweep-optimum") over the practically optimal band (rects of class
 // "sweep-band"). Two costs: a heat map of the optimum, the first cost up
 // the side and the second along the bottom, rects of class "sweep-cell"
-// with data-optimum="N", equal neighbours in a row drawn as one.
+// with data-optimum="N", equal neighbours in a row drawn as one and the
+// count written in it where it fits. own holds the scenario's value of each
+// swept cost: where it lies inside the sweep, a ring of class "answer-mark"
+// marks it (with a line of class "own-cost" across one cost's chart).
 std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
-                          std::string_view title, std::string_view classes);
+                          std::string_view title, std::string_view classes,
+                          const std::vector<int64_t>& own = {});
 
-// The heat map's colour of an optimum, light for low to dark for high.
+// The heat map's colour of an optimum: from light yellow for low through
+// green and blue to dark violet for high, neighbouring counts far apart.
 std::string HeatColour(int64_t optimum, int64_t low, int64_t high);
+
+// Whether text on the heat map's colour is best written white.
+bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high);
 
 #endif  // STAFFPLAN_PAGE_CHART_SVG_H_

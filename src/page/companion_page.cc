@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "analysis/exact_analysis.h"
+#include "analysis/plain_range.h"
+#include "analysis/recommendation.h"
 #include "messages/figures.h"
 #include "page/chart_svg.h"
 #include "page/markup.h"
@@ -22,13 +24,30 @@ h1, .note, .answer { overflow-wrap: anywhere; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 .answer { background: #f3f7fb; border-left: 6px solid #1f4e79; padding: 0.6em 1.2em; }
 .answer .headline { font-size: 1.5em; margin: 0.2em 0; }
-.answer .headline strong { color: #d62728; font-size: 1.3em; }
+.answer .headline strong { font-size: 1.3em; }
+.answer .check { border-left: 4px solid #009e73; padding-left: 0.6em; }
+.answer .check.differs { border-left-color: #d55e00; }
+.answer .run-head { margin: 0.8em 0 0; color: #555; font-weight: bold; }
 .answer dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
 .answer dt { color: #555; }
 .answer dd { margin: 0; }
 .legend span { display: inline-block; margin-right: 1.4em; }
 .legend i { display: inline-block; width: 0.9em; height: 0.9em; margin-right: 0.35em;
-  vertical-align: -0.1em; border: 1px solid #888; }
+  vertical-align: -0.1em; border: 1px solid #888; box-sizing: border-box; }
+.legend i[class] { border: 0; background: none; }
+.legend i.glyph-answer { width: 1.6em; height: 0.9em; position: relative;
+  background: linear-gradient(currentColor, currentColor) center / 2px 100% no-repeat; }
+.legend i.glyph-answer::after { content: ""; position: absolute; left: 0.35em; top: 0;
+  width: 0.9em; height: 0.9em; box-sizing: border-box; border: 2px solid currentColor;
+  border-radius: 50%; }
+.legend i.glyph-ring { border: 2px solid currentColor; border-radius: 50%; }
+.legend i.glyph-best { width: 0.7em; height: 0.7em; margin: 0 0.5em 0 0.15em;
+  border: 2px solid currentColor; transform: rotate(45deg); }
+.legend i.glyph-dot { width: 0.6em; height: 0.6em; border-radius: 50%;
+  background: currentColor; }
+.legend i.glyph-dashed, .legend i.glyph-dotted { width: 1.6em; height: 0;
+  vertical-align: 0.25em; border-top: 2px dashed currentColor; }
+.legend i.glyph-dotted { border-top-style: dotted; }
 svg.chart { display: block; max-width: 100%; height: auto; }
 svg.narrow { display: none; }
 .scroll { overflow: auto; max-height: 32em; border: 1px solid #ddd; }
@@ -41,13 +60,14 @@ thead th { position: sticky; top: 0; background: #eef1f4; vertical-align: bottom
 table.summary tbody th { position: sticky; left: 0; background: #fff; }
 table.summary thead th:first-child { position: sticky; left: 0; z-index: 2; }
 tr.near > * { background: #eef7ea; }
-tr.best > * { background: #ffe3a3; font-weight: bold; }
+tr.recommended > * { background: #ffe3a3; font-weight: bold; }
 table.summary tr.near > th { background: #eef7ea; }
-table.summary tr.best > th { background: #ffe3a3; }
+table.summary tr.recommended > th { background: #ffe3a3; }
+table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; }
 .scenario { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
 .scenario .scroll { max-height: 40em; }
 .note { color: #555; font-size: 0.9em; }
-@media (max-width: 640px) {
+@media (max-width: 719px) {
   body { margin: 0.8em auto; }
   .answer { padding: 0.5em 0.8em; }
   .answer .headline { font-size: 1.25em; }
@@ -66,7 +86,18 @@ table.summary tr.best > th { background: #ffe3a3; }
   table.summary th, table.summary td { padding: 0.1em 0.3em; }
   svg.narrow { display: none; }
   svg.wide { display: block; }
-  svg.chart, tr { break-inside: avoid; }
+  h1 { margin-top: 0; }
+  h2 { margin-top: 0.8em; }
+  .figure, svg.chart, tr, .scenario table, .answer { break-inside: avoid; }
+  h2, .legend, .note, caption { break-after: avoid; }
+  /* On paper the charts leave room for the heading and legend above them. */
+  svg.chart { max-height: 68mm; width: auto; }
+  /* The answer compact, so that the first chart fits beside it on page 1. */
+  .answer { padding: 0.2em 0.8em; }
+  .answer p, .answer dl { margin: 0.25em 0; }
+  .answer .headline { font-size: 1.3em; }
+  h2 { margin-bottom: 0.3em; }
+  .legend { margin: 0.2em 0; }
 }
 </style>
 )";
@@ -129,47 +160,101 @@ std::string SuggestedWeeksText(const TRunFigures& run) {
                              : "(смоделировано " + FormatInteger(run.Weeks) + ")");
 }
 
-// The long run's answer, ahead of this run's.
-std::string LongRunAnswer(const TRunFigures& figures) {
-  const TLongRun* run = figures.LongRun;
-  if (run == nullptr) return "";
+std::string CountsText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
   std::vector<int32_t> set;
-  for (std::size_t i = 0; i < run->size(); ++i) {
-    if (run->PracticallyOptimal[i]) set.push_back(static_cast<int32_t>(run->Drivers(i)));
+  for (const auto& [first, last] : ranges) {
+    for (int64_t n = first; n <= last; ++n) set.push_back(static_cast<int32_t>(n));
   }
-  return "<p class=\"headline\">В долгосрочной перспективе лучше всего: <strong id=\"optimum\">" +
-         FormatInteger(run->OptimumDrivers()) + "</strong></p>\n<p>" +
-         FormatAmount(static_cast<double>(run->DayCost(run->Optimum))) +
-         " руб./день в среднем за долгий срок (расчёт по таблицам, без случайности); практически "
-         "оптимальны (не дороже оптимума больше чем на " +
-         FormatNumber(run->Tolerance.Percent(), 2) + "&nbsp;%): " + CountSetText(set) + "</p>\n";
+  return CountSetText(set);
 }
 
-// A cost's range in whole roubles: an open end is one no value reaches.
-std::string RangeText(const TWholeRange& range, std::string_view unit) {
+// How much dearer the run's best is than the answer in the long run.
+std::string ExtraText(const TRecommendation& r) {
+  if (r.RunBestExtraPercent) {
+    // Two decimals below 1 %, so that a count just outside the tolerance
+    // does not read as within it.
+    const double percent = static_cast<double>(*r.RunBestExtraPercent);
+    return FormatNumber(percent, percent < 1 ? 2 : 1) + "&nbsp;%";
+  }
+  return FormatAmount(static_cast<double>(r.RunBestExtra)) + " руб./день";
+}
+
+// Genitive after a number: "моделирование 52 недель", "… 21 недели".
+std::string WeeksOfText(int64_t weeks) {
+  return FormatInteger(weeks) + " " + std::string(PluralForm(weeks, "недели", "недель", "недель"));
+}
+
+// The simulated run as the check of the long run's answer.
+std::string CheckText(const TRecommendation& r, int64_t weeks) {
+  const std::string run = "моделирование " + WeeksOfText(weeks);
+  const std::string best = FormatInteger(r.RunBest);
+  if (r.RunBest == r.Count) return run + " согласуется: лучшим вышло " + best;
+  if (r.Agree) {
+    return run + " согласуется: лучшим вышло " + best +
+           ", тоже практически оптимальное (в долгосрочной перспективе дороже на " + ExtraText(r) +
+           ")";
+  }
+  return run + " назвало " + best + " случайно: в долгосрочной перспективе " + best +
+         " дороже на " + ExtraText(r);
+}
+
+// The one answer, and what it rests on: the long run with the run as its
+// check, or the run alone.
+std::string Headline(const TPageCounts& counts, const TRecommendation& r) {
+  const TRunFigures& run = counts.Run;
+  std::string html = "<p class=\"headline\">Держать постоянных водителей: <strong id=\"answer\">" +
+                     FormatInteger(r.Count) + "</strong></p>\n";
+  if (!r.FromLongRun) {
+    return html +
+           "<p class=\"basis\">Лучшее число в этом моделировании. Долгосрочного расчёта по "
+           "таблицам нет: у таблиц сценария слишком много сочетаний значений. Поэтому ответ "
+           "опирается только на смоделированные недели и может быть случайным; сколько недель "
+           "нужно, сказано ниже.</p>\n";
+  }
+  const TLongRun& long_run = *run.LongRun;
+  html += "<p class=\"basis\">Оптимум в долгосрочной перспективе: " +
+          FormatAmount(static_cast<double>(long_run.DayCost(long_run.Optimum))) +
+          " руб./день в среднем за долгий срок (расчёт по таблицам, без случайности). "
+          "Практически оптимальны (не дороже оптимума больше чем на " +
+          FormatNumber(long_run.Tolerance.Percent(), 2) + "&nbsp;%): <span id=\"optimal-set\">" +
+          CountsText(r.PracticallyOptimal) + "</span>.</p>\n";
+  return html + "<p class=\"check" + (r.Agree ? "" : " differs") +
+         "\" id=\"check\"><b>Проверка:</b> " + CheckText(r, run.Weeks) + ".</p>\n";
+}
+
+// A cost's range in whole roubles, as a planner reads it.
+std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view unit) {
+  const TPlainRange r = PlainRange(exact, own);
   const auto whole = [](__int128 value) {
     return value >= INT64_MIN && value <= INT64_MAX ? FormatInteger(static_cast<int64_t>(value))
                                                     : WholeText(value);
   };
-  if (range.Low && range.High) {
-    return "от " + whole(*range.Low) + " до " + whole(*range.High) + " " + std::string(unit);
+  switch (r.Form) {
+    case TPlainRangeForm::kBetween:
+      return "от " + whole(r.Low) + " до " + whole(r.High) + " " + std::string(unit);
+    case TPlainRangeForm::kFrom:
+      return "от " + whole(r.Low) + " " + std::string(unit);
+    case TPlainRangeForm::kAtMost:
+      return "не больше " + whole(r.High) + " " + std::string(unit);
+    case TPlainRangeForm::kAny:
+      break;
   }
-  if (range.Low) return "не меньше " + whole(*range.Low) + " " + std::string(unit);
-  if (range.High) return "не больше " + whole(*range.High) + " " + std::string(unit);
-  return "любое";
+  return "при любом значении";
 }
 
 // How far each cost may move, the others as written, before the long-run
 // optimum changes.
-std::string RangingText(const TWhatIf& what_if) {
+std::string RangingText(const TWhatIf& what_if, const TScenario& s) {
   const TCostRanges& r = what_if.Ranges;
   const int64_t n = r.Optimum;
   return "<p class=\"ranging\" id=\"ranging\">" + FormatInteger(n) + " " +
          std::string(
              PluralForm(n, "водитель остаётся", "водителя остаются", "водителей остаются")) +
-         " оптимальным числом, пока штраф за невыполненный заказ " + RangeText(r.Penalty, "руб.") +
-         ", содержание наемника " + RangeText(r.Hired, "руб./день") + " и содержание водителя " +
-         RangeText(r.Driver, "руб./день") + " (остальные затраты — как в сценарии).</p>\n";
+         " оптимальным числом, пока штраф за невыполненный заказ " +
+         RangeText(r.Penalty, s.PenaltyCost, "руб.") + ", содержание наемника " +
+         RangeText(r.Hired, s.HiredCost, "руб./день") + " и содержание водителя " +
+         RangeText(r.Driver, s.DriverCost, "руб./день") +
+         " (остальные затраты — как в сценарии).</p>\n";
 }
 
 // A percentage as given: its decimals, none when whole.
@@ -197,23 +282,24 @@ std::string ServiceText(const TWhatIf& what_if) {
   return text;
 }
 
-std::string Answer(const TPageCounts& counts, const TWhatIf* what_if) {
+std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TWhatIf* what_if,
+                   const TScenario& s) {
   const TRunFigures& run = counts.Run;
-  std::string html = "<section class=\"answer\">\n" + LongRunAnswer(run) +
-                     "<p class=\"headline\">Лучшее число "
-                     "постоянных водителей: <strong id=\"best\">" +
-                     FormatInteger(run.Best) + "</strong></p>\n<dl>\n";
+  std::string html = "<section class=\"answer\">\n" + Headline(counts, r);
+  if (r.FromLongRun) html += "<p class=\"run-head\">Моделирование:</p>\n";
+  html += "<dl>\n";
   auto row = [&html](std::string_view term, const std::string& value) {
     html += Element("dt", term) + Element("dd", value) + "\n";
   };
+  std::string best = "<span id=\"best\">" + FormatInteger(run.Best) + "</span>";
   if (counts.Best) {
-    row("Затраты при нём", FormatAmount(counts.Best->MeanDayCost) +
-                               " руб./день, 95&nbsp;% интервал: " +
-                               Interval(counts.Best->Ci95Low, counts.Best->Ci95High));
+    best += ": " + FormatAmount(counts.Best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
+            Interval(counts.Best->Ci95Low, counts.Best->Ci95High);
   }
-  row("Не отличить от лучшего", CountSetText(counts.NearBest) +
-                                    " <span class=\"note\">(95&nbsp;%, с поправкой на число "
-                                    "сравнений)</span>");
+  row("Лучшее в моделировании", best);
+  row("Не отличить от него", CountSetText(counts.NearBest) +
+                                 " <span class=\"note\">(95&nbsp;%, с поправкой на число "
+                                 "сравнений)</span>");
   row("Смоделировано", WeeksText(run.Weeks));
   row("Сколько недель нужно", SuggestedWeeksText(run));
   row("Зерно генератора", std::to_string(run.Seed) +
@@ -224,13 +310,20 @@ std::string Answer(const TPageCounts& counts, const TWhatIf* what_if) {
         ServiceText(*what_if));
   }
   html += "</dl>\n";
-  if (what_if != nullptr) html += RangingText(*what_if);
+  if (what_if != nullptr) html += RangingText(*what_if, s);
   return html + "</section>\n";
 }
 
 std::string LegendItem(std::string_view colour, std::string_view text) {
   return "<span><i style=\"background:" + std::string(colour) + "\"></i>" + std::string(text) +
          "</span>";
+}
+
+// A legend entry drawn as the chart draws it: glyph is a class of kStyle's
+// (a line, a dashed line, a ring, a diamond, a dot) and colour its colour.
+std::string LegendMark(std::string_view glyph, std::string_view colour, std::string_view text) {
+  return "<span><i class=\"" + std::string(glyph) + "\" style=\"color:" + std::string(colour) +
+         "\"></i>" + std::string(text) + "</span>";
 }
 
 // Least distance between drawn counts, in the chart's units: below it the
@@ -257,18 +350,68 @@ std::string BothSizes(ChartDrawer draw, const TChartData& data, std::string_view
   return out;
 }
 
-// The answer's region takes less than this share of the chart's width: it
-// is drawn again, alone.
-bool WantsZoom(const TPageCounts& counts) {
-  return counts.RegionSize() * 4 < counts.Total();
+// A chart, its heading and its legend, kept together on paper.
+std::string Figure(const std::string& html) {
+  return "<div class=\"figure\">\n" + html + "</div>\n";
 }
 
-std::string Charts(const TPageCounts& counts, const std::string& report_name,
-                   const TWhatIf* what_if) {
+// A cost axis spread over more than this many times the answer's cost
+// leaves the answer's region a flat line.
+constexpr double kFlatSpread = 2;
+
+bool Flattens(const TValueRange& cost, double answer_cost) {
+  return !cost.Empty() && std::isfinite(answer_cost) &&
+         cost.High - cost.Low > kFlatSpread * std::fabs(answer_cost);
+}
+
+// The answer's region is drawn again, alone, when it takes less than a
+// quarter of the chart's width, or when the overview's cost axis flattens it.
+bool WantsZoom(const TPageCounts& counts, double answer_cost) {
+  return counts.RegionSize() * 4 < counts.Total() || Flattens(counts.Cost, answer_cost);
+}
+
+// The costs a count's marks reach: its interval, its mean and its long run.
+void AddCosts(TValueRange& range, const TCountStats& c, const TLongRun* long_run) {
+  for (double value : {c.MeanDayCost, c.Ci95Low, c.Ci95High}) range.Add(value);
+  const int64_t i = long_run != nullptr ? c.Drivers - long_run->First : -1;
+  if (i >= 0 && i < static_cast<int64_t>(long_run->size())) {
+    range.Add(static_cast<double>(long_run->DayCost(static_cast<std::size_t>(i))));
+  }
+}
+
+// A close-up whose own axis would still be flattened by dear neighbours:
+// its axis holds the counts the region is built around and the neighbours
+// within the same spread of the answer's cost; dearer ones run off the top.
+void KeepTheCloseUpReadable(TChartData& zoom, const TPageCounts& counts, double answer_cost) {
+  if (!Flattens(zoom.Cost, answer_cost)) return;
+  const double limit = answer_cost + kFlatSpread * std::fabs(answer_cost);
+  TValueRange cost;
+  int32_t first = counts.KeyFirst, last = counts.KeyLast;
+  for (const TCountStats* c : zoom.Counts) {
+    const bool key = c->Drivers >= counts.KeyFirst && c->Drivers <= counts.KeyLast;
+    if (!key && !(c->MeanDayCost <= limit)) continue;
+    if (!key) {
+      first = std::min(first, c->Drivers);
+      last = std::max(last, c->Drivers);
+    }
+    AddCosts(cost, *c, zoom.LongRun);
+  }
+  // Dear counts between cheap ones stay, cut off at the top.
+  std::erase_if(zoom.Counts,
+                [&](const TCountStats* c) { return c->Drivers < first || c->Drivers > last; });
+  zoom.First = first;
+  zoom.Last = last;
+  if (!cost.Empty()) zoom.Cost = cost;
+}
+
+std::string Charts(const TPageCounts& counts, const TRecommendation& r,
+                   const std::string& report_name, const TWhatIf* what_if) {
   TChartData all;
   all.First = counts.First;
   all.Last = counts.Last;
   all.Best = counts.Run.Best;
+  all.Answer = r.Count;
+  all.AnswerFromLongRun = r.FromLongRun;
   all.NearBest = &counts.NearBest;
   all.Cost = counts.Cost;
   all.Split = counts.Split;
@@ -285,54 +428,101 @@ std::string Charts(const TPageCounts& counts, const std::string& report_name,
       zoom.Counts.push_back(&c.Stats);
     }
   }
+  const TLongRun* long_run = counts.Run.LongRun;
+  const double answer_cost = r.FromLongRun
+                                 ? static_cast<double>(long_run->DayCost(long_run->Optimum))
+                             : counts.Best ? counts.Best->MeanDayCost
+                                           : NAN;
+  const std::string answer_mark =
+      LegendMark("glyph-answer", "#000", "ответ: " + FormatInteger(r.Count));
+  const std::string best_mark =
+      r.Count != counts.Run.Best
+          ? LegendMark("glyph-best", "#d55e00",
+                       "лучшее в моделировании: " + FormatInteger(counts.Run.Best))
+          : "";
   const std::string cost_legend =
-      "<p class=\"legend\">" + LegendItem("#1f4e79", "среднее") +
+      "<p class=\"legend\">" + answer_mark + best_mark +
+      LegendMark("glyph-dot", "#1f4e79", "среднее в моделировании") +
       LegendItem("#b9d3ec", "95&nbsp;% интервал") +
-      LegendItem("#dcefd6", "не отличить от лучшего") + LegendItem("#d62728", "лучшее") +
-      (all.LongRun != nullptr ? LegendItem("#2ca02c", "за долгий срок (точно)") : "") + "</p>\n";
-  std::string html = "<h2>Среднесуточные затраты</h2>\n" + cost_legend +
-                     BothSizes(CostChartSvg, all,
-                               "Среднесуточные затраты по числу водителей, " + report_name, "cost");
-  if (WantsZoom(counts)) {
+      LegendItem("#dcefd6", "не отличить от лучшего в моделировании") +
+      (all.LongRun != nullptr ? LegendMark("glyph-dashed", "#009e73", "за долгий срок (точно)")
+                              : "") +
+      (all.Service != INT64_MIN
+           ? LegendMark("glyph-dotted", "#9467bd", "в пределах доли невыполненных")
+           : "") +
+      "</p>\n";
+  std::string html =
+      Figure("<h2>Среднесуточные затраты</h2>\n" + cost_legend +
+             BothSizes(CostChartSvg, all,
+                       "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
+  if (WantsZoom(counts, answer_cost)) {
+    KeepTheCloseUpReadable(zoom, counts, answer_cost);
     const std::string range = FormatInteger(zoom.First) + "–" + FormatInteger(zoom.Last);
-    html += "<h2>Вблизи ответа: " + range + " водителей</h2>\n" + cost_legend +
-            BothSizes(CostChartSvg, zoom,
-                      "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
-                      "cost zoom", true);
+    html += Figure("<h2>Вблизи ответа: " + range + " водителей</h2>\n" + cost_legend +
+                   BothSizes(CostChartSvg, zoom,
+                             "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
+                             "cost zoom", true));
   }
-  html += "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" +
-          LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наемники") +
-          LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
-          BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
+  std::string split =
+      "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" + answer_mark +
+      (best_mark.empty()
+           ? ""
+           : LegendMark("glyph-dashed", "#d55e00",
+                        "лучшее в моделировании: " + FormatInteger(counts.Run.Best))) +
+      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наемники") +
+      LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
+      BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
   if (counts.NegativeParts) {
-    html +=
+    split +=
         "<p class=\"note\">Отрицательные статьи отложены вниз от нуля, "
         "положительные — вверх.</p>\n";
   }
-  return html;
+  return html + Figure(split);
+}
+
+// Counts a map's legend lists one by one at most; beyond, it lists evenly
+// spread ones and says so.
+constexpr std::size_t kMaxLegendCounts = 40;
+
+int64_t OwnCost(const TScenario& s, TCostKind kind) {
+  switch (kind) {
+    case TCostKind::kDriver:
+      return s.DriverCost;
+    case TCostKind::kHired:
+      return s.HiredCost;
+    case TCostKind::kPenalty:
+      break;
+  }
+  return s.PenaltyCost;
 }
 
 // The sweep asked for: the optimum at every point of one cost, or a map of
-// it over two.
-std::string SweepSection(const TSweepChartData& sweep, const std::string& report_name) {
+// it over two; the scenario's own costs marked.
+std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
+                         const std::string& report_name) {
   const bool grid = sweep.Axes.size() == 2;
   std::string names = SweepAxisName(sweep.Axes.front());
   if (grid) names += " и " + SweepAxisName(sweep.Axes.back());
+  std::vector<int64_t> own;
+  for (const TSweepAxis& axis : sweep.Axes) own.push_back(OwnCost(s, axis.Cost));
   std::string html =
       "<h2 id=\"sweep\">Если меняются затраты</h2>\n<p class=\"note\">Оптимум в "
       "долгосрочной перспективе при других значениях: " +
-      EscapeMarkup(names) + "; остальное — как в сценарии.</p>\n<p class=\"legend\">";
+      EscapeMarkup(names) + "; остальное — как в сценарии.</p>\n<p class=\"legend\">" +
+      LegendMark("glyph-ring", "#000", "затраты сценария");
   if (grid) {
-    int64_t low = INT64_MAX, high = INT64_MIN;
-    for (const TSweepChartData::Point& p : sweep.Points) {
-      low = std::min(low, p.Optimum);
-      high = std::max(high, p.Optimum);
+    std::vector<int64_t> shown;
+    for (const TSweepChartData::Point& p : sweep.Points) shown.push_back(p.Optimum);
+    std::sort(shown.begin(), shown.end());
+    shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+    const int64_t low = shown.empty() ? 0 : shown.front(), high = shown.empty() ? 0 : shown.back();
+    const std::size_t step = (shown.size() + kMaxLegendCounts - 1) / kMaxLegendCounts;
+    for (std::size_t i = 0; i < shown.size(); i += std::max<std::size_t>(step, 1)) {
+      html += LegendItem(HeatColour(shown[i], low, high), FormatInteger(shown[i]) + " вод.");
     }
-    // Every count when few, else a handful spread evenly.
-    const int64_t span = high - low;
-    const int64_t step = span <= 7 ? 1 : (span + 5) / 6;
-    for (int64_t n = low; n <= high; n = n + step > high && n < high ? high : n + step) {
-      html += LegendItem(HeatColour(n, low, high), FormatInteger(n) + " вод.");
+    if (step > 1) {
+      html += "<span>(каждое " + FormatInteger(static_cast<int64_t>(step)) + "-е из " +
+              FormatInteger(static_cast<int64_t>(shown.size())) + " чисел)</span>";
     }
   } else {
     html += LegendItem("#1f4e79", "оптимум") + LegendItem("#dcefd6", "практически оптимальны");
@@ -341,12 +531,12 @@ std::string SweepSection(const TSweepChartData& sweep, const std::string& report
   const std::string title = "Оптимум при других затратах, " + report_name;
   for (const auto& [size, name] :
        {std::pair{kWideChart, "sweep wide"}, std::pair{kNarrowChart, "sweep narrow"}}) {
-    html += SweepChartSvg(sweep, size, title, name);
+    html += SweepChartSvg(sweep, size, title, name, own);
   }
-  return html;
+  return Figure(html);
 }
 
-std::string SummaryRow(const TCountStats& c, int32_t best) {
+std::string SummaryRow(const TCountStats& c, int32_t best, int64_t answer) {
   const std::string cells[] = {FormatInteger(c.Drivers),       FormatInteger(c.TotalCost),
                                FormatInteger(c.AvgWeekCost),   FormatAmount(c.MeanDayCost),
                                FormatAmount(c.SeDayCost),      FormatAmount(c.Ci95Low),
@@ -356,9 +546,11 @@ std::string SummaryRow(const TCountStats& c, int32_t best) {
                                FormatAmount(c.HiredPayPerDay), FormatAmount(c.PenaltyPerDay),
                                FormatShare(c.SharePermanent),  FormatShare(c.ShareHired),
                                FormatShare(c.ShareUnserved)};
-  std::string html = c.Drivers == best ? "<tr class=\"best\">"
-                     : c.NearBest      ? "<tr class=\"near\">"
-                                       : "<tr>";
+  // The answer's row stands out; the run's best, where it differs, has a
+  // mark of the chart's colour for it.
+  std::string classes = c.Drivers == answer ? "recommended" : c.NearBest ? "near" : "";
+  if (c.Drivers == best) classes += classes.empty() ? "best" : " best";
+  std::string html = classes.empty() ? "<tr>" : "<tr class=\"" + classes + "\">";
   html += Element("th", cells[0]);
   for (std::size_t i = 1; i < std::size(cells); ++i) html += Element("td", cells[i]);
   return html + "</tr>\n";
@@ -368,7 +560,7 @@ std::string ScrollHint(std::string_view what) {
   return "<p class=\"scroll-hint\">" + std::string(what) + "</p>\n";
 }
 
-std::string SummaryTable(const TPageCounts& counts) {
+std::string SummaryTable(const TPageCounts& counts, int64_t answer) {
   // The report's daily average is the mean rounded: one column holds both.
   static const char* const kHeads[] = {"Водителей",
                                        "Затраты за все недели",
@@ -409,7 +601,7 @@ std::string SummaryTable(const TPageCounts& counts) {
   for (const char* head : kHeads) html += Element("th", head);
   html += "</tr></thead>\n<tbody>\n";
   for (const TPageCount& c : counts.Kept) {
-    if (c.Table) html += SummaryRow(c.Stats, counts.Run.Best);
+    if (c.Table) html += SummaryRow(c.Stats, counts.Run.Best, answer);
   }
   return html + "</tbody></table></div>\n";
 }
@@ -454,20 +646,22 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
 std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
                               const TPageWhatIf& what_if) {
   const std::string report_name = EscapeCp1251(scenario.ReportFileName);
+  const TRecommendation r = Recommend(counts.Run.LongRun, counts.Run.Best);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-      Element("title",
-              "Лучшее число водителей: " + FormatInteger(counts.Run.Best) + " — " + report_name) +
+      Element("title", "Держать водителей: " + FormatInteger(r.Count) + " — " + report_name) +
       "\n" + std::string(kStyle) +
       "</head>\n<body>\n<h1>Сколько постоянных водителей держать</h1>\n" +
-      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" + Answer(counts, what_if.Answer);
+      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" +
+      Answer(counts, r, what_if.Answer, scenario);
   const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
-  if (!counts.Kept.empty()) html += Charts(counts, name, what_if.Answer);
+  if (!counts.Kept.empty()) html += Charts(counts, r, name, what_if.Answer);
   if (what_if.Sweep != nullptr && !what_if.Sweep->Axes.empty()) {
-    html += SweepSection(*what_if.Sweep, name);
+    html += SweepSection(*what_if.Sweep, scenario, name);
   }
-  return html + SummaryTable(counts) + ScenarioBlock(scenario, report_name) + "</body>\n</html>\n";
+  return html + SummaryTable(counts, r.Count) + ScenarioBlock(scenario, report_name) +
+         "</body>\n</html>\n";
 }
 
 std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats) {

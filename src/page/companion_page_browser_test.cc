@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "messages/figures.h"
 #include "page/companion_page.h"
 #include "page/page_counts.h"
 #include "page_test_util.h"
@@ -137,7 +138,7 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
   // Nothing was dropped or moved while parsing: the charts, rows and marks
   // are all there.
   EXPECT_NE(r.dom.find("</html>"), std::string::npos);
-  EXPECT_NE(r.dom.find("<strong id=\"best\">"), std::string::npos);
+  EXPECT_NE(r.dom.find("<strong id=\"answer\">"), std::string::npos);
   for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }
@@ -222,7 +223,8 @@ struct LayoutCase {
 TSweepChartData SweepOf(int axes) {
   TSweepChartData sweep;
   sweep.Axes.push_back({TCostKind::kPenalty, 1000, 100900, 1000});
-  if (axes == 2) sweep.Axes.push_back({TCostKind::kHired, 2000, 2990, 10});
+  // The shaped scenarios' own costs (5,000 and 3,500) lie inside.
+  if (axes == 2) sweep.Axes.push_back({TCostKind::kHired, 3000, 3990, 10});
   const std::size_t columns = sweep.Axes.back().Points();
   const std::size_t rows = axes == 2 ? sweep.Axes.front().Points() : 1;
   for (std::size_t r = 0; r < rows; ++r) {
@@ -285,6 +287,41 @@ std::vector<std::string> Words(const std::string& text) {
   return words;
 }
 
+// The text of each page of a PDF, by pdftotext, laid out as printed: a
+// table's header row after the heading above it.
+std::vector<std::string> PdfPages(const std::string& pdftotext, const std::string& dir,
+                                  const std::string& pdf) {
+  std::vector<std::string> pages;
+  for (int page = 1;; ++page) {
+    const ProcessResult text = RunProcess(dir, {pdftotext, "-layout", "-f", std::to_string(page),
+                                                "-l", std::to_string(page), pdf, "-"});
+    if (text.exit_status != 0) break;  // past the last page
+    pages.push_back(text.out);
+  }
+  return pages;
+}
+
+// What a page must show: its answer, the run's best, whether it has a
+// close-up and a sweep.
+struct PageExpect {
+  std::string name;
+  int64_t answer = 0;
+  int64_t best = 0;
+  bool zoom = false;
+  bool sweep = false;
+};
+
+// The program's own page of a scenario: its summary says the best and the
+// long-run optimum, the page's answer.
+PageExpect ProgramPage(const TempDir& dir, const std::string& name, const std::string& scenario,
+                       const std::string& seed, bool zoom) {
+  const ProcessResult run = RunStaffplan(dir.path(), {"--seed", seed, "--html", name + ".html",
+                                                      "--summary", name + ".json", scenario});
+  EXPECT_EQ(run.exit_status, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / (name + ".json")));
+  return {name, summary["optimum"], summary["best"], zoom, false};
+}
+
 TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   const std::string chromium = FindInPath("chromium");
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
@@ -307,25 +344,37 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   TempDir dir;
   std::vector<std::string> args = {node, kBrowserTools + "/measure_page.js", chromium,
                                    dir / "layout.json"};
-  const std::string printed = dir / "page13.pdf";
+  const std::string printed = dir / "page13.pdf", example_pdf = dir / "example.pdf";
   args.insert(args.end(), {"--pdf", dir / "page1.html", printed});
-  std::map<std::string, std::pair<const LayoutCase*, int32_t>> pages;  // file: case, best
+  std::map<std::string, PageExpect> pages;  // by file
   for (std::size_t i = 0; i < std::size(kCases); ++i) {
     const std::string page = dir / ("page" + std::to_string(i) + ".html");
-    pages[page] = {&kCases[i], WriteShapePage(kCases[i].shape, page, kCases[i].sweep)};
+    const int32_t best = WriteShapePage(kCases[i].shape, page, kCases[i].sweep);
+    // Without the long run the run's best is the answer.
+    pages[page] = {kCases[i].name, best, best, kCases[i].zoom, kCases[i].sweep != nullptr};
     args.push_back(page);
   }
+  // The program's pages: the example, whose run names a count dearer than
+  // the optimum, and the rare day, whose cost axis flattens the answer.
+  const std::string example = std::string(STAFFPLAN_TEST_DATA) + "/../../examples/scenario.ini";
+  WriteFile(dir / "rare.ini", RareDayScenario());
+  pages[dir / "example.html"] = ProgramPage(dir, "example", example, "1765", false);
+  pages[dir / "rare.html"] = ProgramPage(dir, "rare", "rare.ini", "18", true);
+  ASSERT_NE(pages[dir / "example.html"].answer, pages[dir / "example.html"].best);
+  ASSERT_EQ(pages[dir / "rare.html"].answer, 29);
+  args.insert(args.end(), {dir / "example.html", dir / "rare.html"});
+  args.insert(args.end(), {"--pdf", dir / "example.html", example_pdf});
   Child child(dir.path(), args);
   // Not a measure of speed: only a guard against a browser that never ends.
   ASSERT_TRUE(child.Wait(std::chrono::minutes(5))) << "the browser did not finish";
   ASSERT_EQ(child.result().exit_status, 0) << child.result().err;
 
   const nlohmann::json layouts = nlohmann::json::parse(ReadFile(dir / "layout.json"));
-  ASSERT_EQ(layouts.size(), 3 * std::size(kCases));
+  ASSERT_EQ(layouts.size(), 3 * pages.size());
   for (const nlohmann::json& layout : layouts) {
-    const auto& [c, best] = pages.at(layout["file"].get<std::string>());
+    const PageExpect& c = pages.at(layout["file"].get<std::string>());
     const int width = layout["width"];
-    SCOPED_TRACE(testing::Message() << c->name << " at " << width << " px");
+    SCOPED_TRACE(testing::Message() << c.name << " at " << width << " px");
     EXPECT_LT(layout["bytes"].get<int64_t>(), 2 << 20);
     EXPECT_EQ(layout["viewport"].get<int>(), width);
     EXPECT_LE(layout["documentWidth"].get<int>(), width);
@@ -334,30 +383,41 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
       EXPECT_TRUE(layout["stickyCount"].get<bool>());
     }
     EXPECT_EQ(layout["headers"].size(), 17u);
+    EXPECT_EQ(layout["answerShown"].get<std::string>(), FormatInteger(c.answer));
     int zooms = 0, charts = 0, sweeps = 0;
     for (const nlohmann::json& chart : layout["charts"]) {
       const std::string classes = chart["classes"];
       SCOPED_TRACE(classes);
-      EXPECT_NE(classes.find(width < 640 ? "narrow" : "wide"), std::string::npos);
-      if (width <= 390) {
-        EXPECT_GE(chart["smallestFont"].get<double>(), 11);
+      EXPECT_NE(classes.find(width < 720 ? "narrow" : "wide"), std::string::npos);
+      // Every chart's text stays legible at every width.
+      EXPECT_GE(chart["smallestFont"].get<double>(), 11);
+      // Every chart marks the answer: the sweep's at the scenario's own
+      // costs, the others at the count.
+      EXPECT_FALSE(chart["answer"].empty());
+      for (const nlohmann::json& mark : chart["answer"]) {
+        EXPECT_TRUE(mark["inside"].get<bool>());
+        if (!mark["drivers"].is_null()) {
+          EXPECT_EQ(mark["drivers"].get<int64_t>(), c.answer);
+        }
       }
-      // The sweep's chart is of costs, not counts: it has no best mark.
       if (classes.find("sweep") != std::string::npos) {
         ++sweeps;
         continue;
       }
       ++charts;
       zooms += classes.find("zoom") != std::string::npos;
-      EXPECT_FALSE(chart["best"].empty());
+      // The run's best: marked as well where it differs, else the answer's
+      // mark is its.
+      EXPECT_EQ(chart["best"].empty(),
+                classes.find("split") != std::string::npos && c.answer == c.best);
       for (const nlohmann::json& mark : chart["best"]) {
-        EXPECT_EQ(mark["drivers"].get<int32_t>(), best);
+        EXPECT_EQ(mark["drivers"].get<int64_t>(), c.best);
         EXPECT_TRUE(mark["inside"].get<bool>());
       }
     }
-    EXPECT_EQ(charts, c->zoom ? 3 : 2);
-    EXPECT_EQ(zooms, c->zoom ? 1 : 0);
-    EXPECT_EQ(sweeps, c->sweep != nullptr ? 1 : 0);
+    EXPECT_EQ(charts, c.zoom ? 3 : 2);
+    EXPECT_EQ(zooms, c.zoom ? 1 : 0);
+    EXPECT_EQ(sweeps, c.sweep ? 1 : 0);
   }
 
   // The printed page of 13 counts holds every column's header.
@@ -372,6 +432,27 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
           << word << " of " << header;
     }
   }
+
+  // The example on paper: each heading on the page where what it heads
+  // starts, and the first chart already on page 1 beside the answer.
+  const std::vector<std::string> paper = PdfPages(pdftotext, dir.path(), example_pdf);
+  ASSERT_GE(paper.size(), 2u);
+  const std::pair<std::string, std::string> kHeads[] = {
+      {"Среднесуточные затраты", "руб./день"},
+      {"Из чего складываются затраты", "руб./день"},
+      {"Все варианты", "Водителей"},
+      {"Исходные данные", "Содержание постоянного водителя"}};
+  for (const auto& [heading, start] : kHeads) {
+    SCOPED_TRACE(heading);
+    std::size_t on = paper.size();
+    for (std::size_t k = 0; k < paper.size() && on == paper.size(); ++k) {
+      if (paper[k].find(heading + "\n") != std::string::npos) on = k;
+    }
+    ASSERT_LT(on, paper.size()) << "not printed";
+    const std::string after = paper[on].substr(paper[on].find(heading + "\n"));
+    EXPECT_NE(after.find(start), std::string::npos) << "page " << on + 1 << ":\n" << paper[on];
+  }
+  EXPECT_NE(paper[0].find("Среднесуточные затраты\n"), std::string::npos) << paper[0];
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_save.h"
+#include "svg_test_util.h"
 #include "test_util.h"
 
 namespace {
@@ -40,29 +41,13 @@ std::vector<std::string> SvgParts(const std::string& html) {
   return parts;
 }
 
-void ForEachElement(const XMLElement* element, const std::function<void(const XMLElement&)>& f) {
-  for (; element != nullptr; element = element->NextSiblingElement()) {
-    f(*element);
-    ForEachElement(element->FirstChildElement(), f);
-  }
-}
-
-bool HasClass(const XMLElement& element, std::string_view name) {
-  const char* classes = element.Attribute("class");
-  if (classes == nullptr) return false;
-  std::string padded = " ";
-  padded.append(classes).append(" ");
-  std::string word = " ";
-  word.append(name).append(" ");
-  return padded.find(word) != std::string::npos;
-}
-
 struct ParsedChart {
   std::string classes;  // the svg element's
   std::string title;
   std::vector<const XMLElement*> marks;  // class "count", in document order
   std::vector<const XMLElement*> parts;  // the split's bars
   std::vector<const XMLElement*> best_lines;
+  std::vector<const XMLElement*> answer_lines;
   bool Is(std::string_view kind) const {
     return (" " + classes + " ").find(" " + std::string(kind) + " ") != std::string::npos;
   }
@@ -86,6 +71,7 @@ std::vector<ParsedChart> ParseCharts(const std::string& html, std::vector<XMLDoc
     ForEachElement(root, [&chart](const XMLElement& e) {
       if (HasClass(e, "count")) chart.marks.push_back(&e);
       if (HasClass(e, "best-line")) chart.best_lines.push_back(&e);
+      if (HasClass(e, "answer-line")) chart.answer_lines.push_back(&e);
       if (std::string_view(e.Name()) == "rect" && e.Attribute("class") != nullptr &&
           std::string_view(e.Attribute("class")).starts_with("part-")) {
         chart.parts.push_back(&e);
@@ -146,8 +132,9 @@ TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
   EXPECT_NE(html.find("a&lt;b&gt;&amp;&quot;c&#39;.htm"), std::string::npos);
 }
 
-// Every chart marks the best count; the wide overview draws every count of
-// up to a thousand, in order, and the best count's mark is the lowest.
+// Without the long run every chart marks the run's best as the answer, and
+// nothing as a second best; the wide overview draws every count of up to a
+// thousand, in order, and the best count's mark is the lowest.
 TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
   for (const TStatsShape& shape : {kTwo, kExample, kThousand, kNegative}) {
     SCOPED_TRACE(testing::Message() << shape.Count << " counts from " << shape.First);
@@ -163,8 +150,9 @@ TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
     }
     for (const ParsedChart& chart : charts) {
       SCOPED_TRACE(chart.classes);
-      ASSERT_EQ(chart.best_lines.size(), 1u);
-      EXPECT_EQ(chart.best_lines[0]->IntAttribute("data-drivers", -1), stats.Best);
+      ASSERT_EQ(chart.answer_lines.size(), 1u);
+      EXPECT_EQ(chart.answer_lines[0]->IntAttribute("data-drivers", -1), stats.Best);
+      EXPECT_TRUE(chart.best_lines.empty());
       if (!chart.Is("cost")) continue;
       int bests = 0;
       double lowest = -INFINITY;  // the greatest y: the page's y runs downwards
@@ -271,7 +259,7 @@ TEST(CompanionPage, AnswerComesFirst) {
   TRunStats stats = ShapedStats(kExample);
   const TScenario scenario = ShapedScenario(kExample, "r");
   std::string html = CompanionPageHtml(scenario, stats);
-  const std::size_t answer = html.find("<strong id=\"best\">15</strong>");
+  const std::size_t answer = html.find("<strong id=\"answer\">15</strong>");
   ASSERT_NE(answer, std::string::npos);
   EXPECT_LT(answer, html.find("<svg"));
   EXPECT_NE(html.find("18446744073709551615"), std::string::npos);
@@ -352,8 +340,9 @@ TEST(CompanionPage, TableListsTheAnswersRegionAndASampleOfTheRest) {
       if (i > 0) {
         EXPECT_GT(rows[i].drivers, rows[i - 1].drivers);
       }
-      bests += rows[i].row_class == "best";
-      near += rows[i].row_class == "near" || rows[i].row_class == "best";
+      // Without the long run the answer is the run's best.
+      bests += rows[i].row_class == "recommended best";
+      near += rows[i].row_class == "near" || rows[i].row_class == "recommended best";
     }
     EXPECT_EQ(bests, 1);
     EXPECT_EQ(rows.front().drivers, c.shape.First);
@@ -518,9 +507,9 @@ TEST(CompanionPage, LongRunLeadsTheAnswerAndIsDrawnForEveryCount) {
   const TLongRun long_run = LongRunOf(stats);
   stats.LongRun = &long_run;
   const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
-  const std::size_t optimum = html.find("<strong id=\"optimum\">15</strong>");
+  const std::size_t optimum = html.find("<strong id=\"answer\">15</strong>");
   ASSERT_NE(optimum, std::string::npos);
-  EXPECT_LT(optimum, html.find("<strong id=\"best\">"));
+  EXPECT_LT(optimum, html.find("<span id=\"best\">"));
   std::vector<XMLDocument> docs;
   ParseCharts(html, docs);
   int lines = 0;
@@ -609,7 +598,8 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   for (const std::string& says :
        {std::string("16 водителей остаются"),
         "штраф за невыполненный заказ от " + FormatInteger(3700) + " до " + FormatInteger(5193),
-        "наемника не меньше " + FormatInteger(1964), std::string("содержание водителя любое")}) {
+        "наемника от " + FormatInteger(1964) + " руб./день",
+        std::string("содержание водителя при любом значении")}) {
     EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
   }
   EXPECT_NE(html.find("Не больше 2&nbsp;% невыполненных заказов</dt><dd>900 водителей, " +
@@ -689,6 +679,196 @@ TEST(CompanionPage, SweepSectionDrawsOneCostAsStepsAndTwoAsAMap) {
       EXPECT_NE(html.find("8 вод."), std::string::npos);
       EXPECT_NE(html.find("16 вод."), std::string::npos);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The shaped statistics' counts with a long run whose optimum is optimum,
+// each count dearer by a tenth of the optimum's 40,000 roubles a count away
+// from it (about the shaped costs); set gives the practically optimal
+// counts.
+TLongRun LongRunAround(const TRunStats& stats, int32_t optimum, const std::vector<int32_t>& set) {
+  TLongRun run;
+  run.First = stats.Counts.front().Drivers;
+  run.Denominator = 7;
+  for (const TCountStats& c : stats.Counts) {
+    run.CostSums.push_back(7 *
+                           (40000 + 4000 * static_cast<__int128>(std::abs(c.Drivers - optimum))));
+    run.PracticallyOptimal.push_back(std::find(set.begin(), set.end(), c.Drivers) != set.end());
+  }
+  run.Optimum = static_cast<std::size_t>(optimum - run.First);
+  return run;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// One answer everywhere on the page: the headline (one of them), the tab
+// title, the main mark of every chart and the table's highlighted row name
+// the long-run optimum where there is one, and the run's best only without
+// it; the run's best, where it differs, is marked in another shape and the
+// run is worded as the answer's check.
+TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
+  const TRunStats shaped = ShapedStats(kExample);  // counts 8 to 20, the best 15
+  ASSERT_EQ(shaped.Best, 15);
+  const TLongRun same = LongRunAround(shaped, 15, {15});
+  const TLongRun near = LongRunAround(shaped, 16, {15, 16});
+  const TLongRun far = LongRunAround(shaped, 18, {18});
+  const struct {
+    const char* name;
+    const TLongRun* long_run;
+    int32_t answer;
+    std::string says;
+  } kCases[] = {
+      {"no long run", nullptr, 15, "Лучшее число в этом моделировании. Долгосрочного расчёта"},
+      {"the run names the optimum", &same, 15,
+       "<b>Проверка:</b> моделирование 52 недель согласуется: лучшим вышло 15."},
+      {"the run names another practically optimal count", &near, 16,
+       "моделирование 52 недель согласуется: лучшим вышло 15, тоже практически оптимальное (в "
+       "долгосрочной перспективе дороже на 10,0&nbsp;%)"},
+      {"the run names a dearer count", &far, 18,
+       "<b>Проверка:</b> моделирование 52 недель назвало 15 случайно: в долгосрочной "
+       "перспективе 15 дороже на 30,0&nbsp;%."},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TRunStats stats = shaped;
+    stats.LongRun = c.long_run;
+    const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), stats);
+    const std::string answer = std::to_string(c.answer);
+    EXPECT_EQ(Count(html, "class=\"headline\""), 1u);
+    EXPECT_NE(html.find("<p class=\"headline\">Держать постоянных водителей: <strong "
+                        "id=\"answer\">" +
+                        answer + "</strong></p>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<title>Держать водителей: " + answer + " — r</title>"), std::string::npos);
+    EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
+    EXPECT_EQ(html.find("id=\"check\"") != std::string::npos, c.long_run != nullptr);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    ASSERT_GE(charts.size(), 4u);  // the costs and their split, in two sizes
+    for (std::size_t k = 0; k < charts.size(); ++k) {
+      SCOPED_TRACE(charts[k].classes);
+      ASSERT_EQ(charts[k].answer_lines.size(), 1u);
+      EXPECT_EQ(charts[k].answer_lines[0]->IntAttribute("data-drivers"), c.answer);
+      const bool differs = c.answer != shaped.Best;
+      ASSERT_EQ(charts[k].best_lines.size(), differs ? 1u : 0u);
+      if (differs) {
+        EXPECT_EQ(charts[k].best_lines[0]->IntAttribute("data-drivers"), shaped.Best);
+      }
+      if (!charts[k].Is("cost")) continue;
+      std::vector<int> rings, diamonds;
+      ForEachElement(docs[k].RootElement(), [&](const XMLElement& e) {
+        if (HasClass(e, "answer-mark")) rings.push_back(e.IntAttribute("data-drivers"));
+        if (HasClass(e, "best-mark")) diamonds.push_back(e.IntAttribute("data-drivers"));
+      });
+      EXPECT_EQ(rings, std::vector<int>{c.answer});
+      EXPECT_EQ(diamonds, differs ? std::vector<int>{shaped.Best} : std::vector<int>{});
+    }
+    for (const TableRow& row : SummaryRows(html)) {
+      EXPECT_EQ(row.row_class.starts_with("recommended"), row.drivers == c.answer) << row.drivers;
+      EXPECT_EQ(row.row_class.ends_with("best"), row.drivers == shaped.Best) << row.drivers;
+    }
+  }
+}
+
+// A long practically optimal set is shown as its first ranges and its size.
+TEST(CompanionPage, ALongSetShowsTwelveRangesAndItsSize) {
+  TRunStats stats = ShapedStats(kThousand);
+  std::vector<int32_t> set;
+  for (int32_t d = 100; d < 160; d += 3) set.push_back(d);  // 20 ranges of one count
+  const TLongRun long_run = LongRunAround(stats, 100, set);
+  stats.LongRun = &long_run;
+  const std::string html = CompanionPageHtml(ShapedScenario(kThousand, "r"), stats);
+  const std::size_t start = html.find("<span id=\"optimal-set\">");
+  ASSERT_NE(start, std::string::npos);
+  const std::string text = html.substr(start + 23, html.find("</span>", start) - start - 23);
+  EXPECT_EQ(text, "100, 103, 106, 109, 112, 115, 118, 121, 124, 127, 130, 133 … (всего 20)");
+}
+
+// A page of the shaped statistics of counts first..first+count-1 whose
+// first counts cost factor times as much.
+std::string PageWithDearStart(const TStatsShape& shape, int32_t dear, double factor,
+                              TPageCounts* counts = nullptr) {
+  TRunStats stats = ShapedStats(shape);
+  for (TCountStats& c : stats.Counts) {
+    if (c.Drivers >= shape.First + dear) continue;
+    for (double* v : {&c.MeanDayCost, &c.Ci95Low, &c.Ci95High}) *v *= factor;
+  }
+  if (counts != nullptr) *counts = PickPageCounts(stats);
+  return CompanionPageHtml(ShapedScenario(shape, "r"), stats);
+}
+
+// The close-up is drawn when the answer's region takes under a quarter of
+// the overview, or when the overview's cost axis flattens it: the dearest
+// count many times the answer's cost. Its own axis then holds the answer's
+// region and leaves the dear counts to run off the top.
+TEST(CompanionPage, ZoomsWhereTheCostAxisFlattensTheAnswer) {
+  const TStatsShape shape{10, 40, 2500, 3500, 5000, 30, 52};  // counts 10 to 49
+  const struct {
+    const char* name;
+    int32_t dear;
+    double factor;
+    bool zoom;
+  } kCases[] = {{"a region of a third, costs alike", 0, 1, false},
+                {"the first counts ten times dearer", 8, 10, true},
+                {"the first counts twice as dear", 8, 2, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TPageCounts counts;
+    const std::string html = PageWithDearStart(shape, c.dear, c.factor, &counts);
+    // Between a quarter and a half of the counts: neither narrow nor wide.
+    ASSERT_GT(counts.RegionSize() * 4, counts.Total());
+    ASSERT_LT(counts.RegionSize() * 2, counts.Total());
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    const ParsedChart* zoom = FindChart(charts, {"cost", "wide"}, true);
+    ASSERT_EQ(zoom != nullptr, c.zoom);
+    if (zoom == nullptr) continue;
+    // Every count of the region the close-up draws lies within its plot,
+    // but the dear ones.
+    double top = INFINITY, bottom = -INFINITY;
+    ForEachElement(docs[static_cast<std::size_t>(zoom - charts.data())].RootElement(),
+                   [&](const XMLElement& e) {
+                     if (!HasClass(e, "answer-line")) return;
+                     top = e.DoubleAttribute("y1");
+                     bottom = e.DoubleAttribute("y2");
+                   });
+    int inside = 0;
+    for (const XMLElement* mark : zoom->marks) {
+      const double cy = mark->DoubleAttribute("cy");
+      const bool dear = mark->IntAttribute("data-drivers") < shape.First + c.dear;
+      if (!dear) {
+        EXPECT_GE(cy, top - 0.01) << mark->IntAttribute("data-drivers");
+        EXPECT_LE(cy, bottom + 0.01) << mark->IntAttribute("data-drivers");
+      }
+      inside += !dear;
+    }
+    EXPECT_GT(inside, 5);
+  }
+}
+
+// Rows of the table outside the answer's region: a sample of about
+// kTableSample whatever the number of counts, the ends and the answers
+// besides.
+TEST(CompanionPage, TableSamplesTheRestWithinItsBound) {
+  for (const int32_t total : {301, 399, 599, 1001, 1999}) {
+    SCOPED_TRACE(total);
+    const TStatsShape shape{1, total, 2500, 3500, 5000, total * 0.6, 52};
+    const TPageCounts counts = PickPageCounts(ShapedStats(shape));
+    int64_t outside = 0;
+    for (const TPageCount& c : counts.Kept) {
+      outside +=
+          c.Table && (c.Stats.Drivers < counts.RegionFirst || c.Stats.Drivers > counts.RegionLast);
+    }
+    EXPECT_LE(outside, kTableSample + 4);
+    EXPECT_LE(counts.TableRows(), kTableSample + kTableRegionRows + 4);
   }
 }
 

@@ -64,6 +64,8 @@ void PageCountPicker::Begin(const TRunFigures& run, const std::vector<int32_t>& 
   always_ = LongRunCounts(run);
   always_.insert(always_.end(), also_key_.begin(), also_key_.end());
   const int64_t margin = std::max<int64_t>(kRegionMargin, (int64_t{*high} - *low + 1) / 2);
+  c.KeyFirst = *low;
+  c.KeyLast = *high;
   c.RegionFirst = static_cast<int32_t>(std::max<int64_t>(c.First, *low - margin));
   c.RegionLast = static_cast<int32_t>(std::min<int64_t>(c.Last, *high + margin));
   const int64_t total = c.Total(), region = c.RegionSize();

@@ -53,6 +53,9 @@ struct TPageCounts {
   // neighbours.
   int32_t RegionFirst = 0;
   int32_t RegionLast = 0;
+  // The counts the region is built around: from the least to the greatest.
+  int32_t KeyFirst = 0;
+  int32_t KeyLast = 0;
   std::vector<TPageCount> Kept;  // ascending
   // Over every count: the mean, the bounds of its interval and its long-run
   // cost.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/plain_range.h"
 #include "platform/process.h"
 #include "platform/translation.h"
 #include "summary/summary.h"
@@ -18,11 +19,20 @@ std::string Roubles(long double value) {
   return WholeText(static_cast<__int128>(std::nearbyint(value)));
 }
 
-// "3871..6120", "at least 3871", "at most 6120", "any value".
-std::string RangeText(const TWholeRange& r) {
-  if (r.Low && r.High) return WholeText(*r.Low) + ".." + WholeText(*r.High);
-  if (r.Low) return Format(Tr("at least {1}"), WholeText(*r.Low));
-  if (r.High) return Format(Tr("at most {1}"), WholeText(*r.High));
+// "3871..6120", "from 3871", "at most 6120", "any value": as a planner
+// reads the range of a cost whose value in the scenario is own.
+std::string RangeText(const TWholeRange& exact, int64_t own) {
+  const TPlainRange r = PlainRange(exact, own);
+  switch (r.Form) {
+    case TPlainRangeForm::kBetween:
+      return WholeText(r.Low) + ".." + WholeText(r.High);
+    case TPlainRangeForm::kFrom:
+      return Format(Tr("from {1}"), WholeText(r.Low));
+    case TPlainRangeForm::kAtMost:
+      return Format(Tr("at most {1}"), WholeText(r.High));
+    case TPlainRangeForm::kAny:
+      break;
+  }
   return std::string(Tr("any value"));
 }
 
@@ -115,7 +125,7 @@ std::string ServiceText(const TWhatIf& w) {
 
 }  // namespace
 
-std::string WhatIfLine(const TWhatIf& w) {
+std::string WhatIfLine(const TWhatIf& w, const TScenario& s) {
   const TCostRanges& r = w.Ranges;
   std::string line =
       Format(TrN(r.Optimum,
@@ -123,7 +133,8 @@ std::string WhatIfLine(const TWhatIf& w) {
                  "and the driver cost {4}",
                  "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
                  "driver cost {4}"),
-             Drivers(r.Optimum), RangeText(r.Penalty), RangeText(r.Hired), RangeText(r.Driver));
+             Drivers(r.Optimum), RangeText(r.Penalty, s.PenaltyCost),
+             RangeText(r.Hired, s.HiredCost), RangeText(r.Driver, s.DriverCost));
   if (w.Limit) line += "; " + ServiceText(w);
   return line;
 }

@@ -57,10 +57,10 @@ function MeasureLayout() {
     for (const text of svg.querySelectorAll('text')) {
       smallest = Math.min(smallest, parseFloat(getComputedStyle(text).fontSize) * scale);
     }
-    const best = [...svg.querySelectorAll('.best-line, circle.best')].map((el) => {
+    const marks = (selector) => [...svg.querySelectorAll(selector)].map((el) => {
       const r = el.getBoundingClientRect();
       return {
-        drivers: Number(el.getAttribute('data-drivers')),
+        drivers: el.hasAttribute('data-drivers') ? Number(el.getAttribute('data-drivers')) : null,
         inside: r.left >= box.left - 0.5 && r.right <= box.right + 0.5 && r.height > 0,
       };
     });
@@ -69,7 +69,8 @@ function MeasureLayout() {
       left: box.left,
       right: box.right,
       smallestFont: smallest,
-      best,
+      best: marks('.best-line, circle.best, .best-mark'),
+      answer: marks('.answer-line, .answer-mark'),
     });
   }
   // The count column stays in view while the table scrolls sideways.
@@ -91,6 +92,7 @@ function MeasureLayout() {
     stickyCount,
     headers,
     bestShown: (document.getElementById('best') || {}).textContent || '',
+    answerShown: (document.getElementById('answer') || {}).textContent || '',
   };
 }
 

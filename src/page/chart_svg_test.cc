@@ -1,0 +1,126 @@
+#include "page/chart_svg.h"
+
+#include <gtest/gtest.h>
+#include <tinyxml2.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "page/axis.h"
+#include "page_test_util.h"
+#include "svg_test_util.h"
+
+namespace {
+
+using tinyxml2::XMLDocument;
+using tinyxml2::XMLElement;
+
+// The chart data of a shape's statistics, every count drawn.
+TChartData DataOf(const TRunStats& stats) {
+  TChartData data;
+  data.First = stats.Counts.front().Drivers;
+  data.Last = stats.Counts.back().Drivers;
+  data.Best = stats.Best;
+  data.Answer = stats.Best;
+  for (const TCountStats& c : stats.Counts) {
+    data.Counts.push_back(&c);
+    for (double v : {c.MeanDayCost, c.Ci95Low, c.Ci95High}) data.Cost.Add(v);
+    data.Split.Add(c.DriverPayPerDay + c.HiredPayPerDay + c.PenaltyPerDay);
+  }
+  data.Split.Add(0);
+  return data;
+}
+
+// The answer's label stays inside the plot's width at either end of the
+// axis, in both sizes: a label clamped to the chart's edge alone would
+// reach into the margin the last count's label needs.
+TEST(ChartSvg, TheAnswersLabelStaysAboveThePlot) {
+  const TRunStats stats = ShapedStats({8, 13, 2500, 3500, 5000, 16, 52});
+  for (const int32_t answer : {8, 20}) {
+    for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+      SCOPED_TRACE(testing::Message() << answer << " at " << size.Width);
+      TChartData data = DataOf(stats);
+      data.Answer = answer;
+      const TChartLayout layout = MakeChartLayout(data, size);
+      const std::string svg = CostChartSvg(layout, data, "t", "cost");
+      XMLDocument doc;
+      ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+      int labels = 0;
+      ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+        if (!HasClass(e, "answer-label")) return;
+        ++labels;
+        const double half = EstimateTextWidth(e.GetText(), size.Font) / 2;
+        const double x = e.DoubleAttribute("x");
+        EXPECT_GE(x - half, layout.Left - 0.01);
+        EXPECT_LE(x + half, layout.Size.Width - layout.Right + 0.01);
+      });
+      EXPECT_EQ(labels, 1);
+    }
+  }
+}
+
+// Thinning for a narrow chart keeps the first count, the answer and the
+// best even when they sit side by side among a thousand counts.
+TEST(ChartSvg, ThinningKeepsTheFirstCountBesideTheAnswer) {
+  const TRunStats stats = ShapedStats({1, 1000, 2500, 3500, 5000, 600, 520});
+  for (const int32_t answer : {2, 3}) {
+    SCOPED_TRACE(answer);
+    TChartData data = DataOf(stats);
+    data.Answer = answer;
+    data.Best = 2;
+    const TChartLayout layout = MakeChartLayout(data, kNarrowChart);
+    const TChartData thin = ThinForWidth(data, layout, 1.5, false);
+    ASSERT_FALSE(thin.Counts.empty());
+    EXPECT_LT(thin.Counts.size(), 400u);
+    EXPECT_EQ(thin.Counts.front()->Drivers, 1);
+    std::vector<int32_t> kept;
+    for (const TCountStats* c : thin.Counts) kept.push_back(c->Drivers);
+    for (const int32_t d : {2, answer}) {
+      EXPECT_NE(std::find(kept.begin(), kept.end(), d), kept.end()) << d;
+    }
+  }
+}
+
+// A sweep of one cost: each point's band spans its practically optimal
+// counts whole, half a count beyond each end, and holds the optimum's step.
+TEST(ChartSvg, SweepBandsSpanTheirCountsWhole) {
+  TSweepChartData sweep;
+  sweep.Axes = {{TCostKind::kPenalty, 1000, 4000, 1000}};
+  sweep.Points = {{8, 8, 9}, {13, 12, 13}, {15, 14, 16}, {15, 15, 15}};
+  const std::string svg = SweepChartSvg(sweep, kWideChart, "t", "sweep", {2500});
+  XMLDocument doc;
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  std::vector<double> heights, tops;
+  std::vector<double> steps;  // the optimum's y, point by point
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-band")) {
+      heights.push_back(e.DoubleAttribute("height"));
+      tops.push_back(e.DoubleAttribute("y"));
+    }
+    if (HasClass(e, "sweep-optimum")) {
+      const std::string points = e.Attribute("points");
+      for (std::size_t at = points.find(','); at != std::string::npos;
+           at = points.find(',', at + 1)) {
+        steps.push_back(std::stod(points.substr(at + 1)));
+      }
+    }
+  });
+  ASSERT_EQ(heights.size(), sweep.Points.size());
+  ASSERT_EQ(steps.size(), 2 * sweep.Points.size());
+  const double slot = heights.back();  // a band of one count
+  ASSERT_GT(slot, 0);
+  for (std::size_t i = 0; i < sweep.Points.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& p = sweep.Points[i];
+    EXPECT_NEAR(heights[i], static_cast<double>(p.BandHigh - p.BandLow + 1) * slot, 0.02);
+    EXPECT_GT(steps[2 * i], tops[i]);
+    EXPECT_LT(steps[2 * i], tops[i] + heights[i]);
+  }
+  // The scenario's own penalty, 2,500, lies inside the sweep: it is marked.
+  EXPECT_NE(svg.find("class=\"own-cost\""), std::string::npos);
+  EXPECT_NE(svg.find("class=\"answer-mark\""), std::string::npos);
+}
+
+}  // namespace
