@@ -6,6 +6,7 @@
 
 #include "analysis/cost_ranging.h"
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "platform/double_text.h"
 #include "platform/translation.h"
@@ -122,7 +123,43 @@ std::string Text(const ServiceLevelUnmet& f) {
                 Drivers(f.max_drivers), share);
 }
 
+// What the run's best costs more in the long run: a share of the optimum's
+// cost (two decimals below 1 %, so that a count just outside the tolerance
+// does not read as within it), or roubles where the optimum costs nothing.
+std::string ExtraText(const TRecommendation& r) {
+  if (r.RunBestExtraPercent) {
+    const double percent = static_cast<double>(*r.RunBestExtraPercent);
+    return Format(Tr("{1} %"), MessageNumber(percent, percent < 1 ? 2 : 1));
+  }
+  return Format(Tr("{1} roubles a day"), MessageNumber(static_cast<double>(r.RunBestExtra), 0));
+}
+
 }  // namespace
+
+std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
+  if (r.RunBest == r.Count) {
+    return Format(TrN(weeks, "the simulation of {1} week agrees: its best is {2}",
+                      "the simulation of {1} weeks agrees: its best is {2}"),
+                  MessageNumber(static_cast<double>(weeks), 0),
+                  MessageNumber(static_cast<double>(r.RunBest), 0));
+  }
+  if (r.Agree) {
+    return Format(TrN(weeks,
+                      "the simulation of {1} week agrees: its best is {2}, practically optimal "
+                      "too ({3} more in the long run)",
+                      "the simulation of {1} weeks agrees: its best is {2}, practically optimal "
+                      "too ({3} more in the long run)"),
+                  MessageNumber(static_cast<double>(weeks), 0),
+                  MessageNumber(static_cast<double>(r.RunBest), 0), ExtraText(r));
+  }
+  return Format(TrN(weeks,
+                    "the simulation of {1} week named {2} by chance: in the long run {2} costs "
+                    "{3} more",
+                    "the simulation of {1} weeks named {2} by chance: in the long run {2} costs "
+                    "{3} more"),
+                MessageNumber(static_cast<double>(weeks), 0),
+                MessageNumber(static_cast<double>(r.RunBest), 0), ExtraText(r));
+}
 
 std::string FindingMessage(const Finding& finding) {
   return std::visit([](const auto& values) { return Text(values); }, finding.values);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/findings.h"
+#include "analysis/recommendation.h"
 
 #include <vector>
 
@@ -13,6 +14,11 @@
 
 // The finding as a sentence, UTF-8, without a prefix or a line end.
 std::string FindingMessage(const Finding& finding);
+
+// The simulated run as the check of the recommendation, without a prefix:
+// "the simulation of 52 weeks agrees: its best is 16". Only for an answer
+// from the long run.
+std::string CheckMessage(const TRecommendation& r, int64_t weeks);
 
 // The findings with their messages in one language, for an output that
 // words them in a language of its own, whatever the run's.

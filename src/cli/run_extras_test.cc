@@ -106,9 +106,15 @@ TEST(RunExtras, VerboseLineNamesTheAnswerAndTheSeed) {
   // the costs may move; only the long run's warnings may come before them.
   const std::size_t end = r.err.rfind('\n', r.err.size() - 2) + 1;
   const std::size_t last = r.err.rfind('\n', end - 2) + 1;
-  EXPECT_EQ(r.err.rfind("staffplan: best " + best + " drivers: ", last), last) << r.err;
-  EXPECT_NE(r.err.find("; seed 123; report output.htm; long-run optimum "), std::string::npos)
-      << r.err;
+  // The long run's answer first, then the run as its check, naming the
+  // report's best.
+  EXPECT_EQ(r.err.rfind("staffplan: recommended: ", last), last) << r.err;
+  const std::string line = r.err.substr(last, end - last);
+  EXPECT_NE(line.find(" (the long-run optimum, "), std::string::npos) << line;
+  EXPECT_TRUE(line.find("agrees: its best is " + best + ";") != std::string::npos ||
+              line.find("named " + best + " by chance") != std::string::npos)
+      << line;
+  EXPECT_TRUE(line.ends_with("; seed 123; report output.htm\n")) << line;
   EXPECT_EQ(r.err.compare(end, 11, "staffplan: "), 0) << r.err;
   EXPECT_NE(r.err.find(" stay optimal while the penalty is ", end), std::string::npos) << r.err;
   for (std::size_t at = 0; at < last; at = r.err.find('\n', at) + 1) {

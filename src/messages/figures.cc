@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/translation.h"
+
 namespace {
 
 constexpr std::string_view kNoBreakSpace = "\u00A0";
@@ -75,4 +77,14 @@ std::string_view PluralForm(int64_t n, std::string_view one, std::string_view fe
   if (last == 1) return one;
   if (last >= 2 && last <= 4) return few;
   return many;
+}
+
+std::string MessageNumber(double value, int decimals) {
+  if (MessageLanguage() == Language::kRussian) return FormatNumber(value, decimals);
+  if (!std::isfinite(value)) return "—";
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  const std::string text(buffer);
+  const bool zero = text.find_first_not_of("-0.") == std::string::npos;
+  return zero && text[0] == '-' ? text.substr(1) : text;
 }

@@ -20,6 +20,10 @@ std::string FormatShare(double share);
 // Ascending driver counts with runs shortened: "3, 5–8, 10".
 std::string FormatCountSet(const std::vector<int32_t>& counts);
 
+// A figure for a message, in the message language: Russian as FormatNumber
+// writes it ("16,1", "48 230"), English plain ("16.1", "48230").
+std::string MessageNumber(double value, int decimals);
+
 // The noun after a number: one, few or many ("1 водитель", "3 водителя",
 // "5 водителей").
 std::string_view PluralForm(int64_t n, std::string_view one, std::string_view few,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "analysis/recommendation.h"
 #include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "platform/double_text.h"
@@ -466,9 +467,19 @@ std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun
   return ranges;
 }
 
-std::string LongRunText(const TLongRun& run) {
-  const std::string cost = run.Exact ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
-                                     : ApproxDecimal(run.DayCost(run.Optimum), 0);
+namespace {
+
+// The optimum's long-run daily cost and the practically optimal counts, as
+// the lines of standard error write them.
+std::string OptimumCostText(const TLongRun& run) {
+  const std::string digits = run.Exact ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
+                                       : ApproxDecimal(run.DayCost(run.Optimum), 0);
+  // A Russian reader gets the figure grouped, as the page writes it.
+  if (MessageLanguage() != Language::kRussian || digits.size() > 18) return digits;
+  return FormatInteger(std::stoll(digits));
+}
+
+std::string PracticallyOptimalText(const TLongRun& run) {
   std::string set;
   const auto ranges = PracticallyOptimalRanges(run);
   for (std::size_t k = 0; k < ranges.size() && k < kMaxRanges; ++k) {
@@ -479,10 +490,16 @@ std::string LongRunText(const TLongRun& run) {
     }
   }
   if (ranges.size() > kMaxRanges) set += ", …";
+  return set;
+}
+
+}  // namespace
+
+std::string LongRunText(const TLongRun& run) {
   return Format(TrN(run.OptimumDrivers(),
                     "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
                     "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
-                Decimal(run.OptimumDrivers()), cost, set);
+                Decimal(run.OptimumDrivers()), OptimumCostText(run), PracticallyOptimalText(run));
 }
 
 SummaryCsvWriter::SummaryCsvWriter(FileSave& file) : out_(file) {}
@@ -540,7 +557,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
   out_.Append(",\n  \"batches\": ");
   out_.AppendInt(run.Batches);
   out_.Append(",\n  \"recommendation\": ");
-  out_.AppendInt(run.LongRun != nullptr ? run.LongRun->OptimumDrivers() : run.Best);
+  out_.AppendInt(Recommend(run.LongRun, run.Best).Count);
   out_.Append(",\n  \"best\": ");
   out_.AppendInt(run.Best);
   out_.Append(",\n  \"near_best\": [");
@@ -610,14 +627,28 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                         money(best->MeanDayCost));
   }
   char seed[kMaxIntTextSize];
-  std::string line =
-      Format(TrN(run.Best, "staffplan: best {1} driver: {2}; near-best {3}; seed {4}; report {5}",
-                 "staffplan: best {1} drivers: {2}; near-best {3}; seed {4}; report {5}"),
-             Decimal(run.Best), cost, NearBestRanges(near_best),
-             std::string_view(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr),
-             cp1251::ToUtf8(report_name));
-  if (run.LongRun != nullptr) line += "; " + LongRunText(*run.LongRun);
-  return line;
+  const std::string_view seed_text(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr);
+  const std::string report = cp1251::ToUtf8(report_name);
+  // The one answer first; the run's own figures after it, as its check.
+  const TRecommendation r = Recommend(run.LongRun, run.Best);
+  if (!r.FromLongRun) {
+    return Format(TrN(r.Count,
+                      "staffplan: recommended: {1} driver (the simulation's best, without a long "
+                      "run for these tables): {2}; near-best {3}; seed {4}; report {5}",
+                      "staffplan: recommended: {1} drivers (the simulation's best, without a long "
+                      "run for these tables): {2}; near-best {3}; seed {4}; report {5}"),
+                  Decimal(r.Count), cost, NearBestRanges(near_best), seed_text, report);
+  }
+  const TLongRun& long_run = *run.LongRun;
+  return Format(TrN(r.Count,
+                    "staffplan: recommended: {1} driver (the long-run optimum, {2} roubles a day; "
+                    "practically optimal {3}); {4}; the simulation's best: {5}; near-best {6}; "
+                    "seed {7}; report {8}",
+                    "staffplan: recommended: {1} drivers (the long-run optimum, {2} roubles a day; "
+                    "practically optimal {3}); {4}; the simulation's best: {5}; near-best {6}; "
+                    "seed {7}; report {8}"),
+                Decimal(r.Count), OptimumCostText(long_run), PracticallyOptimalText(long_run),
+                CheckMessage(r, run.Weeks), cost, NearBestRanges(near_best), seed_text, report);
 }
 
 std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {

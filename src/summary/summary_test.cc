@@ -258,19 +258,23 @@ TEST(VerboseLine, BestCostHalfWidthNearBestRangesSeedAndReport) {
   } kCases[] = {
       {{16, 17, 18},
        17,
-       "staffplan: best 17 drivers: 62137 ± 512 roubles a day (95 %); near-best 16-18; "
+       "staffplan: recommended: 17 drivers (the simulation's best, without a long run for "
+       "these tables): 62137 ± 512 roubles a day (95 %); near-best 16-18; "
        "seed 123; report отчет.htm"},
       {{1},
        1,
-       "staffplan: best 1 driver: 62137 ± 512 roubles a day (95 %); near-best 1; seed 123; "
+       "staffplan: recommended: 1 driver (the simulation's best, without a long run for these "
+       "tables): 62137 ± 512 roubles a day (95 %); near-best 1; seed 123; "
        "report отчет.htm"},
       {{-2, -1, 0, 3, 5, 6, 40},
        0,
-       "staffplan: best 0 drivers: 62137 ± 512 roubles a day (95 %); near-best -2..0, 3, 5-6, "
+       "staffplan: recommended: 0 drivers (the simulation's best, without a long run for "
+       "these tables): 62137 ± 512 roubles a day (95 %); near-best -2..0, 3, 5-6, "
        "40; seed 123; report отчет.htm"},
       {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19},
        0,
-       "staffplan: best 0 drivers: 62137 ± 512 roubles a day (95 %); near-best 0, 2, 4, 6, 8, "
+       "staffplan: recommended: 0 drivers (the simulation's best, without a long run for "
+       "these tables): 62137 ± 512 roubles a day (95 %); near-best 0, 2, 4, 6, 8, "
        "10, 12, 14, … (11 counts in all); seed 123; report отчет.htm"},
   };
   for (const auto& c : kCases) {
@@ -288,16 +292,22 @@ TEST(VerboseLine, InRussian) {
   } kCases[] = {
       {{21},
        21,
-       "staffplan: лучше всего 21 постоянный водитель: 62\u00A0137 ± 512 руб./день (95 %); не "
-       "отличить от лучшего: 21; зерно 123; отчет отчет.htm"},
+       "staffplan: рекомендуется: 21 постоянный водитель (лучшее в моделировании: долгосрочного "
+       "расчёта для "
+       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
+       "отличить от лучшего: 21; зерно 123; отчёт отчет.htm"},
       {{2, 3},
        2,
-       "staffplan: лучше всего 2 постоянных водителя: 62\u00A0137 ± 512 руб./день (95 %); не "
-       "отличить от лучшего: 2-3; зерно 123; отчет отчет.htm"},
+       "staffplan: рекомендуется: 2 постоянных водителя (лучшее в моделировании: долгосрочного "
+       "расчёта для "
+       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
+       "отличить от лучшего: 2-3; зерно 123; отчёт отчет.htm"},
       {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19},
        11,
-       "staffplan: лучше всего 11 постоянных водителей: 62\u00A0137 ± 512 руб./день (95 %); не "
-       "отличить от лучшего: 0, 2, 4, 6, 8, 10, 12, 14, … (всего 11 чисел); зерно 123; отчет "
+       "staffplan: рекомендуется: 11 постоянных водителей (лучшее в моделировании: долгосрочного "
+       "расчёта для "
+       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
+       "отличить от лучшего: 0, 2, 4, 6, 8, 10, 12, 14, … (всего 11 чисел); зерно 123; отчёт "
        "отчет.htm"},
   };
   for (const auto& c : kCases) {
@@ -310,8 +320,9 @@ TEST(VerboseLine, SingleWeekHasNoInterval) {
   for (TCountStats& c : stats.Counts) c.Ci95Low = c.Ci95High = kNaN;
   const std::string line = VerboseLine(stats, "out.htm");
   EXPECT_EQ(line,
-            "staffplan: best 5 drivers: 62137 roubles a day (no interval from a single week); "
-            "near-best 5-6; seed 123; report out.htm");
+            "staffplan: recommended: 5 drivers (the simulation's best, without a long run for "
+            "these tables): 62137 roubles a day (no interval from a single week); near-best 5-6; "
+            "seed 123; report out.htm");
   EXPECT_NE(line.rfind("staffplan: E", 0), 0u);
 }
 
@@ -366,8 +377,8 @@ TEST(WriteSummary, LongRunFiguresAreExactToTheirLastDecimal) {
   EXPECT_EQ(json["counts"][2]["practically_optimal"], false);
 
   EXPECT_TRUE(VerboseLine(stats, "r.htm")
-                  .ends_with("; report r.htm; long-run optimum 17 drivers, 1000 roubles a day; "
-                             "practically optimal 16-17"))
+                  .starts_with("staffplan: recommended: 17 drivers (the long-run optimum, 1000 "
+                               "roubles a day; practically optimal 16-17); "))
       << VerboseLine(stats, "r.htm");
 }
 
