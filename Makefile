@@ -11,7 +11,10 @@ PREREQUISITES := tools/install-prerequisites
 # packages are there, and left out otherwise.
 
 # The browser test drives Debian's Chromium with puppeteer-core from npm,
-# which downloads no browser; npm itself comes with the test group.
+# which downloads no browser; npm itself comes with the test group. Where
+# the npm registry cannot be reached, every other test still runs and that
+# one is reported as skipped; STAFFPLAN_REQUIRE_BROWSER=1 (as CI sets it)
+# makes both a failure.
 BROWSER_TOOLS := tests/browser/node_modules/puppeteer-core/package.json
 $(BROWSER_TOOLS): tests/browser/package.json tests/browser/package-lock.json
 	cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
@@ -25,7 +28,10 @@ run:
 
 test:
 	$(PREREQUISITES) build test
-	$(MAKE) --no-print-directory $(BROWSER_TOOLS)
+	@$(MAKE) --no-print-directory $(BROWSER_TOOLS) || { \
+	  test -z "$$STAFFPLAN_REQUIRE_BROWSER" || exit 1; \
+	  echo "make test: puppeteer-core could not be installed from the npm registry;" \
+	    "the browser layout test will be skipped"; }
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j2
