@@ -5,7 +5,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 # root), or names the command that would and stops.
 PREREQUISITES := tools/install-prerequisites
 
-.PHONY: run test bench fuzz windows clean format
+.PHONY: run test bench fuzz windows package clean format
 
 # Only what the program needs: the tests are configured when their
 # packages are there, and left out otherwise.
@@ -59,8 +59,28 @@ windows:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-windows --target staffplan
 
+# dist/: the Debian package and the Windows zip, both from the install
+# rules of cmake/package.cmake. The Debian build takes Debian's hardening
+# flags; lintian must find nothing beyond packaging/lintian-overrides.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+DEB_FLAGS = -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
+package:
+	$(PREREQUISITES) build windows package
+	cmake -S . -B build-package $(CMAKE_FLAGS) -DSTAFFPLAN_TESTS=OFF $(DEB_FLAGS)
+	cmake --build build-package
+	cd build-package && cpack -G DEB
+	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSTAFFPLAN_TESTS=OFF
+	cmake --build build-windows
+	cd build-windows && cpack -G ZIP
+	mkdir -p dist
+	cp build-package/staffplan_*.deb build-windows/staffplan-*-windows-x64.zip dist/
+	lintian --fail-on error,warning --info dist/staffplan_*.deb
+	@ls -l dist
+
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows
+	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows build-package dist
 
 format:
 	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc
