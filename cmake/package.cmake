@@ -4,7 +4,7 @@
 
 set(STAFFPLAN_MAINTAINER "staffplan developers <staffplan@example.org>"
   CACHE STRING "The Maintainer of the Debian package")
-set(STAFFPLAN_DOC_FILES README.md)
+set(STAFFPLAN_DOC_FILES README.md doc/guide.md)
 set(STAFFPLAN_EXAMPLES examples/scenario.ini examples/scenario-utf8.ini examples/history.csv)
 set(STAFFPLAN_PACKAGE_TEXTS ${PROJECT_BINARY_DIR}/package)
 

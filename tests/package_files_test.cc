@@ -28,6 +28,7 @@ TEST(PackageFiles, TheProgramItsPagesCompletionExamplesAndGuide) {
             "./usr/share/doc/staffplan/examples/history.csv\n"
             "./usr/share/doc/staffplan/examples/scenario-utf8.ini\n"
             "./usr/share/doc/staffplan/examples/scenario.ini\n"
+            "./usr/share/doc/staffplan/guide.md\n"
             "./usr/share/man/man1/staffplan.1.gz\n"
             "./usr/share/man/ru/man1/staffplan.1.gz\n");
 
