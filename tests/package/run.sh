@@ -20,9 +20,12 @@ for file in "$deb" "$zip"; do
 done
 [[ $(id -u) == 0 ]] || { echo "tests/package/run.sh installs a package: run it as root" >&2; exit 1; }
 
+status_of() { dpkg-query -W -f='${db:Status-Status}' staffplan 2>/dev/null || true; }
 work=$(mktemp -d)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 finish() {
+  # A check that stopped half-way leaves no package behind either.
+  [[ $(status_of) == installed ]] && dpkg -r staffplan >/dev/null 2>&1
   WINEPREFIX=$work/prefix "$wineserver" -k 2>/dev/null || true
   rm -rf "$work"
 }
@@ -42,7 +45,6 @@ check() {  # $1 what, then a command that must succeed
     failures=$((failures + 1))
   fi
 }
-status_of() { dpkg-query -W -f='${db:Status-Status}' staffplan 2>/dev/null || true; }
 
 # --- The Debian package -----------------------------------------------------
 [[ $(status_of) == installed ]] && dpkg -r staffplan >/dev/null
