@@ -108,6 +108,8 @@ check "nothing of the package is left" left
 
 # --- The Windows zip under Wine ---------------------------------------------
 wine=$(command -v wine64 || command -v wine || echo /usr/lib/wine/wine64)
+wine_there() { [[ -x $wine ]] || { echo "Wine is missing: tools/install-prerequisites wine"; false; }; }
+check "Wine is there" wine_there
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
 folder="$work/Мои планы"
 mkdir "$folder"
