@@ -65,7 +65,7 @@ check "man -w staffplan" test "$(man -w staffplan)" == /usr/share/man/man1/staff
 check "man -w -L ru staffplan" test "$(man -w -L ru staffplan)" == \
   /usr/share/man/ru/man1/staffplan.1.gz
 man_shows() {  # no warning, with or without a UTF-8 locale
-  local out err
+  local err
   err=$(env -i PATH=/usr/bin:/bin "$@" man staffplan 2>&1 >"$work/page") && [[ -z $err ]] &&
     grep -q "SCENARIO.ini" "$work/page"
 }
