@@ -5,13 +5,16 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 # root), or names the command that would and stops.
 PREREQUISITES := tools/install-prerequisites
 
-.PHONY: run test bench fuzz windows clean format
+.PHONY: run test bench fuzz windows package clean format
 
 # Only what the program needs: the tests are configured when their
 # packages are there, and left out otherwise.
 
 # The browser test drives Debian's Chromium with puppeteer-core from npm,
-# which downloads no browser; npm itself comes with the test group.
+# which downloads no browser; npm itself comes with the test group. Where
+# the npm registry cannot be reached, every other test still runs and that
+# one is reported as skipped; STAFFPLAN_REQUIRE_BROWSER=1 (as CI sets it)
+# makes both a failure.
 BROWSER_TOOLS := tests/browser/node_modules/puppeteer-core/package.json
 $(BROWSER_TOOLS): tests/browser/package.json tests/browser/package-lock.json
 	cd tests/browser && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
@@ -25,7 +28,10 @@ run:
 
 test:
 	$(PREREQUISITES) build test
-	$(MAKE) --no-print-directory $(BROWSER_TOOLS)
+	@$(MAKE) --no-print-directory $(BROWSER_TOOLS) || { \
+	  test -z "$$STAFFPLAN_REQUIRE_BROWSER" || exit 1; \
+	  echo "make test: puppeteer-core could not be installed from the npm registry;" \
+	    "the browser layout test will be skipped"; }
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j2
@@ -54,8 +60,28 @@ windows:
 	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-windows --target staffplan
 
+# dist/: the Debian package and the Windows zip, both from the install
+# rules of cmake/package.cmake. The Debian build takes Debian's hardening
+# flags; lintian must find nothing beyond packaging/lintian-overrides.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+DEB_FLAGS = -DCMAKE_CXX_FLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)"
+package:
+	$(PREREQUISITES) build windows package
+	cmake -S . -B build-package $(CMAKE_FLAGS) -DSTAFFPLAN_TESTS=OFF $(DEB_FLAGS)
+	cmake --build build-package
+	cd build-package && cpack -G DEB
+	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DSTAFFPLAN_TESTS=OFF
+	cmake --build build-windows
+	cd build-windows && cpack -G ZIP
+	mkdir -p dist
+	cp build-package/staffplan_*.deb build-windows/staffplan-*-windows-x64.zip dist/
+	lintian --fail-on error,warning --info dist/staffplan_*.deb
+	@ls -l dist
+
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows
+	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows build-package dist
 
 format:
 	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc

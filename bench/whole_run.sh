@@ -39,12 +39,24 @@ best_seconds() {
 }
 
 # Peak resident memory in KiB of a command run in $work (a command ended
-# by timeout still reports it).
+# by timeout still reports it, so its status is not the measure's). Without
+# the figure the bench stops: a row of made-up zeros reads like a result.
 peak_kib() {
-  (cd "$work" && /usr/bin/time -v "$@" 2>&1 >/dev/null || true) |
-    awk -F: '/Maximum resident/ {print $2 + 0}'
+  local report peak
+  report=$(cd "$work" && /usr/bin/time -v "$@" 2>&1 >/dev/null) || true
+  peak=$(awk -F: '/Maximum resident/ {print $2 + 0}' <<<"$report")
+  if [[ -z "$peak" ]]; then
+    echo "whole_run.sh: /usr/bin/time gave no peak memory for: $*" >&2
+    printf '%s\n' "$report" | tail -5 >&2
+    exit 1
+  fi
+  echo "$peak"
 }
 
+if [[ ! -x /usr/bin/time ]]; then
+  echo "whole_run.sh: /usr/bin/time is missing: tools/install-prerequisites bench installs it" >&2
+  exit 1
+fi
 abs_binary=$(realpath "$binary")
 # Saves files the way the run does, for the statistics files' floor.
 saver=${SAVER:-$(dirname "$abs_binary")/bench/staffplan_save_bytes}

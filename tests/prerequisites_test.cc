@@ -88,6 +88,21 @@ TEST(InstallPrerequisites, InstallsOnlyWhatIsMissingOrSaysHow) {
        0,
        "",
        "apt-get -q -o Dpkg::Use-Pty=0 update\n" + install + "nodejs npm poppler-utils\n"},
+      // The bench measures peak memory with /usr/bin/time.
+      {"the bench's measuring tool",
+       "time",
+       0,
+       {"bench"},
+       0,
+       "",
+       "apt-get -q -o Dpkg::Use-Pty=0 update\n" + install + "time\n"},
+      {"the packages' tools",
+       "dpkg-dev lintian",
+       0,
+       {"package"},
+       0,
+       "",
+       "apt-get -q -o Dpkg::Use-Pty=0 update\n" + install + "dpkg-dev lintian\n"},
       {"ci is every group",
        "wine64 clang",
        0,
@@ -101,7 +116,7 @@ TEST(InstallPrerequisites, InstallsOnlyWhatIsMissingOrSaysHow) {
        {"tests"},
        2,
        "install-prerequisites: unknown group 'tests' (build, test, bench, fuzz, windows, wine, "
-       "ci)\n",
+       "package, ci)\n",
        ""},
   };
   for (const Case& c : cases) {

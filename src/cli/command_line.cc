@@ -432,7 +432,8 @@ Options (before or after SCENARIO.ini; -- ends them):
       --base SCENARIO    with --history: costs and options from SCENARIO
       --lang ru|en  messages in Russian or English (default: the system's)
       --tolerance P  practically optimal within P % of the optimum (0.1)
-      --vary, --sweep, --max-unserved  sweep the costs, name a service level
+      --vary KEY=FROM..TO[:STEP]  sweep driver-cost, hired-cost or penalty
+      --sweep FILE, --max-unserved P  the sweep to FILE; at most P % unserved
 
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.

@@ -341,8 +341,12 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "messages in Russian or English (default: the system's)",
           "--tolerance P",
           "practically optimal within P % of the optimum (0.1)",
-          "--vary, --sweep, --max-unserved",
-          "sweep the costs, name a service level",
+          "--vary KEY=FROM..TO[:STEP]",
+          "sweep driver-cost, hired-cost or penalty",
+          "--sweep FILE",
+          "the sweep to FILE",
+          "--max-unserved P",
+          "at most P % unserved",
           "-- ends them",
           "0 report written (--check: the scenario would run); 1 scenario rejected, a table "
           "that does not convert, or another failure; 2 usage error.",
@@ -382,11 +386,15 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "язык сообщений (по умолчанию — язык системы)",
           "--tolerance P",
           "практически оптимально: до P % дороже оптимума (0,1)",
-          "--vary, --sweep, --max-unserved",
-          "перебор затрат, уровень обслуживания",
+          "--vary КЛЮЧ=ОТ..ДО[:ШАГ]",
+          "перебор затрат: driver-cost, hired-cost, penalty",
+          "--sweep ФАЙЛ",
+          "перебор в ФАЙЛ",
+          "--max-unserved P",
+          "не более P % невыполненных",
           "Параметры (до или после СЦЕНАРИЙ.ini; -- завершает их",
-          "0 — отчет записан (--check: сценарий годен к расчету); 1 — сценарий отклонен, "
-          "таблица не преобразуется или другой сбой; 2 — ошибка в командной строке.",
+          "0 — отчет записан (--check: сценарий годен); 1 — сценарий отклонен, "
+          "таблица не преобразуется или другой сбой; 2 — ошибка в параметрах.",
       });
 }
 

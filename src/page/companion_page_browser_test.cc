@@ -3,8 +3,9 @@
 // protocol by puppeteer-core (tests/browser), it lays pages out at a phone's,
 // a tablet's and a desktop's width and prints one to PDF, and the measured
 // layout is checked here. Skipped, with the reason, where Chromium is
-// missing or cannot start; failed where node or puppeteer-core is missing,
-// since make test installs them.
+// missing or cannot start or puppeteer-core could not be had from the npm
+// registry, so that a machine without it still runs every other test;
+// failed instead where STAFFPLAN_REQUIRE_BROWSER is set, as CI sets it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -37,6 +38,18 @@ std::string FindInPath(const std::string& program) {
   }
   return {};
 }
+
+bool BrowserRequired() {
+  const char* required = std::getenv("STAFFPLAN_REQUIRE_BROWSER");
+  return required != nullptr && *required != '\0';
+}
+
+// Skips the test, or fails it where the browser tests are required.
+#define SKIP_OR_FAIL_WITHOUT_BROWSER(why)       \
+  do {                                          \
+    if (BrowserRequired()) GTEST_FAIL() << why; \
+    GTEST_SKIP() << why;                        \
+  } while (false)
 
 struct Rendering {
   bool ok = false;
@@ -184,13 +197,14 @@ void ExpectProgramPageRendered(const std::string& chromium, const TempDir& dir,
 // sheet they are compared with is rendered once.
 TEST(CompanionPageBrowser, RendersTheChartsWithOneMarkPerCount) {
   const std::string chromium = FindInPath("chromium");
-  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+  if (chromium.empty())
+    SKIP_OR_FAIL_WITHOUT_BROWSER("chromium is not installed (apt-get install chromium)");
   TempDir dir;
   const std::string blank_page = dir / "blank.html";
   WriteFile(blank_page,
             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body></body></html>");
   const Rendering blank = Render(chromium, dir, blank_page);
-  if (!blank.ok) GTEST_SKIP() << "chromium cannot start: " << blank.failure;
+  if (!blank.ok) SKIP_OR_FAIL_WITHOUT_BROWSER("chromium cannot start: " << blank.failure);
 
   const struct {
     const char* name;
@@ -324,12 +338,16 @@ PageExpect ProgramPage(const TempDir& dir, const std::string& name, const std::s
 
 TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   const std::string chromium = FindInPath("chromium");
-  if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (apt-get install chromium)";
+  if (chromium.empty())
+    SKIP_OR_FAIL_WITHOUT_BROWSER("chromium is not installed (apt-get install chromium)");
   const std::string node = FindInPath("node");
   ASSERT_FALSE(node.empty()) << "node is not installed (apt-get install nodejs npm); it drives "
                                 "Chromium for this test";
-  ASSERT_TRUE(FileExists(kBrowserTools + "/node_modules/puppeteer-core/package.json"))
-      << "puppeteer-core is missing: run `npm ci` in tests/browser (make test does)";
+  if (!FileExists(kBrowserTools + "/node_modules/puppeteer-core/package.json")) {
+    SKIP_OR_FAIL_WITHOUT_BROWSER(
+        "puppeteer-core is missing: make test installs it into tests/browser with `npm ci`, "
+        "which needs the npm registry");
+  }
   const std::string pdftotext = FindInPath("pdftotext");
   ASSERT_FALSE(pdftotext.empty()) << "pdftotext is not installed (apt-get install poppler-utils)";
 
