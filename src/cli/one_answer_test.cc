@@ -32,6 +32,38 @@ std::string RareDay() {
       {"Выводить таблицы=0"});
 }
 
+// The text between the first `from` at or after `at` and the next `to`.
+std::string Between(const std::string& text, const std::string& from, const std::string& to,
+                    std::size_t& at) {
+  const std::size_t start = text.find(from, at);
+  if (start == std::string::npos) return at = std::string::npos, "";
+  const std::size_t end = text.find(to, start + from.size());
+  at = end;
+  return text.substr(start + from.size(), end - start - from.size());
+}
+
+std::string Unescaped(std::string text) {
+  for (const auto& [entity, c] :
+       {std::pair{"&quot;", "\""}, {"&#39;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (std::size_t at; (at = text.find(entity)) != std::string::npos;) {
+      text.replace(at, std::string_view(entity).size(), c);
+    }
+  }
+  return text;
+}
+
+// The page's findings: their codes and their texts.
+void PageFindings(const std::string& html, std::vector<std::string>& codes,
+                  std::vector<std::string>& texts) {
+  for (std::size_t at = 0;;) {
+    const std::string code = Between(html, "<p class=\"finding warning\" data-code=\"", "\"", at);
+    if (at == std::string::npos) return;
+    codes.push_back(code);
+    std::string text = Between(html, "<b>⚠ Предупреждение:</b> ", ".</p>\n", at);
+    texts.push_back(Unescaped(text));
+  }
+}
+
 std::vector<std::string> WarningLines(const std::string& err) {
   std::vector<std::string> lines;
   const std::string prefix = "staffplan: warning: ";
@@ -79,6 +111,25 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
     EXPECT_EQ(WarningLines(plain.err), messages) << plain.err;
     EXPECT_EQ(WarningLines(full.err), messages) << full.err;
     EXPECT_EQ(RunStaffplan(dir.path(), {"--seed", c.seed, "-q", "s.ini"}).err, "");
+
+    // The verbose line and the page, in Russian, say the same.
+    const ProcessResult ru = RunStaffplan(
+        dir.path(), {"--lang", "ru", "--seed", c.seed, "-v", "s.ini", "--html", "p.html"});
+    ASSERT_EQ(ru.exit_status, 0) << ru.err;
+    const std::string html = ReadFile(dir / "p.html");
+    std::size_t at = 0;
+    EXPECT_EQ(Between(html, "<strong id=\"answer\">", "<", at), std::to_string(c.recommended));
+    at = 0;
+    EXPECT_EQ(Between(ru.err, "staffplan: рекомендуется: ", " ", at), std::to_string(c.recommended))
+        << ru.err;
+    std::vector<std::string> page_codes, page_texts;
+    PageFindings(html, page_codes, page_texts);
+    EXPECT_EQ(page_codes, c.codes);
+    EXPECT_EQ(page_texts, WarningLines(ru.err)) << ru.err;
+    // The check of the run is one sentence on both.
+    at = 0;
+    const std::string check = Between(html, "<b>Проверка:</b> ", ".</p>", at);
+    EXPECT_NE(ru.err.find(Unescaped(check)), std::string::npos) << check << "\n" << ru.err;
   }
 }
 

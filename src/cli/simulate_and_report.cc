@@ -228,7 +228,7 @@ void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTab
     fan_out.Add(json.emplace(s, *files.summary, answer, &english), extras.summary_path);
   }
   if (files.summary && !json) fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
-  const TPageWhatIf page_what_if{answer, &sweep_chart};
+  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings};
   if (files.page) fan_out.Add(page_writer.emplace(s, *files.page, page_what_if), extras.html_path);
   const std::string_view writing = files.summary && files.page ? Tr("summary and page")
                                    : files.summary             ? Tr("summary")

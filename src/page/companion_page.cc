@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <tuple>
 #include <utility>
 
 #include "analysis/exact_analysis.h"
+#include "analysis/finding_text.h"
 #include "analysis/plain_range.h"
 #include "analysis/recommendation.h"
 #include "messages/figures.h"
@@ -13,6 +15,7 @@
 #include "page/markup.h"
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -27,6 +30,7 @@ h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 .answer .headline strong { font-size: 1.3em; }
 .answer .check { border-left: 4px solid #009e73; padding-left: 0.6em; }
 .answer .check.differs { border-left-color: #d55e00; }
+.finding { border-left: 4px solid #d55e00; background: #fff4e5; padding: 0.3em 0.6em; }
 .answer .run-head { margin: 0.8em 0 0; color: #555; font-weight: bold; }
 .answer dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
 .answer dt { color: #555; }
@@ -91,10 +95,11 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
   .figure, svg.chart, tr, .scenario table, .answer { break-inside: avoid; }
   h2, .legend, .note, caption { break-after: avoid; }
   /* On paper the charts leave room for the heading and legend above them. */
-  svg.chart { max-height: 68mm; width: auto; }
+  svg.chart { max-height: 60mm; width: auto; }
   /* The answer compact, so that the first chart fits beside it on page 1. */
   .answer { padding: 0.2em 0.8em; }
   .answer p, .answer dl { margin: 0.25em 0; }
+  .finding { font-size: 8.5pt; padding: 0.1em 0.5em; }
   .answer .headline { font-size: 1.3em; }
   h2 { margin-bottom: 0.3em; }
   .legend { margin: 0.2em 0; }
@@ -168,34 +173,29 @@ std::string CountsText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
   return CountSetText(set);
 }
 
-// How much dearer the run's best is than the answer in the long run.
-std::string ExtraText(const TRecommendation& r) {
-  if (r.RunBestExtraPercent) {
-    // Two decimals below 1 %, so that a count just outside the tolerance
-    // does not read as within it.
-    const double percent = static_cast<double>(*r.RunBestExtraPercent);
-    return FormatNumber(percent, percent < 1 ? 2 : 1) + "&nbsp;%";
-  }
-  return FormatAmount(static_cast<double>(r.RunBestExtra)) + " руб./день";
-}
-
-// Genitive after a number: "моделирование 52 недель", "… 21 недели".
-std::string WeeksOfText(int64_t weeks) {
-  return FormatInteger(weeks) + " " + std::string(PluralForm(weeks, "недели", "недель", "недель"));
+// The page is Russian whatever the run's language; its sentences are the
+// catalog's, as standard error says them. The page is written once the
+// run's other threads are done, so the language may be set for it here.
+std::string InRussian(const std::function<std::string()>& words) {
+  const ScopedMessageLanguage russian(Language::kRussian);
+  return EscapeMarkup(words());
 }
 
 // The simulated run as the check of the long run's answer.
 std::string CheckText(const TRecommendation& r, int64_t weeks) {
-  const std::string run = "моделирование " + WeeksOfText(weeks);
-  const std::string best = FormatInteger(r.RunBest);
-  if (r.RunBest == r.Count) return run + " согласуется: лучшим вышло " + best;
-  if (r.Agree) {
-    return run + " согласуется: лучшим вышло " + best +
-           ", тоже практически оптимальное (в долгосрочной перспективе дороже на " + ExtraText(r) +
-           ")";
+  return InRussian([&] { return CheckMessage(r, weeks); });
+}
+
+// What the run found, right under the answer, each with its severity.
+std::string FindingsBlock(const std::vector<Finding>* findings) {
+  if (findings == nullptr || findings->empty()) return "";
+  std::string html = "<div class=\"findings\" id=\"findings\">\n";
+  for (const Finding& f : *findings) {
+    html += "<p class=\"finding warning\" data-code=\"" + std::string(f.Code()) +
+            "\"><b>⚠ Предупреждение:</b> " + InRussian([&] { return FindingMessage(f); }) +
+            ".</p>\n";
   }
-  return run + " назвало " + best + " случайно: в долгосрочной перспективе " + best +
-         " дороже на " + ExtraText(r);
+  return html + "</div>\n";
 }
 
 // The one answer, and what it rests on: the long run with the run as its
@@ -282,10 +282,12 @@ std::string ServiceText(const TWhatIf& what_if) {
   return text;
 }
 
-std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TWhatIf* what_if,
+std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TPageExtras& extras,
                    const TScenario& s) {
+  const TWhatIf* what_if = extras.Answer;
   const TRunFigures& run = counts.Run;
-  std::string html = "<section class=\"answer\">\n" + Headline(counts, r);
+  std::string html =
+      "<section class=\"answer\">\n" + Headline(counts, r) + FindingsBlock(extras.Findings);
   if (r.FromLongRun) html += "<p class=\"run-head\">Моделирование:</p>\n";
   html += "<dl>\n";
   auto row = [&html](std::string_view term, const std::string& value) {
@@ -644,7 +646,7 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
 }  // namespace
 
 std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
-                              const TPageWhatIf& what_if) {
+                              const TPageExtras& what_if) {
   const std::string report_name = EscapeCp1251(scenario.ReportFileName);
   const TRecommendation r = Recommend(counts.Run.LongRun, counts.Run.Best);
   std::string html =
@@ -654,7 +656,7 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
       "\n" + std::string(kStyle) +
       "</head>\n<body>\n<h1>Сколько постоянных водителей держать</h1>\n" +
       Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" +
-      Answer(counts, r, what_if.Answer, scenario);
+      Answer(counts, r, what_if, scenario);
   const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
   if (!counts.Kept.empty()) html += Charts(counts, r, name, what_if.Answer);
   if (what_if.Sweep != nullptr && !what_if.Sweep->Axes.empty()) {
@@ -677,7 +679,7 @@ void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
 
 namespace {
 
-std::vector<int32_t> ServiceCounts(const TPageWhatIf& what_if) {
+std::vector<int32_t> ServiceCounts(const TPageExtras& what_if) {
   if (what_if.Answer == nullptr || !what_if.Answer->ServiceOptimum) return {};
   return {static_cast<int32_t>(*what_if.Answer->ServiceOptimum)};
 }
@@ -685,7 +687,7 @@ std::vector<int32_t> ServiceCounts(const TPageWhatIf& what_if) {
 }  // namespace
 
 CompanionPageWriter::CompanionPageWriter(const TScenario& scenario, FileSave& file,
-                                         const TPageWhatIf& what_if)
+                                         const TPageExtras& what_if)
     : scenario_(scenario),
       file_(file),
       what_if_(what_if),

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/findings.h"
 #include "analysis/what_if.h"
 #include "page/chart_svg.h"
 #include "page/page_counts.h"
@@ -22,15 +23,17 @@
 #include "sim/scenario.h"
 
 // What the page says of moving costs, when the run worked it out.
-struct TPageWhatIf {
+struct TPageExtras {
   const TWhatIf* Answer = nullptr;         // the cost ranges and the service level
   const TSweepChartData* Sweep = nullptr;  // the sweep asked for
+  // What the run found, shown under the answer in the words of the catalog.
+  const std::vector<Finding>* Findings = nullptr;
 };
 
 // The whole page. stats.Counts is ascending and holds stats.Best.
 std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats);
 std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
-                              const TPageWhatIf& what_if = {});
+                              const TPageExtras& what_if = {});
 
 // Saves the page under path (UTF-8, relative to the current folder) with
 // the safe save of the report. Raises CreateError or WriteError as the
@@ -43,7 +46,7 @@ void WriteCompanionPage(std::string_view path_utf8, const TScenario& scenario,
 // end. The scenario's counts are the run's.
 class CompanionPageWriter : public RunStatsSink {
  public:
-  CompanionPageWriter(const TScenario& scenario, FileSave& file, const TPageWhatIf& what_if = {});
+  CompanionPageWriter(const TScenario& scenario, FileSave& file, const TPageExtras& what_if = {});
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
@@ -51,7 +54,7 @@ class CompanionPageWriter : public RunStatsSink {
  private:
   const TScenario& scenario_;
   FileSave& file_;
-  TPageWhatIf what_if_;
+  TPageExtras what_if_;
   PageCountPicker picker_;
 };
 

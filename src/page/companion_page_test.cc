@@ -731,10 +731,10 @@ TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
        "<b>Проверка:</b> моделирование 52 недель согласуется: лучшим вышло 15."},
       {"the run names another practically optimal count", &near, 16,
        "моделирование 52 недель согласуется: лучшим вышло 15, тоже практически оптимальное (в "
-       "долгосрочной перспективе дороже на 10,0&nbsp;%)"},
+       "долгосрочной перспективе дороже на 10,0\u00A0%)"},
       {"the run names a dearer count", &far, 18,
        "<b>Проверка:</b> моделирование 52 недель назвало 15 случайно: в долгосрочной "
-       "перспективе 15 дороже на 30,0&nbsp;%."},
+       "перспективе 15 дороже на 30,0\u00A0%."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
