@@ -162,9 +162,12 @@ echo "wine start-up: first run $(seconds $((t1 - t0))) s (makes the prefix);" \
   "(Linux build: $(seconds $(((t3 - t2) / runs))) s)"
 
 # --- Cases ------------------------------------------------------------------
+# What a failure that leaves the older report in place says after its line.
+kept="staffplan: note: the older report 'output.htm' is kept"
 begin "the bundled example" example
 cp "$root/examples/scenario.ini" "$dir/"
-run_win scenario.ini
+# A seed whose run agrees with the long run: nothing to warn of.
+run_win --seed 1 scenario.ini
 expect_status 0
 expect_stderr ""
 [[ ! -s $dir/stdout ]] || fail "standard output not empty"
@@ -237,7 +240,8 @@ chmod a-w "$dir/output.htm"
 cp "$root/examples/scenario.ini" "$dir/"
 run_win scenario.ini
 expect_status 1
-expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\". Access denied."
+expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\". Access denied.
+$kept"
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
@@ -272,7 +276,8 @@ cp "$work/example/output.htm" "$dir/output.htm"
 scenario "$dir/huge.ini" "Мин водителей=-2147483647" "Макс водителей=2147483647"
 run_win huge.ini
 expect_status 1
-expect_stderr "staffplan: EOutOfMemory: Out of memory."
+expect_stderr "staffplan: EOutOfMemory: Out of memory.
+$kept"
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
@@ -289,7 +294,8 @@ status=0
 expect_status 1
 prefix="staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\"."
 prefix+=" Not enough free space: the report needs at least 22828.0 GB (22828000002970 bytes), "
-got=$(cat "$dir/stderr")
+got=$(head -n 1 "$dir/stderr")
+[[ $(tail -n +2 "$dir/stderr") == "$kept" ]] || fail "after the failure: $(tail -n +2 "$dir/stderr")"
 free=${got#"$prefix"}
 free=${free%" bytes) are free."}
 free=${free##*"("}
