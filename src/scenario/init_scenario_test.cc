@@ -309,6 +309,32 @@ TEST(InitScenario, AnErrorWritesNothing) {
   }
 }
 
+// A scenario line holds 2047 characters: a table of exactly that many is
+// written and reads back whole, one more is refused.
+TEST(InitScenario, ATableAtTheLineLimitIsWrittenOneBeyondIsNot) {
+  // 256 distinct orders of five digits, a day each: 256 x "10000-1" and
+  // 255 TABs, 2047 characters; a six-digit value makes it 2048.
+  const auto records = [](int64_t last_value) {
+    std::string text = "date,orders,hired\n";
+    for (int i = 0; i < 256; ++i) {
+      const int64_t orders = i == 255 ? last_value : 10000 + i;
+      text += DateText(DateOfDay(DayNumber({2000, 1, 1}) + i)) + "," + std::to_string(orders) +
+              "," + std::to_string(i % 3) + "\n";
+    }
+    return text;
+  };
+  const InitDraft at = DraftScenario("r.csv", records(10255), "");
+  ASSERT_TRUE(at.ok);
+  ASSERT_EQ(FreqTableText(at.draft.demand).size(), 2047U);
+  EXPECT_EQ(ReadBackMismatch(ScenarioFileText(at.draft), at.draft), "");
+  const InitDraft beyond = DraftScenario("r.csv", records(100000), "");
+  EXPECT_FALSE(beyond.ok);
+  ASSERT_FALSE(beyond.diagnostics.empty());
+  EXPECT_NE(beyond.diagnostics.back().message.find("would be 2048 characters long"),
+            std::string::npos)
+      << beyond.diagnostics.back().message;
+}
+
 TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   TempDir dir;
   WriteFile(dir / "r.csv", Records({"plain"}));
