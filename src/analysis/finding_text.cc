@@ -156,8 +156,9 @@ std::string Text(const DemandDiffersByWeekday& f) {
   }
   return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
                    "{2}, {3} days): {4} against the mean of {5} a day; the tables average over "
-                   "the week, so the answer fits an average day: for a strong peak on one day, "
-                   "check it on that day alone with a scenario counted from that day's records"),
+                   "the week, so the answer fits an average day: where one day differs strongly, "
+                   "check the answer for that day alone with a scenario counted from that day's "
+                   "records"),
                 Number(f.statistic, 1), PValue(f.p_value), f.days, named, Number(f.mean_orders, 1));
 }
 

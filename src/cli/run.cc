@@ -22,6 +22,8 @@
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/translation.h"
+#include "records/history_records.h"
+#include "records/records_judgement.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
 #include "sim/records.h"
@@ -107,10 +109,37 @@ void Analyse(const TScenario& s, const TTolerance& tolerance, bool weeks, Analys
   TellFindings(FindingsOfTheAnalysis(*out.analysis, out.long_run ? &*out.long_run : nullptr));
 }
 
+// --history beside a scenario: the records read as --init reads them and
+// judged at the scenario's costs and range. Empty, with the reason told,
+// when they cannot be: the run then writes nothing.
+std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScenario& s,
+                                             uint64_t seed) {
+  std::string bytes;
+  if (!ReadRecordsFile(options.history_path, bytes)) return std::nullopt;
+  const HistoryReading reading = ReadHistory(bytes, options.history_path);
+  ReportDiagnostics(reading.diagnostics);
+  if (!reading.ok) return std::nullopt;
+  RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables)};
+  judgement.resampled = ResampleRecords(reading.tables, s, TTolerance(options.tolerance),
+                                        options.resamples.value_or(kDefaultResamples), seed);
+  if (!judgement.resampled.Judged()) {
+    ReportDiagnostic(
+        {Severity::kError, options.history_path, 0, CannotJudgeMessage(judgement.resampled)});
+    return std::nullopt;
+  }
+  return judgement;
+}
+
 // --check: the judgement alone, and with --verbose the long-run answer at
 // once, with nothing drawn and nothing written.
-int CheckOnly(const JudgedScenario& judged, const Options& options) {
+int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t seed) {
   const TScenario& s = judged.scenario;
+  if (judged.accepted && !options.history_path.empty()) {
+    const std::optional<RecordsJudgement> records = JudgeRecords(options, s, seed);
+    if (!records) return 1;
+    TellFindings(records->model.findings);
+    WriteStderr(ResampledLine(records->resampled));
+  }
   if (judged.accepted && options.verbose) {
     Analysed analysed;
     Analyse(s, TTolerance(options.tolerance), true, analysed);
@@ -149,12 +178,15 @@ int Run(int argc, char** argv) {
   SetQuiet(options.quiet);
   g_options = options;
   if (!options.init_path.empty()) {
-    return InitScenario({options.init_path, options.history_path, options.base_path});
+    const int status =
+        InitScenario({options.init_path, options.history_path, options.base_path, options.strict});
+    if (status == 1) ReportWarningsOfStrictRun();
+    return status;
   }
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
-  if (options.check) return CheckOnly(judged, options);
+  if (options.check) return CheckOnly(judged, options, seed);
   const TScenario& scenario = judged.scenario;
   if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
     throw CreateError(clash.full_path, "It is also " + clash.with);
@@ -166,6 +198,15 @@ int Run(int argc, char** argv) {
     return 1;
   }
   RunExtras extras = ExtrasOf(options, random, seed);
+  std::optional<RecordsJudgement> records;
+  if (!options.history_path.empty()) {
+    records = JudgeRecords(options, scenario, seed);
+    if (!records) {
+      WarnOfUnwrittenOutputs();
+      return 1;
+    }
+    extras.records = &*records;
+  }
   // One analysis of the tables serves the long run and the what-if. The long
   // run goes with the statistics: a plain run stays silent on success.
   Analysed analysed;

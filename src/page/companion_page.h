@@ -18,13 +18,15 @@
 #include "page/chart_svg.h"
 #include "page/page_counts.h"
 #include "platform/file_save.h"
+#include "records/records_judgement.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
 // What the page says of moving costs, when the run worked it out.
 struct TPageWhatIf {
-  const TWhatIf* Answer = nullptr;         // the cost ranges and the service level
-  const TSweepChartData* Sweep = nullptr;  // the sweep asked for
+  const TWhatIf* Answer = nullptr;            // the cost ranges and the service level
+  const TSweepChartData* Sweep = nullptr;     // the sweep asked for
+  const RecordsJudgement* Records = nullptr;  // what --history's records say
 };
 
 // The whole page. stats.Counts is ascending and holds stats.Best.

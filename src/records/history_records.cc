@@ -5,11 +5,17 @@
 #include <iterator>
 
 #include "platform/cp1251.h"
+#include "platform/env.h"
+#include "platform/file_check.h"
 #include "platform/text_decode.h"
 #include "platform/translation.h"
 #include "sim/scenario.h"
 
 namespace {
+
+// Years of daily records take a few hundred kilobytes; the bound only keeps
+// a device or a wrong file from filling the memory.
+constexpr std::size_t kMaxRecordsSize = std::size_t{64} << 20;
 
 // The three columns the records must have, each found by any of its names.
 struct ColumnRole {
@@ -483,4 +489,18 @@ std::string DateText(CivilDate date) {
 HistoryReading ReadHistory(std::string_view raw, const std::string& file) {
   const std::string text = DecodeToCp1251(raw);
   return Reader(file).Read(text);
+}
+
+bool ReadRecordsFile(const std::string& path, std::string& bytes) {
+  const int error = DefaultEnv().ReadFile(path, kMaxRecordsSize + 1, &bytes);
+  std::string problem;
+  if (error != 0) {
+    problem = Format(Tr("cannot read the records: {1}"), ErrorReason(error));
+  } else if (bytes.size() > kMaxRecordsSize) {
+    problem = Format(Tr("the records are larger than {1} MiB; is this the right file?"),
+                     kMaxRecordsSize >> 20);
+  }
+  if (problem.empty()) return true;
+  ReportDiagnostic({Severity::kError, path, 0, problem});
+  return false;
 }

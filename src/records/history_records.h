@@ -66,6 +66,11 @@ struct HistoryReading {
 // windows-1251); file is its name as the user wrote it, for the messages.
 HistoryReading ReadHistory(std::string_view raw, const std::string& file);
 
+// The records' bytes from path (UTF-8 as typed); false, with the reason
+// told as an error naming the file, when they cannot be read or are too
+// large to be records.
+bool ReadRecordsFile(const std::string& path, std::string& bytes);
+
 // Rows that cannot be read, or warnings of one kind, named one a line at
 // most this many; the rest are counted in one more line.
 inline constexpr int kMostNamedLines = 10;

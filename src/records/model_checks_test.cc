@@ -91,7 +91,7 @@ TEST(CheckModel, TheWeekdayFindingNamesThePeakAndSaysWhatItMeans) {
   EXPECT_EQ(text.find("the records' orders differ by the day of the week (Kruskal-Wallis H = "), 0U)
       << text;
   EXPECT_NE(text.find("Monday +"), std::string::npos) << text;
-  EXPECT_NE(text.find("check it on that day alone"), std::string::npos) << text;
+  EXPECT_NE(text.find("check the answer for that day alone"), std::string::npos) << text;
 }
 
 TEST(CheckModel, TooFewDaysOrAConstantColumnIsNoCheck) {

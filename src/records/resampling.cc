@@ -115,10 +115,15 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
     verdict.outcome = ResampleVerdict::Outcome::kTooFewDays;
   } else if (sundays.empty() || no_sunday_hired) {
     verdict.outcome = ResampleVerdict::Outcome::kNoSundays;
+  } else if (records.demand.size() == 1) {
+    // Nothing to resample in the orders, and no rank of them to test.
+    verdict.outcome = ResampleVerdict::Outcome::kConstantOrders;
+    verdict.constant_orders = records.demand.begin()->first;
   } else if (static_cast<double>(counts) * static_cast<double>(resamples) >
              static_cast<double>(kMostResampledCounts)) {
     verdict.outcome = ResampleVerdict::Outcome::kTooMuchWork;
   }
+  verdict.counts_asked = static_cast<int64_t>(counts);
   if (!verdict.Judged()) return verdict;
 
   // The records' own tables hold every value a resample can draw.
@@ -176,23 +181,29 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
   return result;
 }
 
-std::string ResampledLine(const ResampleVerdict& v) {
+std::string CannotJudgeMessage(const ResampleVerdict& v) {
   switch (v.outcome) {
     case ResampleVerdict::Outcome::kTooFewDays:
     case ResampleVerdict::Outcome::kNoSundays:
-      return Format(Tr("staffplan: the records give {1} days with hired drivers counted, {2} of "
-                       "them Sundays: too few to judge how sure the answer is ({3} days and "
+      return Format(Tr("the records give {1} days, {2} of them Sundays, with hired drivers counted "
+                       "on both kinds: too few to judge how sure the answer is ({3} days and "
                        "Sundays among them are needed)"),
-                    v.days, v.sundays, kFewestDaysToResample) +
-             "\n";
+                    v.days, v.sundays, kFewestDaysToResample);
+    case ResampleVerdict::Outcome::kConstantOrders:
+      return Format(Tr("the orders are {1} on every day of the records: they say nothing of how "
+                       "the orders vary, so how sure the answer is cannot be judged"),
+                    v.constant_orders);
     case ResampleVerdict::Outcome::kTooMuchWork:
-      return Format(Tr("staffplan: {1} resamples of {2} counts are too many to judge; narrow the "
-                       "range or ask for fewer resamples"),
-                    v.resamples, v.counts.size()) +
-             "\n";
+      return Format(Tr("{1} resamples of {2} counts are too many to judge; narrow the range or "
+                       "ask for fewer resamples"),
+                    v.resamples, v.counts_asked);
     case ResampleVerdict::Outcome::kJudged:
       break;
   }
+  return "";
+}
+
+std::string ResampledLine(const ResampleVerdict& v) {
   // The two counts most often optimal.
   std::vector<const ResampledCount*> order;
   for (const ResampledCount& c : v.counts) order.push_back(&c);

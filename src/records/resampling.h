@@ -32,13 +32,15 @@ struct ResampledCount {
 };
 
 struct ResampleVerdict {
-  enum class Outcome { kJudged, kTooFewDays, kNoSundays, kTooMuchWork };
+  enum class Outcome { kJudged, kTooFewDays, kNoSundays, kConstantOrders, kTooMuchWork };
   Outcome outcome = Outcome::kJudged;
   int64_t days = 0;
   int64_t sundays = 0;
   int64_t resamples = 0;
   std::vector<ResampledCount> counts;  // MinDrivers..MaxDrivers
-  int64_t robust = 0;  // the least 95th-percentile regret, the smaller count on a tie
+  int64_t robust = 0;           // the least 95th-percentile regret, the smaller count on a tie
+  int32_t constant_orders = 0;  // kConstantOrders: the orders of every day
+  int64_t counts_asked = 0;     // the scenario's range
   bool Judged() const { return outcome == Outcome::kJudged; }
 };
 
@@ -66,9 +68,11 @@ class ResampleTally {
 ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
                                 const TTolerance& tolerance, int64_t resamples, uint64_t seed);
 
-// The one line for standard error, with its line end: the shares of the
-// counts most often optimal and the robust choice's regret; or why the
-// records cannot judge.
+// The one line for standard error of a judged verdict, with its line end:
+// the shares of the counts most often optimal and the robust choice's
+// regret.
 std::string ResampledLine(const ResampleVerdict& verdict);
+// Why the records cannot judge, for an error message.
+std::string CannotJudgeMessage(const ResampleVerdict& verdict);
 
 #endif  // STAFFPLAN_RECORDS_RESAMPLING_H_

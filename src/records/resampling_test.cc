@@ -112,10 +112,21 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   const ResampleVerdict none =
       ResampleRecords(ReadHistory(text, "r.csv").tables, s, TTolerance(), 100, 1);
   EXPECT_EQ(none.outcome, ResampleVerdict::Outcome::kNoSundays);
-  EXPECT_EQ(ResampledLine(none),
-            "staffplan: the records give 52 days with hired drivers counted, 0 of them Sundays: "
-            "too few to judge how sure the answer is (28 days and Sundays among them are "
-            "needed)\n");
+  EXPECT_EQ(CannotJudgeMessage(none),
+            "the records give 52 days, 0 of them Sundays, with hired drivers counted on both "
+            "kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
+            "needed)");
+  std::string constant = "date,orders,hired\n";
+  for (int i = 0; i < 60; ++i) {
+    constant +=
+        DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + ",15," + std::to_string(i % 4) + "\n";
+  }
+  const ResampleVerdict same =
+      ResampleRecords(ReadHistory(constant, "r.csv").tables, s, TTolerance(), 100, 1);
+  EXPECT_EQ(same.outcome, ResampleVerdict::Outcome::kConstantOrders);
+  EXPECT_EQ(CannotJudgeMessage(same),
+            "the orders are 15 on every day of the records: they say nothing of how the orders "
+            "vary, so how sure the answer is cannot be judged");
 }
 
 // The tally against the figures computed directly: hand-made long runs of

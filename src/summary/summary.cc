@@ -18,6 +18,7 @@
 #include "platform/int_text.h"
 #include "platform/line_writer.h"
 #include "platform/translation.h"
+#include "summary/records_json.h"
 #include "summary/row_chunks.h"
 
 namespace {
@@ -574,6 +575,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
     out_.Append(ExactDecimal(long_run->Tolerance.numerator, long_run->Tolerance.denominator, 9));
   }
   if (what_if_ != nullptr) AppendJsonWhatIf(out_, *what_if_);
+  if (records_ != nullptr) out_.Append(RecordsJsonMember(*records_));
   out_.Append(",\n  \"scenario\": ");
   AppendJsonScenario(out_, scenario_);
   out_.Append(",\n  \"counts\": [\n");

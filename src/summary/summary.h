@@ -22,6 +22,7 @@
 #include "analysis/what_if.h"
 #include "platform/file_save.h"
 #include "platform/line_writer.h"
+#include "records/records_judgement.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -83,11 +84,14 @@ class SummaryJsonWriter : public RunStatsSink {
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
+  // What --history's records say, written as the "records" object.
+  void SetRecords(const RecordsJudgement* records) { records_ = records; }
 
  private:
   const TScenario& scenario_;
   LineWriter out_;
   const TWhatIf* what_if_;
+  const RecordsJudgement* records_ = nullptr;
   const TLongRun* long_run_ = nullptr;
   std::size_t row_ = 0;
   std::unique_ptr<RowChunks> rows_;  // formats the count objects; set by Begin
