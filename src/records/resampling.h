@@ -19,8 +19,9 @@ inline constexpr int64_t kFewestResamples = 100;
 inline constexpr int64_t kMostResamples = 100000;
 // Fewer days than this, or no Sunday, and the resamples say little.
 inline constexpr int32_t kFewestDaysToResample = 28;
-// Resamples times counts beyond this would take minutes: not judged.
-inline constexpr int64_t kMostResampledCounts = 200000000;
+// Resamples times counts beyond this would take many seconds and hundreds
+// of megabytes for the percentiles: not judged.
+inline constexpr int64_t kMostResampledCounts = 100000000;
 
 struct ResampledCount {
   int64_t drivers = 0;
