@@ -61,6 +61,13 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   Folder plain(ReadFile(kExamples + "/history.csv"));
   ASSERT_EQ(RunStaffplan(plain.dir.path(), {"--seed", "7", "s.ini"}).exit_status, 0);
   EXPECT_EQ(ReadFile(folder.dir / "output.htm"), ReadFile(plain.dir / "output.htm"));
+  // --check judges the records too, and writes nothing.
+  Folder check(ReadFile(kExamples + "/history.csv"));
+  const ProcessResult checked =
+      RunStaffplan(check.dir.path(), {"--check", "--seed", "7", "--history", "r.csv", "s.ini"});
+  EXPECT_EQ(checked.exit_status, 0);
+  EXPECT_TRUE(checked.err.ends_with(line)) << checked.err;
+  EXPECT_EQ(ListDir(check.dir.path()), (Names{"r.csv", "s.ini"}));
   // The same seed, the same figures; fewer resamples, others.
   EXPECT_EQ(RunStaffplan(folder.dir.path(), args).err, r.err);
   Args fewer = args;

@@ -1,5 +1,5 @@
 // The page room: the companion page, its charts, axes and the counts it
-// shows, and the markup it needs. It stands on analysis, sim, messages and
+// shows, and the markup it needs. It stands on records, analysis, sim, messages and
 // platform, and words what the others found; it computes nothing anew.
 //
 // The companion page: a self-contained HTML5 page in UTF-8 beside the

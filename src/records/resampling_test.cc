@@ -124,6 +124,15 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   const ResampleVerdict same =
       ResampleRecords(ReadHistory(constant, "r.csv").tables, s, TTolerance(), 100, 1);
   EXPECT_EQ(same.outcome, ResampleVerdict::Outcome::kConstantOrders);
+  TScenario wide = s;
+  wide.MinDrivers = 0;
+  wide.MaxDrivers = 1000;
+  const ResampleVerdict much =
+      ResampleRecords(RecordsFromTheExample(60, 4), wide, TTolerance(), 100000, 1);
+  EXPECT_EQ(much.outcome, ResampleVerdict::Outcome::kTooMuchWork);
+  EXPECT_EQ(CannotJudgeMessage(much),
+            "100000 resamples of 1001 counts are too many to judge; narrow the range or ask for "
+            "fewer resamples");
   EXPECT_EQ(CannotJudgeMessage(same),
             "the orders are 15 on every day of the records: they say nothing of how the orders "
             "vary, so how sure the answer is cannot be judged");

@@ -1,6 +1,6 @@
 // The summary room: the per-count statistics as CSV or JSON, the sweep's
 // files and table, and the lines of standard error that state the answer.
-// It stands on analysis, sim, messages and platform.
+// It stands on records, analysis, sim, messages and platform.
 //
 // The run's statistics for other tools: a CSV table with one row per driver
 // count, or a JSON object with the seed, the scenario and the same rows.
