@@ -1,6 +1,7 @@
 // The page room: the companion page, its charts, axes and the counts it
-// shows, and the markup it needs. It stands on records, analysis, sim, messages and
-// platform, and words what the others found; it computes nothing anew.
+// shows, and the markup it needs. It stands on records, analysis, sim,
+// messages and platform, and words what the others found; it computes
+// nothing anew.
 //
 // The companion page: a self-contained HTML5 page in UTF-8 beside the
 // report, for people who would rather look than read. The answer comes

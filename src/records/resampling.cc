@@ -211,8 +211,11 @@ std::string ResampledLine(const ResampleVerdict& v) {
       order.begin(), order.end(),
       [](const ResampledCount* a, const ResampledCount* b) { return a->optimal > b->optimal; });
   const double b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
-  std::string shares = Format(Tr("{1} drivers is the optimum in {2} % of resampled histories"),
-                              order[0]->drivers, Percent(order[0]->optimal / b));
+  const int64_t most = order[0]->drivers;
+  std::string shares = Format(
+      TrN(most < 0 ? -most : most, "{1} driver is the optimum in {2} % of resampled histories",
+          "{1} drivers is the optimum in {2} % of resampled histories"),
+      most, Percent(order[0]->optimal / b));
   if (order.size() > 1 && order[1]->optimal > 0) {
     shares += Format(Tr(", {1} in {2} %"), order[1]->drivers, Percent(order[1]->optimal / b));
   }
