@@ -81,6 +81,7 @@ ResampleVerdict ResampleTally::Result() const {
   ResampleVerdict verdict;
   verdict.resamples = added_;
   const auto b = static_cast<double>(std::max<int64_t>(added_, 1));
+  std::size_t robust = 0;
   for (std::size_t i = 0; i < optimal_.size(); ++i) {
     ResampledCount& count = verdict.counts.emplace_back();
     count.drivers = first_ + static_cast<int64_t>(i);
@@ -91,10 +92,9 @@ ResampleVerdict ResampleTally::Result() const {
     // With every resample added the heap is full, its least the percentile.
     count.regret_p95 = added_ > 0 ? top_[i * keep_] : 0;
     count.regret_p95_percent = added_ > 0 ? top_percent_[i * keep_] : 0;
-    const ResampledCount& best = verdict.counts[static_cast<std::size_t>(verdict.robust - first_)];
-    if (i == 0 || count.regret_p95 < best.regret_p95) verdict.robust = count.drivers;
+    if (i == 0 || count.regret_p95 < verdict.counts[robust].regret_p95) robust = i;
   }
-  if (optimal_.empty()) verdict.robust = first_;
+  verdict.robust = first_ + static_cast<int64_t>(robust);
   return verdict;
 }
 
