@@ -57,8 +57,8 @@ TEST(ResampleRecords, ManyDaysAgreeOnTheOptimumFewDaysSpread) {
   int64_t optimal = 0, practical = 0;
   for (const ResampledCount& c : many.counts) optimal += c.optimal;
   EXPECT_EQ(optimal, 1000);
-  // 16 and 17 are 0.12 % apart: between them the share splits, but nothing
-  // else is ever the optimum, and the robust choice is one of them.
+  // 16 and 17 are 0.12 % apart, and 2,000 days still tell them apart:
+  // nothing further away is ever the optimum, nor practically optimal.
   for (const ResampledCount& c : many.counts) {
     if (std::abs(c.drivers - optimum) > 1) {
       EXPECT_EQ(c.optimal, 0) << c.drivers;
@@ -66,8 +66,8 @@ TEST(ResampleRecords, ManyDaysAgreeOnTheOptimumFewDaysSpread) {
     }
   }
   EXPECT_EQ(practical, 0);
-  EXPECT_GE(At(many, optimum).optimal + At(many, optimum + 1).optimal, 990);
-  EXPECT_LE(std::abs(many.robust - optimum), 1);
+  EXPECT_GE(At(many, optimum).optimal, 950);
+  EXPECT_EQ(many.robust, optimum);
   EXPECT_LT(At(many, many.robust).regret_p95_percent, 1);
 
   const ResampleVerdict few =
