@@ -94,6 +94,31 @@ TEST(CheckModel, TheWeekdayFindingNamesThePeakAndSaysWhatItMeans) {
   EXPECT_NE(text.find("check the answer for that day alone"), std::string::npos) << text;
 }
 
+// The drift and the relation say which way they go and what that means.
+TEST(CheckModel, TheOtherFindingsSayTheirDirectionAndWhatItMeans) {
+  struct Case {
+    Pattern pattern;
+    const char* says;
+    const char* means;
+  };
+  const Case cases[] = {
+      {{1, 0.2, false}, "the later half of the days averages", "count a scenario from the recent"},
+      {{1, -0.2, false}, "earlier half (-", "the answer fits neither"},
+      {{1, 0, true}, "(Spearman's rho -0.", "fewer hired drivers come on busy days"},
+  };
+  for (const Case& c : cases) {
+    const ModelChecks checks = CheckModel(Records(c.pattern, 9));
+    ASSERT_EQ(checks.findings.size(), 1U) << c.says;
+    const std::string text = FindingMessage(checks.findings[0]);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_NE(text.find(c.means), std::string::npos) << text;
+  }
+  const auto& drift =
+      std::get<DemandDrifts>(CheckModel(Records({1, 0.2, false}, 9)).findings[0].values);
+  // Halves of a 20 % rise average 1.05 and 1.15 of the start.
+  EXPECT_NEAR(drift.second_half_mean / drift.first_half_mean, 1.15 / 1.05, 0.03);
+}
+
 TEST(CheckModel, TooFewDaysOrAConstantColumnIsNoCheck) {
   EXPECT_TRUE(CheckModel(Records({1.5, 0.5, true}, 1, 27)).findings.empty());
   std::string text = "date,orders,hired\n";
