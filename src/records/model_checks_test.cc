@@ -113,8 +113,8 @@ TEST(CheckModel, TheOtherFindingsSayTheirDirectionAndWhatItMeans) {
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_NE(text.find(c.means), std::string::npos) << text;
   }
-  const auto& drift =
-      std::get<DemandDrifts>(CheckModel(Records({1, 0.2, false}, 9)).findings[0].values);
+  const ModelChecks rising = CheckModel(Records({1, 0.2, false}, 9));
+  const auto& drift = std::get<DemandDrifts>(rising.findings[0].values);
   // Halves of a 20 % rise average 1.05 and 1.15 of the start.
   EXPECT_NEAR(drift.second_half_mean / drift.first_half_mean, 1.15 / 1.05, 0.03);
 }
