@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "analysis/finding_text.h"
@@ -31,10 +30,9 @@ std::vector<const ResampledCount*> Shown(const ResampleVerdict& v) {
   return shown;
 }
 
+// As the rest of the page writes figures: a decimal comma, grouped digits.
 std::string Fixed(double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, value == 0 ? 0.0 : value);
-  return text;
+  return FormatNumber(value, decimals);
 }
 
 // Bars of the share of resampled histories in which each count is the
@@ -100,8 +98,9 @@ std::string RecordsSection(const RecordsJudgement& records) {
       "<p class=\"legend\">Столбцы — доля выборок (%), в которых число оптимально; под "
       "числом — 95-й процентиль сожаления, %.</p>\n" +
       ShareChart(shown, v) +
-      "<table>\n<tr><th>Водителей</th><th>Оптимум, % выборок</th><th>Практически "
-      "оптимально, %</th><th>Сожаление в среднем, руб./день</th><th>95-й процентиль, "
+      "<div class=\"scroll\" tabindex=\"0\"><table>\n<tr><th>Водителей</th><th>Оптимум, "
+      "%</th><th>Практически "
+      "оптимально, %</th><th>Среднее сожаление, руб./день</th><th>95-й процентиль, "
       "руб./день</th><th>95-й процентиль, %</th></tr>\n";
   const auto b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
   for (const ResampledCount* c : shown) {
@@ -111,7 +110,7 @@ std::string RecordsSection(const RecordsJudgement& records) {
             Fixed(c->regret_mean, 0) + "</td><td>" + Fixed(c->regret_p95, 0) + "</td><td>" +
             Fixed(c->regret_p95_percent, 2) + "</td></tr>\n";
   }
-  html += "</table>\n";
+  html += "</table></div>\n";
   for (const Finding& finding : records.model.findings) {
     html += "<p class=\"note\">" + EscapeMarkup(FindingMessage(finding)) + "</p>\n";
   }
