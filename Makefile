@@ -43,6 +43,7 @@ bench:
 	./build-bench/bench/staffplan_bench
 	./build-bench/bench/staffplan_stats_bench
 	./build-bench/bench/staffplan_what_if_bench
+	./build-bench/bench/staffplan_resampling_bench
 	./build-bench/bench/staffplan_number_text_bench
 	./build-bench/bench/staffplan_plain_run_bench
 	bench/whole_run.sh build-bench/staffplan

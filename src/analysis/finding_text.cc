@@ -134,6 +134,75 @@ std::string ExtraText(const TRecommendation& r) {
   return Format(Tr("{1} roubles a day"), MessageNumber(static_cast<double>(r.RunBestExtra), 0));
 }
 
+// A p-value as people read it: "p < 0.0001" below that, else four decimals.
+std::string PValue(double p) {
+  return p < 0.0001 ? std::string("p < 0.0001") : Cat({"p = ", Number(p, 4)});
+}
+
+std::string Signed(double percent) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%+.0f %%", std::round(percent) == 0 ? 0.0 : percent);
+  return text;
+}
+
+std::string_view WeekdayName(int32_t weekday) {
+  switch (weekday) {
+    case 0:
+      return Tr("Monday");
+    case 1:
+      return Tr("Tuesday");
+    case 2:
+      return Tr("Wednesday");
+    case 3:
+      return Tr("Thursday");
+    case 4:
+      return Tr("Friday");
+    case 5:
+      return Tr("Saturday");
+    default:
+      break;
+  }
+  return Tr("Sunday");
+}
+
+std::string Text(const DemandDiffersByWeekday& f) {
+  std::string named;
+  for (const DemandDiffersByWeekday::Day& day : f.named) {
+    if (!named.empty()) named += ", ";
+    named += Format(Tr("{1} {2}"), WeekdayName(day.weekday), Signed(100 * day.from_mean));
+  }
+  return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
+                   "{2}, {3} days): {4} against the mean of {5} a day; the tables average over "
+                   "the week, so the answer fits an average day: where one day differs strongly, "
+                   "check the answer for that day alone with a scenario counted from that day's "
+                   "records"),
+                Number(f.statistic, 1), PValue(f.p_value), f.days, named, Number(f.mean_orders, 1));
+}
+
+std::string Text(const DemandDrifts& f) {
+  const double change =
+      f.first_half_mean != 0 ? 100 * (f.second_half_mean / f.first_half_mean - 1) : 0;
+  return Format(Tr("the records' orders drift over their period (Spearman's rho with the date "
+                   "{1}, {2}, {3} days): the later half of the days averages {4} orders a day "
+                   "against {5} in the earlier half ({6}); the tables mix both, so the answer "
+                   "fits neither: count a scenario from the recent records alone"),
+                Number(f.rho, 2), PValue(f.p_value), f.days, Number(f.second_half_mean, 1),
+                Number(f.first_half_mean, 1), Signed(change));
+}
+
+std::string Text(const DemandTracksHired& f) {
+  const std::string_view pattern =
+      f.rho < 0 ? Tr("the records' orders and the hired drivers available on the same day are "
+                     "related (Spearman's rho {1}, {2}, {3} days): fewer hired drivers come on "
+                     "busy days; the model draws them independently, so the answer may keep too "
+                     "few permanent drivers")
+                : Tr("the records' orders and the hired drivers available on the same day are "
+                     "related (Spearman's rho {1}, {2}, {3} days): more hired drivers come on "
+                     "busy days; the model draws them independently, so the answer may keep too "
+                     "many permanent drivers");
+  return Format(pattern, Number(f.rho, 2), PValue(f.p_value), f.days);
+}
+
 }  // namespace
 
 std::string CheckMessage(const TRecommendation& r, int64_t weeks) {

@@ -94,8 +94,9 @@ std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
 
 // In the order of the alternatives of Finding::values.
 constexpr std::string_view kCodes[] = {
-    "long_run_left_out",     "figures_approximate", "optimum_at_range_edge",
-    "rare_days_move_answer", "run_misses_optimum",  "service_level_unmet",
+    "long_run_left_out",         "figures_approximate", "optimum_at_range_edge",
+    "rare_days_move_answer",     "run_misses_optimum",  "service_level_unmet",
+    "demand_differs_by_weekday", "demand_drifts",       "demand_tracks_hired",
 };
 static_assert(std::size(kCodes) == std::variant_size_v<decltype(Finding::values)>);
 

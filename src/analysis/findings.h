@@ -71,10 +71,41 @@ struct ServiceLevelUnmet {
   long double largest_share = 0;  // unserved, of the largest count
 };
 
+// The records' orders differ by the day of the week (Kruskal–Wallis).
+struct DemandDiffersByWeekday {
+  struct Day {
+    int32_t weekday = 0;     // 0 Monday .. 6 Sunday
+    double mean_orders = 0;  // of its days
+    double from_mean = 0;    // (its mean - the mean of all days) / the mean of all days
+  };
+  int64_t days = 0;
+  double statistic = 0;  // H, 6 degrees of freedom
+  double p_value = 0;
+  double mean_orders = 0;
+  std::vector<Day> named;  // the days furthest from the mean, the furthest first
+};
+
+// The records' orders drift over their period (Spearman's rho with the date).
+struct DemandDrifts {
+  int64_t days = 0;
+  double rho = 0;
+  double p_value = 0;
+  double first_half_mean = 0;  // orders a day over the earlier half of the days
+  double second_half_mean = 0;
+};
+
+// The orders and the hired drivers of the same day are related (Spearman).
+struct DemandTracksHired {
+  int64_t days = 0;  // days with both
+  double rho = 0;
+  double p_value = 0;
+};
+
 struct Finding {
   FindingSeverity severity = FindingSeverity::kWarning;
   std::variant<LongRunLeftOut, FiguresApproximate, OptimumAtRangeEdge, RareDaysMoveAnswer,
-               RunMissesOptimum, ServiceLevelUnmet>
+               RunMissesOptimum, ServiceLevelUnmet, DemandDiffersByWeekday, DemandDrifts,
+               DemandTracksHired>
       values;
   // The stable name scripts match: "run_misses_optimum".
   std::string_view Code() const;

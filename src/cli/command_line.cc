@@ -8,6 +8,7 @@
 #include "analysis/cost_ranging.h"
 #include "messages/diagnostics.h"
 #include "platform/cp1251.h"
+#include "records/resampling.h"
 #include "sim/scenario.h"
 
 #ifndef STAFFPLAN_VERSION
@@ -90,7 +91,9 @@ constexpr ValueSetter SetBase = SetPath<&Options::base_path>;
 // would be silently lost with it, and its own options need it.
 std::string CheckInitCombination(const Options& options) {
   if (options.init_path.empty()) {
-    if (!options.history_path.empty()) return std::string(Tr("--history needs --init FILE"));
+    if (options.resamples && options.history_path.empty()) {
+      return std::string(Tr("--resamples needs --history RECORDS"));
+    }
     if (!options.base_path.empty()) {
       return std::string(Tr("--base needs --init FILE and --history RECORDS"));
     }
@@ -113,7 +116,8 @@ std::string CheckInitCombination(const Options& options) {
                    {options.verbose, "--verbose"},
                    {!options.vary.empty(), "--vary"},
                    {!options.sweep_path.empty(), "--sweep"},
-                   {options.max_unserved.has_value(), "--max-unserved"}};
+                   {options.max_unserved.has_value(), "--max-unserved"},
+                   {options.resamples.has_value(), "--resamples"}};
   for (const auto& option : runs_only) {
     if (option.given)
       return Format(Tr("{1} belongs to a run and cannot go with --init"), option.name);
@@ -149,6 +153,17 @@ std::string SetTolerance(std::string_view name, const std::string& value, Option
     return Format(Tr("{1} needs a percentage from 0 to 100 (such as 0.1), not '{2}'"), name, value);
   }
   options.tolerance = *tolerance;
+  return "";
+}
+
+std::string SetResamples(std::string_view name, const std::string& value, Options& options) {
+  const std::optional<uint64_t> n = ParseSeed(value);
+  if (!n || *n < static_cast<uint64_t>(kFewestResamples) ||
+      *n > static_cast<uint64_t>(kMostResamples)) {
+    return Format(Tr("{1} needs a whole number from {2} to {3}, not '{4}'"), name, kFewestResamples,
+                  kMostResamples, value);
+  }
+  options.resamples = static_cast<int64_t>(*n);
   return "";
 }
 
@@ -279,6 +294,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--html", nullptr, SetHtml},
     {"", "--init", nullptr, SetInit},
     {"", "--history", nullptr, SetHistory},
+    {"", "--resamples", nullptr, SetResamples},
     {"", "--base", nullptr, SetBase},
     {"", "--lang", nullptr, SetLanguage},
     {"", "--tolerance", nullptr, SetTolerance},
@@ -428,13 +444,13 @@ Options (before or after SCENARIO.ini; -- ends them):
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
       --init FILE   write a new scenario to FILE (never over a file) and exit
-      --history RECORDS  with --init: count the tables from a CSV of days
+      --history RECORDS  with --init: count the tables from a CSV of days;
+                         with a scenario: judge its answer (--resamples N)
       --base SCENARIO    with --history: costs and options from SCENARIO
       --lang ru|en  messages in Russian or English (default: the system's)
       --tolerance P  practically optimal within P % of the optimum (0.1)
       --vary KEY=FROM..TO[:STEP]  sweep driver-cost, hired-cost or penalty
       --sweep FILE, --max-unserved P  the sweep to FILE; at most P % unserved
-
 Exit status: 0 report written (--check: the scenario would run); 1 scenario
 rejected, a table that does not convert, or another failure; 2 usage error.
 )"));

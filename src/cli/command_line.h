@@ -28,6 +28,9 @@ struct Options {
   std::string init_path;     // empty: none
   std::string history_path;  // empty: none
   std::string base_path;     // empty: none
+  // --resamples: how many resampled histories judge a run's answer against
+  // its --history; unset: the default.
+  std::optional<int64_t> resamples;
   // --tolerance, 0..100; 0.1 by default.
   TPercent tolerance{1, 10};
   std::vector<TSweepAxis> vary;  // at most two, of different costs

@@ -24,6 +24,8 @@
 #include "platform/random.h"
 #include "platform/same_file.h"
 #include "platform/translation.h"
+#include "records/history_records.h"
+#include "records/records_judgement.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
 #include "sim/records.h"
@@ -122,6 +124,27 @@ void Analyse(const TScenario& s, const TTolerance& tolerance, LongRunAnalysis& o
   TellFindings(out.findings);
 }
 
+// --history beside a scenario: the records read as --init reads them and
+// judged at the scenario's costs and range. Empty, with the reason told,
+// when they cannot be: the run then writes nothing.
+std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScenario& s,
+                                             uint64_t seed) {
+  std::string bytes;
+  if (!ReadRecordsFile(options.history_path, bytes)) return std::nullopt;
+  const HistoryReading reading = ReadHistory(bytes, options.history_path);
+  ReportDiagnostics(reading.diagnostics);
+  if (!reading.ok) return std::nullopt;
+  RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables)};
+  judgement.resampled = ResampleRecords(reading.tables, s, TTolerance(options.tolerance),
+                                        options.resamples.value_or(kDefaultResamples), seed);
+  if (!judgement.resampled.Judged()) {
+    ReportDiagnostic(
+        {Severity::kError, options.history_path, 0, CannotJudgeMessage(judgement.resampled)});
+    return std::nullopt;
+  }
+  return judgement;
+}
+
 // What the run writes besides the report, from the command line.
 RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t seed) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
@@ -135,10 +158,17 @@ RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t se
 }
 
 // --check: the judgement alone, and what needs no simulation at once: with
-// --verbose the long-run answer, with --vary the sweep as a table, with
-// --max-unserved the count that meets it. Nothing is drawn or written.
-int CheckOnly(const JudgedScenario& judged, const Options& options) {
+// --history how sure the answer is, with --verbose the long-run answer, with
+// --vary the sweep as a table, with --max-unserved the count that meets it.
+// Nothing is drawn or written.
+int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t seed) {
   const TScenario& s = judged.scenario;
+  if (judged.accepted && !options.history_path.empty()) {
+    const std::optional<RecordsJudgement> records = JudgeRecords(options, s, seed);
+    if (!records) return 1;
+    TellFindings(records->model.findings);
+    WriteStderr(ResampledLine(records->resampled));
+  }
   const bool asked = options.verbose || !options.vary.empty() || options.max_unserved;
   if (judged.accepted && asked) {
     LongRunAnalysis analysed;
@@ -195,7 +225,7 @@ int Run(int argc, char** argv) {
   const uint64_t seed = options.seed ? *options.seed : ClockSeed();
   const Xoshiro256 random(seed);
   const JudgedScenario judged = ReadAndJudge(options);
-  if (options.check) return CheckOnly(judged, options);
+  if (options.check) return CheckOnly(judged, options, seed);
   const TScenario& scenario = judged.scenario;
   g_report_name = judged.report_clash.name;
   if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
@@ -211,6 +241,15 @@ int Run(int argc, char** argv) {
     return 1;
   }
   RunExtras extras = ExtrasOf(options, random, seed);
+  std::optional<RecordsJudgement> records;
+  if (!options.history_path.empty()) {
+    records = JudgeRecords(options, scenario, seed);
+    if (!records) {
+      WarnOfUnwrittenOutputs();
+      return 1;
+    }
+    extras.records = &*records;
+  }
   // One analysis of the tables serves the long run, the what-if and the
   // findings. A run that wants it for the findings alone has it analysed
   // beside the simulation, unless --strict may stop before the simulation.

@@ -225,10 +225,11 @@ void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTab
   std::optional<CompanionPageWriter> page_writer;
   const TWhatIf* answer = what_if.answer ? &*what_if.answer : nullptr;
   if (files.summary && EndsWithJson(extras.summary_path)) {
-    fan_out.Add(json.emplace(s, *files.summary, answer, &english), extras.summary_path);
+    json.emplace(s, *files.summary, answer, &english).SetRecords(extras.records);
+    fan_out.Add(*json, extras.summary_path);
   }
   if (files.summary && !json) fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
-  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings};
+  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings, extras.records};
   if (files.page) fan_out.Add(page_writer.emplace(s, *files.page, page_what_if), extras.html_path);
   const std::string_view writing = files.summary && files.page ? Tr("summary and page")
                                    : files.summary             ? Tr("summary")
@@ -266,6 +267,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const WhatIfAnswers what_if = extras != nullptr ? AnswerWhatIf(s, *extras) : WhatIfAnswers{};
   std::vector<Finding> findings =
       FindingsOfTheScenario(analysis, s, long_run, what_if.answer ? &*what_if.answer : nullptr);
+  const RecordsJudgement* records = extras != nullptr ? extras->records : nullptr;
+  if (records != nullptr) {
+    findings.insert(findings.end(), records->model.findings.begin(), records->model.findings.end());
+  }
   if (strict) {
     TellFindings(findings);
     StopOnWarnings();
@@ -330,11 +335,13 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   report.Save();
   if (extras != nullptr && extras->report_in_place != nullptr) *extras->report_in_place = true;
   if (beside) {
-    findings = beside->Findings(best_drivers);
+    std::vector<Finding> more = beside->Findings(best_drivers);
+    findings.insert(findings.end(), more.begin(), more.end());
     PutInOrder(findings);
   }
   // Told after the report is in place, so a failure's line stays the first.
   if (!strict) TellFindings(findings);
+  if (records != nullptr) WriteStderr(ResampledLine(records->resampled));
   if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
   if (fan_out && extras->verbose && what_if.answer) {
     WriteStderr(WhatIfLine(*what_if.answer, s) + "\n");

@@ -13,6 +13,7 @@
 #include "analysis/exact_analysis.h"
 #include "analysis/what_if.h"
 #include "platform/random.h"
+#include "records/records_judgement.h"
 #include "sim/records.h"
 #include "sim/scenario.h"
 
@@ -37,6 +38,8 @@ struct RunExtras {
   // Without them: the tolerance to analyse the long run with beside the
   // simulation, for the findings alone; none, no long run at all.
   std::optional<TTolerance> findings_tolerance{};
+  // What the records of --history say of the answer; none without them.
+  const RecordsJudgement* records = nullptr;
   // The statistics' second pass, with the long run's figures and warnings.
   bool Wanted() const { return verbose || !summary_path.empty() || !html_path.empty(); }
   // The cost ranges and the service level: said by --verbose, the JSON

@@ -13,6 +13,7 @@
 #include "messages/figures.h"
 #include "page/chart_svg.h"
 #include "page/markup.h"
+#include "page/records_section.h"
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "platform/translation.h"
@@ -662,6 +663,7 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
   if (what_if.Sweep != nullptr && !what_if.Sweep->Axes.empty()) {
     html += SweepSection(*what_if.Sweep, scenario, name);
   }
+  if (what_if.Records != nullptr) html += RecordsSection(*what_if.Records);
   return html + SummaryTable(counts, r.Count) + ScenarioBlock(scenario, report_name) +
          "</body>\n</html>\n";
 }

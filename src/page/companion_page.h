@@ -1,6 +1,7 @@
 // The page room: the companion page, its charts, axes and the counts it
-// shows, and the markup it needs. It stands on analysis, sim, messages and
-// platform, and words what the others found; it computes nothing anew.
+// shows, and the markup it needs. It stands on records, analysis, sim,
+// messages and platform, and words what the others found; it computes
+// nothing anew.
 //
 // The companion page: a self-contained HTML5 page in UTF-8 beside the
 // report, for people who would rather look than read. The answer comes
@@ -19,6 +20,7 @@
 #include "page/chart_svg.h"
 #include "page/page_counts.h"
 #include "platform/file_save.h"
+#include "records/records_judgement.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -28,6 +30,7 @@ struct TPageExtras {
   const TSweepChartData* Sweep = nullptr;  // the sweep asked for
   // What the run found, shown under the answer in the words of the catalog.
   const std::vector<Finding>* Findings = nullptr;
+  const RecordsJudgement* Records = nullptr;  // what --history's records say
 };
 
 // The whole page. stats.Counts is ascending and holds stats.Best.

@@ -5,11 +5,17 @@
 #include <iterator>
 
 #include "platform/cp1251.h"
+#include "platform/env.h"
+#include "platform/file_check.h"
 #include "platform/text_decode.h"
 #include "platform/translation.h"
 #include "sim/scenario.h"
 
 namespace {
+
+// Years of daily records take a few hundred kilobytes; the bound only keeps
+// a device or a wrong file from filling the memory.
+constexpr std::size_t kMaxRecordsSize = std::size_t{64} << 20;
 
 // The three columns the records must have, each found by any of its names.
 struct ColumnRole {
@@ -93,6 +99,16 @@ bool AllEmpty(const std::vector<std::string>& cells) {
   return true;
 }
 
+// A header as a spreadsheet user types it: letter case aside, and ё as е,
+// the way scenario keys are compared.
+std::string FoldedName(std::string_view cp1251_text) {
+  std::string name(cp1251_text);
+  for (char& c : name) {
+    if (c == '\xB8' || c == '\xA8') c = '\xE5';
+  }
+  return name;
+}
+
 Layout LayoutFor(std::string_view header_line, char separator) {
   Layout layout;
   layout.separator = separator;
@@ -100,7 +116,7 @@ Layout LayoutFor(std::string_view header_line, char separator) {
   for (int role = 0; role < kRoleCount; ++role) {
     for (std::size_t i = 0; i < layout.header.size() && layout.column[role] < 0; ++i) {
       for (const std::string_view name : kRoles[role].names) {
-        if (!name.empty() && cp1251::EqualsIgnoreCase(layout.header[i], name)) {
+        if (!name.empty() && cp1251::EqualsIgnoreCase(FoldedName(layout.header[i]), name)) {
           layout.column[role] = static_cast<int>(i);
         }
       }
@@ -145,7 +161,7 @@ std::string MissingColumnMessage(const Layout& layout, Role role) {
 }
 
 // 0 to 2147483647, plain digits: a count of orders or drivers on one day.
-std::optional<int32_t> ParseCount(std::string_view text) {
+std::optional<int32_t> ParseDigits(std::string_view text) {
   if (text.empty()) return std::nullopt;
   int64_t value = 0;
   for (const char c : text) {
@@ -157,7 +173,21 @@ std::optional<int32_t> ParseCount(std::string_view text) {
 }
 
 std::optional<int32_t> Digits(std::string_view text) {
-  return text.empty() || text.size() > 4 ? std::nullopt : ParseCount(text);
+  return text.empty() || text.size() > 4 ? std::nullopt : ParseDigits(text);
+}
+
+// A count as a spreadsheet may write it: plain digits, or with a fraction
+// of zeros after either decimal mark ("15,00", "15.0"). fraction is set
+// for digits after the mark that are not all zeros.
+std::optional<int32_t> ParseCount(std::string_view text, bool& fraction) {
+  fraction = false;
+  const std::size_t mark = text.find_first_of(".,");
+  if (mark == std::string_view::npos) return ParseDigits(text);
+  const std::string_view after = text.substr(mark + 1);
+  const std::optional<int32_t> whole = ParseDigits(text.substr(0, mark));
+  if (!whole || after.empty() || !ParseDigits(after)) return std::nullopt;
+  fraction = after.find_first_not_of('0') != std::string_view::npos;
+  return fraction ? std::nullopt : whole;
 }
 
 int32_t DaysInMonth(int32_t year, int32_t month) {
@@ -184,6 +214,13 @@ class Reader {
   void Fail(int line, std::string message) {
     reading_.diagnostics.push_back({Severity::kError, file_, line, std::move(message)});
   }
+  // A row that cannot be read: the first few named, all of them counted.
+  void Unreadable(int line, std::string message) {
+    if (++unreadable_ <= kMostNamedLines) Fail(line, std::move(message));
+  }
+  void Repeated(int line, std::string message) {
+    if (++repeated_ <= kMostNamedLines) Warn(line, std::move(message));
+  }
   std::optional<Row> ParseRow(int line, std::string_view text);
   std::optional<int32_t> Count(int line, const std::vector<std::string>& cells, Role role);
   void Use(const Row& row);
@@ -196,6 +233,9 @@ class Reader {
   Layout layout_;
   HistoryReading reading_;
   std::map<int64_t, int> lines_;  // day number -> the line that gave it
+  std::map<int64_t, HistoryDay> days_;
+  int64_t unreadable_ = 0;
+  int64_t repeated_ = 0;
 };
 
 HistoryReading Reader::Read(std::string_view text) {
@@ -227,6 +267,25 @@ HistoryReading Reader::Read(std::string_view text) {
                            "\"orders\" and \"hired\"")));
     return std::move(reading_);
   }
+  if (repeated_ > kMostNamedLines) {
+    const int64_t rest = repeated_ - kMostNamedLines;
+    Warn(0, Format(TrN(rest, "{1} more row gives a date again and is skipped",
+                       "{1} more rows give a date again and are skipped"),
+                   rest));
+  }
+  // Tables counted without the rows that cannot be read would be biased
+  // towards the rows that can, and would hide the days left out.
+  if (unreadable_ > 0) {
+    if (unreadable_ > kMostNamedLines) {
+      const int64_t rest = unreadable_ - kMostNamedLines;
+      Fail(0,
+           Format(TrN(rest, "{1} more row cannot be read", "{1} more rows cannot be read"), rest));
+    }
+    Fail(0, std::string(Tr("records with rows that cannot be read give no tables: correct those "
+                           "rows or delete them")));
+    reading_.tables = HistoryTables{};
+    return std::move(reading_);
+  }
   if (lines_.empty()) {
     Fail(0, std::string(Tr("no row of the records gives a day to count")));
     return std::move(reading_);
@@ -235,6 +294,8 @@ HistoryReading Reader::Read(std::string_view text) {
   tables.days = static_cast<int32_t>(lines_.size());
   tables.first = DateOfDay(lines_.begin()->first);
   tables.last = DateOfDay(std::prev(lines_.end())->first);
+  tables.rows.reserve(days_.size());
+  for (const auto& [day, row] : days_) tables.rows.push_back(row);
   WarnAboutGaps();
   CheckTable(
       tables.demand, scenario_keys::kDemand,
@@ -266,29 +327,29 @@ HistoryReading Reader::Read(std::string_view text) {
 std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
   const std::optional<std::vector<std::string>> cells = SplitCells(text, layout_.separator);
   if (!cells) {
-    Warn(line, std::string(Tr("row is malformed (a quote is not closed, or text follows a closing "
-                              "quote) and is skipped")));
+    Unreadable(line, std::string(Tr("row is malformed (a quote is not closed, or text follows a "
+                                    "closing quote)")));
     return std::nullopt;
   }
   if (AllEmpty(*cells)) return std::nullopt;  // a spreadsheet's empty row
   if (cells->size() != layout_.header.size()) {
-    Warn(line, Format(Tr("row is malformed ({1} cells, the header has {2}) and is skipped"),
-                      cells->size(), layout_.header.size()));
+    Unreadable(line, Format(Tr("row is malformed ({1} cells, the header has {2})"), cells->size(),
+                            layout_.header.size()));
     return std::nullopt;
   }
   Row row;
   const std::string& date = (*cells)[layout_.column[kDate]];
   const std::optional<CivilDate> parsed = ParseDate(date);
   if (!parsed) {
-    Warn(line, Format(Tr("row is malformed (the date {1} is not a day written YYYY-MM-DD or "
-                         "DD.MM.YYYY) and is skipped"),
-                      Quoted(date)));
+    Unreadable(line, Format(Tr("row is malformed (the date {1} is not a day written YYYY-MM-DD or "
+                               "DD.MM.YYYY)"),
+                            Quoted(date)));
     return std::nullopt;
   }
   row.date = *parsed;
   if ((*cells)[layout_.column[kOrders]].empty()) {
-    Warn(line, Format(Tr("row is malformed (its {1} cell is empty) and is skipped"),
-                      Quoted(layout_.header[layout_.column[kOrders]])));
+    Unreadable(line, Format(Tr("row is malformed (its {1} cell is empty)"),
+                            Quoted(layout_.header[layout_.column[kOrders]])));
     return std::nullopt;
   }
   const std::optional<int32_t> orders = Count(line, *cells, kOrders);
@@ -300,9 +361,9 @@ std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
   }
   const auto [seen, fresh] = lines_.emplace(DayNumber(row.date), line);
   if (!fresh) {
-    Warn(line, Format(Tr("the date {1} is given again; the first one (line {2}) counts and this "
-                         "row is skipped"),
-                      DateText(row.date), seen->second));
+    Repeated(line, Format(Tr("the date {1} is given again; the first one (line {2}) counts and "
+                             "this row is skipped"),
+                          DateText(row.date), seen->second));
     return std::nullopt;
   }
   return row;
@@ -310,10 +371,15 @@ std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
 
 std::optional<int32_t> Reader::Count(int line, const std::vector<std::string>& cells, Role role) {
   const std::string& cell = cells[layout_.column[role]];
-  const std::optional<int32_t> count = ParseCount(cell);
-  if (!count) {
-    Warn(line, Format(Tr("{1} is {2}, not a whole number from 0 to 2147483647; the row is skipped"),
-                      Quoted(layout_.header[layout_.column[role]]), Quoted(cell)));
+  bool fraction = false;
+  const std::optional<int32_t> count = ParseCount(cell, fraction);
+  const std::string name = Quoted(layout_.header[layout_.column[role]]);
+  if (fraction) {
+    Unreadable(line, Format(Tr("{1} is {2}, a fraction; a count of orders or drivers is whole"),
+                            name, Quoted(cell)));
+  } else if (!count) {
+    Unreadable(line, Format(Tr("{1} is {2}, not a whole number from 0 to 2147483647"), name,
+                            Quoted(cell)));
   }
   return count;
 }
@@ -322,6 +388,7 @@ void Reader::Use(const Row& row) {
   HistoryTables& tables = reading_.tables;
   ++tables.demand[row.orders];
   const bool sunday = IsSunday(row.date);
+  days_[DayNumber(row.date)] = {DayNumber(row.date), row.orders, row.hired, sunday};
   if (sunday) ++tables.sundays;
   if (row.hired) ++(sunday ? tables.sunday : tables.weekday)[*row.hired];
 }
@@ -422,4 +489,18 @@ std::string DateText(CivilDate date) {
 HistoryReading ReadHistory(std::string_view raw, const std::string& file) {
   const std::string text = DecodeToCp1251(raw);
   return Reader(file).Read(text);
+}
+
+bool ReadRecordsFile(const std::string& path, std::string& bytes) {
+  const int error = DefaultEnv().ReadFile(path, kMaxRecordsSize + 1, &bytes);
+  std::string problem;
+  if (error != 0) {
+    problem = Format(Tr("cannot read the records: {1}"), ErrorReason(error));
+  } else if (bytes.size() > kMaxRecordsSize) {
+    problem = Format(Tr("the records are larger than {1} MiB; is this the right file?"),
+                     kMaxRecordsSize >> 20);
+  }
+  if (problem.empty()) return true;
+  ReportDiagnostic({Severity::kError, path, 0, problem});
+  return false;
 }

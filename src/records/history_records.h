@@ -35,6 +35,14 @@ std::string DateText(CivilDate date);
 // Value -> the number of days it was seen on, in ascending order of value.
 using DayCounts = std::map<int32_t, int32_t>;
 
+// One row of the records, as read.
+struct HistoryDay {
+  int64_t day = 0;  // DayNumber of its date
+  int32_t orders = 0;
+  std::optional<int32_t> hired;  // an empty cell counts for the demand only
+  bool sunday = false;
+};
+
 struct HistoryTables {
   DayCounts demand;   // the orders of every day
   DayCounts weekday;  // the hired drivers of Monday to Saturday
@@ -42,12 +50,14 @@ struct HistoryTables {
   int32_t days = 0;   // rows used
   int32_t sundays = 0;
   CivilDate first, last;
+  std::vector<HistoryDay> rows;  // the days counted, in the order of their dates
 };
 
 struct HistoryReading {
   HistoryTables tables;
-  // Warnings in the order of the rows, then those about the whole; errors
-  // last. Any error means the records give no scenario.
+  // Those about rows in the order of the rows, then those about the whole.
+  // Any error means the records give no tables: a row that cannot be read
+  // is one.
   std::vector<Diagnostic> diagnostics;
   bool ok = false;
 };
@@ -55,6 +65,15 @@ struct HistoryReading {
 // raw holds the file's bytes (UTF-8 with or without a mark, or
 // windows-1251); file is its name as the user wrote it, for the messages.
 HistoryReading ReadHistory(std::string_view raw, const std::string& file);
+
+// The records' bytes from path (UTF-8 as typed); false, with the reason
+// told as an error naming the file, when they cannot be read or are too
+// large to be records.
+bool ReadRecordsFile(const std::string& path, std::string& bytes);
+
+// Rows that cannot be read, or warnings of one kind, named one a line at
+// most this many; the rest are counted in one more line.
+inline constexpr int kMostNamedLines = 10;
 
 // Below these the table rests on too few days to trust.
 inline constexpr int32_t kFewestSundays = 8;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ std::string Days(sys_days first, int count, bool sunday_hired = true) {
 }
 
 constexpr sys_days kMonday = sys_days(std::chrono::year(2024) / 1 / 1);
+
+const std::string kNoTables =
+    "r.csv: error: records with rows that cannot be read give no tables: correct those rows or "
+    "delete them\n";
 
 TEST(ParseDate, TakesBothFormsOfRealDaysOnly) {
   struct Case {
@@ -90,8 +95,7 @@ TEST(ReadHistory, SplitsMondayToSaturdayFromSundayAcrossAYearEndAndALeapDay) {
       "2024-03-03,5,70\n"    // Sunday
       "2000-02-29,5,80\n"    // Tuesday
       "1999-12-31,5,90\n"    // Friday
-      "2000-01-02,5,100\n"   // Sunday
-      "29.02.2100,5,110\n";  // no such day
+      "2000-01-02,5,100\n";  // Sunday
   const HistoryReading reading = ReadHistory(records, "r.csv");
   ASSERT_TRUE(reading.ok) << Diagnostics(reading);
   EXPECT_EQ(reading.tables.weekday,
@@ -101,10 +105,7 @@ TEST(ReadHistory, SplitsMondayToSaturdayFromSundayAcrossAYearEndAndALeapDay) {
   EXPECT_EQ(reading.tables.sundays, 3);
   EXPECT_EQ(DateText(reading.tables.first), "1999-12-31");
   EXPECT_EQ(DateText(reading.tables.last), "2024-03-03");
-  EXPECT_NE(Diagnostics(reading).find("r.csv:12: warning: row is malformed (the date "
-                                      "\"29.02.2100\" is not a day"),
-            std::string::npos)
-      << Diagnostics(reading);
+  EXPECT_EQ(Diagnostics(reading).find("error"), std::string::npos) << Diagnostics(reading);
 }
 
 // Ten weeks from a Monday: enough days of each kind to raise no warning of
@@ -122,35 +123,42 @@ TEST(ReadHistory, WarningsAndErrorsNameTheFileAndLine) {
   };
   const Case cases[] = {
       {"a row with a cell too few", enough + "2024-03-11,5\n",
-       "r.csv:72: warning: row is malformed (2 cells, the header has 3) and is skipped\n", true,
-       true},
+       "r.csv:72: error: row is malformed (2 cells, the header has 3)\n" + kNoTables, false, false},
       {"a quote that is not closed", enough + "\"2024-03-11,5,1\n",
-       "r.csv:72: warning: row is malformed (a quote is not closed, or text follows a closing "
-       "quote) and is skipped\n",
-       true, true},
+       "r.csv:72: error: row is malformed (a quote is not closed, or text follows a closing "
+       "quote)\n" +
+           kNoTables,
+       false, false},
       {"a day that does not exist", enough + "2024-02-30,5,1\n",
-       "r.csv:72: warning: row is malformed (the date \"2024-02-30\" is not a day written "
-       "YYYY-MM-DD or DD.MM.YYYY) and is skipped\n",
-       true, true},
+       "r.csv:72: error: row is malformed (the date \"2024-02-30\" is not a day written "
+       "YYYY-MM-DD or DD.MM.YYYY)\n" +
+           kNoTables,
+       false, false},
       {"no orders", enough + "2024-03-11,,1\n",
-       "r.csv:72: warning: row is malformed (its \"orders\" cell is empty) and is skipped\n", true,
-       true},
+       "r.csv:72: error: row is malformed (its \"orders\" cell is empty)\n" + kNoTables, false,
+       false},
       {"a date given twice: the first counts", enough + "2024-01-05,99,99\n",
        "r.csv:72: warning: the date 2024-01-05 is given again; the first one (line 6) counts "
        "and this row is skipped\n",
        true, true},
       {"negative orders", enough + "2024-03-11,-2,1\n",
-       "r.csv:72: warning: \"orders\" is \"-2\", not a whole number from 0 to 2147483647; the "
-       "row is skipped\n",
-       true, true},
+       "r.csv:72: error: \"orders\" is \"-2\", not a whole number from 0 to 2147483647\n" +
+           kNoTables,
+       false, false},
       {"hired drivers that are not whole", enough + "2024-03-11,5,1.5\n",
-       "r.csv:72: warning: \"hired\" is \"1.5\", not a whole number from 0 to 2147483647; the "
-       "row is skipped\n",
-       true, true},
+       "r.csv:72: error: \"hired\" is \"1.5\", a fraction; a count of orders or drivers is "
+       "whole\n" +
+           kNoTables,
+       false, false},
       {"orders beyond 32 bits", enough + "2024-03-11,2147483648,1\n",
-       "r.csv:72: warning: \"orders\" is \"2147483648\", not a whole number from 0 to "
-       "2147483647; the row is skipped\n",
-       true, true},
+       "r.csv:72: error: \"orders\" is \"2147483648\", not a whole number from 0 to "
+       "2147483647\n" +
+           kNoTables,
+       false, false},
+      {"a decimal mark with nothing after it", enough + "2024-03-11,5.,1\n",
+       "r.csv:72: error: \"orders\" is \"5.\", not a whole number from 0 to 2147483647\n" +
+           kNoTables,
+       false, false},
       {"missing dates", enough + "2024-03-14,5,1\n2024-03-17,5,1\n",
        "r.csv: warning: 5 days between 2024-01-01 and 2024-03-17 have no row, the first of them "
        "2024-03-11; the tables count only the days given\n",
@@ -165,6 +173,13 @@ TEST(ReadHistory, WarningsAndErrorsNameTheFileAndLine) {
        "r.csv: warning: \"Предложение в выходные\" rests on only 4 days (Sundays with hired "
        "drivers): too few to trust (8 or more are wanted)\n",
        true, false},
+      {"a table of one day, which would be rejected",
+       "date,orders,hired\n" + Days(kMonday, 6) + "2024-01-07,5,1\n",
+       "r.csv: warning: \"Предложение в будни\" rests on only 6 days (Monday to Saturday, with "
+       "hired drivers): too few to trust (30 or more are wanted)\n"
+       "r.csv: error: \"Предложение в выходные\" would rest on 1 day (Sundays with hired "
+       "drivers), and a table needs at least 2 to be accepted\n",
+       false, false},
       {"a table that would be rejected", "date,orders,hired\n" + Days(kMonday, 70, false),
        "r.csv: error: \"Предложение в выходные\" would rest on 0 days (Sundays with hired "
        "drivers), and a table needs at least 2 to be accepted\n",
@@ -190,6 +205,75 @@ TEST(ReadHistory, WarningsAndErrorsNameTheFileAndLine) {
       EXPECT_EQ(reading.tables.sunday, plain.sunday) << c.name;
     }
   }
+}
+
+// What a spreadsheet writes when its cells are numbers or its headers are
+// typed by hand: the same days, the same tables.
+TEST(ReadHistory, ReadsCountsAndHeadersAsSpreadsheetsWriteThem) {
+  const std::string plain =
+      "date;orders;hired\n2024-01-06;15;2\n2024-01-07;14;1\n2024-01-08;15;0\n2024-01-14;16;3\n";
+  const HistoryReading expected = ReadHistory(plain, "r.csv");
+  ASSERT_TRUE(expected.ok) << Diagnostics(expected);
+  struct Case {
+    const char* name;
+    std::string records;
+  };
+  const Case cases[] = {
+      {"a comma and zeros",
+       "date;orders;hired\n2024-01-06;15,00;2,00\n2024-01-07;14,00;1,00\n2024-01-08;15,00;0,00\n"
+       "2024-01-14;16,00;3,00\n"},
+      {"a point and a zero in some rows only",
+       "date;orders;hired\n2024-01-06;15.0;2\n2024-01-07;14;1\n2024-01-08;15.0;0\n"
+       "2024-01-14;16;3.000\n"},
+      {"ё in the header, as typed", "Дата;Заказы;Наёмники\n" + plain.substr(plain.find('\n') + 1)},
+      {"Ё in capitals", "ДАТА;ЗАКАЗЫ;НАЁМНИКИ\n" + plain.substr(plain.find('\n') + 1)},
+      // A CR left at the end of the last cell would make every hired count
+      // unreadable.
+      {"CR LF line ends",
+       "date;orders;hired\r\n2024-01-06;15;2\r\n2024-01-07;14;1\r\n"
+       "2024-01-08;15;0\r\n2024-01-14;16;3\r\n"},
+  };
+  for (const Case& c : cases) {
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    EXPECT_TRUE(reading.ok) << c.name << "\n" << Diagnostics(reading);
+    EXPECT_EQ(reading.tables.demand, expected.tables.demand) << c.name;
+    EXPECT_EQ(reading.tables.weekday, expected.tables.weekday) << c.name;
+    EXPECT_EQ(reading.tables.sunday, expected.tables.sunday) << c.name;
+    EXPECT_EQ(reading.tables.rows.size(), 4U) << c.name;
+  }
+}
+
+// Many rows of one fault: ten named, the rest counted, and no tables from
+// records that lost rows; many repeated dates: ten warnings and a count.
+TEST(ReadHistory, ManyFaultsOfOneKindAreNamedTenAndCounted) {
+  std::string fractions = "date,orders,hired\n" + Days(kMonday, 70);
+  std::string repeats = fractions;
+  for (int i = 0; i < 25; ++i) {
+    fractions +=
+        DateText(FromChrono(year_month_day(kMonday + std::chrono::days{70 + i}))) + ",\"15,5\",1\n";
+    repeats += "2024-01-01,15,1\n";
+  }
+  const HistoryReading bad = ReadHistory(fractions, "r.csv");
+  EXPECT_FALSE(bad.ok);
+  std::string expected;
+  for (int line = 72; line < 82; ++line) {
+    expected += "r.csv:" + std::to_string(line) +
+                ": error: \"orders\" is \"15,5\", a fraction; a count of orders or drivers is "
+                "whole\n";
+  }
+  expected += "r.csv: error: 15 more rows cannot be read\n" + kNoTables;
+  EXPECT_EQ(Diagnostics(bad), expected);
+  EXPECT_TRUE(bad.tables.demand.empty());
+
+  const HistoryReading repeated = ReadHistory(repeats, "r.csv");
+  EXPECT_TRUE(repeated.ok);
+  const std::string text = Diagnostics(repeated);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 11) << text;
+  EXPECT_NE(text.find("r.csv:81: warning: the date 2024-01-01 is given again"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("r.csv: warning: 15 more rows give a date again and are skipped\n"),
+            std::string::npos)
+      << text;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/finding_text.h"
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/file_check.h"
@@ -9,14 +10,11 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/translation.h"
+#include "records/model_checks.h"
 #include "scenario/scenario_diagnostics.h"
 #include "scenario/scenario_keys.h"
 
 namespace {
-
-// Years of daily records take a few hundred kilobytes; the bound only keeps
-// a device or a wrong file from filling the memory.
-constexpr std::size_t kMaxRecordsSize = std::size_t{64} << 20;
 
 // A name from the command line inside a comment line: windows-1251, and no
 // control character that could end the comment early.
@@ -108,20 +106,6 @@ bool TakeBase(const std::string& path, ScenarioDraft& draft, std::vector<Diagnos
   return true;
 }
 
-bool ReadRecords(const std::string& path, std::string& bytes) {
-  const int error = DefaultEnv().ReadFile(path, kMaxRecordsSize + 1, &bytes);
-  std::string problem;
-  if (error != 0) {
-    problem = Format(Tr("cannot read the records: {1}"), ErrorReason(error));
-  } else if (bytes.size() > kMaxRecordsSize) {
-    problem = Format(Tr("the records are larger than {1} MiB; is this the right file?"),
-                     kMaxRecordsSize >> 20);
-  }
-  if (problem.empty()) return true;
-  ReportDiagnostic({Severity::kError, path, 0, problem});
-  return false;
-}
-
 std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
   return Format(TrN(t.days,
                     "staffplan: wrote {1} from {2}: {3} day from {4} to {5}, {6} of them Sundays; "
@@ -178,10 +162,18 @@ int InitScenario(const InitRequest& request) {
     return 2;
   }
   std::string bytes;
-  if (!request.history_path.empty() && !ReadRecords(request.history_path, bytes)) return 1;
+  if (!request.history_path.empty() && !ReadRecordsFile(request.history_path, bytes)) return 1;
   const InitDraft init = DraftScenario(request.history_path, bytes, request.base_path);
   ReportDiagnostics(init.diagnostics);
-  if (!init.ok || (request.strict && WarningCount() > 0)) return 1;
+  if (!init.ok) return 1;
+  if (!request.history_path.empty()) {
+    std::vector<Diagnostic> checks;
+    for (const Finding& finding : CheckModel(init.history).findings) {
+      checks.push_back({Severity::kWarning, "", 0, FindingMessage(finding)});
+    }
+    ReportDiagnostics(checks);
+  }
+  if (request.strict && WarningCount() > 0) return 1;
   const std::string text = ScenarioFileText(init.draft);
   if (const std::string mismatch = ReadBackMismatch(text, init.draft); !mismatch.empty()) {
     ReportDiagnostic(

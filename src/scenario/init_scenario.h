@@ -32,11 +32,14 @@ struct InitRequest {
   std::string init_path;
   std::string history_path;
   std::string base_path;
-  bool strict = false;  // a warning writes nothing, and the status is 1
+  // Any warning, the model's checks among them, writes nothing (status 1).
+  bool strict = false;
 };
 
 // The whole mode: returns the exit status, 0 when the file was written, 1
-// when the records or the base give no scenario, 2 when the name is taken.
+// when the records or the base give no scenario (or, with strict, warn),
+// 2 when the name is taken. The records' checks of the model are told as
+// warnings.
 int InitScenario(const InitRequest& request);
 
 #endif  // STAFFPLAN_SCENARIO_INIT_SCENARIO_H_

@@ -168,17 +168,25 @@ TEST(InitScenario, TheFileWrittenReadsBackAsTheCountsOfTheRecords) {
   }
 }
 
-// The bundled records make a clean example: no warning, only the summary.
-TEST(InitScenario, TheBundledRecordsGiveTheSummaryLineAlone) {
+// The bundled records read cleanly; their quieter Sundays are the one
+// contradiction of the model, told before the summary.
+TEST(InitScenario, TheBundledRecordsGiveTheirSundaysAndTheSummaryLine) {
   TempDir dir;
   const ProcessResult r =
       RunStaffplan(dir.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "staffplan: wrote plan.ini from " + kExamples +
-                       "/history.csv: 112 days from 2024-01-08 to 2024-04-28, 16 of them "
-                       "Sundays; distinct values: 17 in \"Ежедневный спрос\", 7 in "
-                       "\"Предложение в будни\", 5 in \"Предложение в выходные\"\n");
+  EXPECT_EQ(r.err,
+            "staffplan: warning: the records' orders differ by the day of the week "
+            "(Kruskal-Wallis H = 24.7, p = 0.0004, 112 days): Sunday -22 % against the "
+            "mean of 16.2 a day; the tables average over the week, so the answer fits an "
+            "average day: where one day differs strongly, check the answer for that day "
+            "alone with a scenario counted from that day's records\n"
+            "staffplan: wrote plan.ini from " +
+                kExamples +
+                "/history.csv: 112 days from 2024-01-08 to 2024-04-28, 16 of them "
+                "Sundays; distinct values: 17 in \"Ежедневный спрос\", 7 in "
+                "\"Предложение в будни\", 5 in \"Предложение в выходные\"\n");
   const std::string text = ReadFile(dir / "plan.ini");
   EXPECT_NE(text.find(Cp("; Стоимости взяты из примера staffplan: замените их своими.\r\n")),
             std::string::npos);
@@ -194,10 +202,16 @@ TEST(InitScenario, TheSummaryLineInRussian) {
   const ProcessResult r = RunStaffplan(
       dir.path(), {"--lang", "ru", "--init", "plan.ini", "--history", kExamples + "/history.csv"});
   EXPECT_EQ(r.exit_status, 0);
-  EXPECT_EQ(r.err, "staffplan: файл plan.ini записан по " + kExamples +
-                       "/history.csv: 112 дней с 2024-01-08 по 2024-04-28, из них воскресений: "
-                       "16; разных значений: «Ежедневный спрос» — 17, «Предложение в будни» — 7, "
-                       "«Предложение в выходные» — 5\n");
+  const std::string summary = "staffplan: файл plan.ini записан по " + kExamples +
+                              "/history.csv: 112 дней с 2024-01-08 по 2024-04-28, из них "
+                              "воскресений: 16; разных значений: «Ежедневный спрос» — 17, "
+                              "«Предложение в будни» — 7, «Предложение в выходные» — 5\n";
+  EXPECT_TRUE(
+      r.err.starts_with("staffplan: warning: заказы в записях зависят от дня "
+                        "недели (Краскела — Уоллиса H = 24.7, p = 0.0004, дней: 112): "
+                        "воскресенье -22 %"))
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with(summary)) << r.err;
   TempDir english;
   RunStaffplan(english.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
   EXPECT_EQ(ReadFile(dir / "plan.ini"), ReadFile(english / "plan.ini"));
@@ -321,11 +335,38 @@ TEST(InitScenario, StrictWritesNothingOnAWarning) {
       RunStaffplan(dir.path(), {"--strict", "--init", "plan.ini", "--history", "h.csv"});
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("h.csv: warning: "), std::string::npos) << r.err;
-  const std::string last = "staffplan: error: --strict: 1 warning; no file is written\n";
+  // The gap, and the bundled records' Sundays, which the model's checks find.
+  const std::string last = "staffplan: error: --strict: 2 warnings; no file is written\n";
   ASSERT_GE(r.err.size(), last.size()) << r.err;
   EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
   EXPECT_EQ(ListDir(dir.path()), Names{"h.csv"});
   EXPECT_EQ(RunStaffplan(dir.path(), {"--init", "plan.ini", "--history", "h.csv"}).exit_status, 0);
+}
+
+// A scenario line holds 2047 characters: a table of exactly that many is
+// written and reads back whole, one more is refused.
+TEST(InitScenario, ATableAtTheLineLimitIsWrittenOneBeyondIsNot) {
+  // 256 distinct orders of five digits, a day each: 256 x "10000-1" and
+  // 255 TABs, 2047 characters; a six-digit value makes it 2048.
+  const auto records = [](int64_t last_value) {
+    std::string text = "date,orders,hired\n";
+    for (int i = 0; i < 256; ++i) {
+      const int64_t orders = i == 255 ? last_value : 10000 + i;
+      text += DateText(DateOfDay(DayNumber({2000, 1, 1}) + i)) + "," + std::to_string(orders) +
+              "," + std::to_string(i % 3) + "\n";
+    }
+    return text;
+  };
+  const InitDraft at = DraftScenario("r.csv", records(10255), "");
+  ASSERT_TRUE(at.ok);
+  ASSERT_EQ(FreqTableText(at.draft.demand).size(), 2047U);
+  EXPECT_EQ(ReadBackMismatch(ScenarioFileText(at.draft), at.draft), "");
+  const InitDraft beyond = DraftScenario("r.csv", records(100000), "");
+  EXPECT_FALSE(beyond.ok);
+  ASSERT_FALSE(beyond.diagnostics.empty());
+  EXPECT_NE(beyond.diagnostics.back().message.find("would be 2048 characters long"),
+            std::string::npos)
+      << beyond.diagnostics.back().message;
 }
 
 TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {

@@ -118,6 +118,38 @@ void Values(LineWriter& out, const ServiceLevelUnmet& f) {
       .Number("largest_count_unserved_share", f.largest_share);
 }
 
+void Values(LineWriter& out, const DemandDiffersByWeekday& f) {
+  Members members(out);
+  members.Int("days", f.days)
+      .Number("statistic", f.statistic)
+      .Number("p_value", f.p_value)
+      .Number("mean_orders", f.mean_orders);
+  LineWriter& list = members.Raw("named");
+  list.Append("[");
+  for (std::size_t i = 0; i < f.named.size(); ++i) {
+    if (i > 0) list.Append(", ");
+    const DemandDiffersByWeekday::Day& day = f.named[i];
+    Members(list)
+        .Int("weekday", day.weekday)
+        .Number("mean_orders", day.mean_orders)
+        .Number("from_mean", day.from_mean);
+  }
+  list.Append("]");
+}
+
+void Values(LineWriter& out, const DemandDrifts& f) {
+  Members(out)
+      .Int("days", f.days)
+      .Number("rho", f.rho)
+      .Number("p_value", f.p_value)
+      .Number("first_half_mean", f.first_half_mean)
+      .Number("second_half_mean", f.second_half_mean);
+}
+
+void Values(LineWriter& out, const DemandTracksHired& f) {
+  Members(out).Int("days", f.days).Number("rho", f.rho).Number("p_value", f.p_value);
+}
+
 }  // namespace
 
 void AppendJsonFindings(LineWriter& out, std::span<const Finding> findings,

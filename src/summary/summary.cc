@@ -21,6 +21,7 @@
 #include "platform/translation.h"
 #include "summary/findings_json.h"
 #include "summary/json_text.h"
+#include "summary/records_json.h"
 #include "summary/row_chunks.h"
 
 namespace {
@@ -583,6 +584,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
   }
   if (what_if_ != nullptr) AppendJsonWhatIf(out_, *what_if_);
   if (findings_ != nullptr) AppendJsonFindings(out_, findings_->findings, findings_->messages);
+  if (records_ != nullptr) out_.Append(RecordsJsonMember(*records_));
   out_.Append(",\n  \"scenario\": ");
   AppendJsonScenario(out_, scenario_);
   out_.Append(",\n  \"counts\": [\n");

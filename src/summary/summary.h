@@ -1,6 +1,6 @@
 // The summary room: the per-count statistics as CSV or JSON, the sweep's
 // files and table, and the lines of standard error that state the answer.
-// It stands on analysis, sim, messages and platform.
+// It stands on records, analysis, sim, messages and platform.
 //
 // The run's statistics for other tools: a CSV table with one row per driver
 // count, or a JSON object with the seed, the scenario and the same rows.
@@ -23,6 +23,7 @@
 #include "analysis/what_if.h"
 #include "platform/file_save.h"
 #include "platform/line_writer.h"
+#include "records/records_judgement.h"
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
@@ -87,12 +88,15 @@ class SummaryJsonWriter : public RunStatsSink {
   void Begin(const TRunFigures& run, const std::vector<int32_t>& near_best) override;
   void Count(const TCountStats& count) override;
   void End() override;
+  // What --history's records say, written as the "records" object.
+  void SetRecords(const RecordsJudgement* records) { records_ = records; }
 
  private:
   const TScenario& scenario_;
   LineWriter out_;
   const TWhatIf* what_if_;
   const WordedFindings* findings_;
+  const RecordsJudgement* records_ = nullptr;
   const TLongRun* long_run_ = nullptr;
   std::size_t row_ = 0;
   std::unique_ptr<RowChunks> rows_;  // formats the count objects; set by Begin

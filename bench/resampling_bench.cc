@@ -1,0 +1,79 @@
+// Resampled histories: 1,000 resamples of a year of records (365 days drawn
+// from the example's tables) over the example's 13 counts and over 1,000
+// counts, against a baseline of one exact analysis of the records' own
+// tables over the same counts. Best of several rounds each.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "../tests/example_scenario.h"
+#include "platform/random.h"
+#include "records/resampling.h"
+
+namespace {
+
+template <class F>
+double BestSeconds(int rounds, F&& f) {
+  double best = 1e9;
+  for (int i = 0; i < rounds; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    best = std::min(
+        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return best;
+}
+
+HistoryTables AYearOfRecords(const TScenario& example) {
+  Xoshiro256 random(2024);
+  const auto draw = [&random](const TFreqTable& table) {
+    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
+  };
+  std::string text = "date,orders,hired\n";
+  const int64_t monday = DayNumber({2024, 1, 1});
+  for (int i = 0; i < 365; ++i) {
+    const CivilDate date = DateOfDay(monday + i);
+    const TFreqTable& supply = IsSunday(date) ? example.WeekendSupply : example.WeekdaySupply;
+    const int32_t orders = draw(example.DemandTable);
+    text += DateText(date) + "," + std::to_string(orders) + "," + std::to_string(draw(supply)) +
+            "\n";
+  }
+  return ReadHistory(text, "year.csv").tables;
+}
+
+}  // namespace
+
+int main() {
+  const TScenario example = ExampleScenario(52);
+  const HistoryTables year = AYearOfRecords(example);
+  for (const int64_t last : {int64_t{20}, int64_t{999}}) {
+    TScenario s = example;
+    s.MinDrivers = last == 20 ? 8 : 0;
+    s.MaxDrivers = static_cast<int32_t>(last);
+    s.DemandTable = TableOf({});
+    for (const auto& [value, days] : year.demand) s.DemandTable.Add(value, days);
+    s.WeekdaySupply = TableOf({});
+    for (const auto& [value, days] : year.weekday) s.WeekdaySupply.Add(value, days);
+    s.WeekendSupply = TableOf({});
+    for (const auto& [value, days] : year.sunday) s.WeekendSupply.Add(value, days);
+    const double one = BestSeconds(50, [&] {
+      const ExactAnalysis a(s);
+      benchmark::DoNotOptimize(AnalyseLongRun(a, s, CostsOf(s), TTolerance{}, false));
+    });
+    const double resampled = BestSeconds(5, [&] {
+      benchmark::DoNotOptimize(ResampleRecords(year, s, TTolerance{}, 1000, 7));
+    });
+    std::printf("1000 resamples of 365 days over %lld counts: %.1f ms (one analysis %.3f ms; "
+                "ratio %.0f)\n",
+                static_cast<long long>(s.MaxDrivers - s.MinDrivers + 1), resampled * 1e3,
+                one * 1e3, resampled / one);
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);
+  return 0;
+}

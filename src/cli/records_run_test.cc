@@ -1,0 +1,148 @@
+// Whole runs with --history beside a scenario: the run as usual plus what
+// the records say, or, when they cannot judge, nothing written at all.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "records/history_records.h"
+#include "test_util.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+using Names = std::vector<std::string>;
+
+const std::string kExamples = STAFFPLAN_TEST_DATA "/../../examples";
+
+// days days from a Monday; orders(i) and hired(i) give each day's cells.
+template <class Orders, class Hired>
+std::string Days(int days, Orders orders, Hired hired) {
+  std::string text = "date;orders;hired\n";
+  for (int i = 0; i < days; ++i) {
+    text +=
+        DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + ";" + orders(i) + ";" + hired(i) + "\n";
+  }
+  return text;
+}
+
+struct Folder {
+  TempDir dir;
+  explicit Folder(const std::string& records) {
+    WriteFile(dir / "s.ini", ReadFile(kExamples + "/scenario.ini"));
+    WriteFile(dir / "r.csv", records);
+  }
+};
+
+TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
+  Folder folder(ReadFile(kExamples + "/history.csv"));
+  const Args args = {"--seed", "7",      "--history", "r.csv", "--summary",
+                     "s.json", "--html", "p.html",    "s.ini"};
+  const ProcessResult r = RunStaffplan(folder.dir.path(), args);
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string line =
+      "staffplan: given 112 days of records, 16 drivers is the optimum in 50 % of resampled "
+      "histories, 15 in 49 %; choosing 16 costs at most 0.7 % more than each history's optimum "
+      "in 95 % of them\n";
+  EXPECT_TRUE(r.err.ends_with(line)) << r.err;
+  EXPECT_NE(r.err.find("staffplan: warning: the records' orders differ by the day of the week"),
+            std::string::npos)
+      << r.err;
+  const std::string json = ReadFile(folder.dir / "s.json");
+  EXPECT_NE(json.find("\"records\": {\"days\": 112, \"sundays\": 16, \"resamples\": 1000, "
+                      "\"robust\": 16,"),
+            std::string::npos);
+  EXPECT_NE(json.find("\"weekday\": {\"kruskal_wallis_h\": "), std::string::npos);
+  EXPECT_NE(ReadFile(folder.dir / "p.html").find("<h2 id=\"records\">"), std::string::npos);
+  EXPECT_TRUE(FileExists(folder.dir / "output.htm"));
+  // The records' draws leave the simulation's alone: the report is the one
+  // the seed gives without them.
+  Folder plain(ReadFile(kExamples + "/history.csv"));
+  ASSERT_EQ(RunStaffplan(plain.dir.path(), {"--seed", "7", "s.ini"}).exit_status, 0);
+  EXPECT_EQ(ReadFile(folder.dir / "output.htm"), ReadFile(plain.dir / "output.htm"));
+  // --check judges the records too, and writes nothing.
+  Folder check(ReadFile(kExamples + "/history.csv"));
+  const ProcessResult checked =
+      RunStaffplan(check.dir.path(), {"--check", "--seed", "7", "--history", "r.csv", "s.ini"});
+  EXPECT_EQ(checked.exit_status, 0);
+  EXPECT_TRUE(checked.err.ends_with(line)) << checked.err;
+  EXPECT_EQ(ListDir(check.dir.path()), (Names{"r.csv", "s.ini"}));
+  // The same seed, the same figures; fewer resamples, others.
+  EXPECT_EQ(RunStaffplan(folder.dir.path(), args).err, r.err);
+  Args fewer = args;
+  fewer.insert(fewer.begin(), {"--resamples", "100"});
+  EXPECT_NE(RunStaffplan(folder.dir.path(), fewer).err, r.err);
+}
+
+// Records that cannot judge stop the run before anything is touched: the
+// report, the summary and the page stay as an earlier run left them.
+TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {
+  const auto count = [](int i) { return std::to_string(12 + i % 9); };
+  const auto hired = [](int i) { return std::to_string(i % 4); };
+  struct Case {
+    const char* name;
+    std::string records;
+    std::string error;  // the line before the files' warnings
+  };
+  const Case cases[] = {
+      {"fewer than 28 days", Days(27, count, hired),
+       "r.csv: error: the records give 27 days, 3 of them Sundays, with hired drivers counted on "
+       "both kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
+       "needed)\n"},
+      // The reader's own rule comes first: a table of fewer than 2 days.
+      {"no Sundays",
+       Days(70, count, [](int i) { return i % 7 == 6 ? std::string() : std::to_string(i % 4); }),
+       "r.csv: error: \"Предложение в выходные\" would rest on 0 days (Sundays with hired "
+       "drivers), and a table needs at least 2 to be accepted\n"},
+      {"the same orders every day",
+       Days(
+           70, [](int) { return std::string("15"); }, hired),
+       "r.csv: error: the orders are 15 on every day of the records: they say nothing of how "
+       "the orders vary, so how sure the answer is cannot be judged\n"},
+      {"a row that cannot be read",
+       Days(
+           70, [](int i) { return i == 5 ? std::string("15,5") : std::to_string(12 + i % 9); },
+           hired),
+       "r.csv: error: records with rows that cannot be read give no tables: correct those rows "
+       "or delete them\n"},
+  };
+  for (const Case& c : cases) {
+    Folder folder(c.records);
+    for (const char* name : {"output.htm", "s.json", "p.html"}) WriteFile(folder.dir / name, "old");
+    const ProcessResult r =
+        RunStaffplan(folder.dir.path(),
+                     {"--history", "r.csv", "--summary", "s.json", "--html", "p.html", "s.ini"});
+    EXPECT_EQ(r.exit_status, 1) << c.name;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find("staffplan: warning: not updated: 's.json' (--summary)"),
+              std::string::npos)
+        << c.name << "\n"
+        << r.err;
+    for (const char* name : {"output.htm", "s.json", "p.html"}) {
+      EXPECT_EQ(ReadFile(folder.dir / name), "old") << c.name << " " << name;
+    }
+    EXPECT_EQ(ListDir(folder.dir.path()),
+              (Names{"output.htm", "p.html", "r.csv", "s.ini", "s.json"}))
+        << c.name;
+  }
+}
+
+// The model's checks are warnings like any other: --strict stops the run
+// and --init alike before a file is written.
+TEST(RecordsRun, StrictStopsOnTheModelsChecks) {
+  Folder folder(ReadFile(kExamples + "/history.csv"));
+  const ProcessResult run =
+      RunStaffplan(folder.dir.path(), {"--strict", "--history", "r.csv", "s.ini"});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_TRUE(run.err.ends_with("staffplan: error: --strict: 1 warning; no file is written\n"))
+      << run.err;
+  const ProcessResult init =
+      RunStaffplan(folder.dir.path(), {"--strict", "--init", "plan.ini", "--history", "r.csv"});
+  EXPECT_EQ(init.exit_status, 1);
+  EXPECT_TRUE(init.err.ends_with("staffplan: error: --strict: 1 warning; no file is written\n"))
+      << init.err;
+  EXPECT_EQ(ListDir(folder.dir.path()), (Names{"r.csv", "s.ini"}));
+}
+
+}  // namespace

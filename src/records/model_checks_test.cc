@@ -1,0 +1,136 @@
+#include "records/model_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "analysis/finding_text.h"
+#include "platform/random.h"
+
+namespace {
+
+// A year of days from a Monday: orders about 17 (sd 3), hired drivers 0..6
+// drawn apart from them, each pattern laid over.
+struct Pattern {
+  double monday = 1;  // Mondays' orders times this
+  double trend = 0;   // the last day's orders times 1 + this, growing evenly
+  bool hired_fall_with_orders = false;
+};
+
+HistoryTables Records(const Pattern& p, uint64_t seed, int days = 365) {
+  Xoshiro256 random(seed);
+  const auto uniform = [&random] {
+    return (static_cast<double>(random.Below(1 << 30)) + 0.5) / (1 << 30);
+  };
+  std::string text = "date,orders,hired\n";
+  const int64_t monday = DayNumber({2024, 1, 1});
+  for (int i = 0; i < days; ++i) {
+    const double normal =
+        std::sqrt(-2 * std::log(uniform())) * std::cos(2 * 3.14159265358979 * uniform());
+    double orders = 17 + 3 * normal;
+    if (i % 7 == 0) orders *= p.monday;
+    orders *= 1 + p.trend * i / (days - 1);
+    const auto o = static_cast<int64_t>(std::max(0.0, std::round(orders)));
+    int64_t hired = static_cast<int64_t>(random.Below(7));
+    if (p.hired_fall_with_orders)
+      hired = std::clamp<int64_t>(3 - (o - 17) / 2 + hired % 3 - 1, 0, 9);
+    text += DateText(DateOfDay(monday + i)) + "," + std::to_string(o) + "," +
+            std::to_string(hired) + "\n";
+  }
+  const HistoryReading reading = ReadHistory(text, "r.csv");
+  EXPECT_TRUE(reading.ok);
+  return reading.tables;
+}
+
+int Fired(const ModelChecks& checks, std::string_view code) {
+  return static_cast<int>(std::count_if(checks.findings.begin(), checks.findings.end(),
+                                        [code](const Finding& f) { return f.Code() == code; }));
+}
+
+// Each pattern fires its own check on nearly every year drawn with it; on
+// years drawn with none, each check fires at about its level of 1 %.
+TEST(CheckModel, EachCheckFiresOnItsPatternAndRarelyOnNone) {
+  struct Case {
+    const char* code;
+    Pattern pattern;
+  };
+  const Case cases[] = {
+      {"demand_differs_by_weekday", {1.3, 0, false}},
+      {"demand_drifts", {1, 0.2, false}},
+      {"demand_tracks_hired", {1, 0, true}},
+  };
+  constexpr int kRepetitions = 20;
+  for (const Case& c : cases) {
+    int fired = 0;
+    for (int seed = 1; seed <= kRepetitions; ++seed) {
+      fired += Fired(CheckModel(Records(c.pattern, seed)), c.code);
+    }
+    EXPECT_GE(fired, kRepetitions - 1) << c.code;
+  }
+  constexpr int kPlain = 300;
+  int silent[3] = {0, 0, 0};
+  for (int seed = 1; seed <= kPlain; ++seed) {
+    const ModelChecks checks = CheckModel(Records({}, 1000 + seed));
+    for (int k = 0; k < 3; ++k) silent[k] += Fired(checks, cases[k].code) == 0;
+  }
+  // At 1 %, three in 300 are expected; ten would be a p-value of 0.0003.
+  for (int k = 0; k < 3; ++k) EXPECT_GE(silent[k], kPlain - 10) << cases[k].code;
+}
+
+TEST(CheckModel, TheWeekdayFindingNamesThePeakAndSaysWhatItMeans) {
+  const ModelChecks checks = CheckModel(Records({1.3, 0, false}, 5));
+  ASSERT_EQ(checks.findings.size(), 1U);
+  const auto& f = std::get<DemandDiffersByWeekday>(checks.findings[0].values);
+  ASSERT_FALSE(f.named.empty());
+  EXPECT_EQ(f.named[0].weekday, 0);
+  EXPECT_NEAR(f.named[0].from_mean, 0.3 * 6 / 7.3, 0.06);
+  const std::string text = FindingMessage(checks.findings[0]);
+  EXPECT_EQ(text.find("the records' orders differ by the day of the week (Kruskal-Wallis H = "), 0U)
+      << text;
+  EXPECT_NE(text.find("Monday +"), std::string::npos) << text;
+  EXPECT_NE(text.find("check the answer for that day alone"), std::string::npos) << text;
+}
+
+// The drift and the relation say which way they go and what that means.
+TEST(CheckModel, TheOtherFindingsSayTheirDirectionAndWhatItMeans) {
+  struct Case {
+    Pattern pattern;
+    const char* says;
+    const char* means;
+  };
+  const Case cases[] = {
+      {{1, 0.2, false}, "the later half of the days averages", "count a scenario from the recent"},
+      {{1, -0.2, false}, "earlier half (-", "the answer fits neither"},
+      {{1, 0, true}, "(Spearman's rho -0.", "fewer hired drivers come on busy days"},
+  };
+  for (const Case& c : cases) {
+    const ModelChecks checks = CheckModel(Records(c.pattern, 9));
+    ASSERT_EQ(checks.findings.size(), 1U) << c.says;
+    const std::string text = FindingMessage(checks.findings[0]);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_NE(text.find(c.means), std::string::npos) << text;
+  }
+  const ModelChecks rising = CheckModel(Records({1, 0.2, false}, 9));
+  const auto& drift = std::get<DemandDrifts>(rising.findings[0].values);
+  // Halves of a 20 % rise average 1.05 and 1.15 of the start.
+  EXPECT_NEAR(drift.second_half_mean / drift.first_half_mean, 1.15 / 1.05, 0.03);
+}
+
+TEST(CheckModel, TooFewDaysOrAConstantColumnIsNoCheck) {
+  EXPECT_TRUE(CheckModel(Records({1.5, 0.5, true}, 1, 27)).findings.empty());
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 70; ++i) {
+    text +=
+        DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + ",15," + std::to_string(i % 5) + "\n";
+  }
+  const ModelChecks constant = CheckModel(ReadHistory(text, "r.csv").tables);
+  EXPECT_FALSE(constant.weekday.made);
+  EXPECT_FALSE(constant.drift.made);
+  EXPECT_FALSE(constant.hired.made);
+  EXPECT_TRUE(constant.findings.empty());
+}
+
+}  // namespace

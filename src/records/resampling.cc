@@ -1,0 +1,229 @@
+#include "records/resampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "messages/diagnostics.h"
+#include "platform/random.h"
+#include "platform/translation.h"
+
+namespace {
+
+// The rank of the nearest-rank 95th percentile counted from the top: the
+// k-th largest of B values is the ceil(0.95 B)-th smallest.
+std::size_t FromTheTop(int64_t resamples) {
+  const int64_t rank = (95 * resamples + 99) / 100;
+  return static_cast<std::size_t>(resamples - rank + 1);
+}
+
+void Keep(double* heap, std::size_t& size, std::size_t keep, double value) {
+  if (size < keep) {
+    heap[size++] = value;
+    std::push_heap(heap, heap + size, std::greater<>());
+  } else if (value > heap[0]) {
+    std::pop_heap(heap, heap + size, std::greater<>());
+    heap[size - 1] = value;
+    std::push_heap(heap, heap + size, std::greater<>());
+  }
+}
+
+// A table of every value the records hold, one entry each, in ascending
+// order: a resample only changes how many indices each entry has.
+TFreqTable TableOf(const DayCounts& counts) {
+  TFreqTable table;
+  for (const auto& [value, days] : counts) table.Add(value, days);
+  return table;
+}
+
+std::size_t EntryOf(const DayCounts& counts, int32_t value) {
+  return static_cast<std::size_t>(std::distance(counts.begin(), counts.find(value)));
+}
+
+std::string Percent(double share) {
+  return Format("{1}", static_cast<int64_t>(std::lround(100 * share)));
+}
+
+}  // namespace
+
+ResampleTally::ResampleTally(int64_t first, std::size_t counts, int64_t resamples)
+    : first_(first),
+      resamples_(resamples),
+      keep_(FromTheTop(resamples)),
+      optimal_(counts),
+      practical_(counts),
+      sum_(counts),
+      sum_percent_(counts),
+      top_(counts * keep_),
+      top_percent_(counts * keep_) {}
+
+void ResampleTally::Add(const TLongRun& run) {
+  const long double optimum = run.DayCost(run.Optimum);
+  const long double scale = optimum != 0 ? 100 / std::fabs(optimum) : 0;
+  const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(added_), keep_);
+  ++optimal_[run.Optimum];
+  for (std::size_t i = 0; i < run.size(); ++i) {
+    if (run.PracticallyOptimal[i]) ++practical_[i];
+    const long double diff = run.DiffVsOptimum(i);
+    const auto regret = static_cast<double>(diff);
+    const auto percent = static_cast<double>(diff * scale);
+    sum_[i] += regret;
+    sum_percent_[i] += percent;
+    std::size_t s = size;
+    Keep(&top_[i * keep_], s, keep_, regret);
+    s = size;
+    Keep(&top_percent_[i * keep_], s, keep_, percent);
+  }
+  ++added_;
+}
+
+ResampleVerdict ResampleTally::Result() const {
+  ResampleVerdict verdict;
+  verdict.resamples = added_;
+  const auto b = static_cast<double>(std::max<int64_t>(added_, 1));
+  std::size_t robust = 0;
+  for (std::size_t i = 0; i < optimal_.size(); ++i) {
+    ResampledCount& count = verdict.counts.emplace_back();
+    count.drivers = first_ + static_cast<int64_t>(i);
+    count.optimal = optimal_[i];
+    count.practical = practical_[i];
+    count.regret_mean = sum_[i] / b;
+    count.regret_mean_percent = sum_percent_[i] / b;
+    // With every resample added the heap is full, its least the percentile.
+    count.regret_p95 = added_ > 0 ? top_[i * keep_] : 0;
+    count.regret_p95_percent = added_ > 0 ? top_percent_[i * keep_] : 0;
+    if (i == 0 || count.regret_p95 < verdict.counts[robust].regret_p95) robust = i;
+  }
+  verdict.robust = first_ + static_cast<int64_t>(robust);
+  return verdict;
+}
+
+ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
+                                const TTolerance& tolerance, int64_t resamples, uint64_t seed) {
+  ResampleVerdict verdict;
+  verdict.days = static_cast<int64_t>(records.rows.size());
+  verdict.resamples = resamples;
+  std::vector<const HistoryDay*> weekdays, sundays;
+  for (const HistoryDay& day : records.rows) (day.sunday ? sundays : weekdays).push_back(&day);
+  verdict.sundays = static_cast<int64_t>(sundays.size());
+  const auto counts = static_cast<std::size_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
+  const bool no_sunday_hired = std::none_of(
+      sundays.begin(), sundays.end(), [](const HistoryDay* d) { return d->hired.has_value(); });
+  const bool no_weekday_hired = std::none_of(
+      weekdays.begin(), weekdays.end(), [](const HistoryDay* d) { return d->hired.has_value(); });
+  if (verdict.days < kFewestDaysToResample || no_weekday_hired) {
+    verdict.outcome = ResampleVerdict::Outcome::kTooFewDays;
+  } else if (sundays.empty() || no_sunday_hired) {
+    verdict.outcome = ResampleVerdict::Outcome::kNoSundays;
+  } else if (records.demand.size() == 1) {
+    // Nothing to resample in the orders, and no rank of them to test.
+    verdict.outcome = ResampleVerdict::Outcome::kConstantOrders;
+    verdict.constant_orders = records.demand.begin()->first;
+  } else if (static_cast<double>(counts) * static_cast<double>(resamples) >
+             static_cast<double>(kMostResampledCounts)) {
+    verdict.outcome = ResampleVerdict::Outcome::kTooMuchWork;
+  }
+  verdict.counts_asked = static_cast<int64_t>(counts);
+  if (!verdict.Judged()) return verdict;
+
+  // The records' own tables hold every value a resample can draw.
+  TScenario base = s;
+  base.DemandTable = TableOf(records.demand);
+  base.WeekdaySupply = TableOf(records.weekday);
+  base.WeekendSupply = TableOf(records.sunday);
+  struct Entries {
+    std::size_t demand;
+    std::size_t supply;  // past the end: no hired drivers counted that day
+  };
+  const auto entries_of = [&records](const std::vector<const HistoryDay*>& days,
+                                     const DayCounts& supply) {
+    std::vector<Entries> out;
+    for (const HistoryDay* d : days) {
+      out.push_back({EntryOf(records.demand, d->orders),
+                     d->hired ? EntryOf(supply, *d->hired) : supply.size()});
+    }
+    return out;
+  };
+  const std::vector<Entries> weekday_entries = entries_of(weekdays, records.weekday);
+  const std::vector<Entries> sunday_entries = entries_of(sundays, records.sunday);
+  std::vector<int64_t> demand(records.demand.size()), weekday(records.weekday.size() + 1),
+      sunday(records.sunday.size() + 1);
+  // Seeded apart from the simulation's draws, which it must not move.
+  Xoshiro256 random(seed ^ 0x726573616d706c65ULL);
+  ResampleTally tally(s.MinDrivers, counts, resamples);
+  const TUnitCosts costs = CostsOf(s);
+  const ExactAnalysis::Override counts_of{&demand, &weekday, &sunday};
+  for (int64_t b = 0; b < resamples;) {
+    std::fill(demand.begin(), demand.end(), 0);
+    std::fill(weekday.begin(), weekday.end(), 0);
+    std::fill(sunday.begin(), sunday.end(), 0);
+    const auto draw = [&](const std::vector<Entries>& pool, std::vector<int64_t>& supply) {
+      for (std::size_t k = 0; k < pool.size(); ++k) {
+        const Entries& e = pool[random.Below(pool.size())];
+        ++demand[e.demand];
+        ++supply[e.supply];
+      }
+    };
+    draw(weekday_entries, weekday);
+    draw(sunday_entries, sunday);
+    // The slot past the end held the days without hired drivers; a
+    // resample whose days of one kind all lack them is drawn again.
+    weekday.back() = 0;
+    sunday.back() = 0;
+    const ExactAnalysis analysis(base, counts_of);
+    if (!analysis.Possible()) continue;
+    tally.Add(AnalyseLongRun(analysis, base, costs, tolerance, false));
+    ++b;
+  }
+  ResampleVerdict result = tally.Result();
+  result.days = verdict.days;
+  result.sundays = verdict.sundays;
+  return result;
+}
+
+std::string CannotJudgeMessage(const ResampleVerdict& v) {
+  switch (v.outcome) {
+    case ResampleVerdict::Outcome::kTooFewDays:
+    case ResampleVerdict::Outcome::kNoSundays:
+      return Format(Tr("the records give {1} days, {2} of them Sundays, with hired drivers counted "
+                       "on both kinds: too few to judge how sure the answer is ({3} days and "
+                       "Sundays among them are needed)"),
+                    v.days, v.sundays, kFewestDaysToResample);
+    case ResampleVerdict::Outcome::kConstantOrders:
+      return Format(Tr("the orders are {1} on every day of the records: they say nothing of how "
+                       "the orders vary, so how sure the answer is cannot be judged"),
+                    v.constant_orders);
+    case ResampleVerdict::Outcome::kTooMuchWork:
+      return Format(Tr("{1} resamples of {2} counts are too many to judge; narrow the range or "
+                       "ask for fewer resamples"),
+                    v.resamples, v.counts_asked);
+    case ResampleVerdict::Outcome::kJudged:
+      break;
+  }
+  return "";
+}
+
+std::string ResampledLine(const ResampleVerdict& v) {
+  // The two counts most often optimal.
+  std::vector<const ResampledCount*> order;
+  for (const ResampledCount& c : v.counts) order.push_back(&c);
+  std::stable_sort(
+      order.begin(), order.end(),
+      [](const ResampledCount* a, const ResampledCount* b) { return a->optimal > b->optimal; });
+  const double b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
+  const int64_t most = order[0]->drivers;
+  std::string shares = Format(
+      TrN(most < 0 ? -most : most, "{1} driver is the optimum in {2} % of resampled histories",
+          "{1} drivers is the optimum in {2} % of resampled histories"),
+      most, Percent(order[0]->optimal / b));
+  if (order.size() > 1 && order[1]->optimal > 0) {
+    shares += Format(Tr(", {1} in {2} %"), order[1]->drivers, Percent(order[1]->optimal / b));
+  }
+  const ResampledCount& robust = v.counts[static_cast<std::size_t>(v.robust - v.counts[0].drivers)];
+  char regret[32];
+  std::snprintf(regret, sizeof regret, "%.1f", robust.regret_p95_percent);
+  return Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs at most {4} % "
+                   "more than each history's optimum in 95 % of them"),
+                v.days, shares, v.robust, regret) +
+         "\n";
+}

@@ -1,0 +1,79 @@
+// How sure the long-run answer is, given the records it was counted from:
+// the records' days drawn again with replacement (weekdays and Sundays each
+// in their own numbers, a day's orders and hired drivers together), each
+// resample's tables analysed exactly at the scenario's costs and range, and
+// what the answers have in common told per count.
+#ifndef STAFFPLAN_RECORDS_RESAMPLING_H_
+#define STAFFPLAN_RECORDS_RESAMPLING_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/exact_analysis.h"
+#include "records/history_records.h"
+#include "sim/scenario.h"
+
+inline constexpr int64_t kDefaultResamples = 1000;
+inline constexpr int64_t kFewestResamples = 100;
+inline constexpr int64_t kMostResamples = 100000;
+// Fewer days than this, or no Sunday, and the resamples say little.
+inline constexpr int32_t kFewestDaysToResample = 28;
+// Resamples times counts beyond this would take many seconds and hundreds
+// of megabytes for the percentiles: not judged.
+inline constexpr int64_t kMostResampledCounts = 100000000;
+
+struct ResampledCount {
+  int64_t drivers = 0;
+  int64_t optimal = 0;    // resamples in which it is the optimum
+  int64_t practical = 0;  // in which it is practically optimal
+  // Its cost minus each resample's optimum, roubles a day and % of it.
+  double regret_mean = 0, regret_p95 = 0;
+  double regret_mean_percent = 0, regret_p95_percent = 0;
+};
+
+struct ResampleVerdict {
+  enum class Outcome { kJudged, kTooFewDays, kNoSundays, kConstantOrders, kTooMuchWork };
+  Outcome outcome = Outcome::kJudged;
+  int64_t days = 0;
+  int64_t sundays = 0;
+  int64_t resamples = 0;
+  std::vector<ResampledCount> counts;  // MinDrivers..MaxDrivers
+  int64_t robust = 0;           // the least 95th-percentile regret, the smaller count on a tie
+  int32_t constant_orders = 0;  // kConstantOrders: the orders of every day
+  int64_t counts_asked = 0;     // the scenario's range
+  bool Judged() const { return outcome == Outcome::kJudged; }
+};
+
+// The per-count figures of a set of resamples, one long run at a time.
+class ResampleTally {
+ public:
+  ResampleTally(int64_t first, std::size_t counts, int64_t resamples);
+  void Add(const TLongRun& run);
+  // Once every resample is added.
+  ResampleVerdict Result() const;
+
+ private:
+  int64_t first_;
+  int64_t resamples_;
+  int64_t added_ = 0;
+  std::size_t keep_;  // the largest regrets kept per count: the 95th percentile is the least
+  std::vector<int64_t> optimal_, practical_;
+  std::vector<double> sum_, sum_percent_;
+  // Per count, a min-heap of its keep_ largest regrets.
+  std::vector<double> top_, top_percent_;
+};
+
+// The resampled answers of the scenario's range at its costs, the tables
+// drawn from records; seed makes them repeatable.
+ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
+                                const TTolerance& tolerance, int64_t resamples, uint64_t seed);
+
+// The one line for standard error of a judged verdict, with its line end:
+// the shares of the counts most often optimal and the robust choice's
+// regret.
+std::string ResampledLine(const ResampleVerdict& verdict);
+// Why the records cannot judge, for an error message.
+std::string CannotJudgeMessage(const ResampleVerdict& verdict);
+
+#endif  // STAFFPLAN_RECORDS_RESAMPLING_H_

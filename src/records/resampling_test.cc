@@ -1,0 +1,198 @@
+#include "records/resampling.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "example_scenario.h"
+#include "platform/random.h"
+
+namespace {
+
+// Records of days days from a Monday, drawn from the example's tables.
+HistoryTables RecordsFromTheExample(int days, uint64_t seed) {
+  const TScenario example = ExampleScenario(52);
+  Xoshiro256 random(seed);
+  const auto draw = [&random](const TFreqTable& table) {
+    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
+  };
+  std::string text = "date,orders,hired\n";
+  const int64_t monday = DayNumber({2024, 1, 1});
+  for (int i = 0; i < days; ++i) {
+    const CivilDate date = DateOfDay(monday + i);
+    const TFreqTable& supply = IsSunday(date) ? example.WeekendSupply : example.WeekdaySupply;
+    const int32_t orders = draw(example.DemandTable);
+    text +=
+        DateText(date) + "," + std::to_string(orders) + "," + std::to_string(draw(supply)) + "\n";
+  }
+  const HistoryReading reading = ReadHistory(text, "r.csv");
+  EXPECT_TRUE(reading.ok);
+  return reading.tables;
+}
+
+int64_t ExampleOptimum() {
+  const TScenario s = ExampleScenario(52);
+  const ExactAnalysis analysis(s);
+  return AnalyseLongRun(analysis, s, CostsOf(s), TTolerance(), false).OptimumDrivers();
+}
+
+const ResampledCount& At(const ResampleVerdict& v, int64_t drivers) {
+  return v.counts[static_cast<std::size_t>(drivers - v.counts.front().drivers)];
+}
+
+// With many days the tables are close to the truth and so is every
+// resample's answer; with four weeks the answers spread.
+TEST(ResampleRecords, ManyDaysAgreeOnTheOptimumFewDaysSpread) {
+  const TScenario s = ExampleScenario(52);
+  const int64_t optimum = ExampleOptimum();
+  const ResampleVerdict many =
+      ResampleRecords(RecordsFromTheExample(2000, 1), s, TTolerance(), 1000, 7);
+  ASSERT_TRUE(many.Judged());
+  EXPECT_EQ(many.days, 2000);
+  EXPECT_EQ(many.resamples, 1000);
+  ASSERT_EQ(many.counts.size(), static_cast<std::size_t>(s.MaxDrivers - s.MinDrivers + 1));
+  int64_t optimal = 0, practical = 0;
+  for (const ResampledCount& c : many.counts) optimal += c.optimal;
+  EXPECT_EQ(optimal, 1000);
+  // 16 and 17 are 0.12 % apart, and 2,000 days still tell them apart:
+  // nothing further away is ever the optimum, nor practically optimal.
+  for (const ResampledCount& c : many.counts) {
+    if (std::abs(c.drivers - optimum) > 1) {
+      EXPECT_EQ(c.optimal, 0) << c.drivers;
+      practical += c.practical;
+    }
+  }
+  EXPECT_EQ(practical, 0);
+  EXPECT_GE(At(many, optimum).optimal, 950);
+  EXPECT_EQ(many.robust, optimum);
+  EXPECT_LT(At(many, many.robust).regret_p95_percent, 1);
+
+  const ResampleVerdict few =
+      ResampleRecords(RecordsFromTheExample(28, 2), s, TTolerance(), 1000, 7);
+  ASSERT_TRUE(few.Judged());
+  int64_t most = 0, seen = 0;
+  for (const ResampledCount& c : few.counts) {
+    most = std::max(most, c.optimal);
+    seen += c.optimal > 0;
+  }
+  EXPECT_LT(most, 800);
+  EXPECT_GE(seen, 3);
+}
+
+TEST(ResampleRecords, TheSeedGivesTheSameFiguresAnotherSeedOthers) {
+  const TScenario s = ExampleScenario(52);
+  const HistoryTables records = RecordsFromTheExample(112, 3);
+  const auto figures = [&](uint64_t seed) {
+    std::vector<double> out;
+    const ResampleVerdict v = ResampleRecords(records, s, TTolerance(), 200, seed);
+    for (const ResampledCount& c : v.counts) {
+      out.insert(out.end(),
+                 {static_cast<double>(c.optimal), static_cast<double>(c.practical), c.regret_mean,
+                  c.regret_p95, c.regret_mean_percent, c.regret_p95_percent});
+    }
+    out.push_back(static_cast<double>(v.robust));
+    return out;
+  };
+  EXPECT_EQ(figures(11), figures(11));
+  EXPECT_NE(figures(11), figures(12));
+}
+
+TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
+  const TScenario s = ExampleScenario(52);
+  EXPECT_EQ(ResampleRecords(RecordsFromTheExample(27, 4), s, TTolerance(), 100, 1).outcome,
+            ResampleVerdict::Outcome::kTooFewDays);
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 60; ++i) {
+    const CivilDate date = DateOfDay(DayNumber({2024, 1, 1}) + i);
+    if (!IsSunday(date)) text += DateText(date) + "," + std::to_string(10 + i % 7) + ",2\n";
+  }
+  const ResampleVerdict none =
+      ResampleRecords(ReadHistory(text, "r.csv").tables, s, TTolerance(), 100, 1);
+  EXPECT_EQ(none.outcome, ResampleVerdict::Outcome::kNoSundays);
+  EXPECT_EQ(CannotJudgeMessage(none),
+            "the records give 52 days, 0 of them Sundays, with hired drivers counted on both "
+            "kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
+            "needed)");
+  std::string constant = "date,orders,hired\n";
+  for (int i = 0; i < 60; ++i) {
+    constant +=
+        DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + ",15," + std::to_string(i % 4) + "\n";
+  }
+  const ResampleVerdict same =
+      ResampleRecords(ReadHistory(constant, "r.csv").tables, s, TTolerance(), 100, 1);
+  EXPECT_EQ(same.outcome, ResampleVerdict::Outcome::kConstantOrders);
+  TScenario wide = s;
+  wide.MinDrivers = 0;
+  wide.MaxDrivers = 1000;
+  const ResampleVerdict much =
+      ResampleRecords(RecordsFromTheExample(60, 4), wide, TTolerance(), 100000, 1);
+  EXPECT_EQ(much.outcome, ResampleVerdict::Outcome::kTooMuchWork);
+  EXPECT_EQ(CannotJudgeMessage(much),
+            "100000 resamples of 1001 counts are too many to judge; narrow the range or ask for "
+            "fewer resamples");
+  EXPECT_EQ(CannotJudgeMessage(same),
+            "the orders are 15 on every day of the records: they say nothing of how the orders "
+            "vary, so how sure the answer is cannot be judged");
+}
+
+// The tally against the figures computed directly: hand-made long runs of
+// three counts over seven resamples, sorted to read the percentiles.
+TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
+  const std::vector<std::vector<long double>> costs = {
+      {100, 101, 130}, {120, 100, 101}, {100, 140, 100}, {110, 100, 103},
+      {100, 102, 150}, {105, 100, 100}, {100, 100, 160},
+  };
+  ResampleTally tally(8, 3, static_cast<int64_t>(costs.size()));
+  std::vector<std::vector<double>> regrets(3), percents(3);
+  std::vector<int64_t> optimal(3), practical(3);
+  for (const std::vector<long double>& c : costs) {
+    TLongRun run;
+    run.Exact = false;
+    run.First = 8;
+    run.Costs = c;
+    run.Optimum = static_cast<std::size_t>(std::min_element(c.begin(), c.end()) - c.begin());
+    const long double least = c[run.Optimum];
+    for (std::size_t i = 0; i < 3; ++i) {
+      run.PracticallyOptimal.push_back(c[i] - least <= 1);
+      regrets[i].push_back(static_cast<double>(c[i] - least));
+      percents[i].push_back(static_cast<double>(100 * (c[i] - least) / least));
+      practical[i] += c[i] - least <= 1;
+    }
+    ++optimal[run.Optimum];
+    tally.Add(run);
+  }
+  const ResampleVerdict v = tally.Result();
+  ASSERT_EQ(v.counts.size(), 3U);
+  // Nearest rank: the ceil(0.95 x 7) = 7th of 7, the largest.
+  for (std::size_t i = 0; i < 3; ++i) {
+    std::vector<double> sorted = regrets[i];
+    std::sort(sorted.begin(), sorted.end());
+    double sum = 0;
+    for (const double r : sorted) sum += r;
+    EXPECT_EQ(v.counts[i].drivers, 8 + static_cast<int64_t>(i));
+    EXPECT_EQ(v.counts[i].optimal, optimal[i]);
+    EXPECT_EQ(v.counts[i].practical, practical[i]);
+    EXPECT_DOUBLE_EQ(v.counts[i].regret_p95, sorted[6]);
+    EXPECT_DOUBLE_EQ(v.counts[i].regret_mean, sum / 7);
+    EXPECT_DOUBLE_EQ(v.counts[i].regret_p95_percent,
+                     *std::max_element(percents[i].begin(), percents[i].end()));
+  }
+  EXPECT_EQ(v.robust, 8);  // 20 against 40 and 60
+  // Of 40 resamples the ceil(0.95 x 40) = 38th smallest: of the regrets
+  // 0..39, in a shuffled order, 37.
+  ResampleTally forty(0, 2, 40);
+  for (int b = 0; b < 40; ++b) {
+    TLongRun run;
+    run.Exact = false;
+    run.Costs = {0, static_cast<long double>((b * 17) % 40)};
+    run.PracticallyOptimal = {true, false};
+    forty.Add(run);
+  }
+  EXPECT_EQ(forty.Result().counts[1].regret_p95, 37);
+  EXPECT_EQ(forty.Result().counts[1].regret_mean, 19.5);
+}
+
+}  // namespace

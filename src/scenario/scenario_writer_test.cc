@@ -1,0 +1,49 @@
+#include "scenario/scenario_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp1251.h"
+
+namespace {
+
+// Names the reader would trim or unquote are written so that they read
+// back as they are.
+TEST(ScenarioWriter, ReportNamesReadBackWithTheirBlanksAndQuotes) {
+  for (const char* name : {"plan.htm", " plan.htm", "plan.htm ", "plan.htm\t", "\"plan.htm\"",
+                           "'plan.htm'", "a b.htm"}) {
+    ScenarioDraft draft = ExampleDraft();
+    draft.report_file = name;
+    EXPECT_EQ(ReadBackMismatch(ScenarioFileText(draft), draft), "") << "[" << name << "]";
+  }
+}
+
+// The read-back check compares every value it wrote: the bytes of one draft
+// judged against a draft that differs in one place are a mismatch.
+TEST(ScenarioWriter, TheReadBackCheckSeesEveryValue) {
+  const ScenarioDraft written = ExampleDraft();
+  const std::string text = ScenarioFileText(written);
+  ASSERT_EQ(ReadBackMismatch(text, written), "");
+  struct Case {
+    const char* name;
+    void (*change)(ScenarioDraft&);
+  };
+  const Case cases[] = {
+      {"a frequency", [](ScenarioDraft& d) { ++d.demand[15]; }},
+      {"a value", [](ScenarioDraft& d) { d.weekday_supply[7] = d.weekday_supply[6]; }},
+      {"an entry left out", [](ScenarioDraft& d) { d.weekend_supply.erase(4); }},
+      {"a Sunday frequency", [](ScenarioDraft& d) { d.weekend_supply[0] = 31; }},
+      {"a weekday frequency", [](ScenarioDraft& d) { d.weekday_supply[3] = 26; }},
+      {"the range", [](ScenarioDraft& d) { ++d.max_drivers; }},
+      {"a cost", [](ScenarioDraft& d) { ++d.penalty_cost; }},
+      {"the report's name", [](ScenarioDraft& d) { d.report_file += "x"; }},
+  };
+  for (const Case& c : cases) {
+    ScenarioDraft expected = written;
+    c.change(expected);
+    EXPECT_NE(ReadBackMismatch(text, expected), "") << c.name;
+  }
+}
+
+}  // namespace
