@@ -142,7 +142,7 @@ TEST(ExactAnalysis, MeansEqualEveryPairOfIndicesPricedByTheSimulation) {
     const ExactAnalysis analysis(s);
     ASSERT_TRUE(analysis.Possible());
     const TUnitCosts costs = CostsOf(s);
-    ASSERT_TRUE(analysis.Exact(costs, s.MinDrivers, s.MaxDrivers));
+    ASSERT_TRUE(analysis.Narrow(costs, s.MinDrivers, s.MaxDrivers));
     // The run's days are every pair of each day type, each as often, so its
     // sums are the numerators over 7 x weeks.
     ASSERT_EQ(analysis.Denominator(), __int128{7} * run.weeks);
@@ -178,7 +178,7 @@ TEST(ExactAnalysis, StretchesCoverTheCountsAndGiveTheSweepsFigures) {
   scenarios.push_back(Example());
   scenarios.back().MinDrivers = -3;
   scenarios.back().MaxDrivers = 60;
-  // Sums past 128 bits: the nearest figures.
+  // Sums past 128 bits: the wide path.
   scenarios.push_back(Scenario(Table({{3, 2000000000}, {8, 2000000000}}),
                                Table({{0, 2000000000}, {2, 2000000000}}), Table({{1, 2000000000}}),
                                0, 12, {100000, 150000, 400000000}));
@@ -198,10 +198,13 @@ TEST(ExactAnalysis, StretchesCoverTheCountsAndGiveTheSweepsFigures) {
         const TLongRunCount& want = swept[static_cast<std::size_t>(n - s.MinDrivers)];
         SCOPED_TRACE("drivers " + std::to_string(n));
         EXPECT_EQ(at.Drivers, n);
-        EXPECT_EQ(at.Exact, want.Exact);
+        EXPECT_EQ(at.Wide, want.Wide);
         EXPECT_TRUE(at.Sums.Cost() == want.Sums.Cost() &&
                     at.Sums.ServedHired == want.Sums.ServedHired &&
                     at.Sums.Unserved == want.Sums.Unserved);
+        EXPECT_TRUE(at.WideSums.Cost() == want.WideSums.Cost() &&
+                    at.WideSums.ServedHired == want.WideSums.ServedHired &&
+                    at.WideSums.Unserved == want.WideSums.Unserved);
         EXPECT_EQ(at.PerDay().Cost(), want.PerDay().Cost());
         EXPECT_EQ(at.PerDay().ServedPermanent, want.PerDay().ServedPermanent);
       }
@@ -416,38 +419,6 @@ TEST(LongRun, SuggestedWeeksAsIfEveryCountWereLookedAt) {
                          });
     EXPECT_EQ(run.SuggestedWeeks, WeeksForRisk(every, kWeeksRisk))
         << s.MinDrivers << ".." << s.MaxDrivers << " at " << s.DriverCost;
-  }
-}
-
-// Frequencies scaled by one factor draw the same values as often, so a
-// scenario too wide for exact sums must give the long double figures of its
-// small twin.
-TEST(LongRun, BeyondExactSumsGivesTheNearestLongDoubleFigures) {
-  const TScenario small = Scenario(Table({{3, 2}, {5, 1}, {8, 3}}), Table({{0, 1}, {2, 2}}),
-                                   Table({{1, 3}, {4, 1}}), 0, 9, {100000, 150000, 4000000});
-  constexpr int32_t kScale = 2000000000;
-  const auto scaled = [](const TFreqTable& table) {
-    TFreqTable out;
-    for (const TFreqEntry& e : table.Entries) {
-      for (int32_t k = 0; k < e.Freq; ++k) out.Add(e.Value, kScale);
-    }
-    return out;
-  };
-  TScenario wide = small;
-  wide.DemandTable = scaled(small.DemandTable);
-  wide.WeekdaySupply = scaled(small.WeekdaySupply);
-  wide.WeekendSupply = scaled(small.WeekendSupply);
-  const TLongRun exact = AnalyseLongRun(ExactAnalysis(small), small, CostsOf(small), {});
-  const TLongRun approx = AnalyseLongRun(ExactAnalysis(wide), wide, CostsOf(wide), {});
-  ASSERT_TRUE(exact.Exact);
-  ASSERT_FALSE(approx.Exact);
-  EXPECT_EQ(approx.Optimum, exact.Optimum);
-  EXPECT_EQ(approx.PracticallyOptimal, exact.PracticallyOptimal);
-  EXPECT_EQ(approx.SuggestedWeeks, exact.SuggestedWeeks);
-  for (std::size_t i = 0; i < exact.size(); ++i) {
-    EXPECT_NEAR(static_cast<double>(approx.DayCost(i)), static_cast<double>(exact.DayCost(i)),
-                1e-9 * std::fabs(static_cast<double>(exact.DayCost(i))))
-        << i;
   }
 }
 

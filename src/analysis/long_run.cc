@@ -33,12 +33,12 @@ std::string Weeks(int64_t n) {
   return Format(TrN(n, "{1} week", "{1} weeks"), n);
 }
 
-// The long-run cost of one count outside the studied range.
-long double CostOutside(const ExactAnalysis& analysis, const TScenario& s, int64_t drivers) {
-  long double cost = 0;
+// The long run of one count outside the studied range.
+TLongRunCount CountOutside(const ExactAnalysis& analysis, const TScenario& s, int64_t drivers) {
+  TLongRunCount outside;
   analysis.Sweep(CostsOf(s), drivers, drivers,
-                 [&cost](const TLongRunCount& count) { cost = count.Cost(); });
-  return cost;
+                 [&outside](const TLongRunCount& count) { outside = count; });
+  return outside;
 }
 
 void WarnAtTheEdge(const ExactAnalysis& analysis, const TScenario& s, const TLongRun& truth) {
@@ -46,17 +46,18 @@ void WarnAtTheEdge(const ExactAnalysis& analysis, const TScenario& s, const TLon
   if (!low && !high) return;
   const int64_t outside = low ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
   if (outside < INT32_MIN || outside > INT32_MAX) return;
-  const long double cost = CostOutside(analysis, s, outside);
-  const long double optimum = truth.DayCost(truth.Optimum);
-  if (!(cost < optimum)) return;
+  const TLongRunCount cost = CountOutside(analysis, s, outside);
+  // Both over the analysis' one denominator.
+  if (!(cost.CostSum() < truth.CostSum(truth.Optimum))) return;
   const std::string_view pattern =
       low ? Tr("the long-run optimum, {1}, is the smallest count studied, and {2} would cost "
                "less ({3} against {4} roubles a day): widen the range ({5})")
           : Tr("the long-run optimum, {1}, is the largest count studied, and {2} would cost "
                "less ({3} against {4} roubles a day): widen the range ({5})");
   Warn(Format(
-      pattern, Drivers(truth.OptimumDrivers()), Drivers(outside), Number(cost, 0),
-      Number(optimum, 0),
+      pattern, Drivers(truth.OptimumDrivers()), Drivers(outside),
+      RoundedDecimal(cost.CostSum(), cost.Days(), 0),
+      RoundedDecimal(truth.CostSum(truth.Optimum), truth.Days(), 0),
       InQuotes(cp1251::ToUtf8(low ? scenario_keys::kMinDrivers : scenario_keys::kMaxDrivers))));
 }
 
@@ -112,12 +113,12 @@ void WarnAboutRareDays(const TScenario& s, const TLongRun& truth) {
   const ExactAnalysis usual(s, {&demand, &weekday, &sunday});
   if (!usual.Possible()) return;
   std::size_t best = 0;
-  long double least = 0;
+  TLongRunCount least;
   usual.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& count) {
     const auto i = static_cast<std::size_t>(count.Drivers - s.MinDrivers);
-    if (i == 0 || count.Cost() < least) {
+    if (i == 0 || CostsLess(count, least)) {
       best = i;
-      least = count.Cost();
+      least = count;
     }
   });
   if (truth.PracticallyOptimal[best]) return;
@@ -154,13 +155,7 @@ std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TSc
                 analysis.Cells()));
     return std::nullopt;
   }
-  TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), tolerance, weeks);
-  if (!run.Exact) {
-    Warn(
-        Tr("the tables' index ranges and the costs are too large for exact long-run figures; "
-           "they are the nearest long double values"));
-  }
-  return run;
+  return AnalyseLongRun(analysis, s, CostsOf(s), tolerance, weeks);
 }
 
 void WarnAboutTheScenario(const ExactAnalysis& analysis, const TScenario& s,
@@ -172,8 +167,8 @@ void WarnAboutTheScenario(const ExactAnalysis& analysis, const TScenario& s,
 void WarnAboutTheBest(const TScenario& s, const TLongRun& truth, int32_t best) {
   const auto i = static_cast<std::size_t>(int64_t{best} - s.MinDrivers);
   if (i >= truth.size() || truth.PracticallyOptimal[i]) return;
-  const long double more = truth.DiffVsOptimum(i);
-  const long double optimum = truth.DayCost(truth.Optimum);
+  const TWideInt more = truth.CostSum(i) - truth.CostSum(truth.Optimum);
+  const TWideInt optimum = truth.CostSum(truth.Optimum);
   std::string weeks;
   if (truth.SuggestedWeeks) {
     weeks =
@@ -184,10 +179,12 @@ void WarnAboutTheBest(const TScenario& s, const TLongRun& truth, int32_t best) {
     Warn(Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
                    "is {2}, and {3} cost {4} % ({5} roubles a day) more in the long run{6}"),
                 Drivers(best), Drivers(truth.OptimumDrivers()), best,
-                Number(100 * more / std::fabs(optimum), 2), Number(more, 0), weeks));
+                FixedDecimal(100 * more, abs(optimum), 2), RoundedDecimal(more, truth.Days(), 0),
+                weeks));
   } else {
     Warn(Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
                    "is {2}, and {3} cost {4} roubles a day more in the long run{5}"),
-                Drivers(best), Drivers(truth.OptimumDrivers()), best, Number(more, 0), weeks));
+                Drivers(best), Drivers(truth.OptimumDrivers()), best,
+                RoundedDecimal(more, truth.Days(), 0), weeks));
   }
 }

@@ -146,7 +146,7 @@ TEST(RangeCosts, EqualTheRangesOfEveryCountsLine) {
     const ExactAnalysis analysis(s);
     if (!analysis.Possible()) continue;
     const TUnitCosts costs = CostsOf(s);
-    ASSERT_TRUE(analysis.Exact(costs, s.MinDrivers, s.MaxDrivers));
+    ASSERT_TRUE(analysis.Narrow(costs, s.MinDrivers, s.MaxDrivers));
     const int64_t optimum = OptimumAt(analysis, s, costs);
     const TCostRanges got = RangeCosts(analysis, s, costs, optimum);
     const TCostRanges want = RangeByEveryCount(analysis, s, costs, optimum);
@@ -178,9 +178,10 @@ TEST(SweepCosts, EveryPointIsTheAnswerOfTheEditedScenario) {
     const ExactAnalysis own(edited);
     const TLongRun run = AnalyseLongRun(own, edited, CostsOf(edited), TTolerance{});
     EXPECT_EQ(point.Optimum, run.OptimumDrivers());
-    EXPECT_EQ(point.OptimumDayCost, run.DayCost(run.Optimum));
+    EXPECT_EQ(point.OptimumDayCost(), run.DayCost(run.Optimum));
     EXPECT_EQ(point.PracticallyOptimal, CountRanges(run.First, run.PracticallyOptimal));
-    EXPECT_NEAR(point.SharePermanent + point.ShareHired + point.ShareUnserved, 1, 1e-12);
+    EXPECT_TRUE(point.SharesDefined());
+    EXPECT_TRUE(point.Days == run.Days());
     EXPECT_FALSE(point.ServiceOptimum.has_value());
   });
   const std::vector<std::pair<int64_t, int64_t>> grid = {

@@ -262,6 +262,7 @@ WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
     const TServiceCounts& service =
         out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));
     answer.Limit = extras.max_unserved;
+    answer.SharesDefined = service.SharesDefined;
     answer.ServiceOptimum = ServiceOptimum(run, service);
     answer.LargestShare = service.LargestShare;
     if (answer.ServiceOptimum) {

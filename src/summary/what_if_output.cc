@@ -50,8 +50,15 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Share(long double value) {
-  return ShortestDecimal(static_cast<double>(value));
+// A part of the orders as a share, rounded once: none where the orders are
+// 0 or fewer.
+std::string Share(const TWideInt& part, const TWideInt& orders, std::string_view none) {
+  return orders > 0 ? ShortestDecimal(NearestDouble(part, orders)) : std::string(none);
+}
+
+// The same in per cent to one decimal, for the table.
+std::string PercentOf(const TWideInt& part, const TWideInt& orders) {
+  return orders > 0 ? FixedDecimal(100 * part, orders, 1) : "—";
 }
 
 // Right-aligned in width characters.
@@ -110,7 +117,9 @@ std::string WhatIfLine(const TWhatIf& w) {
              Drivers(r.Optimum), RangeText(r.Penalty), RangeText(r.Hired), RangeText(r.Driver));
   if (w.Limit) {
     const std::string limit = ShortestDecimal(w.Limit->Percent());
-    if (w.ServiceOptimum) {
+    if (!w.SharesDefined) {
+      line += Format(Tr("; at most {1} % unserved: cannot apply, as no order is expected"), limit);
+    } else if (w.ServiceOptimum) {
       const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
                                                             std::fabs(w.OptimumDayCost) * 100
                                                       : 0;
@@ -125,6 +134,11 @@ std::string WhatIfLine(const TWhatIf& w) {
 }
 
 std::string NoCountMeetsText(const TScenario& s, const TWhatIf& w) {
+  if (!w.SharesDefined) {
+    return Format(Tr("--max-unserved {1} cannot apply: the tables expect 0 orders a day or fewer, "
+                     "and a share of them is not defined"),
+                  ShortestDecimal(w.Limit->Percent()));
+  }
   return Format(TrN(s.MaxDrivers < 0 ? -int64_t{s.MaxDrivers} : s.MaxDrivers,
                     "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
                     "{4} leaves {5} %",
@@ -184,13 +198,13 @@ SweepOutput::~SweepOutput() = default;
 void SweepOutput::Add(const TSweepPoint& p) {
   const std::string service =
       p.ServiceOptimum ? Decimal(*p.ServiceOptimum) : (form_ == Form::kJson ? "null" : "");
+  const TWideInt orders = p.Permanent + p.Hired + p.Unserved;
   if (form_ == Form::kTable) {
     std::vector<std::string> cells;
     for (const TSweepAxis& axis : axes_) cells.push_back(Decimal(CostOf(p.Costs, axis.Cost)));
-    cells.insert(cells.end(), {Decimal(p.Optimum), Roubles(p.OptimumDayCost),
-                               Percent(static_cast<double>(p.SharePermanent * 100)),
-                               Percent(static_cast<double>(p.ShareHired * 100)),
-                               Percent(static_cast<double>(p.ShareUnserved * 100))});
+    cells.insert(cells.end(), {Decimal(p.Optimum), RoundedDecimal(p.OptimumCost, p.Days, 0),
+                               PercentOf(p.Permanent, orders), PercentOf(p.Hired, orders),
+                               PercentOf(p.Unserved, orders)});
     if (service_) cells.push_back(service.empty() ? std::string(Tr("none")) : service);
     std::string row;
     for (std::size_t k = 0; k < cells.size(); ++k) row += Pad(cells[k], widths_[k]);
@@ -199,12 +213,14 @@ void SweepOutput::Add(const TSweepPoint& p) {
   }
   const std::string costs[] = {Decimal(p.Costs.Driver), Decimal(p.Costs.Hired),
                                Decimal(p.Costs.Penalty)};
-  const std::string day_cost = ShortestDecimal(static_cast<double>(p.OptimumDayCost));
+  const std::string day_cost = ShortestDecimal(NearestDouble(p.OptimumCost, p.Days));
+  const std::string_view none = form_ == Form::kJson ? "null" : "";
+  const std::string shares[] = {Share(p.Permanent, orders, none), Share(p.Hired, orders, none),
+                                Share(p.Unserved, orders, none)};
   if (form_ == Form::kCsv) {
     out_->Append(costs[0] + "," + costs[1] + "," + costs[2] + "," + Decimal(p.Optimum) + "," +
-                 day_cost + "," + CsvField(RangesText(p.PracticallyOptimal)) + "," +
-                 Share(p.SharePermanent) + "," + Share(p.ShareHired) + "," +
-                 Share(p.ShareUnserved));
+                 day_cost + "," + CsvField(RangesText(p.PracticallyOptimal)) + "," + shares[0] +
+                 "," + shares[1] + "," + shares[2]);
     if (service_) out_->Append("," + service);
     out_->EndLine();
     return;
@@ -216,9 +232,8 @@ void SweepOutput::Add(const TSweepPoint& p) {
   out_->Append(std::string(first_ ? "\n" : ",\n") + "    {\"driver_cost\": " + costs[0] +
                ", \"hired_cost\": " + costs[1] + ", \"penalty_cost\": " + costs[2] +
                ", \"optimum\": " + Decimal(p.Optimum) + ", \"optimum_day_cost\": " + day_cost +
-               ", \"practically_optimal\": [" + ranges + "], \"share_permanent\": " +
-               Share(p.SharePermanent) + ", \"share_hired\": " + Share(p.ShareHired) +
-               ", \"share_unserved\": " + Share(p.ShareUnserved) +
+               ", \"practically_optimal\": [" + ranges + "], \"share_permanent\": " + shares[0] +
+               ", \"share_hired\": " + shares[1] + ", \"share_unserved\": " + shares[2] +
                (service_ ? ", \"service_optimum\": " + service : "") + "}");
   first_ = false;
 }
