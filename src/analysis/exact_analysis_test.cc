@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "example_scenario.h"
+#include "large_frequencies.h"
 #include "platform/random.h"
+#include "rational_long_run.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -25,17 +27,8 @@ TFreqTable Table(std::initializer_list<std::pair<int32_t, int32_t>> entries) {
 
 TScenario Scenario(TFreqTable demand, TFreqTable weekday, TFreqTable sunday, int32_t min,
                    int32_t max, TUnitCosts costs) {
-  TScenario s;
-  s.DemandTable = std::move(demand);
-  s.WeekdaySupply = std::move(weekday);
-  s.WeekendSupply = std::move(sunday);
-  s.MinDrivers = min;
-  s.MaxDrivers = max;
-  s.WeekCount = 1;
-  s.DriverCost = static_cast<int32_t>(costs.Driver);
-  s.HiredCost = static_cast<int32_t>(costs.Hired);
-  s.PenaltyCost = static_cast<int32_t>(costs.Penalty);
-  return s;
+  return ScenarioOfTables(std::move(demand), std::move(weekday), std::move(sunday), min, max,
+                          costs);
 }
 
 TScenario Example() {
@@ -419,6 +412,69 @@ TEST(LongRun, SuggestedWeeksAsIfEveryCountWereLookedAt) {
                          });
     EXPECT_EQ(run.SuggestedWeeks, WeeksForRisk(every, kWeeksRisk))
         << s.MinDrivers << ".." << s.MaxDrivers << " at " << s.DriverCost;
+  }
+}
+
+// Tables whose frequencies add up far past 2^31: every count's cost, the
+// optimum with its ties and the practically optimal set at full precision
+// as the long way in rationals gives them.
+TEST(LongRun, LargeFrequencyTotalsAgreeWithRationals) {
+  const auto rational = [](const TWideInt& num, const TWideInt& den) {
+    return Rational(BigInt(num.str()), BigInt(den.str()));
+  };
+  for (const auto& [name, s] : LargeFrequencyCases()) {
+    SCOPED_TRACE(name);
+    const ExactAnalysis analysis(s);
+    ASSERT_TRUE(analysis.Possible());
+    EXPECT_FALSE(analysis.Narrow(CostsOf(s), s.MinDrivers, s.MaxDrivers));
+    const std::vector<RationalDay> days = ExpectedDays(s, CostsOfScenario(s));
+    const struct {
+      TTolerance tolerance;
+      Rational percent;
+    } tolerances[] = {{{0, 1}, 0}, {{}, Rational(1, 10)}, {{5, 1}, 5}};
+    for (const auto& t : tolerances) {
+      const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), t.tolerance);
+      EXPECT_TRUE(run.Wide);
+      EXPECT_EQ(run.OptimumDrivers(), RationalOptimum(s, days));
+      std::vector<int64_t> set;
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(rational(run.CostSum(i), run.Days()), days[i].cost) << run.Drivers(i);
+        if (run.PracticallyOptimal[i]) set.push_back(run.Drivers(i));
+      }
+      EXPECT_EQ(set, RationalPracticallyOptimal(s, days, t.percent)) << t.percent;
+    }
+  }
+  // The reported case: 25 and 26 drivers (and 27) cost exactly the same.
+  const TScenario reported = LargeFrequencyCases()[0].scenario;
+  EXPECT_EQ(ExpectedDay(reported, CostsOfScenario(reported), 25).cost,
+            Rational(285209666135, 227685473));
+  EXPECT_EQ(ExpectedDay(reported, CostsOfScenario(reported), 27).cost,
+            Rational(285209666135, 227685473));
+}
+
+// The 128-bit sums are taken only with 16 times headroom below 2^125 over
+// the denominator times the largest day the bound allows, whose hired pay
+// counts twice the orders: a count's hired drivers are its shortage less
+// its unserved orders, each as many as the orders. Here the denominator is
+// 14 f^3 and the orders 3 (demand 1, supply 1, one driver), so the hired
+// cost decides which side of the line the tables are on; both sides give
+// the sums of the long way.
+TEST(ExactAnalysis, TheNarrowSumsKeepTheirHeadroom) {
+  constexpr int32_t f = 275190126;  // 14 f^3 between 2^121 / (6 H + 3) and 2^121 / (3 H + 3)
+  TScenario s = Scenario(Table({{0, f}, {1, f}}), Table({{1, f}}), Table({{1, f}}), 0, 1, {});
+  const struct {
+    int32_t hired;
+    bool narrow;
+  } cases[] = {{INT32_MAX, false}, {INT32_MAX / 2 - 1, true}};
+  for (const auto& c : cases) {
+    s.HiredCost = c.hired;
+    const ExactAnalysis analysis(s);
+    EXPECT_EQ(analysis.Narrow(CostsOf(s), 0, 1), c.narrow) << c.hired;
+    const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{});
+    const std::vector<RationalDay> days = ExpectedDays(s, CostsOfScenario(s));
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      EXPECT_EQ(Rational(BigInt(run.CostSum(i).str()), BigInt(run.Days().str())), days[i].cost);
+    }
   }
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "example_scenario.h"
+#include "large_frequencies.h"
+#include "rational_long_run.h"
 
 namespace {
 
@@ -252,6 +254,140 @@ TEST(ServiceOptimum, IsTheCheapestCountWithinTheLimit) {
   EXPECT_NEAR(none.LargestShare, ScanEveryDay(s).share_unserved.back(), 1e-15);
   EXPECT_FALSE(
       ServiceOptimum(AnalyseLongRun(short_range, s, CostsOf(s), TTolerance{}), none).has_value());
+}
+
+std::string EndText(const std::optional<TWholeEnd>& end) {
+  return end ? WholeText(*end) : "open";
+}
+
+std::string EndText(const std::optional<BigInt>& end) {
+  return end ? end->str() : "open";
+}
+
+// Ranging on tables whose sums outgrow 128 bits: every end as the long way
+// in rationals finds it over every count of the range.
+TEST(RangeCosts, LargeFrequencyTotalsAgreeWithRationals) {
+  for (const auto& [name, s] : LargeFrequencyCases()) {
+    SCOPED_TRACE(name);
+    const ExactAnalysis analysis(s);
+    const RationalCosts costs = CostsOfScenario(s);
+    const int64_t optimum = RationalOptimum(s, ExpectedDays(s, costs));
+    const TCostRanges got = RangeCosts(analysis, s, CostsOf(s), optimum);
+    const TWholeRange* ranges[] = {&got.Driver, &got.Hired, &got.Penalty};
+    for (int kind = 0; kind < 3; ++kind) {
+      const RationalRange want = RationalCostRange(s, costs, kind, optimum);
+      EXPECT_EQ(EndText(ranges[kind]->Low), EndText(want.low)) << "cost " << kind;
+      EXPECT_EQ(EndText(ranges[kind]->High), EndText(want.high)) << "cost " << kind;
+    }
+  }
+  // Where every count serves every order itself, the penalty and the hired
+  // cost cannot matter, and the driver cost only below 0.
+  const TScenario served = LargeFrequencyCases()[2].scenario;
+  const TCostRanges r = RangeCosts(ExactAnalysis(served), served, CostsOf(served), 5);
+  EXPECT_FALSE(r.Penalty.Low || r.Penalty.High || r.Hired.Low || r.Hired.High);
+  EXPECT_EQ(EndText(r.Driver.Low), "0");
+  EXPECT_EQ(EndText(r.Driver.High), "open");
+}
+
+// A sweep over such tables: each point's answer and shares exactly.
+TEST(SweepCosts, LargeFrequencyTotalsAgreeWithRationals) {
+  const TScenario s = LargeFrequencyCases()[1].scenario;
+  const ExactAnalysis analysis(s);
+  const std::vector<TSweepAxis> axes = {{TCostKind::kDriver, -3000, 9000, 4000}};
+  int points = 0;
+  SweepCosts(analysis, s, axes, TTolerance{}, nullptr, [&](const TSweepPoint& point) {
+    RationalCosts costs = CostsOfScenario(s);
+    costs.driver = point.Costs.Driver;
+    const std::vector<RationalDay> days = ExpectedDays(s, costs);
+    const int64_t optimum = RationalOptimum(s, days);
+    const RationalDay& day = days[static_cast<std::size_t>(optimum - s.MinDrivers)];
+    const auto rational = [&point](const TWideInt& num) {
+      return Rational(BigInt(num.str()), BigInt(point.Days.str()));
+    };
+    EXPECT_EQ(point.Optimum, optimum);
+    EXPECT_EQ(rational(point.OptimumCost), day.cost);
+    EXPECT_EQ(rational(point.Permanent), day.permanent);
+    EXPECT_EQ(rational(point.Hired), day.hired);
+    EXPECT_EQ(rational(point.Unserved), day.unserved);
+    const std::vector<int64_t> set = RationalPracticallyOptimal(s, days, Rational(1, 10));
+    EXPECT_EQ(point.PracticallyOptimal.front().first, set.front());
+    EXPECT_EQ(point.PracticallyOptimal.back().second, set.back());
+    ++points;
+  });
+  EXPECT_EQ(points, 4);
+}
+
+// Hired drivers serve most orders here, so a share of the orders that left
+// theirs out would be far off: the counts within each limit are those the
+// long way finds, on narrow sums and on wide ones.
+TEST(CountsMeeting, TheShareIsOfEveryOrderServedOrNot) {
+  const TScenario narrow = [] {
+    TScenario s = ThreeWayTie();
+    s.DemandTable = Table({{6, 3}, {12, 1}, {2, 2}});
+    s.WeekdaySupply = Table({{5, 2}, {0, 1}, {9, 1}});
+    s.WeekendSupply = Table({{2, 1}, {7, 1}});
+    s.MaxDrivers = 12;
+    return s;
+  }();
+  for (const TScenario& s :
+       {narrow, LargeFrequencyCases()[0].scenario, LargeFrequencyCases()[1].scenario}) {
+    const ExactAnalysis analysis(s);
+    const std::vector<RationalDay> days = ExpectedDays(s, CostsOfScenario(s));
+    for (const TServiceLimit limit : {TServiceLimit{0, 1}, TServiceLimit{1, 1}, TServiceLimit{5, 1},
+                                      TServiceLimit{125, 10}, TServiceLimit{30, 1}}) {
+      std::vector<bool> want;
+      for (const RationalDay& day : days) {
+        const Rational orders = day.permanent + day.hired + day.unserved;
+        want.push_back(day.unserved * 100 <= Rational(limit.numerator, limit.denominator) * orders);
+      }
+      const TServiceCounts got = CountsMeeting(analysis, s, limit);
+      EXPECT_TRUE(got.SharesDefined);
+      EXPECT_EQ(got.Meets, want) << limit.Percent() << " % of " << s.MinDrivers << ".."
+                                 << s.MaxDrivers;
+    }
+  }
+}
+
+// Counts 4 to 10 all cost 1000 a day: within any limit, the cheapest is
+// the smallest count that meets it.
+TEST(ServiceOptimum, TiesGoToTheSmallerCount) {
+  TScenario s;
+  s.DemandTable = Table({{10, 2}});
+  s.WeekdaySupply = Table({{4, 1}});
+  s.WeekendSupply = Table({{4, 1}});
+  s.MinDrivers = 4;
+  s.MaxDrivers = 12;
+  s.DriverCost = s.HiredCost = s.PenaltyCost = 100;
+  const ExactAnalysis analysis(s);
+  const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{});
+  // 4 and 5 drivers leave 2 and 1 of 10 orders unserved.
+  const struct {
+    TServiceLimit limit;
+    int64_t optimum;
+  } cases[] = {{{100, 1}, 4}, {{10, 1}, 5}, {{0, 1}, 6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ServiceOptimum(run, CountsMeeting(analysis, s, c.limit)), c.optimum)
+        << c.limit.Percent();
+  }
+}
+
+// An expected demand of no orders, or fewer: a share of it means nothing,
+// so no count meets any limit and the sweep's shares are none.
+TEST(CountsMeeting, NoExpectedOrdersNoShares) {
+  for (const int32_t sunday : {0, -30}) {
+    TScenario s = ThreeWayTie();
+    s.DemandTable = Table({{-1, 6}, {1, 5}, {sunday, 1}});
+    const ExactAnalysis analysis(s);
+    const TServiceCounts counts = CountsMeeting(analysis, s, TServiceLimit{100, 1});
+    EXPECT_FALSE(counts.SharesDefined) << sunday;
+    EXPECT_FALSE(counts.Any()) << sunday;
+    EXPECT_FALSE(ServiceOptimum(AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{}), counts));
+    SweepCosts(analysis, s, {{TCostKind::kPenalty, 0, 2, 1}}, TTolerance{}, &counts,
+               [](const TSweepPoint& point) {
+                 EXPECT_FALSE(point.SharesDefined());
+                 EXPECT_FALSE(point.ServiceOptimum);
+               });
+  }
 }
 
 }  // namespace
