@@ -88,4 +88,36 @@ inline std::vector<LargeFrequencyCase> LargeFrequencyCases() {
   };
 }
 
+// The same scenario with every entry of frequency k made k entries of
+// frequency `scale` (positive frequencies only): each value is drawn as
+// often, so every long-run figure is the same rational, while the sums need
+// far more than 128 bits.
+inline TScenario ScaledTwin(const TScenario& s, int32_t scale) {
+  const auto scaled = [scale](const TFreqTable& table) {
+    TFreqTable out;
+    for (const TFreqEntry& e : table.Entries) {
+      for (int32_t k = 0; k < e.Freq; ++k) out.Add(e.Value, scale);
+    }
+    return out;
+  };
+  TScenario twin = s;
+  twin.DemandTable = scaled(s.DemandTable);
+  twin.WeekdaySupply = scaled(s.WeekdaySupply);
+  twin.WeekendSupply = scaled(s.WeekendSupply);
+  return twin;
+}
+
+// Small scenarios whose sums fit 128 bits, and their scaled twins' do not.
+inline std::vector<TScenario> TwinnedScenarios() {
+  return {
+      ScenarioOfTables(LargeTable({{3, 2}, {5, 1}, {8, 3}}), LargeTable({{0, 1}, {2, 2}}),
+                       LargeTable({{1, 3}, {4, 1}}), 0, 9, {100000, 150000, 4000000}),
+      ScenarioOfTables(LargeTable({{-2, 2}, {6, 3}, {12, 2}}),
+                       LargeTable({{-3, 2}, {2, 2}, {0, 1}}), LargeTable({{5, 1}, {-1, 2}}), -4, 14,
+                       {70000, -30000, 2500000}),
+      ScenarioOfTables(LargeTable({{10, 1}, {7, 3}, {4, 2}}), LargeTable({{3, 2}, {9, 1}}),
+                       LargeTable({{0, 2}, {6, 1}}), 2, 12, {0, 900000, 900000}),
+  };
+}
+
 #endif  // STAFFPLAN_TESTS_LARGE_FREQUENCIES_H_

@@ -390,4 +390,62 @@ TEST(CountsMeeting, NoExpectedOrdersNoShares) {
   }
 }
 
+// The wide sums against the 128-bit ones on tables where both apply: a
+// scenario and its scaled twin draw every value as often, so every answer
+// must be the same, to the last digit of every figure.
+TEST(WideSums, GiveWhatNarrowOnesDo) {
+  const auto rational = [](const TWideInt& num, const TWideInt& den) {
+    return Rational(BigInt(num.str()), BigInt(den.str()));
+  };
+  for (const TScenario& small : TwinnedScenarios()) {
+    const TScenario twin = ScaledTwin(small, 2000000000);
+    SCOPED_TRACE(std::to_string(small.MinDrivers) + ".." + std::to_string(small.MaxDrivers));
+    const ExactAnalysis narrow(small), wide(twin);
+    const TUnitCosts costs = CostsOf(small);
+    ASSERT_TRUE(narrow.Narrow(costs, small.MinDrivers, small.MaxDrivers));
+    ASSERT_FALSE(wide.Narrow(costs, small.MinDrivers, small.MaxDrivers));
+    for (const TTolerance tolerance : {TTolerance{0, 1}, TTolerance{}, TTolerance{5, 1}}) {
+      const TLongRun a = AnalyseLongRun(narrow, small, costs, tolerance);
+      const TLongRun b = AnalyseLongRun(wide, twin, costs, tolerance);
+      ASSERT_FALSE(a.Wide);
+      ASSERT_TRUE(b.Wide);
+      EXPECT_EQ(a.Optimum, b.Optimum);
+      EXPECT_EQ(a.PracticallyOptimal, b.PracticallyOptimal);
+      EXPECT_EQ(a.SuggestedWeeks, b.SuggestedWeeks);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(rational(a.CostSum(i), a.Days()), rational(b.CostSum(i), b.Days())) << i;
+        EXPECT_EQ(a.DayCost(i), b.DayCost(i)) << i;
+      }
+    }
+    const int64_t optimum = AnalyseLongRun(narrow, small, costs, {}).OptimumDrivers();
+    const TCostRanges ra = RangeCosts(narrow, small, costs, optimum);
+    const TCostRanges rb = RangeCosts(wide, twin, costs, optimum);
+    for (const auto& [x, y] : {std::pair{ra.Driver, rb.Driver}, std::pair{ra.Hired, rb.Hired},
+                               std::pair{ra.Penalty, rb.Penalty}}) {
+      EXPECT_EQ(EndText(x.Low), EndText(y.Low));
+      EXPECT_EQ(EndText(x.High), EndText(y.High));
+    }
+    for (const TServiceLimit limit :
+         {TServiceLimit{0, 1}, TServiceLimit{5, 1}, TServiceLimit{40, 1}}) {
+      const TServiceCounts ca = CountsMeeting(narrow, small, limit);
+      const TServiceCounts cb = CountsMeeting(wide, twin, limit);
+      EXPECT_EQ(ca.Meets, cb.Meets);
+      EXPECT_EQ(ca.LargestShare, cb.LargestShare);
+    }
+    const std::vector<TSweepAxis> axes = {{TCostKind::kPenalty, 0, 9000000, 3000000}};
+    std::vector<TSweepPoint> points;
+    SweepCosts(narrow, small, axes, TTolerance{}, nullptr,
+               [&](const TSweepPoint& p) { points.push_back(p); });
+    std::size_t k = 0;
+    SweepCosts(wide, twin, axes, TTolerance{}, nullptr, [&](const TSweepPoint& p) {
+      const TSweepPoint& q = points[k++];
+      EXPECT_EQ(p.Optimum, q.Optimum);
+      EXPECT_EQ(p.PracticallyOptimal, q.PracticallyOptimal);
+      EXPECT_EQ(rational(p.OptimumCost, p.Days), rational(q.OptimumCost, q.Days));
+      EXPECT_EQ(rational(p.Unserved, p.Days), rational(q.Unserved, q.Days));
+    });
+    EXPECT_EQ(k, points.size());
+  }
+}
+
 }  // namespace
