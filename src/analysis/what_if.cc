@@ -122,8 +122,9 @@ TServiceCounts CountsMeeting(const ExactAnalysis& analysis, const TScenario& s,
                            (c.Wide ? WithinShare(c.WideSums.Unserved, Orders(c.WideSums), limit)
                                    : WithinShare(c.Sums.Unserved, Orders(c.Sums), limit)));
     if (counts.SharesDefined && c.Drivers == s.MaxDrivers) {
-      counts.LargestShare =
-          NearestLongDouble(c.Wide ? c.WideSums.Unserved : TWideInt(c.Sums.Unserved), orders);
+      counts.LargestUnserved = c.Wide ? c.WideSums.Unserved : TWideInt(c.Sums.Unserved);
+      counts.Orders = orders;
+      counts.LargestShare = NearestLongDouble(counts.LargestUnserved, orders);
     }
   });
   return counts;

@@ -43,6 +43,7 @@ struct TServiceCounts {
   std::vector<bool> Meets;  // by count, from MinDrivers
   bool SharesDefined = true;
   long double LargestShare = 0;
+  TWideInt LargestUnserved = 0, Orders = 1;  // the same share, exactly
   bool Any() const;
 };
 TServiceCounts CountsMeeting(const ExactAnalysis& analysis, const TScenario& s,
@@ -62,6 +63,10 @@ struct TWhatIf {
   long double ServiceDayCost = 0;
   long double OptimumDayCost = 0;
   long double LargestShare = 0;  // of the largest count, when no count meets the limit
+  // The same figures exactly, for text rounded once: the costs as
+  // numerators over Days, the share as unserved over all orders.
+  TWideInt Days = 1, ServiceCost = 0, OptimumCost = 0;
+  TWideInt LargestUnserved = 0, Orders = 1;
 };
 
 // The long-run answer at one point of a sweep.

@@ -1,8 +1,6 @@
 #include "summary/what_if_output.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "platform/process.h"
 #include "platform/translation.h"
@@ -12,10 +10,6 @@ namespace {
 
 std::string Decimal(int64_t value) {
   return WholeText(value);
-}
-
-std::string Roubles(long double value) {
-  return WholeText(static_cast<__int128>(std::nearbyint(value)));
 }
 
 // "3871..6120", "at least 3871", "at most 6120", "any value".
@@ -28,12 +22,6 @@ std::string RangeText(const TWholeRange& r) {
 
 std::string Drivers(int64_t count) {
   return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Decimal(count));
-}
-
-std::string Percent(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
 }
 
 int64_t CostOf(const TUnitCosts& costs, TCostKind kind) {
@@ -120,12 +108,13 @@ std::string WhatIfLine(const TWhatIf& w) {
     if (!w.SharesDefined) {
       line += Format(Tr("; at most {1} % unserved: cannot apply, as no order is expected"), limit);
     } else if (w.ServiceOptimum) {
-      const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
-                                                            std::fabs(w.OptimumDayCost) * 100
-                                                      : 0;
+      // Both costs over one denominator: their ratio needs none.
+      const std::string extra =
+          w.OptimumCost != 0
+              ? FixedDecimal(100 * (w.ServiceCost - w.OptimumCost), abs(w.OptimumCost), 1)
+              : "0.0";
       line += Format(Tr("; at most {1} % unserved: {2}, {3} roubles a day (+{4} %)"), limit,
-                     Drivers(*w.ServiceOptimum), Roubles(w.ServiceDayCost),
-                     Percent(static_cast<double>(extra)));
+                     Drivers(*w.ServiceOptimum), RoundedDecimal(w.ServiceCost, w.Days, 0), extra);
     } else {
       line += Format(Tr("; at most {1} % unserved: no count of the range"), limit);
     }
@@ -145,7 +134,7 @@ std::string NoCountMeetsText(const TScenario& s, const TWhatIf& w) {
                     "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
                     "{4} leave {5} %"),
                 Decimal(s.MinDrivers), Decimal(s.MaxDrivers), ShortestDecimal(w.Limit->Percent()),
-                Drivers(s.MaxDrivers), Percent(static_cast<double>(w.LargestShare * 100)));
+                Drivers(s.MaxDrivers), FixedDecimal(100 * w.LargestUnserved, w.Orders, 1));
 }
 
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
