@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 
+#include "platform/ini_file.h"
 #include "platform/memory.h"
 #include "sim/records.h"
 #include "sim/student_t.h"
@@ -12,6 +13,10 @@
 namespace {
 
 constexpr long double kNarrowLimit = 0x1p125L;  // room to spare below 2^127
+
+// The widths are judged for tables of at most 512 entries (see the header):
+// a longer value read would need them judged anew.
+static_assert(IniFile::kMaxValueSize + 1 <= 4 * 512);
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 long double Abs(long double x) {
