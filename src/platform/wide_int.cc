@@ -9,13 +9,17 @@ namespace {
 using TWork = boost::multiprecision::int512_t;
 
 // GCC 12 takes the copy of the shorter limb array for a read past its end.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 TWork Widen(const TWideInt& value) {
   return TWork(value);
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 TWork Magnitude(const TWideInt& value) {
   return Widen(value < 0 ? TWideInt(-value) : value);
