@@ -31,11 +31,11 @@ class TWholeEnd {
   const TWideInt& Wide() const { return value_; }
   operator __int128() const;  // NOLINT: the 128-bit readers' view
   friend bool operator==(const TWholeEnd& a, const TWholeEnd& b) { return a.value_ == b.value_; }
-  // Against any plain integer, without going through either conversion.
-  template <class I>
-  requires std::is_constructible_v<TWideInt, I> &&(!std::is_same_v<I, TWideInt>)friend bool
-  operator==(const TWholeEnd& a, const I& b) {
-    return a.value_ == TWideInt(b);
+  // Against plain integers, without going through either conversion.
+  friend bool operator==(const TWholeEnd& a, __int128 b) { return a.value_ == b; }
+  template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
+  friend bool operator==(const TWholeEnd& a, I b) {
+    return a.value_ == b;
   }
   friend bool operator<(const TWholeEnd& a, const TWholeEnd& b) { return a.value_ < b.value_; }
 
