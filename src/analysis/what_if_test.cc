@@ -289,6 +289,64 @@ TEST(RangeCosts, LargeFrequencyTotalsAgreeWithRationals) {
   EXPECT_EQ(EndText(r.Driver.High), "open");
 }
 
+// Random tables of large frequencies, negative values and costs, zero and
+// negative frequencies and driver costs of 0 among them: the optimum, the
+// practically optimal set and every ranging end as the long way finds them.
+TEST(RangeCosts, RandomLargeTablesAgreeWithRationals) {
+  std::mt19937 random(30);
+  const auto pick = [&random](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  const auto table = [&](int low, int high) {
+    TFreqTable t;
+    for (int64_t k = pick(2, 7); k > 0; --k) {
+      const int64_t freq = pick(0, 9) == 0 ? pick(-3, 0) : pick(1, INT32_MAX);
+      t.Add(static_cast<int32_t>(pick(low, high)), static_cast<int32_t>(freq));
+    }
+    t.Add(static_cast<int32_t>(pick(low, high)), static_cast<int32_t>(pick(1, INT32_MAX)));
+    return t;
+  };
+  int wide = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    TScenario s;
+    s.DemandTable = table(-2, 14);
+    s.WeekdaySupply = table(-2, 5);
+    s.WeekendSupply = table(-2, 4);
+    s.MinDrivers = static_cast<int32_t>(pick(-2, 8));
+    s.MaxDrivers = s.MinDrivers + static_cast<int32_t>(pick(1, 14));
+    s.WeekCount = 1;
+    // Costs of a few thousand roubles or of any 32-bit size.
+    const auto cost = [&](int64_t low, int64_t high) {
+      return static_cast<int32_t>(pick(0, 1) == 0 ? pick(low, high) : pick(INT32_MIN, INT32_MAX));
+    };
+    s.DriverCost = pick(0, 2) == 0 ? 0 : cost(-100, 3000);
+    s.HiredCost = cost(-500, 6000);
+    s.PenaltyCost = cost(-500, 20000);
+    const ExactAnalysis analysis(s);
+    if (!analysis.Possible()) continue;
+    wide += analysis.Narrow(CostsOf(s), s.MinDrivers, s.MaxDrivers) ? 0 : 1;
+    const RationalCosts costs = CostsOfScenario(s);
+    const std::vector<RationalDay> days = ExpectedDays(s, costs);
+    const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{}, false);
+    const int64_t optimum = RationalOptimum(s, days);
+    ASSERT_EQ(run.OptimumDrivers(), optimum);
+    std::vector<int64_t> set;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (run.PracticallyOptimal[i]) set.push_back(run.Drivers(i));
+    }
+    EXPECT_EQ(set, RationalPracticallyOptimal(s, days, Rational(1, 10)));
+    const TCostRanges got = RangeCosts(analysis, s, CostsOf(s), optimum);
+    const TWholeRange* ranges[] = {&got.Driver, &got.Hired, &got.Penalty};
+    for (int kind = 0; kind < 3; ++kind) {
+      const RationalRange want = RationalCostRange(s, costs, kind, optimum);
+      EXPECT_EQ(EndText(ranges[kind]->Low), EndText(want.low)) << "cost " << kind;
+      EXPECT_EQ(EndText(ranges[kind]->High), EndText(want.high)) << "cost " << kind;
+    }
+  }
+  EXPECT_GT(wide, 20);
+}
+
 // A sweep over such tables: each point's answer and shares exactly.
 TEST(SweepCosts, LargeFrequencyTotalsAgreeWithRationals) {
   const TScenario s = LargeFrequencyCases()[1].scenario;
