@@ -264,6 +264,16 @@ std::string EndText(const std::optional<BigInt>& end) {
   return end ? end->str() : "open";
 }
 
+// Each cost's range as the long way in rationals finds it.
+void ExpectRationalRanges(const TCostRanges& got, const TScenario& s, int64_t optimum) {
+  const TWholeRange* ranges[] = {&got.Driver, &got.Hired, &got.Penalty};
+  for (int kind = 0; kind < 3; ++kind) {
+    const RationalRange want = RationalCostRange(s, CostsOfScenario(s), kind, optimum);
+    EXPECT_EQ(EndText(ranges[kind]->Low), EndText(want.low)) << "cost " << kind;
+    EXPECT_EQ(EndText(ranges[kind]->High), EndText(want.high)) << "cost " << kind;
+  }
+}
+
 // Ranging on tables whose sums outgrow 128 bits: every end as the long way
 // in rationals finds it over every count of the range.
 TEST(RangeCosts, LargeFrequencyTotalsAgreeWithRationals) {
@@ -272,13 +282,7 @@ TEST(RangeCosts, LargeFrequencyTotalsAgreeWithRationals) {
     const ExactAnalysis analysis(s);
     const RationalCosts costs = CostsOfScenario(s);
     const int64_t optimum = RationalOptimum(s, ExpectedDays(s, costs));
-    const TCostRanges got = RangeCosts(analysis, s, CostsOf(s), optimum);
-    const TWholeRange* ranges[] = {&got.Driver, &got.Hired, &got.Penalty};
-    for (int kind = 0; kind < 3; ++kind) {
-      const RationalRange want = RationalCostRange(s, costs, kind, optimum);
-      EXPECT_EQ(EndText(ranges[kind]->Low), EndText(want.low)) << "cost " << kind;
-      EXPECT_EQ(EndText(ranges[kind]->High), EndText(want.high)) << "cost " << kind;
-    }
+    ExpectRationalRanges(RangeCosts(analysis, s, CostsOf(s), optimum), s, optimum);
   }
   // Where every count serves every order itself, the penalty and the hired
   // cost cannot matter, and the driver cost only below 0.
@@ -336,13 +340,7 @@ TEST(RangeCosts, RandomLargeTablesAgreeWithRationals) {
       if (run.PracticallyOptimal[i]) set.push_back(run.Drivers(i));
     }
     EXPECT_EQ(set, RationalPracticallyOptimal(s, days, Rational(1, 10)));
-    const TCostRanges got = RangeCosts(analysis, s, CostsOf(s), optimum);
-    const TWholeRange* ranges[] = {&got.Driver, &got.Hired, &got.Penalty};
-    for (int kind = 0; kind < 3; ++kind) {
-      const RationalRange want = RationalCostRange(s, costs, kind, optimum);
-      EXPECT_EQ(EndText(ranges[kind]->Low), EndText(want.low)) << "cost " << kind;
-      EXPECT_EQ(EndText(ranges[kind]->High), EndText(want.high)) << "cost " << kind;
-    }
+    ExpectRationalRanges(RangeCosts(analysis, s, CostsOf(s), optimum), s, optimum);
   }
   EXPECT_GT(wide, 20);
 }
