@@ -119,6 +119,34 @@ awk -v c="$check_s" -v a="$analysis_s" -v cp="$check_peak" -v ap="$analysis_peak
   printf "%-32s %8.3f\n", "long run alone, s", a - c
 }'
 
+# Tables whose frequencies add up far past 2^31 (a reported case): the long
+# run's sums need 256 bits. The case as reported, then over wider ranges,
+# each against --check of the same scenario.
+write_large_scenario() {  # $1 file, $2 MinDrivers, $3 MaxDrivers
+  {
+    printf '[DATA]\r\n'
+    printf 'Ежедневный спрос=7-2031984963\t10-1946455270\t7-974469046\t6-490128074\t10-1758821651\t10-521257453\t5-1416326347\t8-832046764\t8-271204196\t8-1833022190\t5-909310330\r\n'
+    printf 'Предложение в будни=3-2126970112\t2-317049452\t0-405065807\t3-1333120591\t1-1629496392\t2-1686632806\t3-1697797218\r\n'
+    printf 'Предложение в выходные=1-985024739\t0-660898012\t$FFFFFFFE-1541673871\r\n'
+    printf 'Мин водителей=%s\r\nМакс водителей=%s\r\nРасчетных недель=1\r\n' "$2" "$3"
+    printf 'Содержание водителя=0\r\nСодержание наемника=5795\r\nНевыполненный заказ=14860\r\n'
+  } | iconv -f utf-8 -t cp1251 > "$1"
+}
+echo "== long-run analysis, large frequency totals (256-bit sums)"
+printf '%-32s %8s %8s %8s %8s\n' run "run s" "check s" "ratio" "peak MB"
+for range in "25 26" "1 1000" "1 1000000"; do
+  read -r min max <<< "$range"
+  write_large_scenario "$work/large.ini" "$min" "$max"
+  check_s=$(best_seconds "$abs_binary" --check large.ini)
+  analysis_s=$(best_seconds sh -c "'$abs_binary' --check --verbose large.ini 2>/dev/null")
+  analysis_peak=$(peak_kib "$abs_binary" --check --verbose large.ini)
+  awk -v l="--check --verbose, $min..$max" -v c="$check_s" -v a="$analysis_s" \
+    -v ap="$analysis_peak" 'BEGIN {
+    printf "%-32s %8.3f %8.3f %8.2f %8.1f\n", l, a, c, a / c, ap / 1024
+  }'
+done
+rm -f "$work"/large.ini
+
 # The statistics' files of a million counts, streamed as they are formed:
 # each run against the same run without them, with its peak memory. The
 # targets are 3x the time and 64 MiB. "floor s" is the time of saving files

@@ -80,6 +80,14 @@ TEST(InstallPrerequisites, InstallsOnlyWhatIsMissingOrSaysHow) {
        0,
        "",
        "apt-get -q -o Dpkg::Use-Pty=0 update\n" + install + "cmake libtinyxml2-dev\n"},
+      // The long run's wide integers are header-only, but a package all the same.
+      {"the build's Boost headers",
+       "libboost-dev",
+       0,
+       {"build"},
+       0,
+       "",
+       "apt-get -q -o Dpkg::Use-Pty=0 update\n" + install + "libboost-dev\n"},
       // The browser test needs node and npm, its print check pdftotext.
       {"the browser test's tools",
        "nodejs npm poppler-utils",

@@ -1,55 +1,59 @@
 #include "analysis/cost_ranging.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "platform/checked.h"
 
 namespace {
 
-// floor(a / b) and ceil(a / b) for b > 0; C++ division truncates toward 0.
-__int128 FloorDiv(__int128 a, __int128 b) {
-  const __int128 q = a / b;
-  return q * b != a && a < 0 ? q - 1 : q;
+// floor(a / b) and ceil(a / b) for b > 0; C++ division truncates toward 0,
+// and so does Boost's.
+template <class T>
+T FloorDiv(const T& a, const T& b) {
+  const T q = a / b;
+  return q * b != a && a < 0 ? T(q - 1) : q;
 }
 
-__int128 CeilDiv(__int128 a, __int128 b) {
-  const __int128 q = a / b;
-  return q * b != a && a > 0 ? q + 1 : q;
+template <class T>
+T CeilDiv(const T& a, const T& b) {
+  const T q = a / b;
+  return q * b != a && a > 0 ? T(q + 1) : q;
 }
 
 // The whole x with step * x <= room (< room when strict), step > 0: the
 // largest such x.
-__int128 LargestBelow(__int128 room, __int128 step, bool strict) {
-  return strict ? CeilDiv(room, step) - 1 : FloorDiv(room, step);
-}
-
-// Beyond this a long double bound is far outside any cost a scenario holds
-// and would not convert; such an end is as good as open.
-constexpr long double kFarEnough = 0x1p120L;
-
-std::optional<__int128> LargestBelow(long double room, long double step, bool strict) {
-  const long double ratio = room / step;
-  if (!(std::fabs(ratio) < kFarEnough)) {
-    return ratio > 0 ? std::nullopt : std::optional<__int128>(-static_cast<__int128>(kFarEnough));
-  }
-  const long double whole = std::floor(ratio);
-  return static_cast<__int128>(strict && whole == ratio ? whole - 1 : whole);
+template <class T>
+T LargestBelow(const T& room, const T& step, bool strict) {
+  return strict ? T(CeilDiv(room, step) - 1) : FloorDiv(room, step);
 }
 
 // Whether the largest whole x with step * x <= room (< room when strict)
 // lies below end, told by one product instead of a division: most counts'
-// lines cross far from the best one's and change nothing.
-bool Narrows(const std::optional<__int128>& end, __int128 room, __int128 step, bool strict) {
+// lines cross far from the best one's and change nothing. Wide lines take
+// the division: their products could outgrow even 256 bits.
+bool Narrows(const std::optional<TWholeEnd>& end, __int128 room, __int128 step, bool strict) {
   __int128 reach = 0;
-  if (!end || __builtin_mul_overflow(step, *end, &reach)) return true;
+  if (!end || end->Wide() > INT64_MAX || end->Wide() < INT64_MIN ||
+      __builtin_mul_overflow(step, static_cast<__int128>(*end), &reach)) {
+    return true;
+  }
   return strict ? room <= reach : room < reach;
 }
 
-void Lower(std::optional<__int128>& end, __int128 value) {
-  end = end ? std::min(*end, value) : value;
+bool Narrows(const std::optional<TWholeEnd>&, const TWideInt&, const TWideInt&, bool) {
+  return true;
 }
 
-void Raise(std::optional<__int128>& end, __int128 value) {
-  end = end ? std::max(*end, value) : value;
+template <class T>
+void Lower(std::optional<TWholeEnd>& end, const T& value) {
+  const TWholeEnd v(value);
+  if (!end || v < *end) end = v;
+}
+
+template <class T>
+void Raise(std::optional<TWholeEnd>& end, const T& value) {
+  const TWholeEnd v(value);
+  if (!end || *end < v) end = v;
 }
 
 }  // namespace
@@ -66,26 +70,27 @@ void CostRanging<T>::Add(int64_t drivers, const TCostLine<T>& line) {
   const T step = best_.Slope - line.Slope;
   const T room = line.Base - best_.Base;
   if (step > 0) {
-    if constexpr (std::is_same_v<T, __int128>) {
-      if (!Narrows(range_.High, room, step, strict)) return;
-      Lower(range_.High, LargestBelow(room, step, strict));
-    } else if (const auto high = LargestBelow(room, step, strict)) {
-      Lower(range_.High, *high);
-    }
+    if (!Narrows(range_.High, room, step, strict)) return;
+    Lower(range_.High, LargestBelow(room, step, strict));
   } else if (step < 0) {
     // (-step) x >= -room: the least such x is -(largest x' with (-step) x'
     // <= room), the same rounding mirrored.
-    if constexpr (std::is_same_v<T, __int128>) {
-      if (range_.Low && !Narrows(-*range_.Low, room, -step, strict)) return;
-      Raise(range_.Low, -LargestBelow(room, -step, strict));
-    } else if (const auto low = LargestBelow(room, -step, strict)) {
-      Raise(range_.Low, -*low);
+    const T flat = -step;
+    if (range_.Low && !Narrows(TWholeEnd(TWideInt(-range_.Low->Wide())), room, flat, strict)) {
+      return;
     }
+    Raise(range_.Low, T(-LargestBelow(room, flat, strict)));
   }
 }
 
 template class CostRanging<__int128>;
-template class CostRanging<long double>;
+template class CostRanging<TWideInt>;
+
+TWholeEnd::operator __int128() const {
+  constexpr auto kMax = static_cast<__int128>((static_cast<unsigned __int128>(1) << 127) - 1);
+  if (value_ > kMax || value_ < -kMax) ThrowOverflow();
+  return static_cast<__int128>(value_);
+}
 
 std::string WholeText(__int128 value) {
   const bool negative = value < 0;
@@ -98,4 +103,8 @@ std::string WholeText(__int128 value) {
   if (negative) digits += '-';
   std::reverse(digits.begin(), digits.end());
   return digits;
+}
+
+std::string WholeText(const TWholeEnd& value) {
+  return WideText(value.Wide());
 }

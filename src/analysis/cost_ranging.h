@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
+
+#include "platform/wide_int.h"
 
 template <class T>
 struct TCostLine {
@@ -18,15 +21,37 @@ struct TCostLine {
   T Slope{};
 };
 
+// An end of a range in whole roubles. Lines of huge tables can cross
+// beyond 128 bits, so it is kept wide; readers that hold 128 bits take it
+// as such, and one beyond them ends the run as an overflow does.
+class TWholeEnd {
+ public:
+  TWholeEnd(__int128 value) : value_(value) {}  // NOLINT: as 128-bit writers give it
+  explicit TWholeEnd(const TWideInt& value) : value_(value) {}
+  const TWideInt& Wide() const { return value_; }
+  operator __int128() const;  // NOLINT: the 128-bit readers' view
+  friend bool operator==(const TWholeEnd& a, const TWholeEnd& b) { return a.value_ == b.value_; }
+  // Against plain integers, without going through either conversion.
+  friend bool operator==(const TWholeEnd& a, __int128 b) { return a.value_ == b; }
+  template <class I, std::enable_if_t<std::is_integral_v<I>, int> = 0>
+  friend bool operator==(const TWholeEnd& a, I b) {
+    return a.value_ == b;
+  }
+  friend bool operator<(const TWholeEnd& a, const TWholeEnd& b) { return a.value_ < b.value_; }
+
+ private:
+  TWideInt value_;
+};
+
 // Whole roubles, ends included; an empty end is open: no value of the cost
 // on that side makes another count the best.
 struct TWholeRange {
-  std::optional<__int128> Low;
-  std::optional<__int128> High;
+  std::optional<TWholeEnd> Low;
+  std::optional<TWholeEnd> High;
 };
 
-// T is __int128 for exact numerators (differences of two lines must fit,
-// as they do below 2^126) or long double for the nearest figures.
+// T is __int128 where the numerators leave room for the differences of two
+// lines (below 2^126), else TWideInt; exact either way.
 template <class T>
 class CostRanging {
  public:
@@ -44,9 +69,10 @@ class CostRanging {
 };
 
 extern template class CostRanging<__int128>;
-extern template class CostRanging<long double>;
+extern template class CostRanging<TWideInt>;
 
 // Plain decimal digits, "-" before a negative value.
 std::string WholeText(__int128 value);
+std::string WholeText(const TWholeEnd& value);
 
 #endif  // STAFFPLAN_ANALYSIS_COST_RANGING_H_

@@ -62,8 +62,25 @@ TEST(CostRanging, TheRangeIsWhereTheBestLineStaysLowest) {
   CheckAgainstEveryX<__int128>();
 }
 
-TEST(CostRanging, NearestFiguresAgreeWhereTheyAreExact) {
-  CheckAgainstEveryX<long double>();
+TEST(CostRanging, WideLinesGiveTheSameRanges) {
+  CheckAgainstEveryX<TWideInt>();
+}
+
+// Lines of huge tables cross far beyond 128 bits: such an end is kept
+// whole, to the last rouble, with the ties going as anywhere else.
+TEST(CostRanging, EndsBeyond128Bits) {
+  const TWideInt far = TWideInt(1) << 200;
+  // Against the smaller count the best must stay strictly lower: 0 < 3 far
+  // + 3 x from -far + 1 on; against the larger one 0 <= 7 far - 7 x up to
+  // far itself.
+  const std::vector<TCostLine<TWideInt>> lines = {{TWideInt(3 * far), TWideInt(3)},
+                                                  {TWideInt(0), TWideInt(0)},
+                                                  {TWideInt(7 * far), TWideInt(-7)}};
+  const TWholeRange range = RangeOf(lines, 1);
+  ASSERT_TRUE(range.Low && range.High);
+  EXPECT_TRUE(range.Low->Wide() == 1 - far);
+  EXPECT_EQ(WholeText(*range.High),
+            "1606938044258990275541962092341162602522202993782792835301376");
 }
 
 TEST(CostRanging, EndsRoundInwardAndTiesGoToTheSmallerCount) {

@@ -5,24 +5,55 @@
 #include <limits>
 #include <map>
 
+#include "platform/ini_file.h"
 #include "platform/memory.h"
 #include "sim/records.h"
 #include "sim/student_t.h"
 
 namespace {
 
-constexpr long double kExactLimit = 0x1p125L;  // room to spare below 2^127
+constexpr long double kNarrowLimit = 0x1p125L;  // room to spare below 2^127
+
+// The widths are judged for tables of at most 512 entries (see the header):
+// a longer value read would need them judged anew.
+static_assert(IniFile::kMaxValueSize + 1 <= 4 * 512);
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 long double Abs(long double x) {
   return x < 0 ? -x : x;
 }
 
+bool Fits64(__int128 x) {
+  return x >= INT64_MIN && x <= INT64_MAX;
+}
+
+// The nearest long double to num / den: from 64 bits both convert exactly
+// in one instruction each and the division rounds once; most sums fit.
+long double Ratio(__int128 num, __int128 den) {
+  if (Fits64(num) && Fits64(den)) {
+    return static_cast<long double>(static_cast<int64_t>(num)) /
+           static_cast<long double>(static_cast<int64_t>(den));
+  }
+  return NearestLongDouble(num, den);
+}
+
+long double Ratio(const TWideInt& num, const TWideInt& den) {
+  return NearestLongDouble(num, den);
+}
+
+// The same for the spread and the weeks, which are estimates: two roundings
+// serve them as well as one, and cost no wide division a count.
 long double ToLd(__int128 x) {
-  // From 64 bits the conversion is one instruction, exact as the 128-bit
-  // library call would be; most sums fit.
-  if (x >= INT64_MIN && x <= INT64_MAX) return static_cast<long double>(static_cast<int64_t>(x));
-  return static_cast<long double>(x);
+  return Fits64(x) ? static_cast<long double>(static_cast<int64_t>(x))
+                   : static_cast<long double>(x);
+}
+
+long double Rough(__int128 num, __int128 den) {
+  return ToLd(num) / ToLd(den);
+}
+
+long double Rough(const TWideInt& num, const TWideInt& den) {
+  return NearestLongDouble(num, den);
 }
 
 ExactAnalysis::Values DistinctValues(const TFreqTable& table, const std::vector<int64_t>& counts) {
@@ -50,16 +81,12 @@ long double LargestMagnitude(const ExactAnalysis::Values& values) {
 // weights' total d. Exactly: with m1 = q d + r, d m2 - m1^2 = d (m2 - q (m1
 // + r)) - r^2, whose first part is of the size of the variance itself, so
 // the one rounding comes last.
-long double Variance(__int128 d, __int128 m1, __int128 m2) {
-  const __int128 q = m1 / d;
-  const __int128 r = m1 - q * d;
-  const long double ratio = ToLd(r) / ToLd(d);
-  return ToLd(m2 - q * (m1 + r)) / ToLd(d) - ratio * ratio;
-}
-
-long double Variance(long double d, long double m1, long double m2) {
-  const long double mean = m1 / d;
-  return std::max(m2 / d - mean * mean, 0.0L);
+template <class T>
+long double Variance(const T& d, const T& m1, const T& m2) {
+  const T q = m1 / d;
+  const T r = m1 - q * d;
+  const long double ratio = Rough(r, d);
+  return Rough(T(m2 - q * (m1 + r)), d) - ratio * ratio;
 }
 
 }  // namespace
@@ -97,8 +124,8 @@ ExactAnalysis::ExactAnalysis(const TScenario& s, const Override& counts) {
   largest_value_ =
       LargestMagnitude(demand_) + std::max(LargestMagnitude(weekday_), LargestMagnitude(sunday_));
   denominator_ld_ = 7.0L * demand_.total * weekday_.total * sunday_.total;
-  per_day_ = 1.0L / denominator_ld_;
-  if (denominator_ld_ < kExactLimit) {
+  wide_denominator_ = TWideInt(7) * demand_.total * weekday_.total * sunday_.total;
+  if (denominator_ld_ < kNarrowLimit) {
     denominator_ = __int128{7} * demand_.total * weekday_.total * sunday_.total;
   }
   hinges_.reserve(2 * cells_);
@@ -111,11 +138,10 @@ ExactAnalysis::ExactAnalysis(const TScenario& s, const Override& counts) {
     return a.position != b.position ? a.position < b.position : a.unserved > b.unserved;
   });
   // Every sum is of weights up to the denominator times values up to the
-  // largest; where that does not fit, no sweep is exact.
-  if (denominator_ != 0 && denominator_ld_ * 16 * largest_value_ < kExactLimit) {
-    start_exact_ = Initial<__int128>();
+  // largest; where that does not fit, every sweep is wide.
+  if (denominator_ != 0 && denominator_ld_ * 16 * largest_value_ < kNarrowLimit) {
+    start_narrow_ = Initial<__int128>();
   }
-  start_nearest_ = Initial<long double>();
 }
 
 ExactAnalysis::Pair ExactAnalysis::PairAt(uint32_t pair) const {
@@ -136,28 +162,28 @@ long double ExactAnalysis::CostBound(const TUnitCosts& c, int64_t first, int64_t
   return drivers * Abs(c.Driver) + orders * (2 * Abs(c.Hired) + Abs(c.Penalty)) + orders;
 }
 
-bool ExactAnalysis::Exact(const TUnitCosts& costs, int64_t first, int64_t last) const {
+bool ExactAnalysis::Narrow(const TUnitCosts& costs, int64_t first, int64_t last) const {
   return possible_ && denominator_ != 0 &&
-         denominator_ld_ * 16 * CostBound(costs, first, last) < kExactLimit;
+         denominator_ld_ * 16 * CostBound(costs, first, last) < kNarrowLimit;
 }
 
 void ExactAnalysis::Sweep(const TUnitCosts& costs, int64_t first, int64_t last,
                           const std::function<void(const TLongRunCount&)>& out) const {
   if (!possible_ || first > last) return;
-  if (Exact(costs, first, last)) {
+  if (Narrow(costs, first, last)) {
     SweepAs<__int128>(costs, first, last, out);
   } else {
-    SweepAs<long double>(costs, first, last, out);
+    SweepAs<TWideInt>(costs, first, last, out);
   }
 }
 
 void ExactAnalysis::SweepStretches(const TUnitCosts& costs, int64_t first, int64_t last,
                                    const std::function<void(const TLongRunStretch&)>& out) const {
   if (!possible_ || first > last) return;
-  if (Exact(costs, first, last)) {
+  if (Narrow(costs, first, last)) {
     StretchesAs<__int128>(costs, first, last, out);
   } else {
-    StretchesAs<long double>(costs, first, last, out);
+    StretchesAs<TWideInt>(costs, first, last, out);
   }
 }
 
@@ -192,9 +218,19 @@ ExactAnalysis::Running<T> ExactAnalysis::Initial() const {
 template <class T>
 const ExactAnalysis::Running<T>& ExactAnalysis::Start() const {
   if constexpr (std::is_same_v<T, __int128>) {
-    return start_exact_;
+    return start_narrow_;
   } else {
-    return start_nearest_;
+    std::call_once(wide_formed_, [this] { start_wide_ = Initial<TWideInt>(); });
+    return start_wide_;
+  }
+}
+
+template <class T>
+T ExactAnalysis::Days() const {
+  if constexpr (std::is_same_v<T, __int128>) {
+    return denominator_;
+  } else {
+    return wide_denominator_;
   }
 }
 
@@ -211,27 +247,27 @@ void ExactAnalysis::Advance(Running<T>& r, int64_t drivers) const {
 template <class T>
 void ExactAnalysis::Form(const Running<T>& r, const TUnitCosts& costs, int64_t drivers,
                          TLongRunCount& count) const {
-  const T days = std::is_same_v<T, __int128> ? T(denominator_) : T(denominator_ld_);
   const T n(drivers);
   const TPriced<T> sums =
-      PriceSums<T>(costs, days, r.demand_sum, n, r.shortage_sum - n * r.shortage_weight,
-                   r.unserved_sum - n * r.unserved_weight + r.unserved_floor);
+      PriceSums<T>(costs, Days<T>(), r.demand_sum, n, T(r.shortage_sum - n * r.shortage_weight),
+                   T(r.unserved_sum - n * r.unserved_weight + r.unserved_floor));
   count.Drivers = drivers;
   if constexpr (std::is_same_v<T, __int128>) {
     count.Sums = sums;
   } else {
-    count.Approx = {sums.DriverPay * per_day_,   sums.HiredPay * per_day_,
-                    sums.PenaltyPay * per_day_,  sums.ServedPermanent * per_day_,
-                    sums.ServedHired * per_day_, sums.Unserved * per_day_};
+    count.WideSums = sums;
   }
 }
 
 template <class T>
-TLongRunCount ExactAnalysis::Blank(const Running<T>& r) const {
+TLongRunCount ExactAnalysis::Blank(const Running<T>&) const {
   TLongRunCount count;
-  count.Exact = std::is_same_v<T, __int128>;
-  count.Denominator = count.Exact ? denominator_ : 1;
-  count.Demand = static_cast<long double>(r.demand_sum) / denominator_ld_;
+  count.Wide = !std::is_same_v<T, __int128>;
+  if (count.Wide) {
+    count.WideDenominator = wide_denominator_;
+  } else {
+    count.Denominator = denominator_;
+  }
   return count;
 }
 
@@ -279,15 +315,46 @@ void ExactAnalysis::StretchesAs(const TUnitCosts& costs, int64_t first, int64_t 
   }
 }
 
+namespace {
+
+template <class T>
+TPriced<long double> PerDayOf(const TPriced<T>& s, const T& d) {
+  return {Ratio(s.DriverPay, d),       Ratio(s.HiredPay, d),    Ratio(s.PenaltyPay, d),
+          Ratio(s.ServedPermanent, d), Ratio(s.ServedHired, d), Ratio(s.Unserved, d)};
+}
+
+}  // namespace
+
 TPriced<long double> TLongRunCount::PerDay() const {
-  if (!Exact) return Approx;
-  const long double d = ToLd(Denominator);
-  return {ToLd(Sums.DriverPay) / d,       ToLd(Sums.HiredPay) / d,    ToLd(Sums.PenaltyPay) / d,
-          ToLd(Sums.ServedPermanent) / d, ToLd(Sums.ServedHired) / d, ToLd(Sums.Unserved) / d};
+  return Wide ? PerDayOf(WideSums, WideDenominator) : PerDayOf(Sums, Denominator);
 }
 
 long double TLongRunCount::Cost() const {
-  return Exact ? ToLd(Sums.Cost()) / ToLd(Denominator) : Approx.Cost();
+  return Wide ? Ratio(WideSums.Cost(), WideDenominator) : Ratio(Sums.Cost(), Denominator);
+}
+
+TWideInt TLongRunCount::CostSum() const {
+  return Wide ? WideSums.Cost() : TWideInt(Sums.Cost());
+}
+
+TWideInt TLongRunCount::Days() const {
+  return Wide ? WideDenominator : TWideInt(Denominator);
+}
+
+TLongRunCount Widened(const TLongRunCount& count) {
+  if (count.Wide) return count;
+  TLongRunCount wide = count;
+  const TPriced<__int128>& p = count.Sums;
+  wide.Wide = true;
+  wide.WideSums = {TWideInt(p.DriverPay),       TWideInt(p.HiredPay),    TWideInt(p.PenaltyPay),
+                   TWideInt(p.ServedPermanent), TWideInt(p.ServedHired), TWideInt(p.Unserved)};
+  wide.WideDenominator = count.Denominator;
+  return wide;
+}
+
+bool CostsLess(const TLongRunCount& a, const TLongRunCount& b) {
+  if (!a.Wide && !b.Wide) return a.Sums.Cost() < b.Sums.Cost();
+  return a.CostSum() < b.CostSum();
 }
 
 void ExactAnalysis::SweepSpread(const TUnitCosts& costs, int64_t first, int64_t last,
@@ -312,10 +379,10 @@ void ExactAnalysis::SweepSpreadWhile(const TUnitCosts& costs, int64_t first, int
   const long double weights =
       std::max(static_cast<long double>(weekday_.total), static_cast<long double>(sunday_.total)) *
       demand_.total;
-  if (weights * 64 * bound * bound < kExactLimit) {
+  if (weights * 64 * bound * bound < kNarrowLimit) {
     SpreadAs<__int128>(costs, first, last, reference, out, own);
   } else {
-    SpreadAs<long double>(costs, first, last, reference, out, own);
+    SpreadAs<TWideInt>(costs, first, last, reference, out, own);
   }
 }
 
@@ -403,18 +470,30 @@ void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t las
 }
 
 long double TLongRun::DayCost(std::size_t i) const {
-  return Exact ? ToLd(CostSums[i]) / ToLd(Denominator) : Costs[i];
+  return Wide ? Ratio(WideCostSums[i], WideDenominator) : Ratio(CostSums[i], Denominator);
 }
 
 long double TLongRun::DiffVsOptimum(std::size_t i) const {
-  return Exact ? ToLd(CostSums[i] - CostSums[Optimum]) / ToLd(Denominator)
-               : Costs[i] - Costs[Optimum];
+  return Wide ? Ratio(TWideInt(WideCostSums[i] - WideCostSums[Optimum]), WideDenominator)
+              : Ratio(CostSums[i] - CostSums[Optimum], Denominator);
+}
+
+TWideInt TLongRun::CostSum(std::size_t i) const {
+  return Wide ? WideCostSums[i] : TWideInt(CostSums[i]);
+}
+
+TWideInt TLongRun::Days() const {
+  return Wide ? WideDenominator : TWideInt(Denominator);
 }
 
 namespace {
 
-// Whether diff <= percent / 100 x |optimum|, percent being the tolerance,
-// exactly where the products fit.
+// Whether diff <= percent / 100 x |optimum|, percent being the tolerance:
+// in 128 bits where the products fit, else in 256.
+bool WithinTolerance(const TWideInt& diff, const TWideInt& optimum, const TTolerance& t) {
+  return diff * 100 * t.denominator <= abs(optimum) * t.numerator;
+}
+
 bool WithinTolerance(__int128 diff, __int128 optimum, const TTolerance& t) {
   __int128 left = 0, right = 0;
   const __int128 magnitude = optimum < 0 ? -optimum : optimum;
@@ -422,11 +501,12 @@ bool WithinTolerance(__int128 diff, __int128 optimum, const TTolerance& t) {
       !__builtin_mul_overflow(magnitude, __int128{t.numerator}, &right)) {
     return left <= right;
   }
-  return ToLd(diff) * 100 * t.denominator <= ToLd(magnitude) * t.numerator;
+  return WithinTolerance(TWideInt(diff), TWideInt(optimum), t);
 }
 
-bool WithinTolerance(long double diff, long double optimum, const TTolerance& t) {
-  return diff * 100 * t.denominator <= Abs(optimum) * t.numerator;
+long double RoughDiff(const TLongRun& run, std::size_t i) {
+  if (run.Wide) return run.DiffVsOptimum(i);
+  return Rough(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator);
 }
 
 // P(Z > x) for a standard normal Z.
@@ -483,35 +563,34 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
   TLongRun run;
   run.First = s.MinDrivers;
   run.Tolerance = tolerance;
-  run.Exact = analysis.Exact(costs, s.MinDrivers, s.MaxDrivers);
-  run.Denominator = run.Exact ? analysis.Denominator() : 1;
+  run.Wide = !analysis.Narrow(costs, s.MinDrivers, s.MaxDrivers);
   const std::size_t counts = static_cast<std::size_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
-  if (run.Exact) {
+  if (run.Wide) {
+    run.WideDenominator = analysis.WideDenominator();
+    run.WideCostSums.reserve(counts);
+  } else {
+    run.Denominator = analysis.Denominator();
     run.CostSums.reserve(counts);
     PreferLargePages(run.CostSums.data(), counts * sizeof(__int128));
-  } else {
-    run.Costs.reserve(counts);
   }
   analysis.Sweep(costs, s.MinDrivers, s.MaxDrivers, [&run](const TLongRunCount& count) {
-    if (run.Exact) {
-      run.CostSums.push_back(count.Sums.Cost());
+    if (run.Wide) {
+      run.WideCostSums.push_back(count.WideSums.Cost());
     } else {
-      run.Costs.push_back(count.Approx.Cost());
+      run.CostSums.push_back(count.Sums.Cost());
     }
   });
   for (std::size_t i = 1; i < counts; ++i) {
-    const bool less = run.Exact ? run.CostSums[i] < run.CostSums[run.Optimum]
-                                : run.Costs[i] < run.Costs[run.Optimum];
-    if (less) run.Optimum = i;
+    if (run.Less(i, run.Optimum)) run.Optimum = i;
   }
   run.PracticallyOptimal.resize(counts);
   bool all = true;
   for (std::size_t i = 0; i < counts; ++i) {
-    run.PracticallyOptimal[i] = run.Exact
-                                    ? WithinTolerance(run.CostSums[i] - run.CostSums[run.Optimum],
-                                                      run.CostSums[run.Optimum], tolerance)
-                                    : WithinTolerance(run.Costs[i] - run.Costs[run.Optimum],
-                                                      run.Costs[run.Optimum], tolerance);
+    run.PracticallyOptimal[i] =
+        run.Wide ? WithinTolerance(TWideInt(run.WideCostSums[i] - run.WideCostSums[run.Optimum]),
+                                   run.WideCostSums[run.Optimum], tolerance)
+                 : WithinTolerance(run.CostSums[i] - run.CostSums[run.Optimum],
+                                   run.CostSums[run.Optimum], tolerance);
     all = all && run.PracticallyOptimal[i];
   }
   if (all || !weeks) return run;
@@ -532,7 +611,7 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
       [&](const TLongRunSpread& spread) {
         const auto i = static_cast<std::size_t>(spread.Drivers - run.First);
         if (run.PracticallyOptimal[i]) return true;
-        const long double mean = kDaysPerWeek * run.DiffVsOptimum(i);
+        const long double mean = kDaysPerWeek * RoughDiff(run, i);
         const long double sd = std::sqrt(std::max(spread.DiffWeekVariance, 0.0L));
         const double ratio = sd > 0 ? static_cast<double>(mean / sd) : kInfinity;
         ratios.push_back(ratio);

@@ -13,21 +13,37 @@
 // The products of two such functions are piecewise quadratic, so the same
 // sweep with three more sums gives the exact second moments too.
 //
-// Sums are exact integer numerators over a common denominator while they fit
-// in 128 bits (the bound is judged beforehand from the extremes); beyond
-// that every figure is the nearest long double and Exact() says so.
+// Sums are exact integer numerators over a common denominator, always: in
+// 128 bits while the bound judged beforehand from the tables' extremes and
+// the costs allows, which it does for all but huge frequencies, else in 256.
+// How wide they can get, for any scenario the reader accepts: a table's
+// text holds at most IniFile::kMaxValueSize (2047) characters and an entry
+// takes at least four with its TAB ("1-1\t"), so a table has at most 512
+// entries of 32-bit frequencies, fewer than 2^40 draw indices, and the
+// denominator 7 x demand x weekday x Sunday indices is below 2^123. Values,
+// counts and costs are 32-bit: a day's orders, shortage, hired drivers and
+// unserved orders are below 2^33 in magnitude, its cost below 2^31 x 2^31 +
+// 2^33 x 3 x 2^31 < 2^67. So every numerator is below 2^190 and the
+// difference of two below 2^191; the tolerance's cross products (a
+// percentage of at most 9 decimals, below 2^37 over below 2^30) stay below
+// 2^228, a ranging line's slope below 2^158, and the spread's sums of
+// squares (weights below 2^80, pieces below 2^68, count offsets below 2^33)
+// below 2^220. 256 bits hold every one; the wide integers are checked all
+// the same, so that nothing could ever wrap silently.
 #ifndef STAFFPLAN_ANALYSIS_EXACT_ANALYSIS_H_
 #define STAFFPLAN_ANALYSIS_EXACT_ANALYSIS_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/percent.h"
 #include "freq/freq_table.h"
+#include "platform/wide_int.h"
 #include "sim/pricing.h"
 #include "sim/scenario.h"
 
@@ -37,23 +53,30 @@
 // frequency before them took away. They add up to MaxIndex() + 1.
 std::vector<int64_t> IndexCounts(const TFreqTable& table);
 
-// One count's expected day: numerators over a denominator when the analysis
-// is exact, else long double figures per day. The per-day figures are
-// formed on request, as converting 128-bit numbers costs more than the
-// sweep itself.
+// One count's expected day as numerators over a denominator, in 128 bits
+// or, where they need more, in 256. The per-day figures are formed on
+// request, as converting the numbers costs more than the sweep itself.
 struct TLongRunCount {
   int64_t Drivers = 0;
-  bool Exact = true;
-  TPriced<__int128> Sums;  // when Exact: numerators over Denominator
+  bool Wide = false;
+  TPriced<__int128> Sums;  // when not Wide: numerators over Denominator
   __int128 Denominator = 1;
-  TPriced<long double> Approx;  // when not Exact: per day
-  long double Demand = 0;       // expected orders per day
+  TPriced<TWideInt> WideSums;  // when Wide: numerators over WideDenominator
+  TWideInt WideDenominator = 1;
 
-  // Expected money and orders per day.
+  // Expected money and orders per day, each the nearest long double.
   TPriced<long double> PerDay() const;
-  // Expected cost per day.
+  // Expected cost per day, the nearest long double.
   long double Cost() const;
+  // The cost's numerator and the denominator, whatever the width.
+  TWideInt CostSum() const;
+  TWideInt Days() const;
 };
+
+// Whether a costs less than b, exactly; both from one analysis.
+bool CostsLess(const TLongRunCount& a, const TLongRunCount& b);
+// The same count with its sums in 256 bits.
+TLongRunCount Widened(const TLongRunCount& count);
 
 // Counts over which no hinge of the analysis ends: there every figure of a
 // count is linear in the count, so whatever is monotone in them is at its
@@ -86,11 +109,13 @@ class ExactAnalysis {
   // False when a table has no draw index or there are too many pairs.
   bool Possible() const { return possible_; }
   uint64_t Cells() const { return cells_; }
-  // 7 x demand indices x weekday indices x Sunday indices; over 128 bits
-  // (then Exact() is false) it is 0.
+  // 7 x demand indices x weekday indices x Sunday indices; 0 where it needs
+  // more than 128 bits.
   __int128 Denominator() const { return denominator_; }
-  // Whether the counts first..last at these costs are summed exactly.
-  bool Exact(const TUnitCosts& costs, int64_t first, int64_t last) const;
+  const TWideInt& WideDenominator() const { return wide_denominator_; }
+  // Whether the counts first..last at these costs are summed in 128 bits
+  // (else in 256; exact either way).
+  bool Narrow(const TUnitCosts& costs, int64_t first, int64_t last) const;
 
   // Calls out for the counts first..last in ascending order.
   void Sweep(const TUnitCosts& costs, int64_t first, int64_t last,
@@ -161,6 +186,8 @@ class ExactAnalysis {
   Running<T> Initial() const;
   template <class T>
   const Running<T>& Start() const;
+  template <class T>
+  T Days() const;
   // Ends the hinges at or below drivers.
   template <class T>
   void Advance(Running<T>& r, int64_t drivers) const;
@@ -185,13 +212,15 @@ class ExactAnalysis {
   bool possible_ = false;
   uint64_t cells_ = 0;
   __int128 denominator_ = 0;
-  long double denominator_ld_ = 0;
-  long double per_day_ = 0;  // 1 / denominator_ld_, for every count's figures
+  TWideInt wide_denominator_ = 0;
+  long double denominator_ld_ = 0;  // for judging the bounds
   Values demand_, weekday_, sunday_;
   uint32_t weekday_pairs_ = 0;
-  std::vector<Hinge> hinges_;      // ascending position
-  Running<__int128> start_exact_;  // when any sweep can be exact
-  Running<long double> start_nearest_;
+  std::vector<Hinge> hinges_;       // ascending position
+  Running<__int128> start_narrow_;  // when any sweep can be narrow
+  // Formed when a sweep first needs it: the narrow sums serve most runs.
+  mutable std::once_flag wide_formed_;
+  mutable Running<TWideInt> start_wide_;
   long double largest_value_ = 0;  // |Demand| + |Supply| at most
 };
 
@@ -205,13 +234,14 @@ struct TTolerance : TPercent {
 };
 
 struct TLongRun {
-  bool Exact = true;
+  bool Wide = false;
   int64_t First = 0;  // the count of index 0
+  // Expected daily cost per count: numerators over Denominator, or where
+  // they need more than 128 bits over WideDenominator.
   __int128 Denominator = 1;
-  // Expected daily cost per count: numerators over Denominator when exact,
-  // else the long double figures.
   std::vector<__int128> CostSums;
-  std::vector<long double> Costs;
+  TWideInt WideDenominator = 1;
+  std::vector<TWideInt> WideCostSums;
   std::size_t Optimum = 0;  // index of the least expected cost, the smaller count on a tie
   std::vector<bool> PracticallyOptimal;
   TTolerance Tolerance;
@@ -222,8 +252,16 @@ struct TLongRun {
   std::size_t size() const { return PracticallyOptimal.size(); }
   int64_t Drivers(std::size_t i) const { return First + static_cast<int64_t>(i); }
   int64_t OptimumDrivers() const { return Drivers(Optimum); }
+  // The nearest long double.
   long double DayCost(std::size_t i) const;
   long double DiffVsOptimum(std::size_t i) const;
+  // The cost's numerator and the denominator, whatever the width.
+  TWideInt CostSum(std::size_t i) const;
+  TWideInt Days() const;
+  // Whether count i costs less than count j, exactly.
+  bool Less(std::size_t i, std::size_t j) const {
+    return Wide ? WideCostSums[i] < WideCostSums[j] : CostSums[i] < CostSums[j];
+  }
 };
 
 // The share of runs that may name a count outside the practically optimal

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "example_scenario.h"
+#include "large_frequencies.h"
 #include "platform/random.h"
+#include "rational_long_run.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -25,17 +27,8 @@ TFreqTable Table(std::initializer_list<std::pair<int32_t, int32_t>> entries) {
 
 TScenario Scenario(TFreqTable demand, TFreqTable weekday, TFreqTable sunday, int32_t min,
                    int32_t max, TUnitCosts costs) {
-  TScenario s;
-  s.DemandTable = std::move(demand);
-  s.WeekdaySupply = std::move(weekday);
-  s.WeekendSupply = std::move(sunday);
-  s.MinDrivers = min;
-  s.MaxDrivers = max;
-  s.WeekCount = 1;
-  s.DriverCost = static_cast<int32_t>(costs.Driver);
-  s.HiredCost = static_cast<int32_t>(costs.Hired);
-  s.PenaltyCost = static_cast<int32_t>(costs.Penalty);
-  return s;
+  return ScenarioOfTables(std::move(demand), std::move(weekday), std::move(sunday), min, max,
+                          costs);
 }
 
 TScenario Example() {
@@ -142,7 +135,7 @@ TEST(ExactAnalysis, MeansEqualEveryPairOfIndicesPricedByTheSimulation) {
     const ExactAnalysis analysis(s);
     ASSERT_TRUE(analysis.Possible());
     const TUnitCosts costs = CostsOf(s);
-    ASSERT_TRUE(analysis.Exact(costs, s.MinDrivers, s.MaxDrivers));
+    ASSERT_TRUE(analysis.Narrow(costs, s.MinDrivers, s.MaxDrivers));
     // The run's days are every pair of each day type, each as often, so its
     // sums are the numerators over 7 x weeks.
     ASSERT_EQ(analysis.Denominator(), __int128{7} * run.weeks);
@@ -178,7 +171,7 @@ TEST(ExactAnalysis, StretchesCoverTheCountsAndGiveTheSweepsFigures) {
   scenarios.push_back(Example());
   scenarios.back().MinDrivers = -3;
   scenarios.back().MaxDrivers = 60;
-  // Sums past 128 bits: the nearest figures.
+  // Sums past 128 bits: the wide path.
   scenarios.push_back(Scenario(Table({{3, 2000000000}, {8, 2000000000}}),
                                Table({{0, 2000000000}, {2, 2000000000}}), Table({{1, 2000000000}}),
                                0, 12, {100000, 150000, 400000000}));
@@ -198,10 +191,13 @@ TEST(ExactAnalysis, StretchesCoverTheCountsAndGiveTheSweepsFigures) {
         const TLongRunCount& want = swept[static_cast<std::size_t>(n - s.MinDrivers)];
         SCOPED_TRACE("drivers " + std::to_string(n));
         EXPECT_EQ(at.Drivers, n);
-        EXPECT_EQ(at.Exact, want.Exact);
+        EXPECT_EQ(at.Wide, want.Wide);
         EXPECT_TRUE(at.Sums.Cost() == want.Sums.Cost() &&
                     at.Sums.ServedHired == want.Sums.ServedHired &&
                     at.Sums.Unserved == want.Sums.Unserved);
+        EXPECT_TRUE(at.WideSums.Cost() == want.WideSums.Cost() &&
+                    at.WideSums.ServedHired == want.WideSums.ServedHired &&
+                    at.WideSums.Unserved == want.WideSums.Unserved);
         EXPECT_EQ(at.PerDay().Cost(), want.PerDay().Cost());
         EXPECT_EQ(at.PerDay().ServedPermanent, want.PerDay().ServedPermanent);
       }
@@ -419,35 +415,66 @@ TEST(LongRun, SuggestedWeeksAsIfEveryCountWereLookedAt) {
   }
 }
 
-// Frequencies scaled by one factor draw the same values as often, so a
-// scenario too wide for exact sums must give the long double figures of its
-// small twin.
-TEST(LongRun, BeyondExactSumsGivesTheNearestLongDoubleFigures) {
-  const TScenario small = Scenario(Table({{3, 2}, {5, 1}, {8, 3}}), Table({{0, 1}, {2, 2}}),
-                                   Table({{1, 3}, {4, 1}}), 0, 9, {100000, 150000, 4000000});
-  constexpr int32_t kScale = 2000000000;
-  const auto scaled = [](const TFreqTable& table) {
-    TFreqTable out;
-    for (const TFreqEntry& e : table.Entries) {
-      for (int32_t k = 0; k < e.Freq; ++k) out.Add(e.Value, kScale);
-    }
-    return out;
+// Tables whose frequencies add up far past 2^31: every count's cost, the
+// optimum with its ties and the practically optimal set at full precision
+// as the long way in rationals gives them.
+TEST(LongRun, LargeFrequencyTotalsAgreeWithRationals) {
+  const auto rational = [](const TWideInt& num, const TWideInt& den) {
+    return Rational(BigInt(num.str()), BigInt(den.str()));
   };
-  TScenario wide = small;
-  wide.DemandTable = scaled(small.DemandTable);
-  wide.WeekdaySupply = scaled(small.WeekdaySupply);
-  wide.WeekendSupply = scaled(small.WeekendSupply);
-  const TLongRun exact = AnalyseLongRun(ExactAnalysis(small), small, CostsOf(small), {});
-  const TLongRun approx = AnalyseLongRun(ExactAnalysis(wide), wide, CostsOf(wide), {});
-  ASSERT_TRUE(exact.Exact);
-  ASSERT_FALSE(approx.Exact);
-  EXPECT_EQ(approx.Optimum, exact.Optimum);
-  EXPECT_EQ(approx.PracticallyOptimal, exact.PracticallyOptimal);
-  EXPECT_EQ(approx.SuggestedWeeks, exact.SuggestedWeeks);
-  for (std::size_t i = 0; i < exact.size(); ++i) {
-    EXPECT_NEAR(static_cast<double>(approx.DayCost(i)), static_cast<double>(exact.DayCost(i)),
-                1e-9 * std::fabs(static_cast<double>(exact.DayCost(i))))
-        << i;
+  for (const auto& [name, s] : LargeFrequencyCases()) {
+    SCOPED_TRACE(name);
+    const ExactAnalysis analysis(s);
+    ASSERT_TRUE(analysis.Possible());
+    EXPECT_FALSE(analysis.Narrow(CostsOf(s), s.MinDrivers, s.MaxDrivers));
+    const std::vector<RationalDay> days = ExpectedDays(s, CostsOfScenario(s));
+    const struct {
+      TTolerance tolerance;
+      Rational percent;
+    } tolerances[] = {{{0, 1}, 0}, {{}, Rational(1, 10)}, {{5, 1}, 5}};
+    for (const auto& t : tolerances) {
+      const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), t.tolerance);
+      EXPECT_TRUE(run.Wide);
+      EXPECT_EQ(run.OptimumDrivers(), RationalOptimum(s, days));
+      std::vector<int64_t> set;
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(rational(run.CostSum(i), run.Days()), days[i].cost) << run.Drivers(i);
+        if (run.PracticallyOptimal[i]) set.push_back(run.Drivers(i));
+      }
+      EXPECT_EQ(set, RationalPracticallyOptimal(s, days, t.percent)) << t.percent;
+    }
+  }
+  // The reported case: 25 and 26 drivers (and 27) cost exactly the same.
+  const TScenario reported = LargeFrequencyCases()[0].scenario;
+  EXPECT_EQ(ExpectedDay(reported, CostsOfScenario(reported), 25).cost,
+            Rational(285209666135, 227685473));
+  EXPECT_EQ(ExpectedDay(reported, CostsOfScenario(reported), 27).cost,
+            Rational(285209666135, 227685473));
+}
+
+// The 128-bit sums are taken only with 16 times headroom below 2^125 over
+// the denominator times the largest day the bound allows, whose hired pay
+// counts twice the orders: a count's hired drivers are its shortage less
+// its unserved orders, each as many as the orders. Here the denominator is
+// 14 f^3 and the orders 3 (demand 1, supply 1, one driver), so the hired
+// cost decides which side of the line the tables are on; both sides give
+// the sums of the long way.
+TEST(ExactAnalysis, TheNarrowSumsKeepTheirHeadroom) {
+  constexpr int32_t f = 275190126;  // 14 f^3 between 2^121 / (6 H + 3) and 2^121 / (3 H + 3)
+  TScenario s = Scenario(Table({{0, f}, {1, f}}), Table({{1, f}}), Table({{1, f}}), 0, 1, {});
+  const struct {
+    int32_t hired;
+    bool narrow;
+  } cases[] = {{INT32_MAX, false}, {INT32_MAX / 2 - 1, true}};
+  for (const auto& c : cases) {
+    s.HiredCost = c.hired;
+    const ExactAnalysis analysis(s);
+    EXPECT_EQ(analysis.Narrow(CostsOf(s), 0, 1), c.narrow) << c.hired;
+    const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{});
+    const std::vector<RationalDay> days = ExpectedDays(s, CostsOfScenario(s));
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      EXPECT_EQ(Rational(BigInt(run.CostSum(i).str()), BigInt(run.Days().str())), days[i].cost);
+    }
   }
 }
 

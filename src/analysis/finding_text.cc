@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "platform/double_text.h"
 #include "platform/translation.h"
+#include "platform/wide_int.h"
 
 namespace {
 
@@ -46,12 +47,6 @@ std::string Text(const LongRunLeftOut& f) {
                 f.pairs);
 }
 
-std::string Text(const FiguresApproximate&) {
-  return std::string(
-      Tr("the tables' index ranges and the costs are too large for exact long-run figures; "
-         "they are the nearest long double values"));
-}
-
 std::string Text(const OptimumAtRangeEdge& f) {
   const std::string_view pattern =
       f.smallest
@@ -59,8 +54,9 @@ std::string Text(const OptimumAtRangeEdge& f) {
                "less ({3} against {4} roubles a day): widen the range ({5})")
           : Tr("the long-run optimum, {1}, is the largest count studied, and {2} would cost "
                "less ({3} against {4} roubles a day): widen the range ({5})");
-  return Format(pattern, Drivers(f.optimum), Drivers(f.outside), Number(f.outside_day_cost, 0),
-                Number(f.optimum_day_cost, 0),
+  return Format(pattern, Drivers(f.optimum), Drivers(f.outside),
+                RoundedDecimal(f.outside_cost, f.days, 0),
+                RoundedDecimal(f.optimum_cost, f.days, 0),
                 InQuotes(cp1251::ToUtf8(f.smallest ? scenario_keys::kMinDrivers
                                                    : scenario_keys::kMaxDrivers)));
 }
@@ -99,28 +95,32 @@ std::string Text(const RunMissesOptimum& f) {
         Format(Tr("; 95 % of runs name a practically optimal count from {1} on (this run: {2})"),
                Weeks(*f.suggested_weeks), f.weeks);
   }
-  if (f.optimum_day_cost != 0) {
+  if (f.optimum_cost != 0) {
     return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
                      "is {2}, and {3} cost {4} % ({5} roubles a day) more in the long run{6}"),
                   Drivers(f.best), Drivers(f.optimum), f.best,
-                  Number(100 * f.more_per_day / std::fabs(f.optimum_day_cost), 2),
-                  Number(f.more_per_day, 0), weeks);
+                  FixedDecimal(100 * f.more, abs(f.optimum_cost), 2),
+                  RoundedDecimal(f.more, f.days, 0), weeks);
   }
   return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
                    "is {2}, and {3} cost {4} roubles a day more in the long run{5}"),
-                Drivers(f.best), Drivers(f.optimum), f.best, Number(f.more_per_day, 0), weeks);
+                Drivers(f.best), Drivers(f.optimum), f.best, RoundedDecimal(f.more, f.days, 0),
+                weeks);
 }
 
 std::string Text(const ServiceLevelUnmet& f) {
-  char share[32];
-  std::snprintf(share, sizeof share, "%.1f", static_cast<double>(f.largest_share * 100));
+  if (!f.shares_defined) {
+    return Format(Tr("--max-unserved {1} cannot apply: the tables expect 0 orders a day or fewer, "
+                     "and a share of them is not defined"),
+                  Shortest(f.limit.Percent()));
+  }
   return Format(TrN(f.max_drivers < 0 ? -f.max_drivers : f.max_drivers,
                     "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
                     "{4} leaves {5} %",
                     "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
                     "{4} leave {5} %"),
                 WholeText(f.min_drivers), WholeText(f.max_drivers), Shortest(f.limit.Percent()),
-                Drivers(f.max_drivers), share);
+                Drivers(f.max_drivers), FixedDecimal(100 * f.largest_unserved, f.orders, 1));
 }
 
 // What the run's best costs more in the long run: a share of the optimum's

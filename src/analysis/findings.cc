@@ -9,12 +9,12 @@ namespace {
 // A run is likely to miss a value expected on fewer of its days than this.
 constexpr double kRareDays = 3;
 
-// The long-run cost of one count outside the studied range.
-long double CostOutside(const ExactAnalysis& analysis, const TScenario& s, int64_t drivers) {
-  long double cost = 0;
+// The long run of one count outside the studied range.
+TLongRunCount CountOutside(const ExactAnalysis& analysis, const TScenario& s, int64_t drivers) {
+  TLongRunCount outside;
   analysis.Sweep(CostsOf(s), drivers, drivers,
-                 [&cost](const TLongRunCount& count) { cost = count.Cost(); });
-  return cost;
+                 [&outside](const TLongRunCount& count) { outside = count; });
+  return outside;
 }
 
 std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario& s,
@@ -23,11 +23,12 @@ std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario&
   if (!low && !high) return std::nullopt;
   const int64_t outside = low ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
   if (outside < INT32_MIN || outside > INT32_MAX) return std::nullopt;
-  const long double cost = CostOutside(analysis, s, outside);
-  const long double optimum = truth.DayCost(truth.Optimum);
-  if (!(cost < optimum)) return std::nullopt;
+  const TLongRunCount cost = CountOutside(analysis, s, outside);
+  // Both over the analysis' one denominator.
+  if (!(cost.CostSum() < truth.CostSum(truth.Optimum))) return std::nullopt;
   return Finding{FindingSeverity::kWarning,
-                 OptimumAtRangeEdge{low, truth.OptimumDrivers(), outside, cost, optimum}};
+                 OptimumAtRangeEdge{low, truth.OptimumDrivers(), outside, cost.CostSum(),
+                                    truth.CostSum(truth.Optimum), truth.Days()}};
 }
 
 using RareValue = RareDaysMoveAnswer::Value;
@@ -77,12 +78,12 @@ std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
   const ExactAnalysis usual(s, {&demand, &weekday, &sunday});
   if (!usual.Possible()) return std::nullopt;
   std::size_t best = 0;
-  long double least = 0;
+  TLongRunCount least;
   usual.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& count) {
     const auto i = static_cast<std::size_t>(count.Drivers - s.MinDrivers);
-    if (i == 0 || count.Cost() < least) {
+    if (i == 0 || CostsLess(count, least)) {
       best = i;
-      least = count.Cost();
+      least = count;
     }
   });
   if (truth.PracticallyOptimal[best]) return std::nullopt;
@@ -94,9 +95,9 @@ std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
 
 // In the order of the alternatives of Finding::values.
 constexpr std::string_view kCodes[] = {
-    "long_run_left_out",         "figures_approximate", "optimum_at_range_edge",
-    "rare_days_move_answer",     "run_misses_optimum",  "service_level_unmet",
-    "demand_differs_by_weekday", "demand_drifts",       "demand_tracks_hired",
+    "long_run_left_out",  "optimum_at_range_edge", "rare_days_move_answer",
+    "run_misses_optimum", "service_level_unmet",   "demand_differs_by_weekday",
+    "demand_drifts",      "demand_tracks_hired",
 };
 static_assert(std::size(kCodes) == std::variant_size_v<decltype(Finding::values)>);
 
@@ -110,13 +111,10 @@ std::string_view Finding::Code() const {
   return kCodes[values.index()];
 }
 
-std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis,
-                                           const TLongRun* long_run) {
+std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis) {
   std::vector<Finding> found;
   if (!analysis.Possible()) {
     found.push_back({FindingSeverity::kWarning, LongRunLeftOut{analysis.Cells(), 0}});
-  } else if (long_run != nullptr && !long_run->Exact) {
-    found.push_back({FindingSeverity::kWarning, FiguresApproximate{}});
   }
   return found;
 }
@@ -133,7 +131,8 @@ std::vector<Finding> FindingsOfTheScenario(const ExactAnalysis* analysis, const 
   if (what_if != nullptr && what_if->Limit && !what_if->ServiceOptimum) {
     found.push_back(
         {FindingSeverity::kWarning,
-         ServiceLevelUnmet{s.MinDrivers, s.MaxDrivers, *what_if->Limit, what_if->LargestShare}});
+         ServiceLevelUnmet{s.MinDrivers, s.MaxDrivers, *what_if->Limit, what_if->SharesDefined,
+                           what_if->LargestUnserved, what_if->Orders}});
   }
   return found;
 }
@@ -142,8 +141,9 @@ std::vector<Finding> FindingsOfTheRun(const TScenario& s, const TLongRun& truth,
   const auto i = static_cast<std::size_t>(int64_t{best} - s.MinDrivers);
   if (i >= truth.size() || truth.PracticallyOptimal[i]) return {};
   return {{FindingSeverity::kWarning,
-           RunMissesOptimum{best, truth.OptimumDrivers(), truth.DiffVsOptimum(i),
-                            truth.DayCost(truth.Optimum), truth.SuggestedWeeks, s.WeekCount}}};
+           RunMissesOptimum{
+               best, truth.OptimumDrivers(), truth.CostSum(i) - truth.CostSum(truth.Optimum),
+               truth.CostSum(truth.Optimum), truth.Days(), truth.SuggestedWeeks, s.WeekCount}}};
 }
 
 void PutInOrder(std::vector<Finding>& findings) {

@@ -26,16 +26,15 @@ struct LongRunLeftOut {
   uint64_t memory_needed = 0;  // bytes
 };
 
-// The long-run figures are not exact.
-struct FiguresApproximate {};
-
 // The optimum is an end of the range and the count just outside is cheaper.
+// Costs are exact, as numerators over days.
 struct OptimumAtRangeEdge {
   bool smallest = false;  // the lower end
   int64_t optimum = 0;
   int64_t outside = 0;
-  long double outside_day_cost = 0;
-  long double optimum_day_cost = 0;
+  TWideInt outside_cost = 0;
+  TWideInt optimum_cost = 0;
+  TWideInt days = 1;
 };
 
 // Days a run of the scenario's weeks is unlikely to see change the answer.
@@ -57,8 +56,9 @@ struct RareDaysMoveAnswer {
 struct RunMissesOptimum {
   int64_t best = 0;
   int64_t optimum = 0;
-  long double more_per_day = 0;  // the best's long-run cost above the optimum's
-  long double optimum_day_cost = 0;
+  TWideInt more = 0;  // the best's long-run cost above the optimum's, over days
+  TWideInt optimum_cost = 0;
+  TWideInt days = 1;
   std::optional<int64_t> suggested_weeks;
   int64_t weeks = 0;
 };
@@ -68,7 +68,10 @@ struct ServiceLevelUnmet {
   int64_t min_drivers = 0;
   int64_t max_drivers = 0;
   TServiceLimit limit;
-  long double largest_share = 0;  // unserved, of the largest count
+  bool shares_defined = true;  // false: no order is expected, so no share is
+  // The largest count's unserved orders over all orders, exactly.
+  TWideInt largest_unserved = 0;
+  TWideInt orders = 1;
 };
 
 // The records' orders differ by the day of the week (Kruskal–Wallis).
@@ -103,16 +106,15 @@ struct DemandTracksHired {
 
 struct Finding {
   FindingSeverity severity = FindingSeverity::kWarning;
-  std::variant<LongRunLeftOut, FiguresApproximate, OptimumAtRangeEdge, RareDaysMoveAnswer,
-               RunMissesOptimum, ServiceLevelUnmet, DemandDiffersByWeekday, DemandDrifts,
-               DemandTracksHired>
+  std::variant<LongRunLeftOut, OptimumAtRangeEdge, RareDaysMoveAnswer, RunMissesOptimum,
+               ServiceLevelUnmet, DemandDiffersByWeekday, DemandDrifts, DemandTracksHired>
       values;
   // The stable name scripts match: "run_misses_optimum".
   std::string_view Code() const;
 };
 
-// What the analysis of the tables says of itself: left out, or not exact.
-std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis, const TLongRun* long_run);
+// What the analysis of the tables says of itself: left out.
+std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis);
 
 // What the scenario says before a day is drawn, so that --strict can stop
 // before the simulation: the optimum at an edge of the range, rare days that

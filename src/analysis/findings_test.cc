@@ -37,7 +37,7 @@ std::vector<std::string> CodesOf(const Case& c) {
   const TScenario& s = c.scenario;
   const ExactAnalysis analysis(s);
   const std::optional<TLongRun> run = AnalyseScenario(analysis, s, TTolerance(TPercent{1, 10}));
-  std::vector<Finding> found = FindingsOfTheAnalysis(analysis, run ? &*run : nullptr);
+  std::vector<Finding> found = FindingsOfTheAnalysis(analysis);
   std::optional<TWhatIf> what_if;
   if (c.unserved_percent && run) {
     const TServiceLimit limit{*c.unserved_percent, 1};
@@ -116,7 +116,7 @@ TEST(Findings, CarryTheFiguresTheyRestOn) {
   const auto& missed = std::get<RunMissesOptimum>(of_run[0].values);
   EXPECT_EQ(missed.best, 21);
   EXPECT_EQ(missed.optimum, 29);
-  EXPECT_NEAR(static_cast<double>(missed.more_per_day), 12000, 1);
+  EXPECT_EQ(missed.more, 12000 * missed.days);
   // A count outside the range studied is no run's best.
   EXPECT_TRUE(FindingsOfTheRun(s, *run, 41).empty());
 }

@@ -135,6 +135,29 @@ TEST(LongRunWarnings, CheckVerboseAnswersAtOnceAndWritesNothing) {
   }
 }
 
+// Frequencies adding up far past 2^31, as the reader accepts: 25 to 27
+// drivers cost exactly the same, so the answer is the smaller count and
+// nothing is cheaper beyond the range.
+TEST(LongRunWarnings, LargeFrequencyTotalsAnswerExactly) {
+  TempDir dir;
+  WriteFile(
+      dir / "s.ini",
+      ScenarioText({"Ежедневный спрос=7-2031984963\t10-1946455270\t7-974469046\t6-490128074\t"
+                    "10-1758821651\t10-521257453\t5-1416326347\t8-832046764\t8-271204196\t"
+                    "8-1833022190\t5-909310330",
+                    "Предложение в будни=3-2126970112\t2-317049452\t0-405065807\t3-1333120591\t"
+                    "1-1629496392\t2-1686632806\t3-1697797218",
+                    "Предложение в выходные=1-985024739\t0-660898012\t$FFFFFFFE-1541673871",
+                    "Мин водителей=25", "Макс водителей=26", "Расчетных недель=1",
+                    "Содержание водителя=0", "Содержание наемника=5795",
+                    "Невыполненный заказ=14860"}));
+  const ProcessResult r = RunStaffplan(dir.path(), {"--check", "-v", "s.ini"});
+  EXPECT_EQ(r.exit_status, 0);
+  EXPECT_EQ(r.err,
+            "staffplan: long-run optimum 25 drivers, 1253 roubles a day; practically optimal "
+            "25-26\n");
+}
+
 // With --strict a warning of the long run or of the service level alone
 // stops the run: status 1, the older report and summary left as they were,
 // no other file. The one at the end of the range is known before anything

@@ -19,9 +19,9 @@ TLinesOf<__int128> ExactLines(const TLongRunCount& c, __int128 denominator) {
            {p.DriverPay + p.HiredPay, p.Unserved}}};
 }
 
-TLinesOf<long double> NearestLines(const TLongRunCount& c) {
-  const TPriced<long double> p = c.PerDay();
-  return {{{p.HiredPay + p.PenaltyPay, static_cast<long double>(c.Drivers)},
+TLinesOf<TWideInt> WideLines(const TLongRunCount& c) {
+  const TPriced<TWideInt>& p = c.WideSums;
+  return {{{p.HiredPay + p.PenaltyPay, c.WideDenominator * c.Drivers},
            {p.DriverPay + p.PenaltyPay, p.ServedHired},
            {p.DriverPay + p.HiredPay, p.Unserved}}};
 }
@@ -59,25 +59,25 @@ TCostRanges RangeAs(const ExactAnalysis& analysis, const TScenario& s, const TUn
   return {optimum, ranging[0].Range(), ranging[1].Range(), ranging[2].Range()};
 }
 
-// Whether unserved / demand <= percent / 100, exactly where the products fit.
+// Whether unserved / demand <= percent / 100, demand > 0: in 128 bits where
+// the products fit, else in 256.
+bool WithinShare(const TWideInt& unserved, const TWideInt& demand, const TServiceLimit& limit) {
+  return unserved * 100 * limit.denominator <= demand * limit.numerator;
+}
+
 bool WithinShare(__int128 unserved, __int128 demand, const TServiceLimit& limit) {
-  if (demand <= 0) return unserved <= 0;
   __int128 left = 0, right = 0;
   if (!__builtin_mul_overflow(unserved, __int128{100} * limit.denominator, &left) &&
       !__builtin_mul_overflow(demand, __int128{limit.numerator}, &right)) {
     return left <= right;
   }
-  return static_cast<long double>(unserved) * 100 * limit.denominator <=
-         static_cast<long double>(demand) * limit.numerator;
+  return WithinShare(TWideInt(unserved), TWideInt(demand), limit);
 }
 
-bool WithinShare(long double unserved, long double demand, const TServiceLimit& limit) {
-  if (demand <= 0) return unserved <= 0;
-  return unserved * 100 * limit.denominator <= demand * limit.numerator;
-}
-
-long double ShareOf(long double part, long double whole) {
-  return whole > 0 ? part / whole : 0;
+// The orders of a count's day, and what nobody serves of them.
+template <class T>
+T Orders(const TPriced<T>& p) {
+  return p.ServedPermanent + p.ServedHired + p.Unserved;
 }
 
 }  // namespace
@@ -90,15 +90,18 @@ TCostRanges RangeCosts(const ExactAnalysis& analysis, const TScenario& s, const 
   const __int128 drivers =
       std::max(std::abs(int64_t{s.MinDrivers}), std::abs(int64_t{s.MaxDrivers}));
   __int128 slope = 0;
-  const bool exact = analysis.Exact(costs, s.MinDrivers, s.MaxDrivers) &&
-                     !__builtin_mul_overflow(analysis.Denominator(), 2 * drivers, &slope);
-  if (exact) {
+  const bool narrow = analysis.Narrow(costs, s.MinDrivers, s.MaxDrivers) &&
+                      !__builtin_mul_overflow(analysis.Denominator(), 2 * drivers, &slope);
+  if (narrow) {
     const __int128 denominator = analysis.Denominator();
     return RangeAs<__int128>(analysis, s, costs, optimum, [denominator](const TLongRunCount& c) {
       return ExactLines(c, denominator);
     });
   }
-  return RangeAs<long double>(analysis, s, costs, optimum, NearestLines);
+  // The sweep's own counts are narrow where the slopes alone would not be.
+  return RangeAs<TWideInt>(analysis, s, costs, optimum, [](const TLongRunCount& c) {
+    return c.Wide ? WideLines(c) : WideLines(Widened(c));
+  });
 }
 
 bool TServiceCounts::Any() const {
@@ -110,20 +113,19 @@ TServiceCounts CountsMeeting(const ExactAnalysis& analysis, const TScenario& s,
   // The shares do not depend on the costs: none are asked, so that the sums
   // stay exact as long as the orders do.
   const TUnitCosts none;
-  const bool exact = analysis.Exact(none, s.MinDrivers, s.MaxDrivers);
   TServiceCounts counts;
   analysis.Sweep(none, s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& c) {
-    if (exact) {
-      const TPriced<__int128>& p = c.Sums;
-      counts.Meets.push_back(
-          WithinShare(p.Unserved, p.ServedPermanent + p.ServedHired + p.Unserved, limit));
-    } else {
-      const TPriced<long double> p = c.PerDay();
-      counts.Meets.push_back(
-          WithinShare(p.Unserved, p.ServedPermanent + p.ServedHired + p.Unserved, limit));
+    // The orders of a day do not depend on the count.
+    const TWideInt orders = c.Wide ? Orders(c.WideSums) : TWideInt(Orders(c.Sums));
+    counts.SharesDefined = orders > 0;
+    counts.Meets.push_back(counts.SharesDefined &&
+                           (c.Wide ? WithinShare(c.WideSums.Unserved, Orders(c.WideSums), limit)
+                                   : WithinShare(c.Sums.Unserved, Orders(c.Sums), limit)));
+    if (counts.SharesDefined && c.Drivers == s.MaxDrivers) {
+      counts.LargestUnserved = c.Wide ? c.WideSums.Unserved : TWideInt(c.Sums.Unserved);
+      counts.Orders = orders;
+      counts.LargestShare = NearestLongDouble(counts.LargestUnserved, orders);
     }
-    const TPriced<long double> p = c.PerDay();
-    counts.LargestShare = ShareOf(p.Unserved, p.ServedPermanent + p.ServedHired + p.Unserved);
   });
   return counts;
 }
@@ -132,9 +134,7 @@ std::optional<int64_t> ServiceOptimum(const TLongRun& run, const TServiceCounts&
   std::optional<std::size_t> best;
   for (std::size_t i = 0; i < run.size(); ++i) {
     if (!counts.Meets[i]) continue;
-    const bool less = !best || (run.Exact ? run.CostSums[i] < run.CostSums[*best]
-                                          : run.Costs[i] < run.Costs[*best]);
-    if (less) best = i;
+    if (!best || run.Less(i, *best)) best = i;
   }
   if (!best) return std::nullopt;
   return run.Drivers(*best);
@@ -169,14 +169,16 @@ void SweepCosts(const ExactAnalysis& analysis, const TScenario& s,
     point.Costs = CostsAt(s, axes, indices);
     const TLongRun run = AnalyseLongRun(analysis, s, point.Costs, tolerance, false);
     point.Optimum = run.OptimumDrivers();
-    point.OptimumDayCost = run.DayCost(run.Optimum);
+    point.Days = run.Days();
+    point.OptimumCost = run.CostSum(run.Optimum);
     point.PracticallyOptimal = CountRanges(run.First, run.PracticallyOptimal);
+    // The one count may be summed in another width than the range: over
+    // the same denominator all the same.
     analysis.Sweep(point.Costs, point.Optimum, point.Optimum, [&point](const TLongRunCount& c) {
-      const TPriced<long double> p = c.PerDay();
-      const long double orders = p.ServedPermanent + p.ServedHired + p.Unserved;
-      point.SharePermanent = ShareOf(p.ServedPermanent, orders);
-      point.ShareHired = ShareOf(p.ServedHired, orders);
-      point.ShareUnserved = ShareOf(p.Unserved, orders);
+      const TPriced<TWideInt> p = c.Wide ? c.WideSums : Widened(c).WideSums;
+      point.Permanent = p.ServedPermanent;
+      point.Hired = p.ServedHired;
+      point.Unserved = p.Unserved;
     });
     point.ServiceOptimum = service != nullptr ? ServiceOptimum(run, *service) : std::nullopt;
     out(point);
@@ -199,4 +201,12 @@ std::vector<std::pair<int64_t, int64_t>> CountRanges(int64_t first, const std::v
     }
   }
   return ranges;
+}
+
+long double TSweepPoint::OptimumDayCost() const {
+  return NearestLongDouble(OptimumCost, Days);
+}
+
+bool TSweepPoint::SharesDefined() const {
+  return Permanent + Hired + Unserved > 0;
 }

@@ -37,10 +37,13 @@ using TServiceLimit = TPercent;
 
 // Which counts of MinDrivers..MaxDrivers keep the expected unserved share
 // within the limit (the share does not depend on the costs), and the share
-// of the largest count, for when none does.
+// of the largest count, for when none does. A share of an expected demand
+// of 0 orders or fewer is none at all: then no count meets any limit.
 struct TServiceCounts {
   std::vector<bool> Meets;  // by count, from MinDrivers
+  bool SharesDefined = true;
   long double LargestShare = 0;
+  TWideInt LargestUnserved = 0, Orders = 1;  // the same share, exactly
   bool Any() const;
 };
 TServiceCounts CountsMeeting(const ExactAnalysis& analysis, const TScenario& s,
@@ -55,22 +58,32 @@ std::optional<int64_t> ServiceOptimum(const TLongRun& run, const TServiceCounts&
 struct TWhatIf {
   TCostRanges Ranges;
   std::optional<TServiceLimit> Limit;
+  bool SharesDefined = true;  // false: the limit cannot apply
   std::optional<int64_t> ServiceOptimum;
   long double ServiceDayCost = 0;
   long double OptimumDayCost = 0;
   long double LargestShare = 0;  // of the largest count, when no count meets the limit
+  // The same figures exactly, for text rounded once: the costs as
+  // numerators over Days, the share as unserved over all orders.
+  TWideInt Days = 1, ServiceCost = 0, OptimumCost = 0;
+  TWideInt LargestUnserved = 0, Orders = 1;
 };
 
 // The long-run answer at one point of a sweep.
 struct TSweepPoint {
   TUnitCosts Costs;
   int64_t Optimum = 0;
-  long double OptimumDayCost = 0;
+  // The optimum's expected day as numerators over Days: its cost, and the
+  // orders that permanent drivers, hired ones and nobody serve.
+  TWideInt Days = 1;
+  TWideInt OptimumCost, Permanent, Hired, Unserved;
   std::vector<std::pair<int64_t, int64_t>> PracticallyOptimal;  // ranges of counts
-  long double SharePermanent = 0;
-  long double ShareHired = 0;
-  long double ShareUnserved = 0;
   std::optional<int64_t> ServiceOptimum;  // with a limit that some count meets
+
+  long double OptimumDayCost() const;  // the nearest long double
+  // Whether the expected orders are more than 0, so that shares of them are
+  // defined.
+  bool SharesDefined() const;
 };
 
 // The costs at a point: the scenario's, with the swept ones replaced.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "example_scenario.h"
+#include "large_frequencies.h"
+#include "rational_long_run.h"
 
 namespace {
 
@@ -146,7 +148,7 @@ TEST(RangeCosts, EqualTheRangesOfEveryCountsLine) {
     const ExactAnalysis analysis(s);
     if (!analysis.Possible()) continue;
     const TUnitCosts costs = CostsOf(s);
-    ASSERT_TRUE(analysis.Exact(costs, s.MinDrivers, s.MaxDrivers));
+    ASSERT_TRUE(analysis.Narrow(costs, s.MinDrivers, s.MaxDrivers));
     const int64_t optimum = OptimumAt(analysis, s, costs);
     const TCostRanges got = RangeCosts(analysis, s, costs, optimum);
     const TCostRanges want = RangeByEveryCount(analysis, s, costs, optimum);
@@ -178,9 +180,10 @@ TEST(SweepCosts, EveryPointIsTheAnswerOfTheEditedScenario) {
     const ExactAnalysis own(edited);
     const TLongRun run = AnalyseLongRun(own, edited, CostsOf(edited), TTolerance{});
     EXPECT_EQ(point.Optimum, run.OptimumDrivers());
-    EXPECT_EQ(point.OptimumDayCost, run.DayCost(run.Optimum));
+    EXPECT_EQ(point.OptimumDayCost(), run.DayCost(run.Optimum));
     EXPECT_EQ(point.PracticallyOptimal, CountRanges(run.First, run.PracticallyOptimal));
-    EXPECT_NEAR(point.SharePermanent + point.ShareHired + point.ShareUnserved, 1, 1e-12);
+    EXPECT_TRUE(point.SharesDefined());
+    EXPECT_TRUE(point.Days == run.Days());
     EXPECT_FALSE(point.ServiceOptimum.has_value());
   });
   const std::vector<std::pair<int64_t, int64_t>> grid = {
@@ -251,6 +254,254 @@ TEST(ServiceOptimum, IsTheCheapestCountWithinTheLimit) {
   EXPECT_NEAR(none.LargestShare, ScanEveryDay(s).share_unserved.back(), 1e-15);
   EXPECT_FALSE(
       ServiceOptimum(AnalyseLongRun(short_range, s, CostsOf(s), TTolerance{}), none).has_value());
+}
+
+std::string EndText(const std::optional<TWholeEnd>& end) {
+  return end ? WholeText(*end) : "open";
+}
+
+std::string EndText(const std::optional<BigInt>& end) {
+  return end ? end->str() : "open";
+}
+
+// Each cost's range as the long way in rationals finds it.
+void ExpectRationalRanges(const TCostRanges& got, const TScenario& s, int64_t optimum) {
+  const TWholeRange* ranges[] = {&got.Driver, &got.Hired, &got.Penalty};
+  for (int kind = 0; kind < 3; ++kind) {
+    const RationalRange want = RationalCostRange(s, CostsOfScenario(s), kind, optimum);
+    EXPECT_EQ(EndText(ranges[kind]->Low), EndText(want.low)) << "cost " << kind;
+    EXPECT_EQ(EndText(ranges[kind]->High), EndText(want.high)) << "cost " << kind;
+  }
+}
+
+// Ranging on tables whose sums outgrow 128 bits: every end as the long way
+// in rationals finds it over every count of the range.
+TEST(RangeCosts, LargeFrequencyTotalsAgreeWithRationals) {
+  for (const auto& [name, s] : LargeFrequencyCases()) {
+    SCOPED_TRACE(name);
+    const ExactAnalysis analysis(s);
+    const RationalCosts costs = CostsOfScenario(s);
+    const int64_t optimum = RationalOptimum(s, ExpectedDays(s, costs));
+    ExpectRationalRanges(RangeCosts(analysis, s, CostsOf(s), optimum), s, optimum);
+  }
+  // Where every count serves every order itself, the penalty and the hired
+  // cost cannot matter, and the driver cost only below 0.
+  const TScenario served = LargeFrequencyCases()[2].scenario;
+  const TCostRanges r = RangeCosts(ExactAnalysis(served), served, CostsOf(served), 5);
+  EXPECT_FALSE(r.Penalty.Low || r.Penalty.High || r.Hired.Low || r.Hired.High);
+  EXPECT_EQ(EndText(r.Driver.Low), "0");
+  EXPECT_EQ(EndText(r.Driver.High), "open");
+}
+
+// Random tables of large frequencies, negative values and costs, zero and
+// negative frequencies and driver costs of 0 among them: the optimum, the
+// practically optimal set and every ranging end as the long way finds them.
+TEST(RangeCosts, RandomLargeTablesAgreeWithRationals) {
+  std::mt19937 random(30);
+  const auto pick = [&random](int64_t low, int64_t high) {
+    return std::uniform_int_distribution<int64_t>(low, high)(random);
+  };
+  const auto table = [&](int low, int high) {
+    TFreqTable t;
+    for (int64_t k = pick(2, 7); k > 0; --k) {
+      const int64_t freq = pick(0, 9) == 0 ? pick(-3, 0) : pick(1, INT32_MAX);
+      t.Add(static_cast<int32_t>(pick(low, high)), static_cast<int32_t>(freq));
+    }
+    t.Add(static_cast<int32_t>(pick(low, high)), static_cast<int32_t>(pick(1, INT32_MAX)));
+    return t;
+  };
+  int wide = 0;
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE(round);
+    TScenario s;
+    s.DemandTable = table(-2, 14);
+    s.WeekdaySupply = table(-2, 5);
+    s.WeekendSupply = table(-2, 4);
+    s.MinDrivers = static_cast<int32_t>(pick(-2, 8));
+    s.MaxDrivers = s.MinDrivers + static_cast<int32_t>(pick(1, 14));
+    s.WeekCount = 1;
+    // Costs of a few thousand roubles or of any 32-bit size.
+    const auto cost = [&](int64_t low, int64_t high) {
+      return static_cast<int32_t>(pick(0, 1) == 0 ? pick(low, high) : pick(INT32_MIN, INT32_MAX));
+    };
+    s.DriverCost = pick(0, 2) == 0 ? 0 : cost(-100, 3000);
+    s.HiredCost = cost(-500, 6000);
+    s.PenaltyCost = cost(-500, 20000);
+    const ExactAnalysis analysis(s);
+    if (!analysis.Possible()) continue;
+    wide += analysis.Narrow(CostsOf(s), s.MinDrivers, s.MaxDrivers) ? 0 : 1;
+    const RationalCosts costs = CostsOfScenario(s);
+    const std::vector<RationalDay> days = ExpectedDays(s, costs);
+    const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{}, false);
+    const int64_t optimum = RationalOptimum(s, days);
+    ASSERT_EQ(run.OptimumDrivers(), optimum);
+    std::vector<int64_t> set;
+    for (std::size_t i = 0; i < run.size(); ++i) {
+      if (run.PracticallyOptimal[i]) set.push_back(run.Drivers(i));
+    }
+    EXPECT_EQ(set, RationalPracticallyOptimal(s, days, Rational(1, 10)));
+    ExpectRationalRanges(RangeCosts(analysis, s, CostsOf(s), optimum), s, optimum);
+  }
+  EXPECT_GT(wide, 20);
+}
+
+// A sweep over such tables: each point's answer and shares exactly.
+TEST(SweepCosts, LargeFrequencyTotalsAgreeWithRationals) {
+  const TScenario s = LargeFrequencyCases()[1].scenario;
+  const ExactAnalysis analysis(s);
+  const std::vector<TSweepAxis> axes = {{TCostKind::kDriver, -3000, 9000, 4000}};
+  int points = 0;
+  SweepCosts(analysis, s, axes, TTolerance{}, nullptr, [&](const TSweepPoint& point) {
+    RationalCosts costs = CostsOfScenario(s);
+    costs.driver = point.Costs.Driver;
+    const std::vector<RationalDay> days = ExpectedDays(s, costs);
+    const int64_t optimum = RationalOptimum(s, days);
+    const RationalDay& day = days[static_cast<std::size_t>(optimum - s.MinDrivers)];
+    const auto rational = [&point](const TWideInt& num) {
+      return Rational(BigInt(num.str()), BigInt(point.Days.str()));
+    };
+    EXPECT_EQ(point.Optimum, optimum);
+    EXPECT_EQ(rational(point.OptimumCost), day.cost);
+    EXPECT_EQ(rational(point.Permanent), day.permanent);
+    EXPECT_EQ(rational(point.Hired), day.hired);
+    EXPECT_EQ(rational(point.Unserved), day.unserved);
+    const std::vector<int64_t> set = RationalPracticallyOptimal(s, days, Rational(1, 10));
+    EXPECT_EQ(point.PracticallyOptimal.front().first, set.front());
+    EXPECT_EQ(point.PracticallyOptimal.back().second, set.back());
+    ++points;
+  });
+  EXPECT_EQ(points, 4);
+}
+
+// Hired drivers serve most orders here, so a share of the orders that left
+// theirs out would be far off: the counts within each limit are those the
+// long way finds, on narrow sums and on wide ones.
+TEST(CountsMeeting, TheShareIsOfEveryOrderServedOrNot) {
+  const TScenario narrow = [] {
+    TScenario s = ThreeWayTie();
+    s.DemandTable = Table({{6, 3}, {12, 1}, {2, 2}});
+    s.WeekdaySupply = Table({{5, 2}, {0, 1}, {9, 1}});
+    s.WeekendSupply = Table({{2, 1}, {7, 1}});
+    s.MaxDrivers = 12;
+    return s;
+  }();
+  for (const TScenario& s :
+       {narrow, LargeFrequencyCases()[0].scenario, LargeFrequencyCases()[1].scenario}) {
+    const ExactAnalysis analysis(s);
+    const std::vector<RationalDay> days = ExpectedDays(s, CostsOfScenario(s));
+    for (const TServiceLimit limit : {TServiceLimit{0, 1}, TServiceLimit{1, 1}, TServiceLimit{5, 1},
+                                      TServiceLimit{125, 10}, TServiceLimit{30, 1}}) {
+      std::vector<bool> want;
+      for (const RationalDay& day : days) {
+        const Rational orders = day.permanent + day.hired + day.unserved;
+        want.push_back(day.unserved * 100 <= Rational(limit.numerator, limit.denominator) * orders);
+      }
+      const TServiceCounts got = CountsMeeting(analysis, s, limit);
+      EXPECT_TRUE(got.SharesDefined);
+      EXPECT_EQ(got.Meets, want) << limit.Percent() << " % of " << s.MinDrivers << ".."
+                                 << s.MaxDrivers;
+    }
+  }
+}
+
+// Counts 4 to 10 all cost 1000 a day: within any limit, the cheapest is
+// the smallest count that meets it.
+TEST(ServiceOptimum, TiesGoToTheSmallerCount) {
+  TScenario s;
+  s.DemandTable = Table({{10, 2}});
+  s.WeekdaySupply = Table({{4, 1}});
+  s.WeekendSupply = Table({{4, 1}});
+  s.MinDrivers = 4;
+  s.MaxDrivers = 12;
+  s.DriverCost = s.HiredCost = s.PenaltyCost = 100;
+  const ExactAnalysis analysis(s);
+  const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{});
+  // 4 and 5 drivers leave 2 and 1 of 10 orders unserved.
+  const struct {
+    TServiceLimit limit;
+    int64_t optimum;
+  } cases[] = {{{100, 1}, 4}, {{10, 1}, 5}, {{0, 1}, 6}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ServiceOptimum(run, CountsMeeting(analysis, s, c.limit)), c.optimum)
+        << c.limit.Percent();
+  }
+}
+
+// An expected demand of no orders, or fewer: a share of it means nothing,
+// so no count meets any limit and the sweep's shares are none.
+TEST(CountsMeeting, NoExpectedOrdersNoShares) {
+  for (const int32_t sunday : {0, -30}) {
+    TScenario s = ThreeWayTie();
+    s.DemandTable = Table({{-1, 6}, {1, 5}, {sunday, 1}});
+    const ExactAnalysis analysis(s);
+    const TServiceCounts counts = CountsMeeting(analysis, s, TServiceLimit{100, 1});
+    EXPECT_FALSE(counts.SharesDefined) << sunday;
+    EXPECT_FALSE(counts.Any()) << sunday;
+    EXPECT_FALSE(ServiceOptimum(AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{}), counts));
+    SweepCosts(analysis, s, {{TCostKind::kPenalty, 0, 2, 1}}, TTolerance{}, &counts,
+               [](const TSweepPoint& point) {
+                 EXPECT_FALSE(point.SharesDefined());
+                 EXPECT_FALSE(point.ServiceOptimum);
+               });
+  }
+}
+
+// The wide sums against the 128-bit ones on tables where both apply: a
+// scenario and its scaled twin draw every value as often, so every answer
+// must be the same, to the last digit of every figure.
+TEST(WideSums, GiveWhatNarrowOnesDo) {
+  const auto rational = [](const TWideInt& num, const TWideInt& den) {
+    return Rational(BigInt(num.str()), BigInt(den.str()));
+  };
+  for (const TScenario& small : TwinnedScenarios()) {
+    const TScenario twin = ScaledTwin(small, 2000000000);
+    SCOPED_TRACE(std::to_string(small.MinDrivers) + ".." + std::to_string(small.MaxDrivers));
+    const ExactAnalysis narrow(small), wide(twin);
+    const TUnitCosts costs = CostsOf(small);
+    ASSERT_TRUE(narrow.Narrow(costs, small.MinDrivers, small.MaxDrivers));
+    ASSERT_FALSE(wide.Narrow(costs, small.MinDrivers, small.MaxDrivers));
+    for (const TTolerance tolerance : {TTolerance{0, 1}, TTolerance{}, TTolerance{5, 1}}) {
+      const TLongRun a = AnalyseLongRun(narrow, small, costs, tolerance);
+      const TLongRun b = AnalyseLongRun(wide, twin, costs, tolerance);
+      ASSERT_FALSE(a.Wide);
+      ASSERT_TRUE(b.Wide);
+      EXPECT_EQ(a.Optimum, b.Optimum);
+      EXPECT_EQ(a.PracticallyOptimal, b.PracticallyOptimal);
+      EXPECT_EQ(a.SuggestedWeeks, b.SuggestedWeeks);
+      for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(rational(a.CostSum(i), a.Days()), rational(b.CostSum(i), b.Days())) << i;
+        EXPECT_EQ(a.DayCost(i), b.DayCost(i)) << i;
+      }
+    }
+    const int64_t optimum = AnalyseLongRun(narrow, small, costs, {}).OptimumDrivers();
+    const TCostRanges ra = RangeCosts(narrow, small, costs, optimum);
+    const TCostRanges rb = RangeCosts(wide, twin, costs, optimum);
+    for (const auto& [x, y] : {std::pair{ra.Driver, rb.Driver}, std::pair{ra.Hired, rb.Hired},
+                               std::pair{ra.Penalty, rb.Penalty}}) {
+      EXPECT_EQ(EndText(x.Low), EndText(y.Low));
+      EXPECT_EQ(EndText(x.High), EndText(y.High));
+    }
+    for (const TServiceLimit limit :
+         {TServiceLimit{0, 1}, TServiceLimit{5, 1}, TServiceLimit{40, 1}}) {
+      const TServiceCounts ca = CountsMeeting(narrow, small, limit);
+      const TServiceCounts cb = CountsMeeting(wide, twin, limit);
+      EXPECT_EQ(ca.Meets, cb.Meets);
+      EXPECT_EQ(ca.LargestShare, cb.LargestShare);
+    }
+    const std::vector<TSweepAxis> axes = {{TCostKind::kPenalty, 0, 9000000, 3000000}};
+    std::vector<TSweepPoint> points;
+    SweepCosts(narrow, small, axes, TTolerance{}, nullptr,
+               [&](const TSweepPoint& p) { points.push_back(p); });
+    std::size_t k = 0;
+    SweepCosts(wide, twin, axes, TTolerance{}, nullptr, [&](const TSweepPoint& p) {
+      const TSweepPoint& q = points[k++];
+      EXPECT_EQ(p.Optimum, q.Optimum);
+      EXPECT_EQ(p.PracticallyOptimal, q.PracticallyOptimal);
+      EXPECT_EQ(rational(p.OptimumCost, p.Days), rational(q.OptimumCost, q.Days));
+      EXPECT_EQ(rational(p.Unserved, p.Days), rational(q.Unserved, q.Days));
+    });
+    EXPECT_EQ(k, points.size());
+  }
 }
 
 }  // namespace

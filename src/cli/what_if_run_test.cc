@@ -105,6 +105,46 @@ TEST_F(WhatIfRun, SweepHonoursTheTolerance) {
   }
 }
 
+// Tables that expect fewer than no orders a day: a share of them means
+// nothing, so the limit cannot apply, the summary's service optimum and
+// the sweep's shares are null, and the table shows none.
+TEST_F(WhatIfRun, NoExpectedOrdersNoShares) {
+  for (const char* demand : {"$FFFFFFFB-3\t2-1", "0-3\t$FFFFFFFF-1\t1-1"}) {
+    SCOPED_TRACE(demand);
+    WriteFile(
+        dir / "s.ini",
+        ScenarioText({std::string("Ежедневный спрос=") + demand, "Предложение в будни=0-1\t1-1",
+                      "Предложение в выходные=1-2", "Мин водителей=0", "Макс водителей=3",
+                      "Расчетных недель=4", "Содержание водителя=10", "Содержание наемника=20",
+                      "Невыполненный заказ=30"},
+                     {"Выводить таблицы=0"}));
+    const ProcessResult r = Run({"s.ini", "-v", "--seed", "1", "--max-unserved", "5", "--summary",
+                                 "s.json", "--vary", "penalty=0..60:30", "--sweep", "p.json"});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    EXPECT_NE(r.err.find("staffplan: warning: --max-unserved 5 cannot apply: the tables expect 0 "
+                         "orders a day or fewer, and a share of them is not defined\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find("; at most 5 % unserved: cannot apply, as no order is expected\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_TRUE(nlohmann::json::parse(ReadFile(dir / "s.json"))["service_optimum"].is_null());
+    const nlohmann::json sweep = nlohmann::json::parse(ReadFile(dir / "p.json"));
+    ASSERT_EQ(sweep["points"].size(), 3u);
+    for (const auto& point : sweep["points"]) {
+      for (const char* key :
+           {"share_permanent", "share_hired", "share_unserved", "service_optimum"}) {
+        EXPECT_TRUE(point[key].is_null()) << key;
+      }
+    }
+    const ProcessResult table = Run({"s.ini", "--max-unserved", "5", "--vary", "penalty=0..0"});
+    const std::vector<std::string> rows = Lines(table.err);
+    ASSERT_GE(rows.size(), 2u) << table.err;
+    EXPECT_NE(rows[1].find("  —        —           —          none  "), std::string::npos)
+        << table.err;
+  }
+}
+
 }  // namespace
 
 namespace {

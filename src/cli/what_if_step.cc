@@ -18,15 +18,21 @@ WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
   TWhatIf& answer = out.answer.emplace();
   answer.Ranges = RangeCosts(analysis, s, CostsOf(s), run.OptimumDrivers());
   answer.OptimumDayCost = run.DayCost(run.Optimum);
+  answer.Days = run.Days();
+  answer.OptimumCost = run.CostSum(run.Optimum);
   if (extras.max_unserved) {
     const TServiceCounts& service =
         out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));
     answer.Limit = extras.max_unserved;
+    answer.SharesDefined = service.SharesDefined;
     answer.ServiceOptimum = ServiceOptimum(run, service);
     answer.LargestShare = service.LargestShare;
+    answer.LargestUnserved = service.LargestUnserved;
+    answer.Orders = service.Orders;
     if (answer.ServiceOptimum) {
-      answer.ServiceDayCost =
-          run.DayCost(static_cast<std::size_t>(*answer.ServiceOptimum - run.First));
+      const auto i = static_cast<std::size_t>(*answer.ServiceOptimum - run.First);
+      answer.ServiceDayCost = run.DayCost(i);
+      answer.ServiceCost = run.CostSum(i);
     }
   }
   return out;

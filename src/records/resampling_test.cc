@@ -139,7 +139,8 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
 }
 
 // The tally against the figures computed directly: hand-made long runs of
-// three counts over seven resamples, sorted to read the percentiles.
+// three counts over seven resamples (whole roubles over a denominator of
+// 1), sorted to read the percentiles.
 TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
   const std::vector<std::vector<long double>> costs = {
       {100, 101, 130}, {120, 100, 101}, {100, 140, 100}, {110, 100, 103},
@@ -150,9 +151,8 @@ TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
   std::vector<int64_t> optimal(3), practical(3);
   for (const std::vector<long double>& c : costs) {
     TLongRun run;
-    run.Exact = false;
     run.First = 8;
-    run.Costs = c;
+    for (const long double cost : c) run.CostSums.push_back(static_cast<__int128>(cost));
     run.Optimum = static_cast<std::size_t>(std::min_element(c.begin(), c.end()) - c.begin());
     const long double least = c[run.Optimum];
     for (std::size_t i = 0; i < 3; ++i) {
@@ -186,8 +186,7 @@ TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
   ResampleTally forty(0, 2, 40);
   for (int b = 0; b < 40; ++b) {
     TLongRun run;
-    run.Exact = false;
-    run.Costs = {0, static_cast<long double>((b * 17) % 40)};
+    run.CostSums = {0, (b * 17) % 40};
     run.PracticallyOptimal = {true, false};
     forty.Add(run);
   }

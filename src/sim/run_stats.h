@@ -46,10 +46,11 @@ struct TCountStats {
   bool NearBest = false;
   // The cost split per day and the shares of the orders. The shares are of
   // the run's total demand and add up to 1; with a total demand of 0 or less
-  // they are all 0.
+  // they are not defined (SharesDefined false) and all 0.
   double DriverPayPerDay = 0;
   double HiredPayPerDay = 0;
   double PenaltyPerDay = 0;
+  bool SharesDefined = true;
   double SharePermanent = 0;
   double ShareHired = 0;
   double ShareUnserved = 0;

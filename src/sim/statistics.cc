@@ -244,7 +244,8 @@ void RunStatsAccumulator::Count(std::size_t i, const TCountSplit& split, RunStat
   c.HiredPayPerDay = ToDouble(split.HiredPay) / days;
   c.PenaltyPerDay = ToDouble(split.PenaltyPay) / days;
   const __int128 orders = split.ServedPermanent + split.ServedHired + split.Unserved;
-  if (orders > 0) {
+  c.SharesDefined = orders > 0;
+  if (c.SharesDefined) {
     c.SharePermanent = ToDouble(split.ServedPermanent) / ToDouble(orders);
     c.ShareHired = ToDouble(split.ServedHired) / ToDouble(orders);
     c.ShareUnserved = ToDouble(split.Unserved) / ToDouble(orders);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/wide_int.h"
 #include "summary/json_text.h"
 #include "summary/summary.h"
 
@@ -68,17 +69,13 @@ void Values(LineWriter& out, const LongRunLeftOut& f) {
       .Int("memory_needed_bytes", static_cast<int64_t>(f.memory_needed));
 }
 
-void Values(LineWriter& out, const FiguresApproximate&) {
-  Members members(out);
-}
-
 void Values(LineWriter& out, const OptimumAtRangeEdge& f) {
   Members(out)
       .Text("end", f.smallest ? "smallest" : "largest")
       .Int("optimum", f.optimum)
-      .Number("optimum_day_cost", f.optimum_day_cost)
+      .Number("optimum_day_cost", NearestLongDouble(f.optimum_cost, f.days))
       .Int("outside", f.outside)
-      .Number("outside_day_cost", f.outside_day_cost);
+      .Number("outside_day_cost", NearestLongDouble(f.outside_cost, f.days));
 }
 
 void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
@@ -102,10 +99,10 @@ void Values(LineWriter& out, const RunMissesOptimum& f) {
   Members(out)
       .Int("best", f.best)
       .Int("optimum", f.optimum)
-      .Number("optimum_day_cost", f.optimum_day_cost)
-      .Number("more_day_cost", f.more_per_day)
+      .Number("optimum_day_cost", NearestLongDouble(f.optimum_cost, f.days))
+      .Number("more_day_cost", NearestLongDouble(f.more, f.days))
       .Number("more_percent",
-              f.optimum_day_cost != 0 ? 100 * f.more_per_day / std::fabs(f.optimum_day_cost) : NAN)
+              f.optimum_cost != 0 ? NearestLongDouble(100 * f.more, abs(f.optimum_cost)) : NAN)
       .Int("weeks", f.weeks)
       .MaybeInt("suggested_weeks", f.suggested_weeks);
 }
@@ -115,7 +112,8 @@ void Values(LineWriter& out, const ServiceLevelUnmet& f) {
       .Number("limit_percent", f.limit.Percent())
       .Int("min_drivers", f.min_drivers)
       .Int("max_drivers", f.max_drivers)
-      .Number("largest_count_unserved_share", f.largest_share);
+      .Number("largest_count_unserved_share",
+              f.shares_defined ? NearestLongDouble(f.largest_unserved, f.orders) : NAN);
 }
 
 void Values(LineWriter& out, const DemandDiffersByWeekday& f) {

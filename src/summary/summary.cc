@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -46,14 +47,17 @@ Cell Real(double value) {
   return {false, 0, value};
 }
 
-// In the order of kSummaryColumns.
+// In the order of kSummaryColumns; shares of no orders are unknown.
 std::array<Cell, kColumnCount> CellsOf(const TCountStats& c) {
+  const auto share = [&c](double value) {
+    return Real(c.SharesDefined ? value : std::numeric_limits<double>::quiet_NaN());
+  };
   return {Whole(c.Drivers),        Whole(c.TotalCost),     Whole(c.AvgWeekCost),
           Whole(c.AvgDayCost),     Real(c.MeanDayCost),    Real(c.SeDayCost),
           Real(c.Ci95Low),         Real(c.Ci95High),       Real(c.DiffVsBest),
           Real(c.DiffCi95Low),     Real(c.DiffCi95High),   Whole(c.NearBest ? 1 : 0),
           Real(c.DriverPayPerDay), Real(c.HiredPayPerDay), Real(c.PenaltyPerDay),
-          Real(c.SharePermanent),  Real(c.ShareHired),     Real(c.ShareUnserved)};
+          share(c.SharePermanent), share(c.ShareHired),    share(c.ShareUnserved)};
 }
 
 // A piece of a row of at most kShortSize bytes, appended by one move of a
@@ -381,18 +385,6 @@ std::string ExactDecimal(__int128 num, __int128 den, int decimals) {
   return {text, ExactDecimal(num, den, decimals, text)};
 }
 
-// The nearest long double, where the long run could not be exact.
-std::string ApproxDecimal(long double value, int decimals) {
-  char text[kMaxDoubleTextSize];
-  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
-  std::string out = text;
-  if (out.find('.') != std::string::npos) {
-    while (out.back() == '0') out.pop_back();
-    if (out.back() == '.') out.pop_back();
-  }
-  return out == "-0" ? "0" : out;
-}
-
 constexpr int kLongRunDecimals = 6;
 
 // Room for the longest row: every cell at its longest after its lead, and
@@ -402,13 +394,13 @@ constexpr std::size_t kMaxRowSize = kColumnCount * (kShortSize + kMaxDoubleTextS
 
 void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, std::size_t row,
                const RowForm& form) {
-  // An inexact long run's figures come as text of their own length.
-  std::string inexact[2];
-  if (run != nullptr && !run->Exact) {
-    inexact[0] = LongRunDayCost(*run, row);
-    inexact[1] = LongRunDiff(*run, row);
+  // A wide long run's figures come as text of their own length.
+  std::string wide[2];
+  if (run != nullptr && run->Wide) {
+    wide[0] = LongRunDayCost(*run, row);
+    wide[1] = LongRunDiff(*run, row);
   }
-  char* p = out.Reserve(kMaxRowSize + inexact[0].size() + inexact[1].size());
+  char* p = out.Reserve(kMaxRowSize + wide[0].size() + wide[1].size());
   const std::array<Cell, kColumnCount> cells = CellsOf(count);
   for (std::size_t i = 0; i < kColumnCount; ++i) {
     p = PutShort(p, form.leads[i]);
@@ -417,12 +409,12 @@ void AppendRow(TextChunk& out, const TCountStats& count, const TLongRun* run, st
   if (run != nullptr) {
     const TLongRun& r = *run;
     p = PutShort(p, form.long_run_leads[0]);
-    p = r.Exact ? ExactDecimal(r.CostSums[row], r.Denominator, kLongRunDecimals, p)
-                : PutText(p, inexact[0]);
+    p = !r.Wide ? ExactDecimal(r.CostSums[row], r.Denominator, kLongRunDecimals, p)
+                : PutText(p, wide[0]);
     p = PutShort(p, form.long_run_leads[1]);
-    p = r.Exact ? ExactDecimal(r.CostSums[row] - r.CostSums[r.Optimum], r.Denominator,
+    p = !r.Wide ? ExactDecimal(r.CostSums[row] - r.CostSums[r.Optimum], r.Denominator,
                                kLongRunDecimals, p)
-                : PutText(p, inexact[1]);
+                : PutText(p, wide[1]);
     p = PutShort(p, form.long_run_leads[2]);
     p = PutShort(p, r.PracticallyOptimal[row] ? form.yes : form.no);
   }
@@ -445,14 +437,15 @@ void AppendJsonRanges(LineWriter& out, const std::vector<std::pair<int64_t, int6
 }  // namespace
 
 std::string LongRunDayCost(const TLongRun& run, std::size_t i) {
-  return run.Exact ? ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals)
-                   : ApproxDecimal(run.DayCost(i), kLongRunDecimals);
+  return run.Wide ? RoundedDecimal(run.WideCostSums[i], run.WideDenominator, kLongRunDecimals)
+                  : ExactDecimal(run.CostSums[i], run.Denominator, kLongRunDecimals);
 }
 
 std::string LongRunDiff(const TLongRun& run, std::size_t i) {
-  return run.Exact ? ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
-                                  kLongRunDecimals)
-                   : ApproxDecimal(run.DiffVsOptimum(i), kLongRunDecimals);
+  return run.Wide ? RoundedDecimal(run.WideCostSums[i] - run.WideCostSums[run.Optimum],
+                                   run.WideDenominator, kLongRunDecimals)
+                  : ExactDecimal(run.CostSums[i] - run.CostSums[run.Optimum], run.Denominator,
+                                 kLongRunDecimals);
 }
 
 std::vector<std::pair<int64_t, int64_t>> PracticallyOptimalRanges(const TLongRun& run) {
@@ -473,8 +466,9 @@ namespace {
 // The optimum's long-run daily cost and the practically optimal counts, as
 // the lines of standard error write them.
 std::string OptimumCostText(const TLongRun& run) {
-  const std::string digits = run.Exact ? ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0)
-                                       : ApproxDecimal(run.DayCost(run.Optimum), 0);
+  const std::string digits =
+      run.Wide ? RoundedDecimal(run.WideCostSums[run.Optimum], run.WideDenominator, 0)
+               : ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0);
   // A Russian reader gets the figure grouped, as the page writes it.
   if (MessageLanguage() != Language::kRussian || digits.size() > 18) return digits;
   return FormatInteger(std::stoll(digits));

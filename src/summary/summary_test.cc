@@ -382,6 +382,28 @@ TEST(WriteSummary, LongRunFiguresAreExactToTheirLastDecimal) {
       << VerboseLine(stats, "r.htm");
 }
 
+// Shares of a run whose orders add up to none or fewer are not defined:
+// unknown in both forms, the other figures as they are.
+TEST(WriteSummary, SharesOfNoOrdersAreUnknown) {
+  TempDir dir;
+  TRunStats stats = SampleStats();
+  stats.Counts[1].SharesDefined = false;
+  stats.Counts[1].SharePermanent = stats.Counts[1].ShareHired = 0;
+  WriteSummaryCsv(stats, dir / "summary.csv");
+  const auto records = ParseCsv(ReadFile(dir / "summary.csv"));
+  ASSERT_EQ(records.size(), 4u);
+  const std::vector<std::string> shares(records[2].end() - 3, records[2].end());
+  EXPECT_EQ(shares, std::vector<std::string>(3, ""));
+  EXPECT_EQ(records[2][14], "-5");
+  EXPECT_EQ(records[1][15], "0.6666666666666666");
+  WriteSummaryJson(TScenario{}, stats, dir / "summary.json");
+  const auto json = nlohmann::json::parse(ReadFile(dir / "summary.json"));
+  for (const char* key : {"share_permanent", "share_hired", "share_unserved"}) {
+    EXPECT_TRUE(json["counts"][1][key].is_null()) << key;
+    EXPECT_FALSE(json["counts"][0][key].is_null()) << key;
+  }
+}
+
 // The long-run figures are divided in 64 bits where they fit, in one 128-bit
 // division where ten to the decimals times the denominator fits, and digit
 // by digit beyond; each way must round alike, carry into the whole part and
@@ -412,13 +434,35 @@ TEST(LongRunDayCost, RoundsHalfToEvenWhateverTheSizeOfItsNumbers) {
       {two_120 / 2 + 1, two_120, "0.5"},
       {two_120 * 3 - 1, two_120, "3"},
   };
+  // The wide sums' figures round alike, from the same numbers and beyond
+  // 128 bits.
+  const auto wide_text = [](const TWideInt& num, const TWideInt& den) {
+    TLongRun run;
+    run.Wide = true;
+    run.WideDenominator = den;
+    run.WideCostSums = {num};
+    run.PracticallyOptimal = {true};
+    return LongRunDayCost(run, 0);
+  };
   for (const auto& c : kCases) {
     TLongRun run;
     run.Denominator = c.den;
     run.CostSums = {c.num};
     run.PracticallyOptimal = {true};
     EXPECT_EQ(LongRunDayCost(run, 0), c.text) << c.text;
+    EXPECT_EQ(wide_text(c.num, c.den), c.text) << c.text;
   }
+  const TWideInt two_200 = TWideInt(1) << 200, ten_40 = pow(TWideInt(10), 40);
+  const struct {
+    TWideInt num, den;
+    const char* text;
+  } kWide[] = {
+      {two_200 + 1, 3, "535646014752996758513987364113720867507400997927597611767125.666667"},
+      {-(TWideInt(1) << 190) - 7, (TWideInt(1) << 123) - 1, "-147573952589676412928"},
+      {5 * ten_40 + 5 * pow(TWideInt(10), 33), ten_40, "5"},  // a tie, to the even 0
+      {5 * ten_40 + 15 * pow(TWideInt(10), 33), ten_40, "5.000002"},
+  };
+  for (const auto& c : kWide) EXPECT_EQ(wide_text(c.num, c.den), c.text) << c.text;
   // Whole roubles: the ties go to the even neighbour too.
   for (const auto& [num, cost] : {std::pair{5, "2 roubles"}, std::pair{7, "4 roubles"}}) {
     TLongRun run;

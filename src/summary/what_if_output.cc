@@ -1,8 +1,6 @@
 #include "summary/what_if_output.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 #include "analysis/plain_range.h"
 #include "platform/process.h"
@@ -13,10 +11,6 @@ namespace {
 
 std::string Decimal(int64_t value) {
   return WholeText(value);
-}
-
-std::string Roubles(long double value) {
-  return WholeText(static_cast<__int128>(std::nearbyint(value)));
 }
 
 // "3871..6120", "from 3871", "at most 6120", "any value": as a planner
@@ -40,12 +34,6 @@ std::string Drivers(int64_t count) {
   return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Decimal(count));
 }
 
-std::string Percent(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
-}
-
 int64_t CostOf(const TUnitCosts& costs, TCostKind kind) {
   return kind == TCostKind::kDriver  ? costs.Driver
          : kind == TCostKind::kHired ? costs.Hired
@@ -60,8 +48,15 @@ std::string CsvField(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Share(long double value) {
-  return ShortestDecimal(static_cast<double>(value));
+// A part of the orders as a share, rounded once: none where the orders are
+// 0 or fewer.
+std::string Share(const TWideInt& part, const TWideInt& orders, std::string_view none) {
+  return orders > 0 ? ShortestDecimal(NearestDouble(part, orders)) : std::string(none);
+}
+
+// The same in per cent to one decimal, for the table.
+std::string PercentOf(const TWideInt& part, const TWideInt& orders) {
+  return orders > 0 ? FixedDecimal(100 * part, orders, 1) : "—";
 }
 
 // Right-aligned in width characters.
@@ -114,13 +109,16 @@ namespace {
 // "at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)"
 std::string ServiceText(const TWhatIf& w) {
   const std::string limit = ShortestDecimal(w.Limit->Percent());
+  if (!w.SharesDefined) {
+    return Format(Tr("at most {1} % unserved: cannot apply, as no order is expected"), limit);
+  }
   if (!w.ServiceOptimum) return Format(Tr("at most {1} % unserved: no count of the range"), limit);
-  const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
-                                                        std::fabs(w.OptimumDayCost) * 100
-                                                  : 0;
+  // Both costs over one denominator: their ratio needs none.
+  const std::string extra = w.OptimumCost != 0 ? FixedDecimal(100 * (w.ServiceCost - w.OptimumCost),
+                                                              abs(w.OptimumCost), 1)
+                                               : "0.0";
   return Format(Tr("at most {1} % unserved: {2}, {3} roubles a day (+{4} %)"), limit,
-                Drivers(*w.ServiceOptimum), Roubles(w.ServiceDayCost),
-                Percent(static_cast<double>(extra)));
+                Drivers(*w.ServiceOptimum), RoundedDecimal(w.ServiceCost, w.Days, 0), extra);
 }
 
 }  // namespace
@@ -193,13 +191,13 @@ SweepOutput::~SweepOutput() = default;
 void SweepOutput::Add(const TSweepPoint& p) {
   const std::string service =
       p.ServiceOptimum ? Decimal(*p.ServiceOptimum) : (form_ == Form::kJson ? "null" : "");
+  const TWideInt orders = p.Permanent + p.Hired + p.Unserved;
   if (form_ == Form::kTable) {
     std::vector<std::string> cells;
     for (const TSweepAxis& axis : axes_) cells.push_back(Decimal(CostOf(p.Costs, axis.Cost)));
-    cells.insert(cells.end(), {Decimal(p.Optimum), Roubles(p.OptimumDayCost),
-                               Percent(static_cast<double>(p.SharePermanent * 100)),
-                               Percent(static_cast<double>(p.ShareHired * 100)),
-                               Percent(static_cast<double>(p.ShareUnserved * 100))});
+    cells.insert(cells.end(), {Decimal(p.Optimum), RoundedDecimal(p.OptimumCost, p.Days, 0),
+                               PercentOf(p.Permanent, orders), PercentOf(p.Hired, orders),
+                               PercentOf(p.Unserved, orders)});
     if (service_) cells.push_back(service.empty() ? std::string(Tr("none")) : service);
     std::string row;
     for (std::size_t k = 0; k < cells.size(); ++k) row += Pad(cells[k], widths_[k]);
@@ -208,12 +206,14 @@ void SweepOutput::Add(const TSweepPoint& p) {
   }
   const std::string costs[] = {Decimal(p.Costs.Driver), Decimal(p.Costs.Hired),
                                Decimal(p.Costs.Penalty)};
-  const std::string day_cost = ShortestDecimal(static_cast<double>(p.OptimumDayCost));
+  const std::string day_cost = ShortestDecimal(NearestDouble(p.OptimumCost, p.Days));
+  const std::string_view none = form_ == Form::kJson ? "null" : "";
+  const std::string shares[] = {Share(p.Permanent, orders, none), Share(p.Hired, orders, none),
+                                Share(p.Unserved, orders, none)};
   if (form_ == Form::kCsv) {
     out_->Append(costs[0] + "," + costs[1] + "," + costs[2] + "," + Decimal(p.Optimum) + "," +
-                 day_cost + "," + CsvField(RangesText(p.PracticallyOptimal)) + "," +
-                 Share(p.SharePermanent) + "," + Share(p.ShareHired) + "," +
-                 Share(p.ShareUnserved));
+                 day_cost + "," + CsvField(RangesText(p.PracticallyOptimal)) + "," + shares[0] +
+                 "," + shares[1] + "," + shares[2]);
     if (service_) out_->Append("," + service);
     out_->EndLine();
     return;
@@ -225,9 +225,8 @@ void SweepOutput::Add(const TSweepPoint& p) {
   out_->Append(std::string(first_ ? "\n" : ",\n") + "    {\"driver_cost\": " + costs[0] +
                ", \"hired_cost\": " + costs[1] + ", \"penalty_cost\": " + costs[2] +
                ", \"optimum\": " + Decimal(p.Optimum) + ", \"optimum_day_cost\": " + day_cost +
-               ", \"practically_optimal\": [" + ranges + "], \"share_permanent\": " +
-               Share(p.SharePermanent) + ", \"share_hired\": " + Share(p.ShareHired) +
-               ", \"share_unserved\": " + Share(p.ShareUnserved) +
+               ", \"practically_optimal\": [" + ranges + "], \"share_permanent\": " + shares[0] +
+               ", \"share_hired\": " + shares[1] + ", \"share_unserved\": " + shares[2] +
                (service_ ? ", \"service_optimum\": " + service : "") + "}");
   first_ = false;
 }
