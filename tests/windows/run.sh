@@ -227,7 +227,7 @@ end
 begin "a Cyrillic scenario path and report name" cyrillic
 mkdir -p "$dir/Сценарии"
 scenario "$dir/Сценарии/сценарий Ёлки.ini" "Имя файла=отчёт №1.htm"
-run_win "Сценарии\\сценарий Ёлки.ini"
+run_win --seed 1 "Сценарии\\сценарий Ёлки.ini"
 expect_status 0
 expect_stderr ""
 [[ -f "$dir/отчёт №1.htm" ]] || fail "no file \"отчёт №1.htm\": $(ls "$dir")"
