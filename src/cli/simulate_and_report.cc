@@ -13,6 +13,7 @@
 #include "analysis/findings.h"
 #include "analysis/long_run.h"
 #include "cli/progress.h"
+#include "cli/run_findings.h"
 #include "cli/warnings.h"
 #include "cli/what_if_step.h"
 #include "page/companion_page.h"
@@ -144,63 +145,6 @@ void MakeRoom(const TScenario& s, bool statistics) {
   CheckReportRoom(s);
 }
 
-// The long run and its findings for a run that wants nothing else of it,
-// analysed on a thread of its own while the days are simulated and the
-// report written: the run takes no longer for it. Where the memory for both
-// is not there, the run goes on without it and says so.
-class AnalysisBeside {
- public:
-  AnalysisBeside(const TScenario& s, const TTolerance& tolerance) : s_(s) {
-    const uint64_t need = LongRunMemoryNeed(s);
-    if (need < kSmall) {
-      // Sooner done than a thread is started or the free memory looked up.
-      tolerance_ = tolerance;
-      return;
-    }
-    const uint64_t have = ObtainableMemory();
-    const uint64_t run = SimulationMemoryNeed(s);
-    if (have < run || have - run < need) {
-      done_.findings.push_back({FindingSeverity::kWarning, LongRunLeftOut{0, need}});
-    } else {
-      task_.emplace([this, tolerance] { Analyse(tolerance); });
-    }
-  }
-  // The findings with the run's best among them.
-  std::vector<Finding> Findings(int32_t best) {
-    if (task_) task_->Wait();
-    if (tolerance_) Analyse(*tolerance_);
-    std::vector<Finding> findings = std::move(done_.findings);
-    if (done_.long_run && !FindingsOfTheRun(s_, *done_.long_run, best).empty()) {
-      // Only a run that misses needs the weeks that would not have.
-      done_.long_run = AnalyseLongRun(*done_.analysis, s_, CostsOf(s_), tolerance_used_, true);
-      for (Finding& f : FindingsOfTheRun(s_, *done_.long_run, best)) {
-        findings.push_back(std::move(f));
-      }
-    }
-    return findings;
-  }
-
- private:
-  void Analyse(const TTolerance& tolerance) {
-    tolerance_used_ = tolerance;
-    AnalyseTheLongRun(s_, tolerance, false, done_);
-    if (const TLongRun* long_run = done_.LongRun()) {
-      for (Finding& f : FindingsOfTheScenario(done_.Analysis(), s_, long_run, nullptr)) {
-        done_.findings.push_back(std::move(f));
-      }
-    }
-  }
-
-  // The analysis of a scenario this small takes some microseconds.
-  static constexpr uint64_t kSmall = uint64_t{1} << 20;
-
-  const TScenario& s_;
-  LongRunAnalysis done_;
-  std::optional<TTolerance> tolerance_;  // to analyse at the end, in line
-  TTolerance tolerance_used_;
-  std::optional<BackgroundTask> task_;
-};
-
 // Every count over the same days, the weekly tables written as they come.
 void SimulateDays(const TScenario& s, const RandomSource& start, TDataTable& data_table,
                   Report& report, ProgressLine& progress) {
@@ -215,10 +159,64 @@ void SimulateDays(const TScenario& s, const RandomSource& start, TDataTable& dat
 // The statistics' second pass, streamed to the summary and the page while
 // the report is written by report_written's thread; ends with the files
 // put in place and the verbose line kept in fan_out.
+// The report's counts and its summary. With statistics to follow they are
+// written on a second thread while the same days are replayed for them: the
+// two take about as long. Nothing is put in place or told before the report
+// is written, and a failure of the report is the one told, as if it had
+// been written first.
+class ReportWriting {
+ public:
+  ReportWriting(const TScenario& s, Report& report, const TDataTable& data_table,
+                int32_t best_drivers, bool beside_statistics) {
+    const auto write = [&s, &report, &data_table, best_drivers] {
+      if (s.ShowTables != 1) report.WriteCounts(data_table);
+      report.WriteSummary(best_drivers);
+    };
+    if (!beside_statistics) {
+      write();
+      return;
+    }
+    task_.emplace([write, &report] {
+      write();
+      report.WriteOut();  // its memory given back while the statistics are written
+    });
+  }
+  bool Failed() const { return task_ && task_->Failed(); }
+  // Raises the report's failure, once.
+  void Wait() {
+    if (task_) task_->Wait();
+  }
+
+ private:
+  std::optional<BackgroundTask> task_;
+};
+
+// The phases the progress line counts the time left over.
+std::vector<ProgressPhase> PhasesOf(const RunExtras* extras) {
+  const bool statistics = extras != nullptr && extras->Wanted();
+  return RunPhases(statistics,
+                   statistics && (!extras->summary_path.empty() || !extras->html_path.empty()));
+}
+
+// The lines that give the answers asked for, after the findings: how sure
+// the records make it, the verbose line with the costs' ranges, or the
+// service level alone.
+void TellTheAnswer(const TScenario& s, const RunExtras* extras, const WhatIfAnswers& what_if,
+                   const StatsFanOut* fan_out) {
+  if (extras == nullptr) return;
+  if (extras->records != nullptr) WriteStderr(ResampledLine(extras->records->resampled));
+  if (fan_out != nullptr && extras->verbose) {
+    WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
+    if (what_if.answer) WriteStderr(WhatIfLine(*what_if.answer, s) + "\n");
+  } else if (what_if.answer && what_if.answer->ServiceOptimum) {
+    WriteStderr(ServiceLine(*what_if.answer) + "\n");  // the answer --max-unserved asked for
+  }
+}
+
 void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTable& data_table,
                      int32_t best_drivers, const WhatIfAnswers& what_if,
                      const WordedFindings& english, const TSweepChartData& sweep_chart,
-                     RunFiles& files, BackgroundTask& report_writing, ProgressLine& progress,
+                     RunFiles& files, ReportWriting& report_writing, ProgressLine& progress,
                      StatsFanOut& fan_out) {
   std::optional<SummaryCsvWriter> csv;
   std::optional<SummaryJsonWriter> json;
@@ -259,93 +257,36 @@ bool RunExtras::WhatIfWanted() const {
 void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable& data_table,
                        int32_t& best_drivers, int64_t& best_cost, const RunExtras* extras) {
   const bool statistics = extras != nullptr && extras->Wanted();
-  const bool strict = extras != nullptr && extras->strict;
   MakeRoom(s, statistics);
-  // What the scenario's analysis says is known before a day is drawn.
-  const ExactAnalysis* analysis = extras != nullptr ? extras->analysis : nullptr;
-  const TLongRun* long_run = extras != nullptr ? extras->long_run : nullptr;
   const WhatIfAnswers what_if = extras != nullptr ? AnswerWhatIf(s, *extras) : WhatIfAnswers{};
-  std::vector<Finding> findings =
-      FindingsOfTheScenario(analysis, s, long_run, what_if.answer ? &*what_if.answer : nullptr);
-  const RecordsJudgement* records = extras != nullptr ? extras->records : nullptr;
-  if (records != nullptr) {
-    findings.insert(findings.end(), records->model.findings.begin(), records->model.findings.end());
-  }
-  if (strict) {
-    TellFindings(findings);
-    StopOnWarnings();
-  }
-  std::optional<AnalysisBeside> beside;
-  if (analysis == nullptr && extras != nullptr && extras->findings_tolerance) {
-    beside.emplace(s, *extras->findings_tolerance);
-  }
-  ProgressLine progress(ProgressLine::StderrIsTerminal(),
-                        RunPhases(statistics, statistics && (!extras->summary_path.empty() ||
-                                                             !extras->html_path.empty())));
+  RunFindings findings(s, extras, what_if);
+  ProgressLine progress(ProgressLine::StderrIsTerminal(), PhasesOf(extras));
   RunFiles files(s, extras);
   SimulateDays(s, start, data_table, files.report, progress);
   SelectBest(data_table, best_drivers, best_cost);
-  const std::vector<Finding> of_the_run =
-      long_run != nullptr ? FindingsOfTheRun(s, *long_run, best_drivers) : std::vector<Finding>{};
-  if (strict) {
-    // Stopped before anything is put in place: the temporary files go.
-    TellFindings(of_the_run);
-    StopOnWarnings();
-  }
-  findings.insert(findings.end(), of_the_run.begin(), of_the_run.end());
-  PutInOrder(findings);
+  findings.AddTheRun(best_drivers);
   // Worded for the summary before a second thread starts: the language is
   // set for the process.
   const WordedFindings english =
-      statistics ? WordFindings(findings, Language::kEnglish) : WordedFindings{};
-  // With statistics to follow, the report's counts are written on a second
-  // thread while the same days are replayed for them: the two take about as
-  // long. Nothing is put in place or told before the report is written, and
-  // a failure of the report is the one told, as if it had been written
-  // first.
-  Report& report = files.report;
-  const auto write_report = [&] {
-    if (s.ShowTables != 1) report.WriteCounts(data_table);
-    report.WriteSummary(best_drivers);
-  };
-  std::optional<BackgroundTask> report_writing;
-  if (statistics) {
-    report_writing.emplace([&] {
-      write_report();
-      report.WriteOut();  // its memory given back while the statistics are written
-    });
-  } else {
-    write_report();
-  }
+      statistics ? WordFindings(findings.Known(), Language::kEnglish) : WordedFindings{};
+  ReportWriting report(s, files.report, data_table, best_drivers, statistics);
   TSweepChartData sweep_chart;
   if (extras != nullptr) {
     progress.Clear();
     // The sweep's file is put in place at once, after the report is written.
-    if (!extras->vary.empty() && report_writing) report_writing->Wait();
+    if (!extras->vary.empty()) report.Wait();
     WriteSweep(s, *extras, what_if, files.sweep, sweep_chart);
   }
   std::optional<StatsFanOut> fan_out;
   if (statistics) {
     // Each count's figures go to the files as they are formed, and are not kept.
-    fan_out.emplace(long_run, extras->written, [&] { report_writing->Wait(); });
+    fan_out.emplace(extras->long_run, extras->written, [&] { report.Wait(); });
     WriteStatistics(s, *extras, data_table, best_drivers, what_if, english, sweep_chart, files,
-                    *report_writing, progress, *fan_out);
+                    report, progress, *fan_out);
     progress.Clear();
   }
-  report.Save();
+  files.report.Save();
   if (extras != nullptr && extras->report_in_place != nullptr) *extras->report_in_place = true;
-  if (beside) {
-    std::vector<Finding> more = beside->Findings(best_drivers);
-    findings.insert(findings.end(), more.begin(), more.end());
-    PutInOrder(findings);
-  }
-  // Told after the report is in place, so a failure's line stays the first.
-  if (!strict) TellFindings(findings);
-  if (records != nullptr) WriteStderr(ResampledLine(records->resampled));
-  if (fan_out && extras->verbose) WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
-  if (fan_out && extras->verbose && what_if.answer) {
-    WriteStderr(WhatIfLine(*what_if.answer, s) + "\n");
-  } else if (what_if.answer && what_if.answer->ServiceOptimum) {
-    WriteStderr(ServiceLine(*what_if.answer) + "\n");  // the answer --max-unserved asked for
-  }
+  findings.Tell();
+  TellTheAnswer(s, extras, what_if, fan_out ? &*fan_out : nullptr);
 }
