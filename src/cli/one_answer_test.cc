@@ -23,15 +23,6 @@ std::string Example(std::string_view min, std::string_view max) {
   return text;
 }
 
-std::string RareDay() {
-  return ScenarioText(
-      {"Ежедневный спрос=19-30\t20-40\t21-29\t30-1", "Предложение в будни=0-50\t1-50",
-       "Предложение в выходные=0-1\t1-1", "Мин водителей=10", "Макс водителей=40",
-       "Расчетных недель=26", "Содержание водителя=2500", "Содержание наемника=3500",
-       "Невыполненный заказ=400000"},
-      {"Выводить таблицы=0"});
-}
-
 // The text between the first `from` at or after `at` and the next `to`.
 std::string Between(const std::string& text, const std::string& from, const std::string& to,
                     std::size_t& at) {
@@ -88,7 +79,7 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
       {"the example, its run agreeing", Example("8", "20"), "1", 16, {}},
       {"the example, its run naming 17", Example("8", "20"), "1765", 16, {"run_misses_optimum"}},
       {"counts 8..14", Example("8", "14"), "3", 14, {"optimum_at_range_edge"}},
-      {"a rare day", RareDay(), "18", 29, {"rare_days_move_answer", "run_misses_optimum"}},
+      {"a rare day", RareDayScenario(), "18", 29, {"rare_days_move_answer", "run_misses_optimum"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
