@@ -19,10 +19,10 @@
 
 namespace {
 
-TScenario Scenario(int32_t max_drivers) {
+TScenario Scenario(int32_t max_drivers, int32_t show_tables) {
   TScenario s = ExampleScenario(52);
   s.MaxDrivers = max_drivers;
-  s.ShowTables = 0;
+  s.ShowTables = show_tables;
   static const std::string folder = [] {
     char name[] = "/tmp/staffplan-plain-bench-XXXXXX";
     return std::string(mkdtemp(name));
@@ -31,8 +31,9 @@ TScenario Scenario(int32_t max_drivers) {
   return s;
 }
 
-void PlainRun(benchmark::State& state, int32_t max_drivers, bool findings) {
-  const TScenario s = Scenario(max_drivers);
+void PlainRun(benchmark::State& state, int32_t max_drivers, bool findings,
+              int32_t show_tables = 0) {
+  const TScenario s = Scenario(max_drivers, show_tables);
   const Xoshiro256 random(1);
   for (auto _ : state) {
     TDataTable table;
@@ -46,8 +47,12 @@ void PlainRun(benchmark::State& state, int32_t max_drivers, bool findings) {
   std::remove(s.ReportFileName.c_str());
 }
 
-void BM_ExampleWithoutFindings(benchmark::State& state) { PlainRun(state, 20, false); }
-void BM_ExampleWithFindings(benchmark::State& state) { PlainRun(state, 20, true); }
+// As shipped, the weekly tables in the report; and without them, where the
+// findings weigh most.
+void BM_ExampleWithoutFindings(benchmark::State& state) { PlainRun(state, 20, false, 1); }
+void BM_ExampleWithFindings(benchmark::State& state) { PlainRun(state, 20, true, 1); }
+void BM_ExampleNoTablesWithoutFindings(benchmark::State& state) { PlainRun(state, 20, false); }
+void BM_ExampleNoTablesWithFindings(benchmark::State& state) { PlainRun(state, 20, true); }
 void BM_MillionCountsWithoutFindings(benchmark::State& state) {
   PlainRun(state, 1'000'007, false);
 }
@@ -55,6 +60,14 @@ void BM_MillionCountsWithFindings(benchmark::State& state) { PlainRun(state, 1'0
 
 BENCHMARK(BM_ExampleWithoutFindings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_ExampleWithFindings)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_ExampleNoTablesWithoutFindings)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
+BENCHMARK(BM_ExampleNoTablesWithFindings)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(1.0);
 BENCHMARK(BM_MillionCountsWithoutFindings)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -73,7 +86,9 @@ int main(int argc, char** argv) {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("example with findings / without = %.3f\n", reporter.Ratio(1, 0));
-  std::printf("1,000,000 counts with findings / without = %.3f\n", reporter.Ratio(3, 2));
+  std::printf("example without weekly tables, with findings / without = %.3f\n",
+              reporter.Ratio(3, 2));
+  std::printf("1,000,000 counts with findings / without = %.3f\n", reporter.Ratio(5, 4));
   std::printf("peak memory of the whole bench: %.1f MiB\n", usage.ru_maxrss / 1024.0);
   benchmark::Shutdown();
   return 0;
