@@ -76,7 +76,7 @@ examples=/usr/share/doc/staffplan/examples
 run_example() {
   mkdir "$work/run" && cd "$work/run" &&
     staffplan --seed 1 --verbose --html page.html "$examples/scenario.ini" 2>stderr &&
-    grep -q "^staffplan: best [0-9]* drivers" stderr &&
+    grep -q "^staffplan: recommended: [0-9]* drivers" stderr &&
     iconv -f cp1251 -t utf-8 output.htm | grep -q "Оптимальное количество постоянных водителей" &&
     grep -q "<svg" page.html &&
     staffplan --init plan.ini --history "$examples/history.csv" 2>/dev/null &&
@@ -129,7 +129,7 @@ check "the zip holds the program, its texts and the examples" zip_holds
 typed_in_cmd() {
   cd "$top" &&
     "$wine" cmd /c 'staffplan.exe --verbose examples\scenario.ini' >stdout 2>stderr &&
-    grep -q "^staffplan: best [0-9]* drivers" stderr &&
+    grep -q "^staffplan: recommended: [0-9]* drivers" stderr &&
     iconv -f cp1251 -t utf-8 output.htm | grep -q "Оптимальное количество постоянных водителей" &&
     "$wine" cmd /c 'staffplan.exe --html page.html examples\scenario.ini' 2>/dev/null &&
     grep -q "<svg" page.html && test "$("$wine" staffplan.exe --version | tr -d '\r')" == \
