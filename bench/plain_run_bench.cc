@@ -19,15 +19,20 @@
 
 namespace {
 
-TScenario Scenario(int32_t max_drivers, int32_t show_tables) {
-  TScenario s = ExampleScenario(52);
-  s.MaxDrivers = max_drivers;
-  s.ShowTables = show_tables;
+// The folder the reports are written to, made once and removed at the end.
+const std::string& Folder() {
   static const std::string folder = [] {
     char name[] = "/tmp/staffplan-plain-bench-XXXXXX";
     return std::string(mkdtemp(name));
   }();
-  s.ReportFileName = folder + "/report.htm";
+  return folder;
+}
+
+TScenario Scenario(int32_t max_drivers, int32_t show_tables) {
+  TScenario s = ExampleScenario(52);
+  s.MaxDrivers = max_drivers;
+  s.ShowTables = show_tables;
+  s.ReportFileName = Folder() + "/report.htm";
   return s;
 }
 
@@ -91,5 +96,6 @@ int main(int argc, char** argv) {
   std::printf("1,000,000 counts with findings / without = %.3f\n", reporter.Ratio(5, 4));
   std::printf("peak memory of the whole bench: %.1f MiB\n", usage.ru_maxrss / 1024.0);
   benchmark::Shutdown();
+  rmdir(Folder().c_str());
   return 0;
 }
