@@ -48,7 +48,6 @@ std::string Percent(double share) {
 
 ResampleTally::ResampleTally(int64_t first, std::size_t counts, int64_t resamples)
     : first_(first),
-      resamples_(resamples),
       keep_(FromTheTop(resamples)),
       optimal_(counts),
       practical_(counts),

@@ -55,7 +55,6 @@ class ResampleTally {
 
  private:
   int64_t first_;
-  int64_t resamples_;
   int64_t added_ = 0;
   std::size_t keep_;  // the largest regrets kept per count: the 95th percentile is the least
   std::vector<int64_t> optimal_, practical_;
