@@ -135,7 +135,7 @@ std::string CountSetText(const std::vector<int32_t>& counts) {
 }
 
 std::string Interval(double low, double high) {
-  return FormatAmount(low) + " … " + FormatAmount(high);
+  return FormatRange(FormatAmount(low), FormatAmount(high));
 }
 
 std::string WeeksText(int64_t weeks) {
@@ -147,7 +147,7 @@ std::string SuggestedWeeksText(const TRunFigures& run) {
     if (!run.SuggestedWeeks) return "любое: все числа диапазона практически оптимальны";
     const int64_t weeks = *run.SuggestedWeeks;
     return WeeksText(weeks) +
-           ", чтобы в 95&nbsp;% прогонов назвать практически оптимальное число " +
+           ", чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число " +
            (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
                                : "(смоделировано " + FormatInteger(run.Weeks) + ")");
   }
@@ -214,16 +214,18 @@ std::string Headline(const TPageCounts& counts, const TRecommendation& r) {
   const TLongRun& long_run = *run.LongRun;
   html += "<p class=\"basis\">Оптимум в долгосрочной перспективе: " +
           FormatAmount(static_cast<double>(long_run.DayCost(long_run.Optimum))) +
-          " руб./день в среднем за долгий срок (расчёт по таблицам, без случайности). "
-          "Практически оптимальны (не дороже оптимума больше чем на " +
-          FormatNumber(long_run.Tolerance.Percent(), 2) + "&nbsp;%): <span id=\"optimal-set\">" +
+          " руб./день (точный расчёт по таблицам, без случайности). "
+          "Практически оптимальны числа, которые дороже оптимума не более чем на " +
+          FormatShortest(long_run.Tolerance.Percent()) + "&nbsp;%: <span id=\"optimal-set\">" +
           CountsText(r.PracticallyOptimal) + "</span>.</p>\n";
   return html + "<p class=\"check" + (r.Agree ? "" : " differs") +
          "\" id=\"check\"><b>Проверка:</b> " + CheckText(r, run.Weeks) + ".</p>\n";
 }
 
-// A cost's range in whole roubles, as a planner reads it.
-std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view unit) {
+// A cost's range in whole roubles, as a planner reads it; any is "any"
+// agreed with the cost's noun.
+std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view unit,
+                      std::string_view any) {
   const TPlainRange r = PlainRange(exact, own);
   const auto whole = [](__int128 value) {
     return value >= INT64_MIN && value <= INT64_MAX ? FormatInteger(static_cast<int64_t>(value))
@@ -231,15 +233,15 @@ std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view un
   };
   switch (r.Form) {
     case TPlainRangeForm::kBetween:
-      return "от " + whole(r.Low) + " до " + whole(r.High) + " " + std::string(unit);
+      return FormatRange(whole(r.Low), whole(r.High)) + " " + std::string(unit);
     case TPlainRangeForm::kFrom:
-      return "от " + whole(r.Low) + " " + std::string(unit);
+      return "не меньше " + whole(r.Low) + " " + std::string(unit);
     case TPlainRangeForm::kAtMost:
       return "не больше " + whole(r.High) + " " + std::string(unit);
     case TPlainRangeForm::kAny:
       break;
   }
-  return "при любом значении";
+  return std::string(any);
 }
 
 // How far each cost may move, the others as written, before the long-run
@@ -251,9 +253,10 @@ std::string RangingText(const TWhatIf& what_if, const TScenario& s) {
          std::string(
              PluralForm(n, "водитель остаётся", "водителя остаются", "водителей остаются")) +
          " оптимальным числом, пока штраф за невыполненный заказ " +
-         RangeText(r.Penalty, s.PenaltyCost, "руб.") + ", содержание наемника " +
-         RangeText(r.Hired, s.HiredCost, "руб./день") + " и содержание водителя " +
-         RangeText(r.Driver, s.DriverCost, "руб./день") +
+         RangeText(r.Penalty, s.PenaltyCost, "руб.", "любой") + ", содержание наёмника " +
+         RangeText(r.Hired, s.HiredCost, "руб./день", "любое") +
+         " и содержание постоянного водителя " +
+         RangeText(r.Driver, s.DriverCost, "руб./день", "любое") +
          " (остальные затраты — как в сценарии).</p>\n";
 }
 
@@ -447,10 +450,11 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
       LegendMark("glyph-dot", "#1f4e79", "среднее в моделировании") +
       LegendItem("#b9d3ec", "95&nbsp;% интервал") +
       LegendItem("#dcefd6", "не отличить от лучшего в моделировании") +
-      (all.LongRun != nullptr ? LegendMark("glyph-dashed", "#009e73", "за долгий срок (точно)")
-                              : "") +
+      (all.LongRun != nullptr
+           ? LegendMark("glyph-dashed", "#009e73", "в долгосрочной перспективе (точно)")
+           : "") +
       (all.Service != INT64_MIN
-           ? LegendMark("glyph-dotted", "#9467bd", "в пределах доли невыполненных")
+           ? LegendMark("glyph-dotted", "#9467bd", "с ограничением доли невыполненных")
            : "") +
       "</p>\n";
   std::string html =
@@ -471,7 +475,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
            ? ""
            : LegendMark("glyph-dashed", "#d55e00",
                         "лучшее в моделировании: " + FormatInteger(counts.Run.Best))) +
-      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наемники") +
+      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наёмники") +
       LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
       BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
   if (counts.NegativeParts) {
@@ -576,10 +580,10 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer) {
                                        "до",
                                        "Не отличить от лучшего",
                                        "Водители, руб./день",
-                                       "Наемники, руб./день",
+                                       "Наёмники, руб./день",
                                        "Штрафы, руб./день",
                                        "Заказы: постоянным",
-                                       "наемникам",
+                                       "наёмникам",
                                        "не выполнено"};
   const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
   std::string html = rows < total ? "<h2>Варианты</h2>\n" : "<h2>Все варианты</h2>\n";
@@ -628,9 +632,10 @@ std::string FreqTable(std::string_view caption, const TFreqTable& table) {
 std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
   const std::string rows[][2] = {
       {"Содержание постоянного водителя", FormatInteger(s.DriverCost) + " руб./день"},
-      {"Содержание водителя-наемника", FormatInteger(s.HiredCost) + " руб./день"},
+      {"Содержание наёмника", FormatInteger(s.HiredCost) + " руб./день"},
       {"Невыполненный заказ", FormatInteger(s.PenaltyCost) + " руб."},
-      {"Постоянных водителей", FormatInteger(s.MinDrivers) + " … " + FormatInteger(s.MaxDrivers)},
+      {"Постоянных водителей",
+       FormatRange(FormatInteger(s.MinDrivers), FormatInteger(s.MaxDrivers))},
       {"Расчетных недель", FormatInteger(s.WeekCount)},
       {"Недельные таблицы в отчёте", s.ShowTables == 1 ? "да" : "нет"},
       {"Отчёт", report_name}};
@@ -639,8 +644,8 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
     html += "<tr>" + Element("th style=\"text-align:left;white-space:normal\"", row[0]) +
             Element("td style=\"white-space:normal;overflow-wrap:anywhere\"", row[1]) + "</tr>\n";
   return html + "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
-         FreqTable("Наемники в будни", s.WeekdaySupply) +
-         FreqTable("Наемники в воскресенье", s.WeekendSupply) + "</div>\n";
+         FreqTable("Наёмники в будни", s.WeekdaySupply) +
+         FreqTable("Наёмники в воскресенье", s.WeekendSupply) + "</div>\n";
 }
 
 }  // namespace

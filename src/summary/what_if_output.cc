@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/plain_range.h"
+#include "messages/figures.h"
 #include "platform/process.h"
 #include "platform/translation.h"
 #include "summary/summary.h"
@@ -15,35 +16,57 @@ std::string Decimal(int64_t value) {
   return WholeText(value);
 }
 
+// What a sweep or a line writes as a figure for people: in the message
+// language (the CSV and JSON keep their plain forms).
+std::string Whole(__int128 value) {
+  return MessageInteger(value);
+}
+
 std::string Roubles(long double value) {
-  return WholeText(static_cast<__int128>(std::nearbyint(value)));
-}
-
-// "3871..6120", "from 3871", "at most 6120", "any value": as a planner
-// reads the range of a cost whose value in the scenario is own.
-std::string RangeText(const TWholeRange& exact, int64_t own) {
-  const TPlainRange r = PlainRange(exact, own);
-  switch (r.Form) {
-    case TPlainRangeForm::kBetween:
-      return WholeText(r.Low) + ".." + WholeText(r.High);
-    case TPlainRangeForm::kFrom:
-      return Format(Tr("from {1}"), WholeText(r.Low));
-    case TPlainRangeForm::kAtMost:
-      return Format(Tr("at most {1}"), WholeText(r.High));
-    case TPlainRangeForm::kAny:
-      break;
-  }
-  return std::string(Tr("any value"));
-}
-
-std::string Drivers(int64_t count) {
-  return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Decimal(count));
+  return MessageInteger(static_cast<__int128>(std::nearbyint(value)));
 }
 
 std::string Percent(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", value);
-  return text;
+  return MessageNumber(value, 1);
+}
+
+// "the penalty is 3871..6120", "... from 3871", "... at most 6120", "... any
+// value": as a planner reads the range of a cost whose value in the
+// scenario is own. Each cost has its own clause, since Russian agrees "any"
+// with the cost's noun.
+std::string CostClause(TCostKind kind, const TWholeRange& exact, int64_t own) {
+  const TPlainRange r = PlainRange(exact, own);
+  std::string range;
+  switch (r.Form) {
+    case TPlainRangeForm::kBetween:
+      range = MessageRange(r.Low, r.High);
+      break;
+    case TPlainRangeForm::kFrom:
+      range = Format(Tr("from {1}"), Whole(r.Low));
+      break;
+    case TPlainRangeForm::kAtMost:
+      range = Format(Tr("at most {1}"), Whole(r.High));
+      break;
+    case TPlainRangeForm::kAny:
+      break;
+  }
+  const bool any = r.Form == TPlainRangeForm::kAny;
+  switch (kind) {
+    case TCostKind::kDriver:
+      return any ? std::string(Tr("the driver cost any value"))
+                 : Format(Tr("the driver cost {1}"), range);
+    case TCostKind::kHired:
+      return any ? std::string(Tr("the hired cost any value"))
+                 : Format(Tr("the hired cost {1}"), range);
+    case TCostKind::kPenalty:
+      break;
+  }
+  return any ? std::string(Tr("the penalty is any value"))
+             : Format(Tr("the penalty is {1}"), range);
+}
+
+std::string Drivers(int64_t count) {
+  return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Whole(count));
 }
 
 int64_t CostOf(const TUnitCosts& costs, TCostKind kind) {
@@ -97,7 +120,9 @@ std::vector<std::size_t> TableWidths(const std::vector<TSweepAxis>& axes, bool s
   const auto column = [&widths](std::string_view label, std::size_t values) {
     widths.push_back(std::max(Width(label), values) + 2);
   };
-  for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), 11);
+  // A cost as Russian writes it may take "−2 147 483 648".
+  const std::size_t cost_width = MessageLanguage() == Language::kRussian ? 14 : 11;
+  for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), cost_width);
   column(Tr("optimum"), 7);
   column(Tr("day cost"), 9);
   column(Tr("permanent %"), 5);
@@ -113,7 +138,7 @@ namespace {
 
 // "at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)"
 std::string ServiceText(const TWhatIf& w) {
-  const std::string limit = ShortestDecimal(w.Limit->Percent());
+  const std::string limit = MessageShortest(w.Limit->Percent());
   if (!w.ServiceOptimum) return Format(Tr("at most {1} % unserved: no count of the range"), limit);
   const long double extra = w.OptimumDayCost != 0 ? (w.ServiceDayCost - w.OptimumDayCost) /
                                                         std::fabs(w.OptimumDayCost) * 100
@@ -128,19 +153,28 @@ std::string ServiceText(const TWhatIf& w) {
 std::string WhatIfLine(const TWhatIf& w, const TScenario& s) {
   const TCostRanges& r = w.Ranges;
   std::string line =
-      Format(TrN(r.Optimum,
-                 "staffplan: {1} stays optimal while the penalty is {2}, the hired cost {3} "
-                 "and the driver cost {4}",
-                 "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
-                 "driver cost {4}"),
-             Drivers(r.Optimum), RangeText(r.Penalty, s.PenaltyCost),
-             RangeText(r.Hired, s.HiredCost), RangeText(r.Driver, s.DriverCost));
+      Format(TrN(r.Optimum < 0 ? -r.Optimum : r.Optimum,
+                 "staffplan: {1} stays optimal while {2}, {3} and {4}",
+                 "staffplan: {1} stay optimal while {2}, {3} and {4}"),
+             Drivers(r.Optimum), CostClause(TCostKind::kPenalty, r.Penalty, s.PenaltyCost),
+             CostClause(TCostKind::kHired, r.Hired, s.HiredCost),
+             CostClause(TCostKind::kDriver, r.Driver, s.DriverCost));
   if (w.Limit) line += "; " + ServiceText(w);
   return line;
 }
 
 std::string ServiceLine(const TWhatIf& what_if) {
   return "staffplan: " + ServiceText(what_if);
+}
+
+// The practically optimal counts as the table shows them to people.
+std::string CountSetText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
+  std::string text;
+  for (const auto& [first, last] : ranges) {
+    if (!text.empty()) text += ", ";
+    text += MessageCountRun(first, last);
+  }
+  return text;
 }
 
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
@@ -195,15 +229,17 @@ void SweepOutput::Add(const TSweepPoint& p) {
       p.ServiceOptimum ? Decimal(*p.ServiceOptimum) : (form_ == Form::kJson ? "null" : "");
   if (form_ == Form::kTable) {
     std::vector<std::string> cells;
-    for (const TSweepAxis& axis : axes_) cells.push_back(Decimal(CostOf(p.Costs, axis.Cost)));
-    cells.insert(cells.end(), {Decimal(p.Optimum), Roubles(p.OptimumDayCost),
+    for (const TSweepAxis& axis : axes_) cells.push_back(Whole(CostOf(p.Costs, axis.Cost)));
+    cells.insert(cells.end(), {Whole(p.Optimum), Roubles(p.OptimumDayCost),
                                Percent(static_cast<double>(p.SharePermanent * 100)),
                                Percent(static_cast<double>(p.ShareHired * 100)),
                                Percent(static_cast<double>(p.ShareUnserved * 100))});
-    if (service_) cells.push_back(service.empty() ? std::string(Tr("none")) : service);
+    if (service_) {
+      cells.push_back(p.ServiceOptimum ? Whole(*p.ServiceOptimum) : std::string(Tr("none")));
+    }
     std::string row;
     for (std::size_t k = 0; k < cells.size(); ++k) row += Pad(cells[k], widths_[k]);
-    WriteStderr(row + "  " + RangesText(p.PracticallyOptimal) + "\n");
+    WriteStderr(row + "  " + CountSetText(p.PracticallyOptimal) + "\n");
     return;
   }
   const std::string costs[] = {Decimal(p.Costs.Driver), Decimal(p.Costs.Hired),
