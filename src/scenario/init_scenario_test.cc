@@ -352,7 +352,7 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   EXPECT_EQ(s.ShowTables, 0);
   EXPECT_EQ(s.ReportFileName, Cp("\"план\""));
   EXPECT_NE(
-      ReadFile(dir / "plan.ini").find(Cp("; Стоимости и параметры отчета взяты из base.ini.")),
+      ReadFile(dir / "plan.ini").find(Cp("; Стоимости и параметры отчёта взяты из base.ini.")),
       std::string::npos);
 }
 
