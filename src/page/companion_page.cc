@@ -250,9 +250,10 @@ std::string RangingText(const TWhatIf& what_if, const TScenario& s) {
   const TCostRanges& r = what_if.Ranges;
   const int64_t n = r.Optimum;
   return "<p class=\"ranging\" id=\"ranging\">" + FormatInteger(n) + " " +
-         std::string(
-             PluralForm(n, "водитель остаётся", "водителя остаются", "водителей остаются")) +
-         " оптимальным числом, пока штраф за невыполненный заказ " +
+         std::string(PluralForm(n, "постоянный водитель остаётся оптимальным",
+                                "постоянных водителя остаются оптимальными",
+                                "постоянных водителей остаются оптимальными")) +
+         ", пока штраф за невыполненный заказ " +
          RangeText(r.Penalty, s.PenaltyCost, "руб.", "любой") + ", содержание наёмника " +
          RangeText(r.Hired, s.HiredCost, "руб./день", "любое") +
          " и содержание постоянного водителя " +
@@ -463,8 +464,11 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                        "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
   if (WantsZoom(counts, answer_cost)) {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
-    const std::string range = FormatInteger(zoom.First) + "–" + FormatInteger(zoom.Last);
-    html += Figure("<h2>Вблизи ответа: " + range + " водителей</h2>\n" + cost_legend +
+    const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
+    // After a range the noun takes the form of its last number.
+    html += Figure("<h2>Вблизи ответа: " + range + " " +
+                   std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
+                   "</h2>\n" + cost_legend +
                    BothSizes(CostChartSvg, zoom,
                              "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
                              "cost zoom", true));

@@ -596,7 +596,7 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   EXPECT_LT(ranging, html.find("</section>"));
   const std::string sentence = html.substr(ranging, html.find("</p>", ranging) - ranging);
   for (const std::string& says :
-       {std::string("16 водителей остаются"),
+       {std::string("16 постоянных водителей остаются оптимальными, пока"),
         "штраф за невыполненный заказ " + FormatInteger(3700) + "–" + FormatInteger(5193) + " руб.",
         "наёмника не меньше " + FormatInteger(1964) + " руб./день",
         std::string("содержание постоянного водителя любое")}) {

@@ -195,9 +195,9 @@ TEST(InitScenario, TheSummaryLineInRussian) {
       dir.path(), {"--lang", "ru", "--init", "plan.ini", "--history", kExamples + "/history.csv"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err, "staffplan: файл plan.ini записан по " + kExamples +
-                       "/history.csv: 112 дней с 2024-01-08 по 2024-04-28, из них воскресений: "
-                       "16; разных значений: «Ежедневный спрос» — 17, «Предложение в будни» — 7, "
-                       "«Предложение в выходные» — 5\n");
+                       "/history.csv: 112 дней с 2024-01-08 по 2024-04-28, из них воскресений — "
+                       "16; разных значений: в «Ежедневный спрос» — 17, в «Предложение в будни» — "
+                       "7, в «Предложение в выходные» — 5\n");
   TempDir english;
   RunStaffplan(english.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
   EXPECT_EQ(ReadFile(dir / "plan.ini"), ReadFile(english / "plan.ini"));
