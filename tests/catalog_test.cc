@@ -363,6 +363,25 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
   }
 }
 
+// The Russian manual page keeps the same style sheet: ё in its free text,
+// the keys as the program reads them (in «» or as an entry's tag).
+TEST(Catalog, TheRussianManualPageWritesYo) {
+  const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
+  std::istringstream page(ReadFile(kSourceDir + "/doc/ru/staffplan.1"));
+  int number = 0;
+  for (std::string line; std::getline(page, line);) {
+    ++number;
+    if (line.starts_with(".B [") || line.starts_with(".fchar")) continue;
+    const std::string free = FreeText(line);
+    for (const std::string& listed : yo) {
+      const bool prefix = listed.ends_with('*');
+      const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+      EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
+          << "doc/ru/staffplan.1:" << number << ": \"" << word << "\" without ё: " << line;
+    }
+  }
+}
+
 TEST(Catalog, MsgfmtChecksTheCatalog) {
   TempDir dir;
   const ProcessResult r =
