@@ -276,8 +276,10 @@ std::string ServiceText(const TWhatIf& what_if) {
   }
   const int64_t n = *what_if.ServiceOptimum;
   std::string text = FormatInteger(n) + " " +
-                     std::string(PluralForm(n, "водитель", "водителя", "водителей")) + ", " +
-                     FormatAmount(static_cast<double>(what_if.ServiceDayCost)) + " руб./день";
+                     std::string(PluralForm(n, "постоянный водитель", "постоянных водителя",
+                                            "постоянных водителей")) +
+                     ", " + FormatAmount(static_cast<double>(what_if.ServiceDayCost)) +
+                     " руб./день";
   if (what_if.OptimumDayCost != 0) {
     const long double more =
         (what_if.ServiceDayCost - what_if.OptimumDayCost) / std::fabs(what_if.OptimumDayCost);
@@ -312,7 +314,7 @@ std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TP
                               " <span class=\"note\">(тот же расчёт повторит <code>--seed " +
                               std::to_string(run.Seed) + "</code>)</span>");
   if (what_if != nullptr && what_if->Limit) {
-    row("Не больше " + PercentText(what_if->Limit->Percent()) + "&nbsp;% невыполненных заказов",
+    row("Не более " + PercentText(what_if->Limit->Percent()) + "&nbsp;% невыполненных заказов",
         ServiceText(*what_if));
   }
   html += "</dl>\n";

@@ -602,7 +602,7 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
         std::string("содержание постоянного водителя любое")}) {
     EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
   }
-  EXPECT_NE(html.find("Не больше 2&nbsp;% невыполненных заказов</dt><dd>900 водителей, " +
+  EXPECT_NE(html.find("Не более 2&nbsp;% невыполненных заказов</dt><dd>900 постоянных водителей, " +
                       FormatInteger(1014) + " руб./день (+1,4&nbsp;% к оптимуму)"),
             std::string::npos);
   std::vector<int64_t> listed;
