@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,121 @@ TEST(Catalog, TranslationsFillTheSamePlaces) {
     }
     if (entry.plural_id != nullptr) {
       EXPECT_EQ(Places(entry.plural_id), Places(entry.id)) << entry.id;
+    }
+  }
+}
+
+// The words a style sheet line of po/ru.po lists ("# ё: отчёт* ещё ..."),
+// with its continuation lines.
+std::vector<std::string> StyleWords(const std::string& po, std::string_view lead) {
+  std::vector<std::string> words;
+  std::size_t at = po.find("# " + std::string(lead));
+  if (at == std::string::npos) return words;
+  at += 2 + lead.size();
+  for (bool first = true;; first = false) {
+    const std::size_t end = po.find('\n', at);
+    if (!first && po.compare(at, 5, "#    ") != 0) break;
+    std::istringstream line(po.substr(at + (first ? 0 : 1), end - at - (first ? 0 : 1)));
+    for (std::string word; line >> word;) words.push_back(word);
+    at = end + 1;
+  }
+  return words;
+}
+
+bool CyrillicLetterAt(std::string_view text, std::size_t at) {
+  return at + 1 < text.size() && (static_cast<unsigned char>(text[at]) & 0xFE) == 0xD0;
+}
+
+// Whether text holds word (or, with prefix, a word starting with it) as a
+// word of its own; the first letter may be a capital.
+bool HasWord(std::string_view text, const std::string& word, bool prefix) {
+  std::vector<std::string> spellings = {word};
+  // Cyrillic а-п -> А-П and р-я -> Р-Я for the first letter.
+  const auto lead = static_cast<unsigned char>(word[0]), next = static_cast<unsigned char>(word[1]);
+  if (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) {
+    spellings.push_back(std::string{char(0xD0), char(next - 0x20)} + word.substr(2));
+  } else if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
+    spellings.push_back(std::string{char(0xD0), char(next + 0x20)} + word.substr(2));
+  }
+  for (const std::string& w : spellings) {
+    for (std::size_t at = text.find(w); at != std::string_view::npos; at = text.find(w, at + 1)) {
+      const bool starts = at < 2 || !CyrillicLetterAt(text, at - 2);
+      const bool ends = prefix || !CyrillicLetterAt(text, at + w.size());
+      if (starts && ends) return true;
+    }
+  }
+  return false;
+}
+
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// Free text: what lies outside «...», where keys and column names keep the
+// spelling the program reads.
+std::string FreeText(std::string text) {
+  for (std::size_t open = text.find("«"); open != std::string::npos; open = text.find("«", open)) {
+    const std::size_t close = text.find("»", open);
+    if (close == std::string::npos) break;
+    text.erase(open, close + std::string("»").size() - open);
+  }
+  return text;
+}
+
+TEST(Catalog, RussianFollowsTheStyleSheet) {
+  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+  const std::vector<std::string> yo = StyleWords(po, "ё:");
+  const std::vector<std::string> counted = StyleWords(po, "Считаемые:");
+  ASSERT_GT(yo.size(), 10u) << "po/ru.po lists no words with ё";
+  ASSERT_GT(counted.size(), 5u) << "po/ru.po lists no counted nouns";
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      const std::string form = entry.forms[i];
+      const std::string where = Join({"\"", entry.id, "\", form ", std::to_string(i), ": ", form});
+      EXPECT_EQ(form.find_first_of("'\""), std::string::npos) << "straight quote in " << where;
+      // ".." only in the syntax of --vary, which the user types.
+      EXPECT_EQ(ReplaceAll(form, "ОТ..ДО", "").find(".."), std::string::npos)
+          << "a range written \"..\" in " << where;
+      const std::string free = FreeText(form);
+      for (const std::string& listed : yo) {
+        const bool prefix = listed.ends_with('*');
+        const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+        EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
+            << "\"" << word << "\" without ё in " << where;
+      }
+      // A noun right after a number must take the number's form, which only
+      // a plural entry can give.
+      if (entry.plural_id != nullptr) continue;
+      for (const auto& place : Places(form)) {
+        for (const std::string& noun : counted) {
+          const std::string after = place + " " + ReplaceAll(noun, "ё", "е");
+          EXPECT_FALSE(HasWord(free, place + " " + noun, true) || HasWord(free, after, true))
+              << "\"" << place << " " << noun << "…\" without plural forms in " << where;
+        }
+      }
+    }
+  }
+}
+
+// The Russian manual page keeps the same style sheet: ё in its free text,
+// the keys as the program reads them (in «» or as an entry's tag).
+TEST(Catalog, TheRussianManualPageWritesYo) {
+  const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
+  std::istringstream page(ReadFile(kSourceDir + "/doc/ru/staffplan.1"));
+  int number = 0;
+  for (std::string line; std::getline(page, line);) {
+    ++number;
+    if (line.starts_with(".B [") || line.starts_with(".fchar")) continue;
+    const std::string free = FreeText(line);
+    for (const std::string& listed : yo) {
+      const bool prefix = listed.ends_with('*');
+      const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+      EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
+          << "doc/ru/staffplan.1:" << number << ": \"" << word << "\" without ё: " << line;
     }
   }
 }

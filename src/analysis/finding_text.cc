@@ -18,45 +18,50 @@ namespace {
 constexpr std::size_t kMaxNamed = 4;
 
 std::string Number(long double value, int decimals) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.*Lf", decimals, value);
-  return std::string(text) == "-0" ? "0" : text;
+  return MessageNumber(value, decimals);
+}
+
+std::string Whole(int64_t value) {
+  return MessageInteger(value);
 }
 
 std::string Drivers(int64_t n) {
-  return Format(TrN(n < 0 ? -n : n, "{1} driver", "{1} drivers"), n);
+  return Format(TrN(n < 0 ? -n : n, "{1} driver", "{1} drivers"), Whole(n));
 }
 
 std::string Weeks(int64_t n) {
-  return Format(TrN(n, "{1} week", "{1} weeks"), n);
-}
-
-std::string Shortest(double value) {
-  char text[kMaxDoubleTextSize];
-  return {text, FormatShortestFixed(value == 0 ? 0.0 : value, text)};
+  return Format(TrN(n, "{1} week", "{1} weeks"), Whole(n));
 }
 
 std::string Text(const LongRunLeftOut& f) {
   if (f.pairs == 0) {
     return Format(Tr("the long-run analysis would need {1} MiB beside the simulation's memory, "
                      "which this machine cannot give; it is left out"),
-                  (f.memory_needed + (1 << 20) - 1) >> 20);
+                  Whole(static_cast<int64_t>((f.memory_needed + (1 << 20) - 1) >> 20)));
   }
   return Format(Tr("the tables give {1} pairs of values, too many for the long-run analysis; "
                    "it is left out"),
-                f.pairs);
+                MessageInteger(f.pairs));
 }
 
 std::string Text(const OptimumAtRangeEdge& f) {
+  // Russian agrees "would cost" with the count outside.
+  const int64_t n = f.outside < 0 ? -f.outside : f.outside;
   const std::string_view pattern =
       f.smallest
-          ? Tr("the long-run optimum, {1}, is the smallest count studied, and {2} would cost "
-               "less ({3} against {4} roubles a day): widen the range ({5})")
-          : Tr("the long-run optimum, {1}, is the largest count studied, and {2} would cost "
-               "less ({3} against {4} roubles a day): widen the range ({5})");
+          ? TrN(n,
+                "the long-run optimum, {1}, is the smallest count studied, and {2} would cost "
+                "less ({3} against {4} roubles a day): widen the range ({5})",
+                "the long-run optimum, {1}, is the smallest count studied, and {2} would cost "
+                "less ({3} against {4} roubles a day): widen the range ({5})")
+          : TrN(n,
+                "the long-run optimum, {1}, is the largest count studied, and {2} would cost "
+                "less ({3} against {4} roubles a day): widen the range ({5})",
+                "the long-run optimum, {1}, is the largest count studied, and {2} would cost "
+                "less ({3} against {4} roubles a day): widen the range ({5})");
   return Format(pattern, Drivers(f.optimum), Drivers(f.outside),
-                RoundedDecimal(f.outside_cost, f.days, 0),
-                RoundedDecimal(f.optimum_cost, f.days, 0),
+                MessageDecimal(RoundedDecimal(f.outside_cost, f.days, 0)),
+                MessageDecimal(RoundedDecimal(f.optimum_cost, f.days, 0)),
                 InQuotes(cp1251::ToUtf8(f.smallest ? scenario_keys::kMinDrivers
                                                    : scenario_keys::kMaxDrivers)));
 }
@@ -78,9 +83,9 @@ std::string Text(const RareDaysMoveAnswer& f) {
   for (std::size_t k = 0; k < f.rare.size() && k < kMaxNamed; ++k) {
     const RareDaysMoveAnswer::Value& rare = f.rare[k];
     if (k > 0) named += ", ";
-    named +=
-        Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), rare.value, KindText(rare.kind),
-               Number(100 * static_cast<long double>(rare.share), 2), Number(rare.expected, 1));
+    named += Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), Whole(rare.value),
+                    KindText(rare.kind), Number(100 * static_cast<long double>(rare.share), 2),
+                    Number(rare.expected, 1));
   }
   if (f.rare.size() > kMaxNamed) named += ", …";
   return Format(Tr("days too rare for a run of {1} to be likely to see them move the answer: {2}; "
@@ -93,34 +98,35 @@ std::string Text(const RunMissesOptimum& f) {
   if (f.suggested_weeks) {
     weeks =
         Format(Tr("; 95 % of runs name a practically optimal count from {1} on (this run: {2})"),
-               Weeks(*f.suggested_weeks), f.weeks);
+               Weeks(*f.suggested_weeks), Whole(f.weeks));
   }
   if (f.optimum_cost != 0) {
     return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
                      "is {2}, and {3} cost {4} % ({5} roubles a day) more in the long run{6}"),
-                  Drivers(f.best), Drivers(f.optimum), f.best,
-                  FixedDecimal(100 * f.more, abs(f.optimum_cost), 2),
-                  RoundedDecimal(f.more, f.days, 0), weeks);
+                  Drivers(f.best), Drivers(f.optimum), Whole(f.best),
+                  MessageDecimal(FixedDecimal(100 * f.more, abs(f.optimum_cost), 2)),
+                  MessageDecimal(RoundedDecimal(f.more, f.days, 0)), weeks);
   }
   return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
                    "is {2}, and {3} cost {4} roubles a day more in the long run{5}"),
-                Drivers(f.best), Drivers(f.optimum), f.best, RoundedDecimal(f.more, f.days, 0),
-                weeks);
+                Drivers(f.best), Drivers(f.optimum), Whole(f.best),
+                MessageDecimal(RoundedDecimal(f.more, f.days, 0)), weeks);
 }
 
 std::string Text(const ServiceLevelUnmet& f) {
   if (!f.shares_defined) {
     return Format(Tr("--max-unserved {1} cannot apply: the tables expect 0 orders a day or fewer, "
                      "and a share of them is not defined"),
-                  Shortest(f.limit.Percent()));
+                  MessageShortest(f.limit.Percent()));
   }
   return Format(TrN(f.max_drivers < 0 ? -f.max_drivers : f.max_drivers,
-                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
-                    "{4} leaves {5} %",
-                    "no count of {1}..{2} leaves at most {3} % of orders unserved in the long run; "
-                    "{4} leave {5} %"),
-                WholeText(f.min_drivers), WholeText(f.max_drivers), Shortest(f.limit.Percent()),
-                Drivers(f.max_drivers), FixedDecimal(100 * f.largest_unserved, f.orders, 1));
+                    "no count of {1} leaves at most {2} % of orders unserved in the long run; "
+                    "{3} leaves {4} %",
+                    "no count of {1} leaves at most {2} % of orders unserved in the long run; "
+                    "{3} leave {4} %"),
+                MessageRange(f.min_drivers, f.max_drivers), MessageShortest(f.limit.Percent()),
+                Drivers(f.max_drivers),
+                MessageDecimal(FixedDecimal(100 * f.largest_unserved, f.orders, 1)));
 }
 
 // What the run's best costs more in the long run: a share of the optimum's
@@ -128,10 +134,10 @@ std::string Text(const ServiceLevelUnmet& f) {
 // does not read as within it), or roubles where the optimum costs nothing.
 std::string ExtraText(const TRecommendation& r) {
   if (r.RunBestExtraPercent) {
-    const double percent = static_cast<double>(*r.RunBestExtraPercent);
-    return Format(Tr("{1} %"), MessageNumber(percent, percent < 1 ? 2 : 1));
+    const long double percent = *r.RunBestExtraPercent;
+    return Format(Tr("{1} %"), Number(percent, percent < 1 ? 2 : 1));
   }
-  return Format(Tr("{1} roubles a day"), MessageNumber(static_cast<double>(r.RunBestExtra), 0));
+  return Format(Tr("{1} roubles a day"), Number(r.RunBestExtra, 0));
 }
 
 // A p-value as people read it: "p < 0.0001" below that, else four decimals.
@@ -209,8 +215,7 @@ std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
   if (r.RunBest == r.Count) {
     return Format(TrN(weeks, "the simulation of {1} week agrees: its best is {2}",
                       "the simulation of {1} weeks agrees: its best is {2}"),
-                  MessageNumber(static_cast<double>(weeks), 0),
-                  MessageNumber(static_cast<double>(r.RunBest), 0));
+                  Whole(weeks), Whole(r.RunBest));
   }
   if (r.Agree) {
     return Format(TrN(weeks,
@@ -218,16 +223,14 @@ std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
                       "too ({3} more in the long run)",
                       "the simulation of {1} weeks agrees: its best is {2}, practically optimal "
                       "too ({3} more in the long run)"),
-                  MessageNumber(static_cast<double>(weeks), 0),
-                  MessageNumber(static_cast<double>(r.RunBest), 0), ExtraText(r));
+                  Whole(weeks), Whole(r.RunBest), ExtraText(r));
   }
   return Format(TrN(weeks,
                     "the simulation of {1} week named {2} by chance: in the long run {2} costs "
                     "{3} more",
                     "the simulation of {1} weeks named {2} by chance: in the long run {2} costs "
                     "{3} more"),
-                MessageNumber(static_cast<double>(weeks), 0),
-                MessageNumber(static_cast<double>(r.RunBest), 0), ExtraText(r));
+                Whole(weeks), Whole(r.RunBest), ExtraText(r));
 }
 
 std::string FindingMessage(const Finding& finding) {

@@ -126,14 +126,15 @@ std::string CheckInitCombination(const Options& options) {
 }
 
 // A plain decimal from 0 to 100 with at most max_decimals decimals, kept
-// exact. The value only grows as digits are added, so one past 100 fails at
+// exact; a decimal comma reads as the point, whatever the locale, since
+// Russian writes one. The value only grows as digits are added, so one past 100 fails at
 // once, before the numerator could overflow.
 std::optional<TPercent> ParsePercentage(std::string_view text, int max_decimals) {
   TPercent p;
   bool digits = false, point = false;
   int decimals = 0;
   for (const char c : text) {
-    if (c == '.' && !point) {
+    if ((c == '.' || c == ',') && !point) {
       point = true;
       continue;
     }
@@ -448,7 +449,7 @@ Options (before or after SCENARIO.ini; -- ends them):
                          with a scenario: judge its answer (--resamples N)
       --base SCENARIO    with --history: costs and options from SCENARIO
       --lang ru|en  messages in Russian or English (default: the system's)
-      --tolerance P  practically optimal within P % of the optimum (0.1)
+      --tolerance P  practically optimal within P % of the optimum (0.1 or 0,1)
       --vary KEY=FROM..TO[:STEP]  sweep driver-cost, hired-cost or penalty
       --sweep FILE, --max-unserved P  the sweep to FILE; at most P % unserved
 Exit status: 0 report written (--check: the scenario would run); 1 scenario

@@ -128,11 +128,22 @@ TEST(ParseCommandLine, CostSweepsAndServiceLevel) {
   for (const PercentCase& c :
        {PercentCase{"2", 2, 1}, PercentCase{"0", 0, 1}, PercentCase{"100", 100, 1},
         PercentCase{"0.25", 25, 100}, PercentCase{"1.", 1, 1}, PercentCase{".5", 5, 10},
-        PercentCase{"99.999999", 99999999, 1000000}}) {
+        PercentCase{"99.999999", 99999999, 1000000},
+        // A decimal comma, as Russian writes it and the Russian help shows it.
+        PercentCase{"0,25", 25, 100}, PercentCase{",5", 5, 10}, PercentCase{"2,", 2, 1}}) {
     const std::optional<TPercent> got = Parse({"--max-unserved", c.text}).options.max_unserved;
     ASSERT_TRUE(got.has_value()) << c.text;
     EXPECT_EQ(got->numerator, c.numerator) << c.text;
     EXPECT_EQ(got->denominator, c.denominator) << c.text;
+    const CommandLine tolerance = Parse({"--tolerance", c.text});
+    ASSERT_EQ(tolerance.error, "") << c.text;
+    EXPECT_EQ(tolerance.options.tolerance.numerator, c.numerator) << c.text;
+    EXPECT_EQ(tolerance.options.tolerance.denominator, c.denominator) << c.text;
+  }
+  // One separator only, whichever it is.
+  for (const char* twice : {"0,2,5", "0.2,5", "1,000.5", ","}) {
+    EXPECT_FALSE(Parse({"--max-unserved", twice}).options.max_unserved.has_value()) << twice;
+    EXPECT_NE(Parse({"--tolerance", twice}).error, "") << twice;
   }
 }
 
@@ -351,7 +362,7 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "--lang ru|en",
           "messages in Russian or English (default: the system's)",
           "--tolerance P",
-          "practically optimal within P % of the optimum (0.1)",
+          "practically optimal within P % of the optimum (0.1 or 0,1)",
           "--vary KEY=FROM..TO[:STEP]",
           "sweep driver-cost, hired-cost or penalty",
           "--sweep FILE",
@@ -378,26 +389,26 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "-q, --quiet",
           "не показывать предупреждения (ошибки остаются)",
           "-v, --verbose",
-          "показать лучшее число водителей, его затраты в день и зерно",
+          "показать ответ, его затраты в руб./день и зерно генератора",
           "--strict",
           "считать предупреждения ошибками (код 1, файлы не меняются)",
           "--seed N",
-          "зерно генератора (при том же зерне — тот же отчет)",
+          "зерно генератора (при том же зерне — тот же отчёт)",
           "--summary ФАЙЛ",
           "статистика по числам водителей в ФАЙЛ (.csv или .json)",
           "--html ФАЙЛ",
           "страница с графиком в ФАЙЛ (HTML в UTF-8)",
           "--init ФАЙЛ",
-          "записать новый сценарий в ФАЙЛ, которого еще нет, и выйти",
+          "записать новый сценарий в новый ФАЙЛ и выйти",
           "--history ЗАПИСИ",
-          "с --init: таблицы по записям за каждый день (CSV); со сценарием: насколько надежен "
+          "с --init: таблицы по записям за каждый день (CSV); со сценарием: насколько надёжен "
           "ответ (--resamples N)",
           "--base СЦЕНАРИЙ",
           "с --history: затраты и настройки из этого сценария",
           "--lang ru|en",
           "язык сообщений (по умолчанию — язык системы)",
           "--tolerance P",
-          "практически оптимально: до P % дороже оптимума (0,1)",
+          "практически оптимальны: до P % сверх оптимума (0,1 или 0.1)",
           "--vary КЛЮЧ=ОТ..ДО[:ШАГ]",
           "перебор затрат: driver-cost, hired-cost, penalty",
           "--sweep ФАЙЛ",
@@ -405,7 +416,7 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "--max-unserved P",
           "не более P % невыполненных",
           "Параметры (до или после СЦЕНАРИЙ.ini; -- завершает их",
-          "0 — отчет записан (--check: сценарий годен); 1 — сценарий отклонен, "
+          "0 — отчёт записан (--check: сценарий годен); 1 — сценарий отклонён, "
           "таблица не преобразуется или другой сбой; 2 — ошибка в параметрах.",
       });
 }

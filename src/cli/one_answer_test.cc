@@ -124,4 +124,45 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
   }
 }
 
+// A figure the verbose line and the page both show is written the same way
+// under ru_RU: grouped by a no-break space, a decimal comma, an en dash.
+TEST(OneAnswer, TheVerboseLineAndThePageWriteAFigureAlike) {
+  const struct {
+    const char* name;
+    std::string scenario;
+    const char* seed;
+  } cases[] = {
+      {"the example", Example("8", "20"), "1765"},
+      {"a rare day", RareDayScenario(), "18"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", c.scenario);
+    const ProcessResult ru = RunStaffplanInLocale(
+        dir.path(), {"--seed", c.seed, "-v", "s.ini", "--html", "p.html"}, {"LANG=ru_RU.UTF-8"});
+    ASSERT_EQ(ru.exit_status, 0) << ru.err;
+    const std::string html = ReadFile(dir / "p.html");
+    std::size_t at = 0;
+    const std::string line = Between(ru.err, "staffplan: рекомендуется: ", "\n", at);
+    ASSERT_FALSE(line.empty()) << ru.err;
+    const auto in_line = [&line](const std::string& from, const std::string& to) {
+      std::size_t from_at = 0;
+      return Between(line, from, to, from_at);
+    };
+    const auto on_page = [&html](const std::string& from, const std::string& to) {
+      std::size_t from_at = 0;
+      return Unescaped(Between(html, from, to, from_at));
+    };
+    const std::string cost = in_line("оптимум в долгосрочной перспективе, ", " руб./день");
+    EXPECT_NE(cost.find("\u00A0"), std::string::npos) << cost;  // grouped
+    EXPECT_EQ(cost, on_page("Оптимум в долгосрочной перспективе: ", " руб./день"));
+    EXPECT_EQ(in_line("практически оптимальны: ", ")"),
+              on_page("<span id=\"optimal-set\">", "</span>"));
+    at = html.find("<span id=\"best\">");
+    EXPECT_EQ(in_line("лучшее в моделировании: ", " ±"),
+              Between(html, "</span>: ", " руб./день", at));
+  }
+}
+
 }  // namespace

@@ -215,7 +215,7 @@ TEST(ProgressLine, InRussian) {
   const ScopedMessageLanguage russian(Language::kRussian);
   FakeTerminal terminal(80);
   ProgressLine line(true, RunPhases(true, false), terminal);
-  EXPECT_EQ(terminal.note, std::string(kErase) + "staffplan: прервано; прежний отчет сохранен\n");
+  EXPECT_EQ(terminal.note, std::string(kErase) + "staffplan: прервано; прежний отчёт сохранён\n");
   terminal.now += 4000;
   line.Update(0.4, 201000000);
   line.StartPhase(Tr("statistics"));
@@ -269,7 +269,7 @@ TEST(ProgressText, InRussian) {
   const ScopedMessageLanguage russian(Language::kRussian);
   EXPECT_EQ(ProgressText({"моделирование", 0.4, 4000, 6000, 201000000}, 200),
             "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 1 ч 40 мин, "
-            "отчет 201 МБ");
+            "отчёт 201 МБ");
 }
 
 }  // namespace

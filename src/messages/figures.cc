@@ -1,8 +1,10 @@
 #include "messages/figures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "platform/double_text.h"
 #include "platform/translation.h"
 
 namespace {
@@ -20,12 +22,35 @@ std::string GroupDigits(std::string_view digits) {
   return out;
 }
 
+// Decimal digits of a value of any width, with a hyphen-minus.
+std::string PlainDigits(__int128 value) {
+  char text[48];
+  char* at = text + sizeof text;
+  const bool negative = value < 0;
+  do {
+    const int digit = static_cast<int>(value % 10);
+    *--at = static_cast<char>('0' + (digit < 0 ? -digit : digit));
+    value /= 10;
+  } while (value != 0);
+  if (negative) *--at = '-';
+  return {at, text + sizeof text};
+}
+
+std::string RussianDecimal(std::string_view plain);
+
+bool Russian() {
+  return MessageLanguage() == Language::kRussian;
+}
+
 }  // namespace
 
-std::string FormatNumber(double value, int decimals) {
+// Room for a long double's integer digits and the decimals asked for.
+constexpr std::size_t kNumberSize = 5000;
+
+std::string FormatNumber(long double value, int decimals) {
   if (!std::isfinite(value)) return "—";
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, std::fabs(value));
+  char buffer[kNumberSize];
+  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, std::fabs(value));
   const std::string_view text(buffer);
   const std::size_t point = text.find('.');
   std::string out = GroupDigits(text.substr(0, point));
@@ -39,7 +64,11 @@ std::string FormatNumber(double value, int decimals) {
 }
 
 std::string FormatInteger(int64_t value) {
-  std::string digits = std::to_string(value);
+  return FormatWhole(value);
+}
+
+std::string FormatWhole(__int128 value) {
+  const std::string digits = PlainDigits(value);
   if (value >= 0) return GroupDigits(digits);
   return std::string(kMinus) + GroupDigits(std::string_view(digits).substr(1));
 }
@@ -53,17 +82,24 @@ std::string FormatShare(double share) {
   return FormatNumber(share * 100, 1) + std::string(kNoBreakSpace) + "%";
 }
 
+std::string FormatRange(std::string_view low, std::string_view high) {
+  const bool below_zero = low.starts_with(kMinus) || high.starts_with(kMinus);
+  return std::string(low) + (below_zero ? "…" : "–") + std::string(high);
+}
+
+std::string FormatCountRun(int64_t first, int64_t last) {
+  if (last == first) return FormatInteger(first);
+  if (last == first + 1) return FormatInteger(first) + ", " + FormatInteger(last);
+  return FormatRange(FormatInteger(first), FormatInteger(last));
+}
+
 std::string FormatCountSet(const std::vector<int32_t>& counts) {
   std::string out;
   for (std::size_t i = 0; i < counts.size();) {
     std::size_t j = i;
     while (j + 1 < counts.size() && int64_t{counts[j + 1]} == int64_t{counts[j]} + 1) ++j;
     if (!out.empty()) out += ", ";
-    out += FormatInteger(counts[i]);
-    if (j > i) {
-      out += j == i + 1 ? ", " : "–";
-      out += FormatInteger(counts[j]);
-    }
+    out += FormatCountRun(counts[i], counts[j]);
     i = j + 1;
   }
   return out;
@@ -79,12 +115,59 @@ std::string_view PluralForm(int64_t n, std::string_view one, std::string_view fe
   return many;
 }
 
-std::string MessageNumber(double value, int decimals) {
-  if (MessageLanguage() == Language::kRussian) return FormatNumber(value, decimals);
+std::string MessageNumber(long double value, int decimals) {
+  if (Russian()) return FormatNumber(value, decimals);
   if (!std::isfinite(value)) return "—";
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  char buffer[kNumberSize];
+  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
   const std::string text(buffer);
   const bool zero = text.find_first_not_of("-0.") == std::string::npos;
   return zero && text[0] == '-' ? text.substr(1) : text;
 }
+
+std::string MessageInteger(__int128 value) {
+  return Russian() ? FormatWhole(value) : PlainDigits(value);
+}
+
+std::string MessageRange(__int128 low, __int128 high) {
+  if (Russian()) return FormatRange(FormatWhole(low), FormatWhole(high));
+  return PlainDigits(low) + ".." + PlainDigits(high);
+}
+
+std::string MessageCountRun(int64_t first, int64_t last) {
+  if (Russian()) return FormatCountRun(first, last);
+  if (last == first) return PlainDigits(first);
+  return PlainDigits(first) + (first < 0 ? ".." : "-") + PlainDigits(last);
+}
+
+std::string MessageShortest(double value) {
+  if (Russian()) return FormatShortest(value);
+  char buffer[kMaxDoubleTextSize];
+  return {buffer, FormatShortestFixed(value == 0 ? 0.0 : value, buffer)};
+}
+
+std::string FormatShortest(double value) {
+  char buffer[kMaxDoubleTextSize];
+  return RussianDecimal({buffer, FormatShortestFixed(value == 0 ? 0.0 : value, buffer)});
+}
+
+std::string MessageDecimal(std::string_view text) {
+  return Russian() ? RussianDecimal(text) : std::string(text);
+}
+
+namespace {
+
+std::string RussianDecimal(std::string_view text) {
+  const bool negative = text.starts_with('-');
+  if (negative) text.remove_prefix(1);
+  const std::size_t point = std::min(text.find('.'), text.size());
+  std::string out(negative ? kMinus : "");
+  out += GroupDigits(text.substr(0, point));
+  if (point < text.size()) {
+    out += ',';
+    out.append(text.substr(point + 1));
+  }
+  return out;
+}
+
+}  // namespace

@@ -10,19 +10,39 @@
 #include <vector>
 
 // value with the given number of decimals; "—" when it is not finite.
-std::string FormatNumber(double value, int decimals);
+std::string FormatNumber(long double value, int decimals);
 std::string FormatInteger(int64_t value);
+std::string FormatWhole(__int128 value);
 // Money: whole roubles from 100 up, kopecks below, so that a small standard
 // error does not print as 0.
 std::string FormatAmount(double value);
+// The shortest decimal that reads back as value: "0,1", "2".
+std::string FormatShortest(double value);
 // A share between 0 and 1 as per cent with one decimal.
 std::string FormatShare(double share);
-// Ascending driver counts with runs shortened: "3, 5–8, 10".
+// Two figures as a range: "20–32"; with an end below zero "−5…3", since a
+// minus beside an en dash reads as two dashes.
+std::string FormatRange(std::string_view low, std::string_view high);
+// Ascending driver counts with runs shortened: "3, 5–8, 10" (two in a row
+// stay a list: "16, 17").
 std::string FormatCountSet(const std::vector<int32_t>& counts);
+// One run of consecutive counts, first to last, as FormatCountSet writes it.
+std::string FormatCountRun(int64_t first, int64_t last);
 
-// A figure for a message, in the message language: Russian as FormatNumber
-// writes it ("16,1", "48 230"), English plain ("16.1", "48230").
-std::string MessageNumber(double value, int decimals);
+// Figures for a message, in the message language, so that standard error
+// and the page write a figure alike. Russian as the Format functions write
+// it ("16,1", "48 230", "−1 521", "20–32", "3, 5–8"); English plain, as
+// the guide shows it ("16.1", "48230", "-1521", "20..32", "3, 5-8", a run
+// from below zero "-3..2").
+std::string MessageNumber(long double value, int decimals);
+// The shortest decimal that reads back as value ("0.1", "2"; "0,1").
+std::string MessageShortest(double value);
+// A plain decimal text ("-48230.5", of any length) as the message language
+// writes it.
+std::string MessageDecimal(std::string_view plain);
+std::string MessageInteger(__int128 value);
+std::string MessageRange(__int128 low, __int128 high);
+std::string MessageCountRun(int64_t first, int64_t last);
 
 // The noun after a number: one, few or many ("1 водитель", "3 водителя",
 // "5 водителей").

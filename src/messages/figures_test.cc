@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/translation.h"
+
 namespace {
 
 const std::string kNbsp = "\u00A0";
@@ -48,12 +50,49 @@ TEST(Figures, CountSetsShortenRuns) {
       {{17}, "17"},
       {{16, 17}, "16, 17"},
       {{3, 5, 6, 7, 8, 10}, "3, 5–8, 10"},
-      {{-2, -1, 0, 1}, kMinus + "2–1"},
+      {{-2, -1, 0, 1}, kMinus + "2…1"},
       {{2147483646, 2147483647},
        "2" + kNbsp + "147" + kNbsp + "483" + kNbsp + "646, 2" + kNbsp + "147" + kNbsp + "483" +
            kNbsp + "647"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatCountSet(c.counts), c.text);
+}
+
+// A message's figures follow its language: the page's forms in Russian, the
+// guide's plain forms in English.
+TEST(Figures, MessagesWriteFiguresByTheirLanguage) {
+  const struct {
+    std::string (*write)();
+    std::string english, russian;
+  } cases[] = {
+      {[] { return MessageNumber(48589.4, 0); }, "48589", "48" + kNbsp + "589"},
+      {[] { return MessageNumber(-1521, 0); }, "-1521", kMinus + "1" + kNbsp + "521"},
+      {[] { return MessageNumber(-0.001, 1); }, "0.0", "0,0"},
+      {[] { return MessageNumber(16.1, 2); }, "16.10", "16,10"},
+      {[] { return MessageInteger(__int128{1} << 100); }, "1267650600228229401496703205376",
+       "1" + kNbsp + "267" + kNbsp + "650" + kNbsp + "600" + kNbsp + "228" + kNbsp + "229" + kNbsp +
+           "401" + kNbsp + "496" + kNbsp + "703" + kNbsp + "205" + kNbsp + "376"},
+      {[] { return MessageInteger(-12); }, "-12", kMinus + "12"},
+      {[] { return MessageRange(20, 32); }, "20..32", "20–32"},
+      {[] { return MessageRange(-5, 3); }, "-5..3", kMinus + "5…3"},
+      {[] { return MessageRange(3700, 5193); }, "3700..5193",
+       "3" + kNbsp + "700–5" + kNbsp + "193"},
+      {[] { return MessageCountRun(16, 17); }, "16-17", "16, 17"},
+      {[] { return MessageCountRun(5, 8); }, "5-8", "5–8"},
+      {[] { return MessageCountRun(-3, 2); }, "-3..2", kMinus + "3…2"},
+      {[] { return MessageCountRun(9, 9); }, "9", "9"},
+      {[] { return MessageShortest(0.1); }, "0.1", "0,1"},
+      {[] { return MessageShortest(2); }, "2", "2"},
+      {[] { return MessageDecimal("-48230.5"); }, "-48230.5", kMinus + "48" + kNbsp + "230,5"},
+  };
+  for (const auto& c : cases) {
+    {
+      const ScopedMessageLanguage english(Language::kEnglish);
+      EXPECT_EQ(c.write(), c.english);
+    }
+    const ScopedMessageLanguage russian(Language::kRussian);
+    EXPECT_EQ(c.write(), c.russian);
+  }
 }
 
 TEST(Figures, PluralFormFollowsTheLastDigits) {

@@ -241,8 +241,8 @@ void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartDa
 std::string CountTitle(const TCountStats& c) {
   return FormatInteger(c.Drivers) + " " +
          std::string(PluralForm(c.Drivers, "водитель", "водителя", "водителей")) + ": " +
-         FormatAmount(c.MeanDayCost) + " руб./день, 95 %: " + FormatAmount(c.Ci95Low) + " … " +
-         FormatAmount(c.Ci95High);
+         FormatAmount(c.MeanDayCost) +
+         " руб./день, 95 %: " + FormatRange(FormatAmount(c.Ci95Low), FormatAmount(c.Ci95High));
 }
 
 // The width each drawn count has to itself.
@@ -456,7 +456,7 @@ std::string SweepAxisName(const TSweepAxis& axis) {
     case TCostKind::kDriver:
       return "содержание водителя, руб./день";
     case TCostKind::kHired:
-      return "содержание наемника, руб./день";
+      return "содержание наёмника, руб./день";
     case TCostKind::kPenalty:
       break;
   }

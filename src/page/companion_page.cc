@@ -136,7 +136,7 @@ std::string CountSetText(const std::vector<int32_t>& counts) {
 }
 
 std::string Interval(double low, double high) {
-  return FormatAmount(low) + " … " + FormatAmount(high);
+  return FormatRange(FormatAmount(low), FormatAmount(high));
 }
 
 std::string WeeksText(int64_t weeks) {
@@ -148,7 +148,7 @@ std::string SuggestedWeeksText(const TRunFigures& run) {
     if (!run.SuggestedWeeks) return "любое: все числа диапазона практически оптимальны";
     const int64_t weeks = *run.SuggestedWeeks;
     return WeeksText(weeks) +
-           ", чтобы в 95&nbsp;% прогонов назвать практически оптимальное число " +
+           ", чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число " +
            (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
                                : "(смоделировано " + FormatInteger(run.Weeks) + ")");
   }
@@ -215,16 +215,18 @@ std::string Headline(const TPageCounts& counts, const TRecommendation& r) {
   const TLongRun& long_run = *run.LongRun;
   html += "<p class=\"basis\">Оптимум в долгосрочной перспективе: " +
           FormatAmount(static_cast<double>(long_run.DayCost(long_run.Optimum))) +
-          " руб./день в среднем за долгий срок (расчёт по таблицам, без случайности). "
-          "Практически оптимальны (не дороже оптимума больше чем на " +
-          FormatNumber(long_run.Tolerance.Percent(), 2) + "&nbsp;%): <span id=\"optimal-set\">" +
+          " руб./день (точный расчёт по таблицам, без случайности). "
+          "Практически оптимальны числа, которые дороже оптимума не более чем на " +
+          FormatShortest(long_run.Tolerance.Percent()) + "&nbsp;%: <span id=\"optimal-set\">" +
           CountsText(r.PracticallyOptimal) + "</span>.</p>\n";
   return html + "<p class=\"check" + (r.Agree ? "" : " differs") +
          "\" id=\"check\"><b>Проверка:</b> " + CheckText(r, run.Weeks) + ".</p>\n";
 }
 
-// A cost's range in whole roubles, as a planner reads it.
-std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view unit) {
+// A cost's range in whole roubles, as a planner reads it; any is "any"
+// agreed with the cost's noun.
+std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view unit,
+                      std::string_view any) {
   const TPlainRange r = PlainRange(exact, own);
   const auto whole = [](__int128 value) {
     return value >= INT64_MIN && value <= INT64_MAX ? FormatInteger(static_cast<int64_t>(value))
@@ -232,15 +234,15 @@ std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view un
   };
   switch (r.Form) {
     case TPlainRangeForm::kBetween:
-      return "от " + whole(r.Low) + " до " + whole(r.High) + " " + std::string(unit);
+      return FormatRange(whole(r.Low), whole(r.High)) + " " + std::string(unit);
     case TPlainRangeForm::kFrom:
-      return "от " + whole(r.Low) + " " + std::string(unit);
+      return "не меньше " + whole(r.Low) + " " + std::string(unit);
     case TPlainRangeForm::kAtMost:
       return "не больше " + whole(r.High) + " " + std::string(unit);
     case TPlainRangeForm::kAny:
       break;
   }
-  return "при любом значении";
+  return std::string(any);
 }
 
 // How far each cost may move, the others as written, before the long-run
@@ -249,12 +251,14 @@ std::string RangingText(const TWhatIf& what_if, const TScenario& s) {
   const TCostRanges& r = what_if.Ranges;
   const int64_t n = r.Optimum;
   return "<p class=\"ranging\" id=\"ranging\">" + FormatInteger(n) + " " +
-         std::string(
-             PluralForm(n, "водитель остаётся", "водителя остаются", "водителей остаются")) +
-         " оптимальным числом, пока штраф за невыполненный заказ " +
-         RangeText(r.Penalty, s.PenaltyCost, "руб.") + ", содержание наемника " +
-         RangeText(r.Hired, s.HiredCost, "руб./день") + " и содержание водителя " +
-         RangeText(r.Driver, s.DriverCost, "руб./день") +
+         std::string(PluralForm(n, "постоянный водитель остаётся оптимальным",
+                                "постоянных водителя остаются оптимальными",
+                                "постоянных водителей остаются оптимальными")) +
+         ", пока штраф за невыполненный заказ " +
+         RangeText(r.Penalty, s.PenaltyCost, "руб.", "любой") + ", содержание наёмника " +
+         RangeText(r.Hired, s.HiredCost, "руб./день", "любое") +
+         " и содержание постоянного водителя " +
+         RangeText(r.Driver, s.DriverCost, "руб./день", "любое") +
          " (остальные затраты — как в сценарии).</p>\n";
 }
 
@@ -273,8 +277,10 @@ std::string ServiceText(const TWhatIf& what_if) {
   }
   const int64_t n = *what_if.ServiceOptimum;
   std::string text = FormatInteger(n) + " " +
-                     std::string(PluralForm(n, "водитель", "водителя", "водителей")) + ", " +
-                     FormatAmount(static_cast<double>(what_if.ServiceDayCost)) + " руб./день";
+                     std::string(PluralForm(n, "постоянный водитель", "постоянных водителя",
+                                            "постоянных водителей")) +
+                     ", " + FormatAmount(static_cast<double>(what_if.ServiceDayCost)) +
+                     " руб./день";
   if (what_if.OptimumDayCost != 0) {
     const long double more =
         (what_if.ServiceDayCost - what_if.OptimumDayCost) / std::fabs(what_if.OptimumDayCost);
@@ -309,7 +315,7 @@ std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TP
                               " <span class=\"note\">(тот же расчёт повторит <code>--seed " +
                               std::to_string(run.Seed) + "</code>)</span>");
   if (what_if != nullptr && what_if->Limit) {
-    row("Не больше " + PercentText(what_if->Limit->Percent()) + "&nbsp;% невыполненных заказов",
+    row("Не более " + PercentText(what_if->Limit->Percent()) + "&nbsp;% невыполненных заказов",
         ServiceText(*what_if));
   }
   html += "</dl>\n";
@@ -448,10 +454,11 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
       LegendMark("glyph-dot", "#1f4e79", "среднее в моделировании") +
       LegendItem("#b9d3ec", "95&nbsp;% интервал") +
       LegendItem("#dcefd6", "не отличить от лучшего в моделировании") +
-      (all.LongRun != nullptr ? LegendMark("glyph-dashed", "#009e73", "за долгий срок (точно)")
-                              : "") +
+      (all.LongRun != nullptr
+           ? LegendMark("glyph-dashed", "#009e73", "в долгосрочной перспективе (точно)")
+           : "") +
       (all.Service != INT64_MIN
-           ? LegendMark("glyph-dotted", "#9467bd", "в пределах доли невыполненных")
+           ? LegendMark("glyph-dotted", "#9467bd", "с ограничением доли невыполненных")
            : "") +
       "</p>\n";
   std::string html =
@@ -460,8 +467,11 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                        "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
   if (WantsZoom(counts, answer_cost)) {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
-    const std::string range = FormatInteger(zoom.First) + "–" + FormatInteger(zoom.Last);
-    html += Figure("<h2>Вблизи ответа: " + range + " водителей</h2>\n" + cost_legend +
+    const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
+    // After a range the noun takes the form of its last number.
+    html += Figure("<h2>Вблизи ответа: " + range + " " +
+                   std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
+                   "</h2>\n" + cost_legend +
                    BothSizes(CostChartSvg, zoom,
                              "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
                              "cost zoom", true));
@@ -472,7 +482,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
            ? ""
            : LegendMark("glyph-dashed", "#d55e00",
                         "лучшее в моделировании: " + FormatInteger(counts.Run.Best))) +
-      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наемники") +
+      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наёмники") +
       LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
       BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
   if (counts.NegativeParts) {
@@ -577,10 +587,10 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer) {
                                        "до",
                                        "Не отличить от лучшего",
                                        "Водители, руб./день",
-                                       "Наемники, руб./день",
+                                       "Наёмники, руб./день",
                                        "Штрафы, руб./день",
                                        "Заказы: постоянным",
-                                       "наемникам",
+                                       "наёмникам",
                                        "не выполнено"};
   const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
   std::string html = rows < total ? "<h2>Варианты</h2>\n" : "<h2>Все варианты</h2>\n";
@@ -629,9 +639,10 @@ std::string FreqTable(std::string_view caption, const TFreqTable& table) {
 std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
   const std::string rows[][2] = {
       {"Содержание постоянного водителя", FormatInteger(s.DriverCost) + " руб./день"},
-      {"Содержание водителя-наемника", FormatInteger(s.HiredCost) + " руб./день"},
+      {"Содержание наёмника", FormatInteger(s.HiredCost) + " руб./день"},
       {"Невыполненный заказ", FormatInteger(s.PenaltyCost) + " руб."},
-      {"Постоянных водителей", FormatInteger(s.MinDrivers) + " … " + FormatInteger(s.MaxDrivers)},
+      {"Постоянных водителей",
+       FormatRange(FormatInteger(s.MinDrivers), FormatInteger(s.MaxDrivers))},
       {"Расчетных недель", FormatInteger(s.WeekCount)},
       {"Недельные таблицы в отчёте", s.ShowTables == 1 ? "да" : "нет"},
       {"Отчёт", report_name}};
@@ -640,8 +651,8 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
     html += "<tr>" + Element("th style=\"text-align:left;white-space:normal\"", row[0]) +
             Element("td style=\"white-space:normal;overflow-wrap:anywhere\"", row[1]) + "</tr>\n";
   return html + "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
-         FreqTable("Наемники в будни", s.WeekdaySupply) +
-         FreqTable("Наемники в воскресенье", s.WeekendSupply) + "</div>\n";
+         FreqTable("Наёмники в будни", s.WeekdaySupply) +
+         FreqTable("Наёмники в воскресенье", s.WeekendSupply) + "</div>\n";
 }
 
 }  // namespace

@@ -482,10 +482,10 @@ TEST(CompanionPage, WeeksWordingSaysWhatTheNumberPromises) {
       // An empty suggestion after one week means no spread, not equal costs.
       {false, std::nullopt, 1, "не оценить по одной неделе"},
       {true, 52, 52,
-       "52 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "52 недели, чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число "
        "(смоделированных недель уже достаточно)"},
       {true, 53, 52,
-       "53 недели, чтобы в 95&nbsp;% прогонов назвать практически оптимальное число "
+       "53 недели, чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число "
        "(смоделировано 52)"},
       {true, std::nullopt, 52, "все числа диапазона практически оптимальны"},
   };
@@ -596,13 +596,13 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   EXPECT_LT(ranging, html.find("</section>"));
   const std::string sentence = html.substr(ranging, html.find("</p>", ranging) - ranging);
   for (const std::string& says :
-       {std::string("16 водителей остаются"),
-        "штраф за невыполненный заказ от " + FormatInteger(3700) + " до " + FormatInteger(5193),
-        "наемника от " + FormatInteger(1964) + " руб./день",
-        std::string("содержание водителя при любом значении")}) {
+       {std::string("16 постоянных водителей остаются оптимальными, пока"),
+        "штраф за невыполненный заказ " + FormatInteger(3700) + "–" + FormatInteger(5193) + " руб.",
+        "наёмника не меньше " + FormatInteger(1964) + " руб./день",
+        std::string("содержание постоянного водителя любое")}) {
     EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
   }
-  EXPECT_NE(html.find("Не больше 2&nbsp;% невыполненных заказов</dt><dd>900 водителей, " +
+  EXPECT_NE(html.find("Не более 2&nbsp;% невыполненных заказов</dt><dd>900 постоянных водителей, " +
                       FormatInteger(1014) + " руб./день (+1,4&nbsp;% к оптимуму)"),
             std::string::npos);
   std::vector<int64_t> listed;
@@ -728,12 +728,13 @@ TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
   } kCases[] = {
       {"no long run", nullptr, 15, "Лучшее число в этом моделировании. Долгосрочного расчёта"},
       {"the run names the optimum", &same, 15,
-       "<b>Проверка:</b> моделирование 52 недель согласуется: лучшим вышло 15."},
+       "<b>Проверка:</b> моделирование (52 недели) с ним согласно: лучшим вышло то же число, 15."},
       {"the run names another practically optimal count", &near, 16,
-       "моделирование 52 недель согласуется: лучшим вышло 15, тоже практически оптимальное (в "
+       "моделирование (52 недели) с ним согласно: лучшим вышло 15, тоже практически оптимальное "
+       "число (в "
        "долгосрочной перспективе дороже на 10,0\u00A0%)"},
       {"the run names a dearer count", &far, 18,
-       "<b>Проверка:</b> моделирование 52 недель назвало 15 случайно: в долгосрочной "
+       "<b>Проверка:</b> моделирование (52 недели) назвало 15 случайно: в долгосрочной "
        "перспективе 15 дороже на 30,0\u00A0%."},
   };
   for (const auto& c : kCases) {

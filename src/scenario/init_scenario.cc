@@ -144,7 +144,7 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
   if (!base_path.empty()) {
     if (!TakeBase(base_path, draft, init.diagnostics)) return init;
     draft.preface.push_back(
-        Cat({"Стоимости и параметры отчета взяты из "_cp, CommentName(base_path), "."}));
+        Cat({"Стоимости и параметры отчёта взяты из "_cp, CommentName(base_path), "."}));
   } else if (!history_path.empty()) {
     draft.costs_note = std::string("Стоимости взяты из примера staffplan: замените их своими."_cp);
   }

@@ -95,35 +95,35 @@ std::string ScenarioFileText(const ScenarioDraft& d) {
   using std::to_string;
   namespace k = scenario_keys;
   std::string out;
-  Comment(out, "Сценарий staffplan. Строки, начинающиеся с точки с запятой, - комментарии."_cp);
+  Comment(out, "Сценарий staffplan. Строки, начинающиеся с точки с запятой, — комментарии."_cp);
   for (const std::string& line : d.preface) Comment(out, line);
   out += kLineEnd;
   out += Cat({"[", k::kData, "]", kLineEnd});
   Key(out, "Спрос: заказов за день, «заказов-дней» через TAB (12-5: 12 заказов в 5 днях)."_cp,
       k::kDemand, FreqTableText(d.demand));
-  Key(out, "Наемники, доступные за день с понедельника по субботу: «водителей-дней»."_cp,
+  Key(out, "Наёмники, доступные за день с понедельника по субботу: «водителей-дней»."_cp,
       k::kWeekdaySupply, FreqTableText(d.weekday_supply));
-  Key(out, "Наемники, доступные в воскресенье: «водителей-дней» через TAB."_cp, k::kWeekendSupply,
+  Key(out, "Наёмники, доступные в воскресенье: «водителей-дней» через TAB."_cp, k::kWeekendSupply,
       FreqTableText(d.weekend_supply));
-  Key(out, "Наименьшее число постоянных водителей в расчете (водителей)."_cp, k::kMinDrivers,
+  Key(out, "Наименьшее число постоянных водителей в расчёте (водителей)."_cp, k::kMinDrivers,
       to_string(d.min_drivers));
   Key(out, "Наибольшее число постоянных водителей, больше наименьшего (водителей)."_cp,
       k::kMaxDrivers, to_string(d.max_drivers));
   Key(out, "Сколько недель моделировать для каждого числа водителей (недель)."_cp, k::kWeekCount,
       to_string(d.week_count));
   if (!d.costs_note.empty()) Comment(out, d.costs_note);
-  Key(out, "Содержание постоянного водителя (рублей за день)."_cp, k::kDriverCost,
+  Key(out, "Содержание постоянного водителя (руб./день)."_cp, k::kDriverCost,
       to_string(d.driver_cost));
-  Key(out, "Оплата наемника за день, когда он занят (рублей за день)."_cp, k::kHiredCost,
+  Key(out, "Содержание наёмника за день, когда он занят (руб./день)."_cp, k::kHiredCost,
       to_string(d.hired_cost));
-  Key(out, "Штраф за каждый невыполненный заказ (рублей за заказ)."_cp, k::kPenaltyCost,
+  Key(out, "Штраф за каждый невыполненный заказ (руб. за заказ)."_cp, k::kPenaltyCost,
       to_string(d.penalty_cost));
   out += kLineEnd;
   out += Cat({"[", k::kOptions, "]", kLineEnd});
-  Key(out, "1 - выводить в отчет таблицы по неделям, другое число - не выводить."_cp,
+  Key(out, "1 — выводить в отчёт таблицы по неделям, другое число — не выводить."_cp,
       k::kShowTables, to_string(d.show_tables));
-  Key(out, "Имя файла отчета (HTML в windows-1251) от текущей папки."_cp, k::kReportFileName,
-      TextValue(d.report_file));
+  Key(out, "Имя файла отчёта (HTML в windows-1251) относительно текущей папки."_cp,
+      k::kReportFileName, TextValue(d.report_file));
   return out;
 }
 

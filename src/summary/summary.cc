@@ -252,20 +252,6 @@ const RowForm& CsvRowForm() {
   return form;
 }
 
-std::string Decimal(int64_t value) {
-  char text[kMaxIntTextSize];
-  return {text, FormatInt(value, text)};
-}
-
-// A money figure to the nearest rouble.
-std::string Roubles(double value) {
-  char text[kMaxDoubleTextSize];
-  const double rounded = std::nearbyint(value);
-  return {text, std::to_chars(text, text + sizeof text, rounded == 0 ? 0.0 : rounded,
-                              std::chars_format::fixed, 0)
-                    .ptr};
-}
-
 // "16-18", "3, 5-7, 9"; ".." joins a range with a negative end.
 std::string NearBestRanges(const std::vector<int32_t>& near_best) {
   std::string text;
@@ -278,17 +264,14 @@ std::string NearBestRanges(const std::vector<int32_t>& near_best) {
     }
     if (++ranges <= kMaxRanges) {
       if (!text.empty()) text += ", ";
-      text += Decimal(near_best[i]);
-      if (last > i) {
-        text += near_best[i] < 0 ? ".." : "-";
-        text += Decimal(near_best[last]);
-      }
+      text += MessageCountRun(near_best[i], near_best[last]);
       listed += static_cast<int64_t>(last - i + 1);
     }
     i = last + 1;
   }
   if (const auto all = static_cast<int64_t>(near_best.size()); listed < all) {
-    text += Format(TrN(all, ", … ({1} count in all)", ", … ({1} counts in all)"), Decimal(all));
+    text +=
+        Format(TrN(all, ", … ({1} count in all)", ", … ({1} counts in all)"), MessageInteger(all));
   }
   return text;
 }
@@ -469,9 +452,7 @@ std::string OptimumCostText(const TLongRun& run) {
   const std::string digits =
       run.Wide ? RoundedDecimal(run.WideCostSums[run.Optimum], run.WideDenominator, 0)
                : ExactDecimal(run.CostSums[run.Optimum], run.Denominator, 0);
-  // A Russian reader gets the figure grouped, as the page writes it.
-  if (MessageLanguage() != Language::kRussian || digits.size() > 18) return digits;
-  return FormatInteger(std::stoll(digits));
+  return MessageDecimal(digits);
 }
 
 std::string PracticallyOptimalText(const TLongRun& run) {
@@ -479,10 +460,7 @@ std::string PracticallyOptimalText(const TLongRun& run) {
   const auto ranges = PracticallyOptimalRanges(run);
   for (std::size_t k = 0; k < ranges.size() && k < kMaxRanges; ++k) {
     if (k > 0) set += ", ";
-    set += Decimal(ranges[k].first);
-    if (ranges[k].second > ranges[k].first) {
-      set += (ranges[k].first < 0 ? ".." : "-") + Decimal(ranges[k].second);
-    }
+    set += MessageCountRun(ranges[k].first, ranges[k].second);
   }
   if (ranges.size() > kMaxRanges) set += ", …";
   return set;
@@ -494,7 +472,8 @@ std::string LongRunText(const TLongRun& run) {
   return Format(TrN(run.OptimumDrivers(),
                     "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
                     "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
-                Decimal(run.OptimumDrivers()), OptimumCostText(run), PracticallyOptimalText(run));
+                MessageInteger(run.OptimumDrivers()), OptimumCostText(run),
+                PracticallyOptimalText(run));
 }
 
 SummaryCsvWriter::SummaryCsvWriter(FileSave& file) : out_(file) {}
@@ -609,11 +588,7 @@ void WriteSummaryJson(const TScenario& scenario, const TRunStats& stats, FileSav
 
 std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                         const std::vector<int32_t>& near_best, std::string_view report_name) {
-  // A Russian reader gets the figures as the page writes them.
-  const bool russian = MessageLanguage() == Language::kRussian;
-  const auto money = [russian](double value) {
-    return russian ? FormatNumber(std::nearbyint(value), 0) : Roubles(value);
-  };
+  const auto money = [](double value) { return MessageNumber(std::nearbyint(value), 0); };
   std::string cost;
   if (best != nullptr) {
     cost = std::isfinite(best->Ci95High)
@@ -633,7 +608,7 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                       "run for these tables): {2}; near-best {3}; seed {4}; report {5}",
                       "staffplan: recommended: {1} drivers (the simulation's best, without a long "
                       "run for these tables): {2}; near-best {3}; seed {4}; report {5}"),
-                  Decimal(r.Count), cost, NearBestRanges(near_best), seed_text, report);
+                  MessageInteger(r.Count), cost, NearBestRanges(near_best), seed_text, report);
   }
   const TLongRun& long_run = *run.LongRun;
   return Format(TrN(r.Count,
@@ -643,8 +618,9 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                     "staffplan: recommended: {1} drivers (the long-run optimum, {2} roubles a day; "
                     "practically optimal {3}); {4}; the simulation's best: {5}; near-best {6}; "
                     "seed {7}; report {8}"),
-                Decimal(r.Count), OptimumCostText(long_run), PracticallyOptimalText(long_run),
-                CheckMessage(r, run.Weeks), cost, NearBestRanges(near_best), seed_text, report);
+                MessageInteger(r.Count), OptimumCostText(long_run),
+                PracticallyOptimalText(long_run), CheckMessage(r, run.Weeks), cost,
+                NearBestRanges(near_best), seed_text, report);
 }
 
 std::string VerboseLine(const TRunStats& stats, std::string_view report_name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/plain_range.h"
+#include "messages/figures.h"
 #include "platform/process.h"
 #include "platform/translation.h"
 #include "summary/summary.h"
@@ -13,25 +14,49 @@ std::string Decimal(int64_t value) {
   return WholeText(value);
 }
 
-// "3871..6120", "from 3871", "at most 6120", "any value": as a planner
-// reads the range of a cost whose value in the scenario is own.
-std::string RangeText(const TWholeRange& exact, int64_t own) {
+// What a sweep or a line writes as a figure for people: in the message
+// language (the CSV and JSON keep their plain forms).
+std::string Whole(__int128 value) {
+  return MessageInteger(value);
+}
+
+// "the penalty is 3871..6120", "... from 3871", "... at most 6120", "... any
+// value": as a planner reads the range of a cost whose value in the
+// scenario is own. Each cost has its own clause, since Russian agrees "any"
+// with the cost's noun.
+std::string CostClause(TCostKind kind, const TWholeRange& exact, int64_t own) {
   const TPlainRange r = PlainRange(exact, own);
+  std::string range;
   switch (r.Form) {
     case TPlainRangeForm::kBetween:
-      return WholeText(r.Low) + ".." + WholeText(r.High);
+      range = MessageRange(r.Low, r.High);
+      break;
     case TPlainRangeForm::kFrom:
-      return Format(Tr("from {1}"), WholeText(r.Low));
+      range = Format(Tr("from {1}"), Whole(r.Low));
+      break;
     case TPlainRangeForm::kAtMost:
-      return Format(Tr("at most {1}"), WholeText(r.High));
+      range = Format(Tr("at most {1}"), Whole(r.High));
+      break;
     case TPlainRangeForm::kAny:
       break;
   }
-  return std::string(Tr("any value"));
+  const bool any = r.Form == TPlainRangeForm::kAny;
+  switch (kind) {
+    case TCostKind::kDriver:
+      return any ? std::string(Tr("the driver cost any value"))
+                 : Format(Tr("the driver cost {1}"), range);
+    case TCostKind::kHired:
+      return any ? std::string(Tr("the hired cost any value"))
+                 : Format(Tr("the hired cost {1}"), range);
+    case TCostKind::kPenalty:
+      break;
+  }
+  return any ? std::string(Tr("the penalty is any value"))
+             : Format(Tr("the penalty is {1}"), range);
 }
 
 std::string Drivers(int64_t count) {
-  return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Decimal(count));
+  return Format(TrN(count < 0 ? -count : count, "{1} driver", "{1} drivers"), Whole(count));
 }
 
 int64_t CostOf(const TUnitCosts& costs, TCostKind kind) {
@@ -54,9 +79,10 @@ std::string Share(const TWideInt& part, const TWideInt& orders, std::string_view
   return orders > 0 ? ShortestDecimal(NearestDouble(part, orders)) : std::string(none);
 }
 
-// The same in per cent to one decimal, for the table.
+// The same in per cent to one decimal, for the table, in the message
+// language.
 std::string PercentOf(const TWideInt& part, const TWideInt& orders) {
-  return orders > 0 ? FixedDecimal(100 * part, orders, 1) : "—";
+  return orders > 0 ? MessageDecimal(FixedDecimal(100 * part, orders, 1)) : "—";
 }
 
 // Right-aligned in width characters.
@@ -92,7 +118,9 @@ std::vector<std::size_t> TableWidths(const std::vector<TSweepAxis>& axes, bool s
   const auto column = [&widths](std::string_view label, std::size_t values) {
     widths.push_back(std::max(Width(label), values) + 2);
   };
-  for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), 11);
+  // A cost as Russian writes it may take "−2 147 483 648".
+  const std::size_t cost_width = MessageLanguage() == Language::kRussian ? 14 : 11;
+  for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), cost_width);
   column(Tr("optimum"), 7);
   column(Tr("day cost"), 9);
   column(Tr("permanent %"), 5);
@@ -108,7 +136,7 @@ namespace {
 
 // "at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)"
 std::string ServiceText(const TWhatIf& w) {
-  const std::string limit = ShortestDecimal(w.Limit->Percent());
+  const std::string limit = MessageShortest(w.Limit->Percent());
   if (!w.SharesDefined) {
     return Format(Tr("at most {1} % unserved: cannot apply, as no order is expected"), limit);
   }
@@ -126,19 +154,28 @@ std::string ServiceText(const TWhatIf& w) {
 std::string WhatIfLine(const TWhatIf& w, const TScenario& s) {
   const TCostRanges& r = w.Ranges;
   std::string line =
-      Format(TrN(r.Optimum,
-                 "staffplan: {1} stays optimal while the penalty is {2}, the hired cost {3} "
-                 "and the driver cost {4}",
-                 "staffplan: {1} stay optimal while the penalty is {2}, the hired cost {3} and the "
-                 "driver cost {4}"),
-             Drivers(r.Optimum), RangeText(r.Penalty, s.PenaltyCost),
-             RangeText(r.Hired, s.HiredCost), RangeText(r.Driver, s.DriverCost));
+      Format(TrN(r.Optimum < 0 ? -r.Optimum : r.Optimum,
+                 "staffplan: {1} stays optimal while {2}, {3} and {4}",
+                 "staffplan: {1} stay optimal while {2}, {3} and {4}"),
+             Drivers(r.Optimum), CostClause(TCostKind::kPenalty, r.Penalty, s.PenaltyCost),
+             CostClause(TCostKind::kHired, r.Hired, s.HiredCost),
+             CostClause(TCostKind::kDriver, r.Driver, s.DriverCost));
   if (w.Limit) line += "; " + ServiceText(w);
   return line;
 }
 
 std::string ServiceLine(const TWhatIf& what_if) {
   return "staffplan: " + ServiceText(what_if);
+}
+
+// The practically optimal counts as the table shows them to people.
+std::string CountSetText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
+  std::string text;
+  for (const auto& [first, last] : ranges) {
+    if (!text.empty()) text += ", ";
+    text += MessageCountRun(first, last);
+  }
+  return text;
 }
 
 std::string RangesText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
@@ -194,14 +231,17 @@ void SweepOutput::Add(const TSweepPoint& p) {
   const TWideInt orders = p.Permanent + p.Hired + p.Unserved;
   if (form_ == Form::kTable) {
     std::vector<std::string> cells;
-    for (const TSweepAxis& axis : axes_) cells.push_back(Decimal(CostOf(p.Costs, axis.Cost)));
-    cells.insert(cells.end(), {Decimal(p.Optimum), RoundedDecimal(p.OptimumCost, p.Days, 0),
-                               PercentOf(p.Permanent, orders), PercentOf(p.Hired, orders),
-                               PercentOf(p.Unserved, orders)});
-    if (service_) cells.push_back(service.empty() ? std::string(Tr("none")) : service);
+    for (const TSweepAxis& axis : axes_) cells.push_back(Whole(CostOf(p.Costs, axis.Cost)));
+    cells.insert(cells.end(),
+                 {Whole(p.Optimum), MessageDecimal(RoundedDecimal(p.OptimumCost, p.Days, 0)),
+                  PercentOf(p.Permanent, orders), PercentOf(p.Hired, orders),
+                  PercentOf(p.Unserved, orders)});
+    if (service_) {
+      cells.push_back(p.ServiceOptimum ? Whole(*p.ServiceOptimum) : std::string(Tr("none")));
+    }
     std::string row;
     for (std::size_t k = 0; k < cells.size(); ++k) row += Pad(cells[k], widths_[k]);
-    WriteStderr(row + "  " + RangesText(p.PracticallyOptimal) + "\n");
+    WriteStderr(row + "  " + CountSetText(p.PracticallyOptimal) + "\n");
     return;
   }
   const std::string costs[] = {Decimal(p.Costs.Driver), Decimal(p.Costs.Hired),

@@ -1,0 +1,73 @@
+// Russian agrees a word with the noun or the number beside it, where English
+// has one form: "any value" with each cost, "would cost less" with the count.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/finding_text.h"
+#include "analysis/findings.h"
+#include "analysis/what_if.h"
+#include "platform/translation.h"
+#include "sim/scenario.h"
+#include "summary/what_if_output.h"
+
+namespace {
+
+TEST(RussianGrammar, AnyValueAgreesWithTheCostsNoun) {
+  enum class Open { kPenalty, kHired, kDriver };
+  const struct {
+    Open open;
+    std::string russian;
+    std::string english;
+  } cases[] = {
+      {Open::kPenalty, "пока штраф за невыполненный заказ любой, содержание наёмника 100–200",
+       "while the penalty is any value, the hired cost 100..200"},  // masculine
+      {Open::kHired, "содержание наёмника любое и содержание", "the hired cost any value and"},
+      {Open::kDriver, "и содержание постоянного водителя любое", "and the driver cost any value"},
+  };
+  TScenario s;
+  s.DriverCost = 150;
+  s.HiredCost = 150;
+  s.PenaltyCost = 150;
+  for (const auto& c : cases) {
+    TWhatIf w;
+    w.Ranges.Optimum = 16;
+    const TWholeRange bounded{100, 200};
+    w.Ranges.Penalty = c.open == Open::kPenalty ? TWholeRange{} : bounded;
+    w.Ranges.Hired = c.open == Open::kHired ? TWholeRange{} : bounded;
+    w.Ranges.Driver = c.open == Open::kDriver ? TWholeRange{} : bounded;
+    {
+      const ScopedMessageLanguage russian(Language::kRussian);
+      const std::string line = WhatIfLine(w, s);
+      EXPECT_NE(line.find(c.russian), std::string::npos) << line;
+      EXPECT_EQ(line.find("любая"), std::string::npos) << line;
+    }
+    const ScopedMessageLanguage english(Language::kEnglish);
+    EXPECT_NE(WhatIfLine(w, s).find(c.english), std::string::npos) << WhatIfLine(w, s);
+  }
+}
+
+TEST(RussianGrammar, WouldCostAgreesWithTheCountOutside) {
+  const struct {
+    int64_t outside;
+    std::string says;
+  } cases[] = {
+      {1, "а 1 постоянный водитель обошёлся бы дешевле"},
+      {2, "а 2 постоянных водителя обошлись бы дешевле"},
+      {5, "а 5 постоянных водителей обошлись бы дешевле"},
+      {21, "а 21 постоянный водитель обошёлся бы дешевле"},
+  };
+  const ScopedMessageLanguage russian(Language::kRussian);
+  for (const auto& c : cases) {
+    for (const bool smallest : {true, false}) {
+      Finding f;
+      f.values = OptimumAtRangeEdge{smallest, smallest ? c.outside + 1 : c.outside - 1, c.outside,
+                                    48718, 49713};
+      const std::string text = FindingMessage(f);
+      EXPECT_NE(text.find(c.says), std::string::npos) << text;
+      EXPECT_NE(text.find("(48\u00A0718 против 49\u00A0713 руб./день)"), std::string::npos) << text;
+    }
+  }
+}
+
+}  // namespace
