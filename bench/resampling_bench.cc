@@ -13,20 +13,9 @@
 #include "../tests/example_scenario.h"
 #include "platform/random.h"
 #include "records/resampling.h"
+#include "best_seconds.h"
 
 namespace {
-
-template <class F>
-double BestSeconds(int rounds, F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 HistoryTables AYearOfRecords(const TScenario& example) {
   Xoshiro256 random(2024);

@@ -14,20 +14,9 @@
 #include "../tests/example_scenario.h"
 #include "../tests/large_frequencies.h"
 #include "analysis/what_if.h"
+#include "best_seconds.h"
 
 namespace {
-
-template <class F>
-double BestSeconds(int rounds, F&& f) {
-  double best = 1e9;
-  for (int i = 0; i < rounds; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    best = std::min(
-        best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
 
 // The long run of counts 0..999 of s, and the ranging of its optimum.
 struct Timings {
