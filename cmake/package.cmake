@@ -4,7 +4,10 @@
 
 set(STAFFPLAN_MAINTAINER "staffplan developers <staffplan@example.org>"
   CACHE STRING "The Maintainer of the Debian package")
-set(STAFFPLAN_DOC_FILES README.md doc/guide.md)
+# The guide goes to doc/ beside the README, as in the sources, so that the
+# README's links to it hold where both are installed.
+set(STAFFPLAN_DOC_FILES README.md)
+set(STAFFPLAN_GUIDE doc/guide.md)
 set(STAFFPLAN_EXAMPLES examples/scenario.ini examples/scenario-utf8.ini examples/history.csv)
 set(STAFFPLAN_PACKAGE_TEXTS ${PROJECT_BINARY_DIR}/package)
 
@@ -42,6 +45,7 @@ if(NOT WIN32)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME staffplan)
   install(FILES ${STAFFPLAN_DOC_FILES} packaging/copyright
     ${STAFFPLAN_PACKAGE_TEXTS}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${STAFFPLAN_GUIDE} DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
   install(FILES ${STAFFPLAN_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 
   set(CPACK_GENERATOR DEB)
@@ -84,6 +88,7 @@ else()
 
   install(TARGETS staffplan RUNTIME DESTINATION .)
   install(FILES ${STAFFPLAN_WINDOWS_TEXTS} ${STAFFPLAN_DOC_FILES} DESTINATION .)
+  install(FILES ${STAFFPLAN_GUIDE} DESTINATION doc)
   install(FILES ${STAFFPLAN_EXAMPLES} DESTINATION examples)
 
   set(CPACK_GENERATOR ZIP)

@@ -25,10 +25,10 @@ TEST(PackageFiles, TheProgramItsPagesCompletionExamplesAndGuide) {
             "./usr/share/doc/staffplan/README.md\n"
             "./usr/share/doc/staffplan/changelog.gz\n"
             "./usr/share/doc/staffplan/copyright\n"
+            "./usr/share/doc/staffplan/doc/guide.md\n"
             "./usr/share/doc/staffplan/examples/history.csv\n"
             "./usr/share/doc/staffplan/examples/scenario-utf8.ini\n"
             "./usr/share/doc/staffplan/examples/scenario.ini\n"
-            "./usr/share/doc/staffplan/guide.md\n"
             "./usr/share/man/man1/staffplan.1.gz\n"
             "./usr/share/man/ru/man1/staffplan.1.gz\n");
 

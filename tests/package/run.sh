@@ -117,7 +117,7 @@ check "unzip into a folder named with a space and Cyrillic letters" unzip -q "$z
 top="$folder/staffplan-$version-windows-x64"
 zip_holds() {
   local file
-  for file in staffplan.exe README.txt manual-en.txt manual-ru.txt README.md guide.md \
+  for file in staffplan.exe README.txt manual-en.txt manual-ru.txt README.md doc/guide.md \
     examples/scenario.ini examples/scenario-utf8.ini examples/history.csv; do
     [[ -f $top/$file ]] || { echo "missing: $file"; return 1; }
   done
