@@ -51,12 +51,17 @@ std::string SetSeed(std::string_view name, const std::string& value, Options& op
                 value);
 }
 
-std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
+// A file of figures for other tools, written as CSV or JSON by its name.
+std::string SetDataFile(std::string_view name, const std::string& value, std::string& path) {
   if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
     return Format(Tr("{1} needs a file name ending in .csv or .json, not '{2}'"), name, value);
   }
-  options.summary_path = value;
+  path = value;
   return "";
+}
+
+std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
+  return SetDataFile(name, value, options.summary_path);
 }
 
 std::string SetHtml(std::string_view name, const std::string& value, Options& options) {
@@ -248,11 +253,7 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
 }
 
 std::string SetSweep(std::string_view name, const std::string& value, Options& options) {
-  if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
-    return Format(Tr("{1} needs a file name ending in .csv or .json, not '{2}'"), name, value);
-  }
-  options.sweep_path = value;
-  return "";
+  return SetDataFile(name, value, options.sweep_path);
 }
 
 std::string SetMaxUnserved(std::string_view name, const std::string& value, Options& options) {
