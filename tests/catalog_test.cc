@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -342,6 +343,9 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
       // ".." only in the syntax of --vary, which the user types.
       EXPECT_EQ(ReplaceAll(form, "ОТ..ДО", "").find(".."), std::string::npos)
           << "a range written \"..\" in " << where;
+      // A figure and its per cent stay on one line.
+      EXPECT_FALSE(std::regex_search(form, std::regex("[0-9}] %")))
+          << "a plain space before \"%\" in " << where;
       const std::string free = FreeText(form);
       for (const std::string& listed : yo) {
         const bool prefix = listed.ends_with('*');

@@ -1,7 +1,5 @@
 #include "analysis/finding_text.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "analysis/cost_ranging.h"
@@ -142,13 +140,11 @@ std::string ExtraText(const TRecommendation& r) {
 
 // A p-value as people read it: "p < 0.0001" below that, else four decimals.
 std::string PValue(double p) {
-  return p < 0.0001 ? std::string("p < 0.0001") : Cat({"p = ", Number(p, 4)});
+  return p < 0.0001 ? Cat({"p < ", Number(0.0001, 4)}) : Cat({"p = ", Number(p, 4)});
 }
 
 std::string Signed(double percent) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%+.0f %%", std::round(percent) == 0 ? 0.0 : percent);
-  return text;
+  return MessagePercent(MessageSigned(percent, 0));
 }
 
 std::string_view WeekdayName(int32_t weekday) {

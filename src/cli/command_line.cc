@@ -7,6 +7,7 @@
 
 #include "analysis/cost_ranging.h"
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "records/resampling.h"
 #include "sim/scenario.h"
@@ -166,8 +167,8 @@ std::string SetResamples(std::string_view name, const std::string& value, Option
   const std::optional<uint64_t> n = ParseSeed(value);
   if (!n || *n < static_cast<uint64_t>(kFewestResamples) ||
       *n > static_cast<uint64_t>(kMostResamples)) {
-    return Format(Tr("{1} needs a whole number from {2} to {3}, not '{4}'"), name, kFewestResamples,
-                  kMostResamples, value);
+    return Format(Tr("{1} needs a whole number from {2} to {3}, not '{4}'"), name,
+                  InputFigure(kFewestResamples), InputFigure(kMostResamples), value);
   }
   options.resamples = static_cast<int64_t>(*n);
   return "";
@@ -270,7 +271,7 @@ std::string CheckTogether(const Options& options) {
   __int128 points = 1;  // two axes of 2^32 points each would not fit in 64 bits
   for (const TSweepAxis& axis : options.vary) points *= axis.Points();
   if (points > kMaxSweepPoints) {
-    return Format(Tr("--vary asks for {1} points; {2} at most"), WholeText(points),
+    return Format(Tr("--vary asks for {1} points; {2} at most"), MessageInteger(points),
                   kMaxSweepPoints);
   }
   return "";

@@ -221,13 +221,13 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--vary", "penalty=..5"},
        "--vary penalty: FROM and TO must be whole numbers from -2147483648 to 2147483647, not "
        "'' and '5'"},
-      {{"--vary", "penalty=0..10000:1"}, "--vary asks for 10001 points; 10000 at most"},
+      {{"--vary", "penalty=0..10000:1"}, "--vary asks for 10,001 points; 10,000 at most"},
       // The grid's points are the product of both axes', beyond 64 bits too.
       {{"--vary", "penalty=0..100", "--vary", "driver-cost=0..99:1"},
-       "--vary asks for 10100 points; 10000 at most"},
+       "--vary asks for 10,100 points; 10,000 at most"},
       {{"--vary", "penalty=-2147483648..2147483647:1", "--vary",
         "hired-cost=-2147483648..2147483647:1"},
-       "--vary asks for 18446744073709551616 points; 10000 at most"},
+       "--vary asks for 18,446,744,073,709,551,616 points; 10,000 at most"},
       {{"--vary", "penalty=1..2", "--vary", "Невыполненный заказ=3..4"},
        "--vary names the cost 'Невыполненный заказ' twice"},
       {{"--vary", "penalty=1..2", "--vary", "driver-cost=3..4", "--vary", "hired-cost=1..2"},
@@ -495,7 +495,7 @@ TEST(CommandLine, StrictRunsTyposAfterThePathAndBundledFlags) {
       // -v is taken too: --check --verbose gives the long-run line.
       {{"s.ini", "extra.ini", "-qv", "--check"},
        0,
-       "staffplan: long-run optimum 3 drivers, 544 roubles a day; practically optimal 3-5\n",
+       "staffplan: long-run optimum 3 drivers, 544 roubles a day; practically optimal 3–5\n",
        false,
        false},
   };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/finding_text.h"
+#include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/file_check.h"
@@ -137,7 +138,7 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
     TakeRecords(init.history, draft);
     draft.preface.push_back(
         Cat({"Таблицы посчитаны по записям "_cp, CommentName(history_path), ": дней "_cp,
-             std::to_string(init.history.days), ", с "_cp, DateText(init.history.first), " по "_cp,
+             cp1251::FromUtf8(FormatWhole(init.history.days)), ", с "_cp, DateText(init.history.first), " по "_cp,
              DateText(init.history.last), "."}));
     if (!TablesFit(draft, history_path, init.diagnostics)) return init;
   }
