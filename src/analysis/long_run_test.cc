@@ -51,20 +51,22 @@ TEST(LongRunWarnings, SayWhereTheRunAndTheTruthDisagreeAndOnlyThere) {
       {"rare costly day",
        RareDayData(),
        {"--seed", "18"},
-       {"staffplan: warning: days too rare for a run of 26 weeks to be likely to see them move "
-        "the answer: 30 orders (1.00 % of days, about 1.8 in the run); without them the long-run "
+       {"staffplan: warning: days too rare for a simulation of 26 weeks to be likely to see them "
+        "move the answer: 30 orders (1.00 % of days, about 1.8 in the simulation); without them "
+        "the long-run "
         "optimum would be 21 drivers, with them it is 29 drivers\n",
-        "staffplan: warning: this run's best count, 21 drivers, is not practically optimal: the "
-        "long-run optimum is 29 drivers, and 21 cost 16.10 % (12,000 roubles a day) more in the "
-        "long run; 95 % of runs name a practically optimal count from "},
+        "staffplan: warning: the simulation's best count, 21 drivers, is not practically optimal: "
+        "the long-run optimum is 29 drivers, and 21 costs 16.10 % (12,000 roubles a day) more in "
+        "the long run; 95 % of simulations from 1,339 weeks on name a practically optimal count "
+        "(this one: 26 weeks)\n"},
        2},
       {"quiet", RareDayData(), {"--seed", "18", "-q"}, {}, 0},
       // A plain run asks for no statistics, and says the same.
       {"plain",
        RareDayData(),
        {"--seed", "18", "--"},
-       {"staffplan: warning: days too rare for a run of 26 weeks",
-        "staffplan: warning: this run's best count, 21 drivers, is not practically optimal"},
+       {"staffplan: warning: days too rare for a simulation of 26 weeks",
+        "staffplan: warning: the simulation's best count, 21 drivers, is not practically optimal"},
        2},
       {"optimum above the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
@@ -174,7 +176,7 @@ TEST(LongRunWarnings, StrictStopsOnThemAndTouchesNothing) {
       {"best not practically optimal",
        ExampleData(),
        {"--seed", "3"},
-       "staffplan: warning: this run's best count, 17 drivers, is not practically optimal"},
+       "staffplan: warning: the simulation's best count, 17 drivers, is not practically optimal"},
       {"optimum at the end of the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
        {"--seed", "1"},

@@ -441,7 +441,7 @@ Options (before or after SCENARIO.ini; -- ends them):
       --version     print the name and version and exit
       --check       judge the scenario and print its diagnostics; write nothing
   -q, --quiet       print no warnings (errors stay)
-  -v, --verbose     print the best count, its daily cost and the seed
+  -v, --verbose     print the recommendation and how far each cost may move
       --strict      treat warnings as errors (status 1, no file touched)
       --seed N      seed the random generator (the same seed, the same report)
       --summary FILE  write per-count statistics to FILE (.csv or .json)
