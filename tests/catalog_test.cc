@@ -367,6 +367,49 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
   }
 }
 
+// The style sheet's line "lead" with its continuation lines, as one text.
+std::string StyleText(const std::string& po, std::string_view lead) {
+  std::string text;
+  for (const std::string& word : StyleWords(po, lead)) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// One term for each notion: the words the sheet sets aside are in no
+// message, the English pairs ("run's best = simulation's best") in no
+// English text and the Russian ones ("прогон*") in no Russian free text.
+TEST(Catalog, OneTermForEachNotion) {
+  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+  std::vector<std::string> english;
+  const std::string pairs = StyleText(po, "English:");
+  for (std::size_t at = 0; at < pairs.size();) {
+    const std::size_t bar = std::min(pairs.find(" | ", at), pairs.size());
+    const std::string pair = pairs.substr(at, bar - at);
+    english.push_back(pair.substr(0, pair.find(" = ")));
+    at = bar + 3;
+  }
+  ASSERT_GT(english.size(), 3u) << "po/ru.po lists no English terms set aside";
+  const std::vector<std::string> russian = StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
+  ASSERT_GT(russian.size(), 2u) << "po/ru.po lists no Russian words set aside";
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    for (const char* text : {entry.id, entry.plural_id}) {
+      if (text == nullptr) continue;
+      for (const std::string& avoided : english) {
+        EXPECT_EQ(std::string(text).find(avoided), std::string::npos)
+            << "\"" << avoided << "\" in \"" << text << "\": the sheet sets it aside";
+      }
+    }
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      const std::string free = FreeText(entry.forms[i]);
+      for (const std::string& listed : russian) {
+        const bool prefix = listed.ends_with('*');
+        const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+        EXPECT_FALSE(HasWord(free, word, prefix))
+            << "\"" << word << "\" in \"" << entry.forms[i] << "\": the sheet sets it aside";
+      }
+    }
+  }
+}
+
 // The Russian manual page keeps the same style sheet: ё in its free text,
 // the keys as the program reads them (in «» or as an entry's tag).
 TEST(Catalog, TheRussianManualPageWritesYo) {
