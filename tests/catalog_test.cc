@@ -411,14 +411,17 @@ TEST(Catalog, OneTermForEachNotion) {
 }
 
 // The Russian manual page keeps the same style sheet: ё in its free text,
-// the keys as the program reads them (in «» or as an entry's tag).
+// the keys as the program reads them (in «», as an entry's tag, or in a
+// scenario shown as it is written, between .nf and .fi).
 TEST(Catalog, TheRussianManualPageWritesYo) {
   const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
   std::istringstream page(ReadFile(kSourceDir + "/doc/ru/staffplan.1"));
   int number = 0;
+  bool shown_as_written = false;
   for (std::string line; std::getline(page, line);) {
     ++number;
-    if (line.starts_with(".B [") || line.starts_with(".fchar")) continue;
+    if (line == ".nf" || line == ".fi") shown_as_written = line == ".nf";
+    if (shown_as_written || line.starts_with(".B [") || line.starts_with(".fchar")) continue;
     const std::string free = FreeText(line);
     for (const std::string& listed : yo) {
       const bool prefix = listed.ends_with('*');
