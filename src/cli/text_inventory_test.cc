@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <regex>
 #include <sstream>
@@ -206,14 +207,23 @@ TEST(TextInventory, HoldsEveryMessageAtEachCountAndTheInitComments) {
   // once, in the Russian file.
   EXPECT_EQ(english.size(), single + 4 * plural + 2) << single << " " << plural;
   EXPECT_EQ(russian.size(), english.size() + 2);
+  // Only a plural message's texts are filled by a count; the checks of a
+  // figure before a counted noun judge every other.
+  for (const std::vector<InventoryText>* texts : {&russian, &english}) {
+    EXPECT_EQ(std::count_if(texts->begin(), texts->end(),
+                            [](const InventoryText& t) { return t.counted; }),
+              static_cast<std::ptrdiff_t>(4 * plural));
+  }
   const std::string file = InventoryFile(russian);
   for (const char* text : {"Содержание наёмника за день", "дней 28, с 2024-02-01 по 2024-02-28",
                            "показать эту справку и выйти", "1 неделя", "2 недели", "5 недель",
-                           "21 неделя", "48\u00A0884"}) {
+                           "21 неделя", "48\u00A0884", "1\u00A0000\u00A0000",
+                           "Предложение в будни=0-6\t1-6\t2-6\t3-6\n"}) {
     EXPECT_NE(file.find(text), std::string::npos) << text;
   }
   const std::string english_file = InventoryFile(english);
-  for (const char* text : {"1 week", "21 weeks", "48,884", "3,700–5,193", "print this help"}) {
+  for (const char* text :
+       {"1 week", "21 weeks", "48,884", "1,000,000", "0.05", "-22", "print this help"}) {
     EXPECT_NE(english_file.find(text), std::string::npos) << text;
   }
   // No place is left unfilled: a message with more places than the
@@ -223,6 +233,27 @@ TEST(TextInventory, HoldsEveryMessageAtEachCountAndTheInitComments) {
       EXPECT_FALSE(std::regex_search(t.text, std::regex("\\{[0-9]+\\}"))) << t.text;
     }
   }
+}
+
+TEST(TextInventory, FileNamesEachTextAboveIt) {
+  EXPECT_EQ(InventoryFile({{"a", "one line", false}, {"b", "two\nlines\n", true}}),
+            "### a\none line\n\n### b\ntwo\nlines\n\n");
+}
+
+// make texts: the program writes the two files the tests read, and says
+// when it cannot.
+TEST(TextInventory, MakeTextsWritesBothLanguages) {
+  TempDir dir;
+  const ProcessResult r = RunProcess(dir.path(), {STAFFPLAN_TEXTS_BINARY, "en.txt", "ru.txt"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_EQ(ReadFile(dir / "en.txt"), InventoryFile(TextInventory(Language::kEnglish)));
+  EXPECT_EQ(ReadFile(dir / "ru.txt"), InventoryFile(TextInventory(Language::kRussian)));
+  const ProcessResult usage = RunProcess(dir.path(), {STAFFPLAN_TEXTS_BINARY, "en.txt"});
+  EXPECT_EQ(usage.exit_status, 2);
+  const ProcessResult unwritable =
+      RunProcess(dir.path(), {STAFFPLAN_TEXTS_BINARY, "en.txt", "no/such/ru.txt"});
+  EXPECT_EQ(unwritable.exit_status, 1);
+  EXPECT_EQ(unwritable.err, "staffplan_texts: cannot write no/such/ru.txt\n");
 }
 
 // The checks themselves, on texts with one fault each.

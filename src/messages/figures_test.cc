@@ -84,6 +84,7 @@ TEST(Figures, MessagesWriteFiguresByTheirLanguage) {
       {[] { return MessageCountRun(9, 9); }, "9", "9"},
       {[] { return MessageShortest(0.1); }, "0.1", "0,1"},
       {[] { return MessageShortest(2); }, "2", "2"},
+      {[] { return MessageShortest(-0.0); }, "0", "0"},
       {[] { return MessageNumber(999.5, 1); }, "999.5", "999,5"},
       {[] { return MessageNumber(1000, 0); }, "1,000", "1" + kNbsp + "000"},
       {[] { return MessageSigned(-22, 0); }, "-22", kMinus + "22"},
