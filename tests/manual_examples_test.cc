@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "style_sheet.h"
 #include "test_util.h"
 
 namespace {
@@ -20,14 +21,6 @@ struct Example {
   std::string command;
   std::vector<std::string> prints;
 };
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 // A line of the page as man shows it.
 std::string Shown(std::string line) {

@@ -9,36 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "style_sheet.h"
 #include "test_util.h"
 
 namespace {
 
 const std::string kSourceDir = STAFFPLAN_SOURCE_DIR;
-
-// The words of a style sheet line of po/ru.po ("# ё: ..."), with its
-// continuation lines.
-std::vector<std::string> StyleWords(const std::string& po, const std::string& lead) {
-  std::vector<std::string> words;
-  std::size_t at = po.find("# " + lead);
-  if (at == std::string::npos) return words;
-  at += 2 + lead.size();
-  for (bool first = true;; first = false) {
-    const std::size_t end = po.find('\n', at);
-    if (!first && po.compare(at, 5, "#    ") != 0) break;
-    std::istringstream line(po.substr(at + (first ? 0 : 1), end - at - (first ? 0 : 1)));
-    for (std::string word; line >> word;) words.push_back(word);
-    at = end + 1;
-  }
-  return words;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 // Running text: what lies outside «...» (keys, column names and values as
 // the program reads them) and outside a scenario's key lines, which keep
@@ -58,32 +34,6 @@ std::string Running(const std::string& text) {
     out += line + "\n";
   }
   return out;
-}
-
-bool CyrillicBefore(const std::string& text, std::size_t at) {
-  return at >= 2 && (static_cast<unsigned char>(text[at - 2]) & 0xFE) == 0xD0;
-}
-
-bool CyrillicAt(const std::string& text, std::size_t at) {
-  return at + 1 < text.size() && (static_cast<unsigned char>(text[at]) & 0xFE) == 0xD0;
-}
-
-// Whether text holds word (with prefix, any word starting with it), its
-// first letter small or capital.
-bool HasWord(const std::string& text, const std::string& word, bool prefix) {
-  std::vector<std::string> spellings = {word};
-  const auto lead = static_cast<unsigned char>(word[0]), next = static_cast<unsigned char>(word[1]);
-  if (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) {
-    spellings.push_back(std::string{char(0xD0), char(next - 0x20)} + word.substr(2));
-  } else if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
-    spellings.push_back(std::string{char(0xD0), char(next + 0x20)} + word.substr(2));
-  }
-  for (const std::string& w : spellings) {
-    for (std::size_t at = text.find(w); at != std::string::npos; at = text.find(w, at + 1)) {
-      if (!CyrillicBefore(text, at) && (prefix || !CyrillicAt(text, at + w.size()))) return true;
-    }
-  }
-  return false;
 }
 
 // The inventory's faults in Russian, one line each.
