@@ -95,8 +95,8 @@ TEST(FiguresOnEveryChannel, SharesAndChangesAreWrittenAlike) {
   Finding weekday;
   weekday.values = DemandDiffersByWeekday{112, 24.7, 0.0004, 1.4, {{6, 12.6, -0.22}}};
   Finding rare;
-  rare.values = RareDaysMoveAnswer{26, {{RareDaysMoveAnswer::Kind::kOrders, 30, 0.0005, 1.4}}, 21,
-                                   29};
+  rare.values =
+      RareDaysMoveAnswer{26, {{RareDaysMoveAnswer::Kind::kOrders, 30, 0.0005, 1.4}}, 21, 29};
   TWhatIf service;
   service.Limit = TServiceLimit{2, 1};
   service.ServiceOptimum = 18;
@@ -115,7 +115,10 @@ TEST(FiguresOnEveryChannel, SharesAndChangesAreWrittenAlike) {
        [&] { return FindingMessage(rare); },
        {"(0.05 % of days, about 1.4 in the simulation)"},
        {"(0,05" + kNbsp + "% дней", "ожидается 1,4)"}},
-      {"--max-unserved", [&] { return ServiceLine(service); }, {"(+1.4 %)"}, {"(+1,4" + kNbsp + "%)"}},
+      {"--max-unserved",
+       [&] { return ServiceLine(service); },
+       {"(+1.4 %)"},
+       {"(+1,4" + kNbsp + "%)"}},
       {"records' line",
        [] { return ResampledLine(Verdict(112, 1.4)); },
        {"at most 1.4 % more", "in 60 % of resampled"},

@@ -105,8 +105,9 @@ TEST(ManualExamples, PrintWhatThePagesQuote) {
       const std::size_t compared = e.command.ends_with("--help") ? 1 : printed.size();
       ASSERT_EQ(std::min(compared, printed.size()), e.prints.size()) << r.out << r.err;
       for (std::size_t i = 0; i < e.prints.size(); ++i) {
-        EXPECT_TRUE(Matches(printed[i], e.prints[i]))
-            << "prints:\n" << printed[i] << "\nthe page says:\n" << e.prints[i];
+        EXPECT_TRUE(Matches(printed[i], e.prints[i])) << "prints:\n"
+                                                      << printed[i] << "\nthe page says:\n"
+                                                      << e.prints[i];
       }
     }
   }

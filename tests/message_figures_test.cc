@@ -22,7 +22,8 @@ const std::filesystem::path kSource = STAFFPLAN_SOURCE_DIR "/src";
 constexpr const char* kHow =
     "; pass the number itself to Format (whole numbers), or write it with MessageNumber, "
     "MessageShortest, MessagePercent, MessageSigned or MessageDecimal(plain text) from "
-    "messages/figures.h";
+    "messages/figures.h; a value written for the reader to read back (a scenario's key, a bound "
+    "of an option) with InputFigure";
 
 // The text with its comments blanked out, lines kept where they were.
 std::string WithoutComments(const std::string& text) {
@@ -71,11 +72,12 @@ std::string OutsideMessageDecimal(std::string call) {
 std::vector<std::string> FiguresWrittenByHand(const std::string& name, const std::string& source) {
   std::vector<std::string> faults;
   const std::string text = WithoutComments(source);
-  const std::regex own_format(R"re(std::to_string\(|"[^"\n]*%[-+#0]*[0-9*]*(\.[0-9*]+)?L?[fFeEgG])re");
+  const std::regex own_format(
+      R"re(std::to_string\(|"[^"\n]*%[-+#0]*[0-9*]*(\.[0-9*]+)?L?[fFeEgG])re");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), own_format);
        it != std::sregex_iterator(); ++it) {
-    faults.push_back(name + ":" + std::to_string(LineOf(text, it->position())) + ": " +
-                     it->str() + "… formats a figure by itself in a file of messages" + kHow);
+    faults.push_back(name + ":" + std::to_string(LineOf(text, it->position())) + ": " + it->str() +
+                     "… formats a figure by itself in a file of messages" + kHow);
   }
   const std::regex plain(R"re(\b(RoundedDecimal|FixedDecimal|ShortestDecimal|WholeText)\()re");
   for (std::size_t at = text.find("Format("); at != std::string::npos;

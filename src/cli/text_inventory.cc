@@ -17,8 +17,9 @@ constexpr int64_t kCounts[] = {1, 2, 5, 21};
 }  // namespace
 
 std::vector<std::string> SampleFigures() {
-  return {MessageInteger(48884),  MessagePercent(MessageNumber(1.4, 1)), MessageInteger(1000000),
-          MessageSigned(-22, 0),  MessageInteger(3700),                  MessageNumber(0.05, 2)};
+  return {MessageInteger(48884),   MessagePercent(MessageNumber(1.4, 1)),
+          MessageInteger(1000000), MessageSigned(-22, 0),
+          MessageInteger(3700),    MessageNumber(0.05, 2)};
 }
 
 namespace {

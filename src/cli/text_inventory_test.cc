@@ -100,15 +100,24 @@ std::vector<std::string> RussianFaults(const std::vector<InventoryText>& texts,
 // The forms of the counted nouns (and of the adjectives before them) after
 // 1 and 21, after 2 to 4, and after 5 and more.
 const std::vector<std::array<const char*, 3>> kForms = {
-    {"неделя", "недели", "недель"},           {"водитель", "водителя", "водителей"},
-    {"постоянный", "постоянных", "постоянных"}, {"день", "дня", "дней"},
-    {"число", "числа", "чисел"},               {"предупреждение", "предупреждения", "предупреждений"},
-    {"значение", "значения", "значений"},      {"строка", "строки", "строк"},
-    {"заказ", "заказа", "заказов"},            {"наёмник", "наёмника", "наёмников"},
-    {"воскресенье", "воскресенья", "воскресений"}, {"ячейка", "ячейки", "ячеек"},
-    {"символ", "символа", "символов"},         {"точка", "точки", "точек"},
-    {"выборка", "выборки", "выборок"},         {"сочетание", "сочетания", "сочетаний"},
-    {"вариант", "варианта", "вариантов"},      {"запись", "записи", "записей"},
+    {"неделя", "недели", "недель"},
+    {"водитель", "водителя", "водителей"},
+    {"постоянный", "постоянных", "постоянных"},
+    {"день", "дня", "дней"},
+    {"число", "числа", "чисел"},
+    {"предупреждение", "предупреждения", "предупреждений"},
+    {"значение", "значения", "значений"},
+    {"строка", "строки", "строк"},
+    {"заказ", "заказа", "заказов"},
+    {"наёмник", "наёмника", "наёмников"},
+    {"воскресенье", "воскресенья", "воскресений"},
+    {"ячейка", "ячейки", "ячеек"},
+    {"символ", "символа", "символов"},
+    {"точка", "точки", "точек"},
+    {"выборка", "выборки", "выборок"},
+    {"сочетание", "сочетания", "сочетаний"},
+    {"вариант", "варианта", "вариантов"},
+    {"запись", "записи", "записей"},
 };
 
 // A word in the text at 1, 2, 5 or 21 that takes another number's form:
@@ -165,10 +174,10 @@ TEST(TextInventory, HoldsEveryMessageAtEachCountAndTheInitComments) {
               static_cast<std::ptrdiff_t>(4 * plural));
   }
   const std::string file = InventoryFile(russian);
-  for (const char* text : {"Содержание наёмника за день", "дней 28, с 2024-02-01 по 2024-02-28",
-                           "показать эту справку и выйти", "1 неделя", "2 недели", "5 недель",
-                           "21 неделя", "48\u00A0884", "1\u00A0000\u00A0000",
-                           "Предложение в будни=0-6\t1-6\t2-6\t3-6\n"}) {
+  for (const char* text :
+       {"Содержание наёмника за день", "дней 28, с 2024-02-01 по 2024-02-28",
+        "показать эту справку и выйти", "1 неделя", "2 недели", "5 недель", "21 неделя",
+        "48\u00A0884", "1\u00A0000\u00A0000", "Предложение в будни=0-6\t1-6\t2-6\t3-6\n"}) {
     EXPECT_NE(file.find(text), std::string::npos) << text;
   }
   const std::string english_file = InventoryFile(english);
@@ -224,7 +233,7 @@ TEST(TextInventory, TheRussianChecksFindEachFault) {
       {"«Содержание наемника»", false},
       {"Содержание наемника=3500", false},
       {"число прогонов", true},
-      {"за 48\u00A0884 недель", true},  // a figure before a noun in a text with one form
+      {"за 48\u00A0884 недель", true},         // a figure before a noun in a text with one form
       {"(12-5: 12 заказов в 5 днях)", false},  // written out, not filled in
   };
   for (const auto& c : cases) {
@@ -263,7 +272,8 @@ TEST(TextInventory, EnglishKeepsOneTermAndItsFigures) {
     EXPECT_EQ(ReplaceAll(t.text, "FROM..TO", "").find(".."), std::string::npos) << t.text;
     // Four digits and more are grouped, but for the bounds a user types.
     const std::string text = std::regex_replace(
-        t.text, std::regex("'[^']*'|\"[^\"]*\"|windows-1251|U\\+[0-9A-F]{4}|[0-9]{4}-[0-9]{2}-[0-9]{2}"),
+        t.text,
+        std::regex("'[^']*'|\"[^\"]*\"|windows-1251|U\\+[0-9A-F]{4}|[0-9]{4}-[0-9]{2}-[0-9]{2}"),
         "");
     EXPECT_FALSE(std::regex_search(text, ungrouped) &&
                  text.find("2147483647") == std::string::npos &&

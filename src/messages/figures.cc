@@ -149,7 +149,7 @@ std::string InputFigure(__int128 value) {
 std::string MessageSigned(long double value, int decimals) {
   const std::string figure = MessageNumber(value, decimals);
   return BelowZero(figure) || figure.find_first_not_of("0.,") == std::string::npos ? figure
-                                                                                  : "+" + figure;
+                                                                                   : "+" + figure;
 }
 
 std::string MessagePercent(std::string_view figure) {
