@@ -444,7 +444,7 @@ Options (before or after SCENARIO.ini; -- ends them):
   -v, --verbose     print the recommendation and how far each cost may move
       --strict      treat warnings as errors (status 1, no file touched)
       --seed N      seed the random generator (the same seed, the same report)
-      --summary FILE  write per-count statistics to FILE (.csv or .json)
+      --summary FILE  write the summary of every count to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
       --init FILE   write a new scenario to FILE (never over a file) and exit
       --history RECORDS  with --init: count the tables from a CSV of days;

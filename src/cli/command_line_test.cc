@@ -349,7 +349,7 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "--seed N",
           "seed the random generator (the same seed, the same report)",
           "--summary FILE",
-          "write per-count statistics to FILE (.csv or .json)",
+          "write the summary of every count to FILE (.csv or .json)",
           "--html FILE",
           "write a companion page with a chart to FILE (UTF-8 HTML)",
           "--init FILE",
