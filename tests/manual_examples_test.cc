@@ -3,7 +3,9 @@
 // pages still quote the old way fails here with the page and the line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +73,37 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// What a page is made of: its headings, counted, and the tags of its
+// entries that name an option or a key, which read alike in both languages.
+struct Outline {
+  int sections = 0, subsections = 0, examples = 0;
+  std::set<std::string> tags;  // "\\-\\-seed", "[DATA] Мин водителей"
+};
+
+Outline OutlineOf(const std::string& page) {
+  Outline outline;
+  std::istringstream in(page);
+  for (std::string line; std::getline(in, line);) {
+    outline.sections += line.starts_with(".SH ");
+    outline.subsections += line.starts_with(".SS ");
+    outline.examples += line.starts_with("$ ");
+    // An option's value is named in the page's language: its name alone.
+    if (line.starts_with(".B \\-")) outline.tags.insert(line.substr(3, line.find(' ', 3) - 3));
+    if (line.starts_with(".B [")) outline.tags.insert(line.substr(3));
+  }
+  return outline;
+}
+
+TEST(ManualExamples, EachPageHasWhatTheOtherHas) {
+  const Outline english = OutlineOf(ReadFile(kSourceDir + "/doc/staffplan.1"));
+  const Outline russian = OutlineOf(ReadFile(kSourceDir + "/doc/ru/staffplan.1"));
+  EXPECT_EQ(english.sections, russian.sections);
+  EXPECT_EQ(english.subsections, russian.subsections);
+  EXPECT_EQ(english.examples, russian.examples);
+  EXPECT_EQ(english.tags, russian.tags);
+  EXPECT_GT(english.tags.size(), 20u);
 }
 
 TEST(ManualExamples, PrintWhatThePagesQuote) {
