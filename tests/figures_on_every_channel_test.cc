@@ -142,6 +142,14 @@ TEST(FiguresOnEveryChannel, SharesAndChangesAreWrittenAlike) {
               false)
         << c.channel << " puts a breaking space before %: " << text;
   }
+  // A p-value below four decimals is written as a bound, from 0.0001 on as
+  // itself.
+  for (const auto& [p, says] : {std::pair{0.0001, "p = 0.0001"}, {0.00009, "p < 0.0001"}}) {
+    Finding drift;
+    drift.values = DemandDrifts{60, 0.5, p, 10, 12};
+    const ScopedMessageLanguage english(Language::kEnglish);
+    EXPECT_NE(FindingMessage(drift).find(says), std::string::npos) << FindingMessage(drift);
+  }
   // The page writes the same figures the Russian way.
   EXPECT_EQ(FormatNumber(1.4, 1), "1,4");
   EXPECT_EQ(FormatNumber(0.05, 2), "0,05");

@@ -177,13 +177,25 @@ TEST(TextInventory, HoldsEveryMessageAtEachCountAndTheInitComments) {
   for (const char* text :
        {"Содержание наёмника за день", "дней 28, с 2024-02-01 по 2024-02-28",
         "показать эту справку и выйти", "1 неделя", "2 недели", "5 недель", "21 неделя",
-        "48\u00A0884", "1\u00A0000\u00A0000", "Предложение в будни=0-6\t1-6\t2-6\t3-6\n"}) {
+        "48\u00A0884", "1\u00A0000\u00A0000", "Предложение в будни=0-6\t1-6\t2-6\t3-6\n",
+        "Ежедневный спрос=10-4\t11-4\t12-4", "−22", "1,4\u00A0%"}) {
     EXPECT_NE(file.find(text), std::string::npos) << text;
   }
   const std::string english_file = InventoryFile(english);
   for (const char* text :
-       {"1 week", "21 weeks", "48,884", "1,000,000", "0.05", "-22", "print this help"}) {
+       {"1 week", "21 weeks", "48,884", "1,000,000", "1.4 %", "print this help"}) {
     EXPECT_NE(english_file.find(text), std::string::npos) << text;
+  }
+  // The figures with the decimals a message gives them: "0.05", not "0.050".
+  EXPECT_TRUE(std::regex_search(english_file, std::regex("[^0-9.]0\\.05[^0-9]")));
+  EXPECT_TRUE(std::regex_search(english_file, std::regex("[^0-9]-22[^0-9.]")));
+  // The records' scenario is the one that says where its tables come from.
+  for (const InventoryText& t : russian) {
+    if (t.where.starts_with("--init")) {
+      EXPECT_EQ(t.text.find("по записям records.csv") != std::string::npos,
+                t.where == "--init --history")
+          << t.where;
+    }
   }
   // No place is left unfilled: a message with more places than the
   // inventory fills would show its "{N}".
