@@ -1,4 +1,4 @@
-// One figure, written alike wherever a person reads it: the --max-unserved
+// One figure, written alike wherever a person reads it: the -v line, the --max-unserved
 // line, the records' line, each finding that quotes a cost, a share or a
 // change, and the page, under Russian and under English. A channel that
 // formats its figures by itself writes one of these differently and fails
@@ -16,6 +16,7 @@
 #include "platform/translation.h"
 #include "records/resampling.h"
 #include "summary/what_if_output.h"
+#include "test_util.h"
 
 namespace {
 
@@ -88,6 +89,26 @@ TEST(FiguresOnEveryChannel, WholeFiguresAreWrittenAlike) {
   for (const Figure& f : kWhole) {
     EXPECT_EQ(FormatWhole(static_cast<int64_t>(f.value)), f.russian) << "the page";
     EXPECT_EQ(FormatNumber(f.value, 0), f.russian) << "the page";
+  }
+}
+
+// The -v line of a whole run, under each locale, writes the example's
+// long-run day cost as the other channels write a figure.
+TEST(FiguresOnEveryChannel, TheVerboseLineUnderEachLocale) {
+  TempDir dir;
+  WriteFile(dir / "s.ini", ReadFile(STAFFPLAN_SOURCE_DIR "/examples/scenario.ini"));
+  const struct {
+    const char* locale;
+    std::string says;
+  } cases[] = {
+      {"LANG=C", "16 drivers, 48,230 roubles a day"},
+      {"LANG=ru_RU.UTF-8", "16 постоянных водителей, 48" + kNbsp + "230 руб./день"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult r =
+        RunStaffplanInLocale(dir.path(), {"--check", "-v", "s.ini"}, {c.locale});
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.locale << ": " << r.err;
   }
 }
 
