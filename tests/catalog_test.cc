@@ -307,6 +307,54 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
   }
 }
 
+// The Cyrillic words of a UTF-8 text, in small letters.
+std::vector<std::string> CyrillicWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if ((lead != 0xD0 && lead != 0xD1) || at + 1 == text.size()) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    unsigned char next = static_cast<unsigned char>(text[++at]);
+    unsigned char high = lead;
+    if (lead == 0xD0 && next == 0x81) {  // Ё
+      high = 0xD1, next = 0x91;
+    } else if (lead == 0xD0 && next >= 0x90 && next <= 0x9F) {  // А-П
+      next += 0x20;
+    } else if (lead == 0xD0 && next >= 0xA0 && next <= 0xAF) {  // Р-Я
+      high = 0xD1, next -= 0x20;
+    }
+    word += static_cast<char>(high);
+    word += static_cast<char>(next);
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// The sheet's ё list holds every word with ё the catalog writes, so that the
+// check of a word written without it covers all of them: a new word with ё
+// fails here until the list has it.
+TEST(Catalog, TheYoListHoldsEveryYoWordOfTheCatalog) {
+  const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
+  const auto listed = [&yo](const std::string& word) {
+    return std::any_of(yo.begin(), yo.end(), [&word](const std::string& entry) {
+      return entry.ends_with('*') ? word.starts_with(entry.substr(0, entry.size() - 1))
+                                  : word == entry;
+    });
+  };
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      for (const std::string& word : CyrillicWords(FreeText(entry.forms[i]))) {
+        if (word.find("ё") == std::string::npos) continue;
+        EXPECT_TRUE(listed(word)) << "\"" << word << "\" is not on the ё list: " << entry.forms[i];
+      }
+    }
+  }
+}
+
 // The style sheet's line "lead" with its continuation lines, as one text.
 std::string StyleText(const std::string& po, std::string_view lead) {
   std::string text;
@@ -328,7 +376,8 @@ TEST(Catalog, OneTermForEachNotion) {
     at = bar + 3;
   }
   ASSERT_GT(english.size(), 3u) << "po/ru.po lists no English terms set aside";
-  const std::vector<std::string> russian = StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
+  const std::vector<std::string> russian =
+      StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
   ASSERT_GT(russian.size(), 2u) << "po/ru.po lists no Russian words set aside";
   for (const CatalogEntry& entry : RussianCatalog()) {
     for (const char* text : {entry.id, entry.plural_id}) {
