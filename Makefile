@@ -5,7 +5,7 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Release
 # root), or names the command that would and stops.
 PREREQUISITES := tools/install-prerequisites
 
-.PHONY: run test bench fuzz windows package clean format
+.PHONY: run test texts bench fuzz windows package clean format
 
 # Only what the program needs: the tests are configured when their
 # packages are there, and left out otherwise.
@@ -35,6 +35,13 @@ test:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD)
 	ctest --test-dir $(BUILD) --output-on-failure -j2
+
+# Every text a person reads, both languages, for a review in one place.
+texts:
+	$(PREREQUISITES) build
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=OFF
+	cmake --build $(BUILD) --target texts
+	@echo "make texts: $(BUILD)/texts-en.txt and $(BUILD)/texts-ru.txt"
 
 bench:
 	$(PREREQUISITES) build bench

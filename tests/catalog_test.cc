@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/translation.h"
+#include "style_sheet.h"
 #include "test_util.h"
 
 namespace {
@@ -267,67 +269,6 @@ TEST(Catalog, TranslationsFillTheSamePlaces) {
   }
 }
 
-// The words a style sheet line of po/ru.po lists ("# ё: отчёт* ещё ..."),
-// with its continuation lines.
-std::vector<std::string> StyleWords(const std::string& po, std::string_view lead) {
-  std::vector<std::string> words;
-  std::size_t at = po.find("# " + std::string(lead));
-  if (at == std::string::npos) return words;
-  at += 2 + lead.size();
-  for (bool first = true;; first = false) {
-    const std::size_t end = po.find('\n', at);
-    if (!first && po.compare(at, 5, "#    ") != 0) break;
-    std::istringstream line(po.substr(at + (first ? 0 : 1), end - at - (first ? 0 : 1)));
-    for (std::string word; line >> word;) words.push_back(word);
-    at = end + 1;
-  }
-  return words;
-}
-
-bool CyrillicLetterAt(std::string_view text, std::size_t at) {
-  return at + 1 < text.size() && (static_cast<unsigned char>(text[at]) & 0xFE) == 0xD0;
-}
-
-// Whether text holds word (or, with prefix, a word starting with it) as a
-// word of its own; the first letter may be a capital.
-bool HasWord(std::string_view text, const std::string& word, bool prefix) {
-  std::vector<std::string> spellings = {word};
-  // Cyrillic а-п -> А-П and р-я -> Р-Я for the first letter.
-  const auto lead = static_cast<unsigned char>(word[0]), next = static_cast<unsigned char>(word[1]);
-  if (lead == 0xD0 && next >= 0xB0 && next <= 0xBF) {
-    spellings.push_back(std::string{char(0xD0), char(next - 0x20)} + word.substr(2));
-  } else if (lead == 0xD1 && next >= 0x80 && next <= 0x8F) {
-    spellings.push_back(std::string{char(0xD0), char(next + 0x20)} + word.substr(2));
-  }
-  for (const std::string& w : spellings) {
-    for (std::size_t at = text.find(w); at != std::string_view::npos; at = text.find(w, at + 1)) {
-      const bool starts = at < 2 || !CyrillicLetterAt(text, at - 2);
-      const bool ends = prefix || !CyrillicLetterAt(text, at + w.size());
-      if (starts && ends) return true;
-    }
-  }
-  return false;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  for (std::size_t at = text.find(from); at != std::string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
-
-// Free text: what lies outside «...», where keys and column names keep the
-// spelling the program reads.
-std::string FreeText(std::string text) {
-  for (std::size_t open = text.find("«"); open != std::string::npos; open = text.find("«", open)) {
-    const std::size_t close = text.find("»", open);
-    if (close == std::string::npos) break;
-    text.erase(open, close + std::string("»").size() - open);
-  }
-  return text;
-}
-
 TEST(Catalog, RussianFollowsTheStyleSheet) {
   const std::string po = ReadFile(kSourceDir + "/po/ru.po");
   const std::vector<std::string> yo = StyleWords(po, "ё:");
@@ -342,6 +283,9 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
       // ".." only in the syntax of --vary, which the user types.
       EXPECT_EQ(ReplaceAll(form, "ОТ..ДО", "").find(".."), std::string::npos)
           << "a range written \"..\" in " << where;
+      // A figure and its per cent stay on one line.
+      EXPECT_FALSE(std::regex_search(form, std::regex("[0-9}] %")))
+          << "a plain space before \"%\" in " << where;
       const std::string free = FreeText(form);
       for (const std::string& listed : yo) {
         const bool prefix = listed.ends_with('*');
@@ -363,15 +307,110 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
   }
 }
 
+// The Cyrillic words of a UTF-8 text, in small letters.
+std::vector<std::string> CyrillicWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if ((lead != 0xD0 && lead != 0xD1) || at + 1 == text.size()) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+      continue;
+    }
+    unsigned char next = static_cast<unsigned char>(text[++at]);
+    unsigned char high = lead;
+    if (lead == 0xD0 && next == 0x81) {  // Ё
+      high = 0xD1, next = 0x91;
+    } else if (lead == 0xD0 && next >= 0x90 && next <= 0x9F) {  // А-П
+      next += 0x20;
+    } else if (lead == 0xD0 && next >= 0xA0 && next <= 0xAF) {  // Р-Я
+      high = 0xD1, next -= 0x20;
+    }
+    word += static_cast<char>(high);
+    word += static_cast<char>(next);
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// The sheet's ё list holds every word with ё the catalog writes, so that the
+// check of a word written without it covers all of them: a new word with ё
+// fails here until the list has it.
+TEST(Catalog, TheYoListHoldsEveryYoWordOfTheCatalog) {
+  const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
+  const auto listed = [&yo](const std::string& word) {
+    return std::any_of(yo.begin(), yo.end(), [&word](const std::string& entry) {
+      return entry.ends_with('*') ? word.starts_with(entry.substr(0, entry.size() - 1))
+                                  : word == entry;
+    });
+  };
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      for (const std::string& word : CyrillicWords(FreeText(entry.forms[i]))) {
+        if (word.find("ё") == std::string::npos) continue;
+        EXPECT_TRUE(listed(word)) << "\"" << word << "\" is not on the ё list: " << entry.forms[i];
+      }
+    }
+  }
+}
+
+// The style sheet's line "lead" with its continuation lines, as one text.
+std::string StyleText(const std::string& po, std::string_view lead) {
+  std::string text;
+  for (const std::string& word : StyleWords(po, lead)) text += (text.empty() ? "" : " ") + word;
+  return text;
+}
+
+// One term for each notion: the words the sheet sets aside are in no
+// message, the English pairs ("run's best = simulation's best") in no
+// English text and the Russian ones ("прогон*") in no Russian free text.
+TEST(Catalog, OneTermForEachNotion) {
+  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+  std::vector<std::string> english;
+  const std::string pairs = StyleText(po, "English:");
+  for (std::size_t at = 0; at < pairs.size();) {
+    const std::size_t bar = std::min(pairs.find(" | ", at), pairs.size());
+    const std::string pair = pairs.substr(at, bar - at);
+    english.push_back(pair.substr(0, pair.find(" = ")));
+    at = bar + 3;
+  }
+  ASSERT_GT(english.size(), 3u) << "po/ru.po lists no English terms set aside";
+  const std::vector<std::string> russian =
+      StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
+  ASSERT_GT(russian.size(), 2u) << "po/ru.po lists no Russian words set aside";
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    for (const char* text : {entry.id, entry.plural_id}) {
+      if (text == nullptr) continue;
+      for (const std::string& avoided : english) {
+        EXPECT_EQ(std::string(text).find(avoided), std::string::npos)
+            << "\"" << avoided << "\" in \"" << text << "\": the sheet sets it aside";
+      }
+    }
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      const std::string free = FreeText(entry.forms[i]);
+      for (const std::string& listed : russian) {
+        const bool prefix = listed.ends_with('*');
+        const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+        EXPECT_FALSE(HasWord(free, word, prefix))
+            << "\"" << word << "\" in \"" << entry.forms[i] << "\": the sheet sets it aside";
+      }
+    }
+  }
+}
+
 // The Russian manual page keeps the same style sheet: ё in its free text,
-// the keys as the program reads them (in «» or as an entry's tag).
+// the keys as the program reads them (in «», as an entry's tag, or in a
+// scenario shown as it is written, between .nf and .fi).
 TEST(Catalog, TheRussianManualPageWritesYo) {
   const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
   std::istringstream page(ReadFile(kSourceDir + "/doc/ru/staffplan.1"));
   int number = 0;
+  bool shown_as_written = false;
   for (std::string line; std::getline(page, line);) {
     ++number;
-    if (line.starts_with(".B [") || line.starts_with(".fchar")) continue;
+    if (line == ".nf" || line == ".fi") shown_as_written = line == ".nf";
+    if (shown_as_written || line.starts_with(".B [") || line.starts_with(".fchar")) continue;
     const std::string free = FreeText(line);
     for (const std::string& listed : yo) {
       const bool prefix = listed.ends_with('*');

@@ -20,10 +20,10 @@ TEST(RussianGrammar, AnyValueAgreesWithTheCostsNoun) {
     std::string russian;
     std::string english;
   } cases[] = {
-      {Open::kPenalty, "пока штраф за невыполненный заказ любой, содержание наёмника 100–200",
-       "while the penalty is any value, the hired cost 100..200"},  // masculine
-      {Open::kHired, "содержание наёмника любое и содержание", "the hired cost any value and"},
-      {Open::kDriver, "и содержание постоянного водителя любое", "and the driver cost any value"},
+      {Open::kPenalty, "пока штраф за невыполненный заказ — любой, содержание наёмника — 100–200",
+       "while the penalty is any value, the hired cost 100–200"},  // masculine
+      {Open::kHired, "содержание наёмника — любое и содержание", "the hired cost any value and"},
+      {Open::kDriver, "и содержание постоянного водителя — любое", "and the driver cost any value"},
   };
   TScenario s;
   s.DriverCost = 150;

@@ -1,7 +1,5 @@
 #include "analysis/finding_text.h"
 
-#include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "analysis/cost_ranging.h"
@@ -83,13 +81,13 @@ std::string Text(const RareDaysMoveAnswer& f) {
   for (std::size_t k = 0; k < f.rare.size() && k < kMaxNamed; ++k) {
     const RareDaysMoveAnswer::Value& rare = f.rare[k];
     if (k > 0) named += ", ";
-    named += Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), Whole(rare.value),
+    named += Format(Tr("{1} {2} ({3} % of days, about {4} in the simulation)"), Whole(rare.value),
                     KindText(rare.kind), Number(100 * static_cast<long double>(rare.share), 2),
                     Number(rare.expected, 1));
   }
   if (f.rare.size() > kMaxNamed) named += ", …";
-  return Format(Tr("days too rare for a run of {1} to be likely to see them move the answer: {2}; "
-                   "without them the long-run optimum would be {3}, with them it is {4}"),
+  return Format(Tr("days too rare for a simulation of {1} to be likely to see them move the answer: "
+                   "{2}; without them the long-run optimum would be {3}, with them it is {4}"),
                 Weeks(f.weeks), named, Drivers(f.optimum_without), Drivers(f.optimum));
 }
 
@@ -97,18 +95,21 @@ std::string Text(const RunMissesOptimum& f) {
   std::string weeks;
   if (f.suggested_weeks) {
     weeks =
-        Format(Tr("; 95 % of runs name a practically optimal count from {1} on (this run: {2})"),
-               Weeks(*f.suggested_weeks), Whole(f.weeks));
+        Format(Tr("; 95 % of simulations {1} name a practically optimal count (this one: {2})"),
+               Format(TrN(*f.suggested_weeks, "from {1} week on", "from {1} weeks on"),
+                      Whole(*f.suggested_weeks)),
+               Weeks(f.weeks));
   }
   if (f.optimum_cost != 0) {
-    return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
-                     "is {2}, and {3} cost {4} % ({5} roubles a day) more in the long run{6}"),
+    return Format(Tr("the simulation's best count, {1}, is not practically optimal: the long-run "
+                     "optimum is {2}, and {3} costs {4} % ({5} roubles a day) more in the long "
+                     "run{6}"),
                   Drivers(f.best), Drivers(f.optimum), Whole(f.best),
                   MessageDecimal(FixedDecimal(100 * f.more, abs(f.optimum_cost), 2)),
                   MessageDecimal(RoundedDecimal(f.more, f.days, 0)), weeks);
   }
-  return Format(Tr("this run's best count, {1}, is not practically optimal: the long-run optimum "
-                   "is {2}, and {3} cost {4} roubles a day more in the long run{5}"),
+  return Format(Tr("the simulation's best count, {1}, is not practically optimal: the long-run "
+                   "optimum is {2}, and {3} costs {4} roubles a day more in the long run{5}"),
                 Drivers(f.best), Drivers(f.optimum), Whole(f.best),
                 MessageDecimal(RoundedDecimal(f.more, f.days, 0)), weeks);
 }
@@ -142,13 +143,11 @@ std::string ExtraText(const TRecommendation& r) {
 
 // A p-value as people read it: "p < 0.0001" below that, else four decimals.
 std::string PValue(double p) {
-  return p < 0.0001 ? std::string("p < 0.0001") : Cat({"p = ", Number(p, 4)});
+  return p < 0.0001 ? Cat({"p < ", Number(0.0001, 4)}) : Cat({"p = ", Number(p, 4)});
 }
 
 std::string Signed(double percent) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%+.0f %%", std::round(percent) == 0 ? 0.0 : percent);
-  return text;
+  return MessagePercent(MessageSigned(percent, 0));
 }
 
 std::string_view WeekdayName(int32_t weekday) {

@@ -51,20 +51,22 @@ TEST(LongRunWarnings, SayWhereTheRunAndTheTruthDisagreeAndOnlyThere) {
       {"rare costly day",
        RareDayData(),
        {"--seed", "18"},
-       {"staffplan: warning: days too rare for a run of 26 weeks to be likely to see them move "
-        "the answer: 30 orders (1.00 % of days, about 1.8 in the run); without them the long-run "
+       {"staffplan: warning: days too rare for a simulation of 26 weeks to be likely to see them "
+        "move the answer: 30 orders (1.00 % of days, about 1.8 in the simulation); without them "
+        "the long-run "
         "optimum would be 21 drivers, with them it is 29 drivers\n",
-        "staffplan: warning: this run's best count, 21 drivers, is not practically optimal: the "
-        "long-run optimum is 29 drivers, and 21 cost 16.10 % (12000 roubles a day) more in the "
-        "long run; 95 % of runs name a practically optimal count from "},
+        "staffplan: warning: the simulation's best count, 21 drivers, is not practically optimal: "
+        "the long-run optimum is 29 drivers, and 21 costs 16.10 % (12,000 roubles a day) more in "
+        "the long run; 95 % of simulations from 1,339 weeks on name a practically optimal count "
+        "(this one: 26 weeks)\n"},
        2},
       {"quiet", RareDayData(), {"--seed", "18", "-q"}, {}, 0},
       // A plain run asks for no statistics, and says the same.
       {"plain",
        RareDayData(),
        {"--seed", "18", "--"},
-       {"staffplan: warning: days too rare for a run of 26 weeks",
-        "staffplan: warning: this run's best count, 21 drivers, is not practically optimal"},
+       {"staffplan: warning: days too rare for a simulation of 26 weeks",
+        "staffplan: warning: the simulation's best count, 21 drivers, is not practically optimal"},
        2},
       {"optimum above the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
@@ -109,10 +111,10 @@ TEST(LongRunWarnings, CheckVerboseAnswersAtOnceAndWritesNothing) {
   } cases[] = {
       {{"--check", "-v"},
        0,
-       "staffplan: long-run optimum 16 drivers, 48230 roubles a day; practically optimal 16\n"},
+       "staffplan: long-run optimum 16 drivers, 48,230 roubles a day; practically optimal 16\n"},
       {{"--check", "-v", "--tolerance", "0.2"},
        0,
-       "staffplan: long-run optimum 16 drivers, 48230 roubles a day; practically optimal 16-17\n"},
+       "staffplan: long-run optimum 16 drivers, 48,230 roubles a day; practically optimal 16, 17\n"},
       {{"--check"}, 0, ""},
       {{"--check", "-v", "--tolerance", "100.5"},
        2,
@@ -154,8 +156,8 @@ TEST(LongRunWarnings, LargeFrequencyTotalsAnswerExactly) {
   const ProcessResult r = RunStaffplan(dir.path(), {"--check", "-v", "s.ini"});
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err,
-            "staffplan: long-run optimum 25 drivers, 1253 roubles a day; practically optimal "
-            "25-26\n");
+            "staffplan: long-run optimum 25 drivers, 1,253 roubles a day; practically optimal "
+            "25, 26\n");
 }
 
 // With --strict a warning of the long run or of the service level alone
@@ -174,7 +176,7 @@ TEST(LongRunWarnings, StrictStopsOnThemAndTouchesNothing) {
       {"best not practically optimal",
        ExampleData(),
        {"--seed", "3"},
-       "staffplan: warning: this run's best count, 17 drivers, is not practically optimal"},
+       "staffplan: warning: the simulation's best count, 17 drivers, is not practically optimal"},
       {"optimum at the end of the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
        {"--seed", "1"},
@@ -182,7 +184,7 @@ TEST(LongRunWarnings, StrictStopsOnThemAndTouchesNothing) {
       {"no count within the service level",
        ExampleData(),
        {"--seed", "1", "--max-unserved", "0"},
-       "staffplan: warning: no count of 8..20 leaves at most 0 % of orders unserved"},
+       "staffplan: warning: no count of 8–20 leaves at most 0 % of orders unserved"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

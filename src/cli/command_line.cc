@@ -7,6 +7,7 @@
 
 #include "analysis/cost_ranging.h"
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "records/resampling.h"
 #include "sim/scenario.h"
@@ -166,8 +167,8 @@ std::string SetResamples(std::string_view name, const std::string& value, Option
   const std::optional<uint64_t> n = ParseSeed(value);
   if (!n || *n < static_cast<uint64_t>(kFewestResamples) ||
       *n > static_cast<uint64_t>(kMostResamples)) {
-    return Format(Tr("{1} needs a whole number from {2} to {3}, not '{4}'"), name, kFewestResamples,
-                  kMostResamples, value);
+    return Format(Tr("{1} needs a whole number from {2} to {3}, not '{4}'"), name,
+                  InputFigure(kFewestResamples), InputFigure(kMostResamples), value);
   }
   options.resamples = static_cast<int64_t>(*n);
   return "";
@@ -270,7 +271,7 @@ std::string CheckTogether(const Options& options) {
   __int128 points = 1;  // two axes of 2^32 points each would not fit in 64 bits
   for (const TSweepAxis& axis : options.vary) points *= axis.Points();
   if (points > kMaxSweepPoints) {
-    return Format(Tr("--vary asks for {1} points; {2} at most"), WholeText(points),
+    return Format(Tr("--vary asks for {1} points; {2} at most"), MessageInteger(points),
                   kMaxSweepPoints);
   }
   return "";
@@ -440,10 +441,10 @@ Options (before or after SCENARIO.ini; -- ends them):
       --version     print the name and version and exit
       --check       judge the scenario and print its diagnostics; write nothing
   -q, --quiet       print no warnings (errors stay)
-  -v, --verbose     print the best count, its daily cost and the seed
+  -v, --verbose     print the recommendation and how far each cost may move
       --strict      treat warnings as errors (status 1, no file touched)
       --seed N      seed the random generator (the same seed, the same report)
-      --summary FILE  write per-count statistics to FILE (.csv or .json)
+      --summary FILE  write the summary of every count to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
       --init FILE   write a new scenario to FILE (never over a file) and exit
       --history RECORDS  with --init: count the tables from a CSV of days;

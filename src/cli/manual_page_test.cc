@@ -61,7 +61,7 @@ TEST(ManualPage, DocumentsEveryOptionKeyAndSummaryColumn) {
         ".SH THE SCENARIO FILE", ".SH THE SUMMARY FILE"}},
       {"doc/ru/staffplan.1",
        {".SH КОД ВОЗВРАТА", ".SH ФАЙЛЫ", ".SH ОКРУЖЕНИЕ", ".SH ПРИМЕРЫ", ".SH СМ. ТАКЖЕ",
-        ".SH ФАЙЛ СЦЕНАРИЯ", ".SH ФАЙЛ СТАТИСТИКИ"}},
+        ".SH ФАЙЛ СЦЕНАРИЯ", ".SH ФАЙЛ СВОДКИ"}},
   };
   for (const auto& [page, sections] : pages) {
     SCOPED_TRACE(page);

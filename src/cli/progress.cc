@@ -27,9 +27,7 @@ constexpr int kDefaultColumns = 80;
 
 // Two digits, as a clock shows minutes and seconds.
 std::string TwoDigits(long long value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) text.insert(text.begin(), '0');
-  return text;
+  return {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
 }
 
 std::string Duration(double seconds) {
@@ -87,7 +85,7 @@ std::optional<double> TimeLeft::Update(double share, double seconds) {
 
 std::string ProgressText(const ProgressState& state, std::size_t width) {
   std::vector<std::string> parts = {
-      Format(Tr("staffplan: {1} {2}% done"), state.phase, static_cast<int>(state.share * 100)),
+      Format(Tr("staffplan: {1} {2} % done"), state.phase, static_cast<int>(state.share * 100)),
       Duration(state.elapsed)};
   if (state.left) parts.push_back(Format(Tr("about {1} left"), Duration(*state.left)));
   if (state.report_bytes > 0) {

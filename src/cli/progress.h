@@ -37,7 +37,7 @@ struct ProgressState {
   uint64_t report_bytes = 0;  // 0 when the report's size says nothing yet
 };
 
-// The line, e.g. "staffplan: simulation 42% done, 12 s, about 17 s left,
+// The line, e.g. "staffplan: simulation 42 % done, 12 s, about 17 s left,
 // report 1234 MB", at most width characters: the parts at the end that do
 // not fit are left out, and a first part that does not fit is cut.
 std::string ProgressText(const ProgressState& state, std::size_t width);

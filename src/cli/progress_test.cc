@@ -18,21 +18,21 @@ TEST(ProgressText, PhaseShareTimesAndReportSize) {
     ProgressState state;
     const char* text;
   } kCases[] = {
-      {{"simulation", 0, 1.2, {}, 0}, "staffplan: simulation 0% done, 1 s"},
-      {{"simulation", 0.25, 10, 30, 0}, "staffplan: simulation 25% done, 10 s, about 30 s left"},
+      {{"simulation", 0, 1.2, {}, 0}, "staffplan: simulation 0 % done, 1 s"},
+      {{"simulation", 0.25, 10, 30, 0}, "staffplan: simulation 25 % done, 10 s, about 30 s left"},
       {{"simulation", 0.5, 90, 90, 0},
-       "staffplan: simulation 50% done, 1 min 30 s, about 1 min 30 s left"},
+       "staffplan: simulation 50 % done, 1 min 30 s, about 1 min 30 s left"},
       {{"simulation", 0.999, 7200, 7.2, 0},
-       "staffplan: simulation 99% done, 2 h 00 min, about 7 s left"},
+       "staffplan: simulation 99 % done, 2 h 00 min, about 7 s left"},
       {{"simulation", 0.4, 2, 3, 201000000},
-       "staffplan: simulation 40% done, 2 s, about 3 s left, report 201 MB"},
+       "staffplan: simulation 40 % done, 2 s, about 3 s left, report 201 MB"},
       {{"statistics", 0.1, 4000, 36000, 0},
-       "staffplan: statistics 10% done, 1 h 06 min, about 10 h 00 min left"},
+       "staffplan: statistics 10 % done, 1 h 06 min, about 10 h 00 min left"},
       // Where the units change: a rounded minute, a rounded hour.
       {{"simulation", 0.5, 59.6, 3599.4, 0},
-       "staffplan: simulation 50% done, 1 min 00 s, about 59 min 59 s left"},
+       "staffplan: simulation 50 % done, 1 min 00 s, about 59 min 59 s left"},
       {{"simulation", 0.5, 3600, 3599.6, 0},
-       "staffplan: simulation 50% done, 1 h 00 min, about 1 h 00 min left"},
+       "staffplan: simulation 50 % done, 1 h 00 min, about 1 h 00 min left"},
   };
   for (const auto& c : kCases) EXPECT_EQ(ProgressText(c.state, 200), c.text);
 }
@@ -76,12 +76,12 @@ TEST(ProgressLine, NeverWiderThanTheTerminal) {
     int columns;
     const char* line;
   } kCases[] = {
-      {200, "staffplan: simulation 50% done, 2 s, about 2 s left, report 4 MB"},
-      {80, "staffplan: simulation 50% done, 2 s, about 2 s left, report 4 MB"},
-      {60, "staffplan: simulation 50% done, 2 s, about 2 s left"},
-      {40, "staffplan: simulation 50% done, 2 s"},
+      {200, "staffplan: simulation 50 % done, 2 s, about 2 s left, report 4 MB"},
+      {80, "staffplan: simulation 50 % done, 2 s, about 2 s left, report 4 MB"},
+      {60, "staffplan: simulation 50 % done, 2 s, about 2 s left"},
+      {40, "staffplan: simulation 50 % done, 2 s"},
       {20, "staffplan: simulati"},
-      {0, "staffplan: simulation 50% done, 2 s, about 2 s left, report 4 MB"},  // width unknown
+      {0, "staffplan: simulation 50 % done, 2 s, about 2 s left, report 4 MB"},  // width unknown
   };
   for (const auto& c : kCases) {
     FakeTerminal terminal(c.columns);
@@ -166,8 +166,8 @@ TEST(ProgressLine, StatisticsAreAPhaseOfTheirOwn) {
   line.Update(0.25, 0);
   ASSERT_EQ(terminal.Lines().size(), 2u);
   // The replay as long as the simulation: 8 s of it still to come.
-  EXPECT_EQ(terminal.Lines()[0], "staffplan: simulation 100% done, 8 s, about 8 s left");
-  EXPECT_EQ(terminal.Lines()[1], "staffplan: statistics 25% done, 10 s, about 6 s left");
+  EXPECT_EQ(terminal.Lines()[0], "staffplan: simulation 100 % done, 8 s, about 8 s left");
+  EXPECT_EQ(terminal.Lines()[1], "staffplan: statistics 25 % done, 10 s, about 6 s left");
 }
 
 // "12 s..." or "1 min 05 s..." in seconds.
@@ -205,7 +205,7 @@ TEST(ProgressLine, TimeLeftIsTheWorkLeftInEveryPhase) {
     const double truth = 60 - elapsed;
     EXPECT_NEAR(left, truth, 2 + truth / 10);
   }
-  EXPECT_NE(lines.back().find("summary and page 100% done, 1 min 00 s"), std::string::npos);
+  EXPECT_NE(lines.back().find("summary and page 100 % done, 1 min 00 s"), std::string::npos);
   EXPECT_DOUBLE_EQ(terminal.now - start, 60);
 }
 
@@ -223,10 +223,10 @@ TEST(ProgressLine, InRussian) {
   line.Update(0.5, 0);
   EXPECT_EQ(terminal.Lines(),
             (std::vector<std::string>{
-                "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 4 ч 26 мин",
-                "staffplan: статистика: готово 50 %, 1 ч 23 мин, осталось около 27 мин 47 с"}));
+                "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 4 ч 26 мин",
+                "staffplan: статистика: готово 50 %, 1 ч 23 мин, осталось около 27 мин 47 с"}));
   EXPECT_EQ(ProgressText({"моделирование", 0.5, 2, 2, 4000000}, 40),
-            "staffplan: моделирование: готово 50 %");
+            "staffplan: моделирование: готово 50 %");
 }
 
 // A steady run of 200 s whose share arrives in steps every 4 s, each step
@@ -268,7 +268,7 @@ TEST(TimeLeft, SteadyOnASteadyRunOfUnevenSteps) {
 TEST(ProgressText, InRussian) {
   const ScopedMessageLanguage russian(Language::kRussian);
   EXPECT_EQ(ProgressText({"моделирование", 0.4, 4000, 6000, 201000000}, 200),
-            "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 1 ч 40 мин, "
+            "staffplan: моделирование: готово 40 %, 1 ч 06 мин, осталось около 1 ч 40 мин, "
             "отчёт 201 МБ");
 }
 

@@ -39,8 +39,8 @@ TEST_F(WhatIfRun, VerboseLineSummaryAndSweepFile) {
   const std::vector<std::string> err = Lines(r.err);
   ASSERT_EQ(err.size(), 2u) << r.err;
   EXPECT_EQ(err[1],
-            "staffplan: 16 drivers stay optimal while the penalty is 3700..5193, the hired cost "
-            "1964..3682 and the driver cost 2446..2987; at most 2 % unserved: 18 drivers, 48884 "
+            "staffplan: 16 drivers stay optimal while the penalty is 3,700–5,193, the hired cost "
+            "1,964–3,682 and the driver cost 2,446–2,987; at most 2 % unserved: 18 drivers, 48,884 "
             "roubles a day (+1.4 %)");
   const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "s.json"));
   EXPECT_EQ(summary["ranging"]["penalty_cost"], nlohmann::json::parse("[3700, 5193]"));
@@ -69,16 +69,16 @@ TEST_F(WhatIfRun, SweepTableOnStandardErrorAndNoCountWithinTheLimit) {
   ASSERT_EQ(lines.size(), 4u) << table.err;
   EXPECT_EQ(
       lines[0],
-      "      penalty  optimum   day cost  permanent %  hired %  unserved %  practically optimal");
-  EXPECT_EQ(lines[1], "         1000        8      36292         46.4     16.4        37.3  8");
-  EXPECT_EQ(lines[3], "         5000       16      48230         88.4      7.0         4.7  16");
+      "         penalty  optimum   day cost  permanent %  hired %  unserved %  practically optimal");
+  EXPECT_EQ(lines[1], "           1,000        8     36,292         46.4     16.4        37.3  8");
+  EXPECT_EQ(lines[3], "           5,000       16     48,230         88.4      7.0         4.7  16");
   EXPECT_EQ(ListDir(dir.path()), (Args{"output.htm", "s.ini"}));
 
   const ProcessResult none =
       Run({"s.ini", "--seed", "1", "--max-unserved", "0", "--summary", "s.json"});
   ASSERT_EQ(none.exit_status, 0);
   // Other warnings may come too: the run draws its days anew each time.
-  EXPECT_NE(none.err.find("staffplan: warning: no count of 8..20 leaves at most 0 % of orders "
+  EXPECT_NE(none.err.find("staffplan: warning: no count of 8–20 leaves at most 0 % of orders "
                           "unserved in the long run; 20 drivers leave "),
             std::string::npos)
       << none.err;
@@ -155,7 +155,7 @@ TEST_F(WhatIfRun, EveryOptionAnswersWithoutVerbose) {
   const ProcessResult service = Run({"s.ini", "--seed", "1", "--max-unserved", "2"});
   ASSERT_EQ(service.exit_status, 0) << service.err;
   EXPECT_EQ(service.err,
-            "staffplan: at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)\n");
+            "staffplan: at most 2 % unserved: 18 drivers, 48,884 roubles a day (+1.4 %)\n");
 
   const std::string report = ReadFile(dir / "output.htm");
   const ProcessResult check =
@@ -163,9 +163,9 @@ TEST_F(WhatIfRun, EveryOptionAnswersWithoutVerbose) {
   ASSERT_EQ(check.exit_status, 0) << check.err;
   const std::vector<std::string> lines = Lines(check.err);
   ASSERT_EQ(lines.size(), 5u) << check.err;
-  EXPECT_EQ(lines[0], "staffplan: at most 2 % unserved: 18 drivers, 48884 roubles a day (+1.4 %)");
-  EXPECT_EQ(lines[1].substr(0, 29), "      penalty  optimum   day ");
-  EXPECT_EQ(lines[3].substr(0, 31), "         5000       16      482");
+  EXPECT_EQ(lines[0], "staffplan: at most 2 % unserved: 18 drivers, 48,884 roubles a day (+1.4 %)");
+  EXPECT_EQ(lines[1].substr(0, 29), "         penalty  optimum   d");
+  EXPECT_EQ(lines[3].substr(0, 31), "           5,000       16     4");
 
   // A file asked for is not written by --check; the table stands for it.
   const ProcessResult to_file =

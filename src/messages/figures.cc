@@ -1,6 +1,5 @@
 #include "messages/figures.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,18 +8,7 @@
 
 namespace {
 
-constexpr std::string_view kNoBreakSpace = "\u00A0";
 constexpr std::string_view kMinus = "\u2212";
-
-// Unsigned decimal digits with a no-break space between groups of three.
-std::string GroupDigits(std::string_view digits) {
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += kNoBreakSpace;
-    out += digits[i];
-  }
-  return out;
-}
 
 // Decimal digits of a value of any width, with a hyphen-minus.
 std::string PlainDigits(__int128 value) {
@@ -36,31 +24,47 @@ std::string PlainDigits(__int128 value) {
   return {at, text + sizeof text};
 }
 
-std::string RussianDecimal(std::string_view plain);
+// Room for a long double's integer digits and the decimals asked for.
+constexpr std::size_t kNumberSize = 5000;
 
-bool Russian() {
-  return MessageLanguage() == Language::kRussian;
+// value with decimals in the given language; a value that rounds to zero
+// prints without a sign, "—" one that is not finite.
+std::string NumberIn(Language language, long double value, int decimals) {
+  if (!std::isfinite(value)) return "—";
+  char buffer[kNumberSize];
+  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
+  std::string_view text(buffer);
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos) {
+    text.remove_prefix(1);
+  }
+  return LanguageFigure(text, language);
+}
+
+std::string ShortestIn(Language language, double value) {
+  char buffer[kMaxDoubleTextSize];
+  return LanguageFigure({buffer, FormatShortestFixed(value == 0 ? 0.0 : value, buffer)}, language);
+}
+
+bool BelowZero(std::string_view figure) {
+  return figure.starts_with(kMinus) || figure.starts_with('-');
+}
+
+std::string RangeOf(std::string_view low, std::string_view high) {
+  return std::string(low) + (BelowZero(low) || BelowZero(high) ? "…" : "–") + std::string(high);
+}
+
+std::string CountRunIn(Language language, int64_t first, int64_t last) {
+  const std::string low = LanguageFigure(PlainDigits(first), language);
+  if (last == first) return low;
+  const std::string high = LanguageFigure(PlainDigits(last), language);
+  if (last == first + 1) return low + ", " + high;
+  return RangeOf(low, high);
 }
 
 }  // namespace
 
-// Room for a long double's integer digits and the decimals asked for.
-constexpr std::size_t kNumberSize = 5000;
-
 std::string FormatNumber(long double value, int decimals) {
-  if (!std::isfinite(value)) return "—";
-  char buffer[kNumberSize];
-  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, std::fabs(value));
-  const std::string_view text(buffer);
-  const std::size_t point = text.find('.');
-  std::string out = GroupDigits(text.substr(0, point));
-  if (point != std::string_view::npos) {
-    out += ',';
-    out += text.substr(point + 1);
-  }
-  // A value that rounds to zero prints without a sign.
-  const bool zero = text.find_first_not_of("0.") == std::string_view::npos;
-  return value < 0 && !zero ? std::string(kMinus) + out : out;
+  return NumberIn(Language::kRussian, value, decimals);
 }
 
 std::string FormatInteger(int64_t value) {
@@ -68,9 +72,7 @@ std::string FormatInteger(int64_t value) {
 }
 
 std::string FormatWhole(__int128 value) {
-  const std::string digits = PlainDigits(value);
-  if (value >= 0) return GroupDigits(digits);
-  return std::string(kMinus) + GroupDigits(std::string_view(digits).substr(1));
+  return LanguageFigure(PlainDigits(value), Language::kRussian);
 }
 
 std::string FormatAmount(double value) {
@@ -79,18 +81,15 @@ std::string FormatAmount(double value) {
 }
 
 std::string FormatShare(double share) {
-  return FormatNumber(share * 100, 1) + std::string(kNoBreakSpace) + "%";
+  return FormatNumber(share * 100, 1) + "\u00A0%";
 }
 
 std::string FormatRange(std::string_view low, std::string_view high) {
-  const bool below_zero = low.starts_with(kMinus) || high.starts_with(kMinus);
-  return std::string(low) + (below_zero ? "…" : "–") + std::string(high);
+  return RangeOf(low, high);
 }
 
 std::string FormatCountRun(int64_t first, int64_t last) {
-  if (last == first) return FormatInteger(first);
-  if (last == first + 1) return FormatInteger(first) + ", " + FormatInteger(last);
-  return FormatRange(FormatInteger(first), FormatInteger(last));
+  return CountRunIn(Language::kRussian, first, last);
 }
 
 std::string FormatCountSet(const std::vector<int32_t>& counts) {
@@ -115,59 +114,44 @@ std::string_view PluralForm(int64_t n, std::string_view one, std::string_view fe
   return many;
 }
 
+std::string FormatShortest(double value) {
+  return ShortestIn(Language::kRussian, value);
+}
+
 std::string MessageNumber(long double value, int decimals) {
-  if (Russian()) return FormatNumber(value, decimals);
-  if (!std::isfinite(value)) return "—";
-  char buffer[kNumberSize];
-  std::snprintf(buffer, sizeof buffer, "%.*Lf", decimals, value);
-  const std::string text(buffer);
-  const bool zero = text.find_first_not_of("-0.") == std::string::npos;
-  return zero && text[0] == '-' ? text.substr(1) : text;
+  return NumberIn(MessageLanguage(), value, decimals);
 }
 
 std::string MessageInteger(__int128 value) {
-  return Russian() ? FormatWhole(value) : PlainDigits(value);
+  return LanguageFigure(PlainDigits(value), MessageLanguage());
 }
 
 std::string MessageRange(__int128 low, __int128 high) {
-  if (Russian()) return FormatRange(FormatWhole(low), FormatWhole(high));
-  return PlainDigits(low) + ".." + PlainDigits(high);
+  return RangeOf(MessageInteger(low), MessageInteger(high));
 }
 
 std::string MessageCountRun(int64_t first, int64_t last) {
-  if (Russian()) return FormatCountRun(first, last);
-  if (last == first) return PlainDigits(first);
-  return PlainDigits(first) + (first < 0 ? ".." : "-") + PlainDigits(last);
+  return CountRunIn(MessageLanguage(), first, last);
 }
 
 std::string MessageShortest(double value) {
-  if (Russian()) return FormatShortest(value);
-  char buffer[kMaxDoubleTextSize];
-  return {buffer, FormatShortestFixed(value == 0 ? 0.0 : value, buffer)};
-}
-
-std::string FormatShortest(double value) {
-  char buffer[kMaxDoubleTextSize];
-  return RussianDecimal({buffer, FormatShortestFixed(value == 0 ? 0.0 : value, buffer)});
+  return ShortestIn(MessageLanguage(), value);
 }
 
 std::string MessageDecimal(std::string_view text) {
-  return Russian() ? RussianDecimal(text) : std::string(text);
+  return LanguageFigure(text, MessageLanguage());
 }
 
-namespace {
-
-std::string RussianDecimal(std::string_view text) {
-  const bool negative = text.starts_with('-');
-  if (negative) text.remove_prefix(1);
-  const std::size_t point = std::min(text.find('.'), text.size());
-  std::string out(negative ? kMinus : "");
-  out += GroupDigits(text.substr(0, point));
-  if (point < text.size()) {
-    out += ',';
-    out.append(text.substr(point + 1));
-  }
-  return out;
+std::string InputFigure(__int128 value) {
+  return PlainDigits(value);
 }
 
-}  // namespace
+std::string MessageSigned(long double value, int decimals) {
+  const std::string figure = MessageNumber(value, decimals);
+  return BelowZero(figure) || figure.find_first_not_of("0.,") == std::string::npos ? figure
+                                                                                   : "+" + figure;
+}
+
+std::string MessagePercent(std::string_view figure) {
+  return std::string(figure) + (MessageLanguage() == Language::kRussian ? "\u00A0%" : " %");
+}

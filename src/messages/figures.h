@@ -29,11 +29,14 @@ std::string FormatCountSet(const std::vector<int32_t>& counts);
 // One run of consecutive counts, first to last, as FormatCountSet writes it.
 std::string FormatCountRun(int64_t first, int64_t last);
 
-// Figures for a message, in the message language, so that standard error
-// and the page write a figure alike. Russian as the Format functions write
-// it ("16,1", "48 230", "−1 521", "20–32", "3, 5–8"); English plain, as
-// the guide shows it ("16.1", "48230", "-1521", "20..32", "3, 5-8", a run
-// from below zero "-3..2").
+// Figures for a message, in the message language, so that standard error,
+// the --init comments and the page write a figure alike. Both languages
+// group the digits by threes from four digits on and write a range with an
+// en dash, "…" where an end is below zero; Russian as the Format functions
+// write it ("16,1", "48 230", "−1 521", "3 700–5 193", "3, 5–8"), English
+// with a comma between the groups and a decimal point ("16.1", "48,230",
+// "-1,521", "3,700–5,193", "3, 5–8"). Whole numbers given to Format are
+// written the same way (platform/translation.h).
 std::string MessageNumber(long double value, int decimals);
 // The shortest decimal that reads back as value ("0.1", "2"; "0,1").
 std::string MessageShortest(double value);
@@ -43,6 +46,15 @@ std::string MessageDecimal(std::string_view plain);
 std::string MessageInteger(__int128 value);
 std::string MessageRange(__int128 low, __int128 high);
 std::string MessageCountRun(int64_t first, int64_t last);
+// A figure the user types back, such as a bound of an option's value:
+// plain digits and a hyphen-minus in both languages, since "100 000" or
+// "100,000" would not be read as a value.
+std::string InputFigure(__int128 value);
+// A change with its sign: "+5", "−22" ("-22" in English), "0".
+std::string MessageSigned(long double value, int decimals);
+// A figure as per cent: "1,4 %" with a no-break space in Russian, so that a
+// line never breaks between them; "1.4 %" in English.
+std::string MessagePercent(std::string_view figure);
 
 // The noun after a number: one, few or many ("1 водитель", "3 водителя",
 // "5 водителей").

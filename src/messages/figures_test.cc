@@ -58,32 +58,43 @@ TEST(Figures, CountSetsShortenRuns) {
   for (const auto& c : cases) EXPECT_EQ(FormatCountSet(c.counts), c.text);
 }
 
-// A message's figures follow its language: the page's forms in Russian, the
-// guide's plain forms in English.
+// A message's figures follow its language: the page's forms in Russian,
+// commas between the groups and a decimal point in English; both group from
+// four digits on and write a range with an en dash.
 TEST(Figures, MessagesWriteFiguresByTheirLanguage) {
   const struct {
     std::string (*write)();
     std::string english, russian;
   } cases[] = {
-      {[] { return MessageNumber(48589.4, 0); }, "48589", "48" + kNbsp + "589"},
-      {[] { return MessageNumber(-1521, 0); }, "-1521", kMinus + "1" + kNbsp + "521"},
+      {[] { return MessageNumber(48589.4, 0); }, "48,589", "48" + kNbsp + "589"},
+      {[] { return MessageNumber(-1521, 0); }, "-1,521", kMinus + "1" + kNbsp + "521"},
       {[] { return MessageNumber(-0.001, 1); }, "0.0", "0,0"},
       {[] { return MessageNumber(16.1, 2); }, "16.10", "16,10"},
-      {[] { return MessageInteger(__int128{1} << 100); }, "1267650600228229401496703205376",
+      {[] { return MessageInteger(__int128{1} << 100); }, "1,267,650,600,228,229,401,496,703,205,376",
        "1" + kNbsp + "267" + kNbsp + "650" + kNbsp + "600" + kNbsp + "228" + kNbsp + "229" + kNbsp +
            "401" + kNbsp + "496" + kNbsp + "703" + kNbsp + "205" + kNbsp + "376"},
       {[] { return MessageInteger(-12); }, "-12", kMinus + "12"},
-      {[] { return MessageRange(20, 32); }, "20..32", "20–32"},
-      {[] { return MessageRange(-5, 3); }, "-5..3", kMinus + "5…3"},
-      {[] { return MessageRange(3700, 5193); }, "3700..5193",
+      {[] { return MessageRange(20, 32); }, "20–32", "20–32"},
+      {[] { return MessageRange(-5, 3); }, "-5…3", kMinus + "5…3"},
+      {[] { return MessageRange(3700, 5193); }, "3,700–5,193",
        "3" + kNbsp + "700–5" + kNbsp + "193"},
-      {[] { return MessageCountRun(16, 17); }, "16-17", "16, 17"},
-      {[] { return MessageCountRun(5, 8); }, "5-8", "5–8"},
-      {[] { return MessageCountRun(-3, 2); }, "-3..2", kMinus + "3…2"},
+      {[] { return MessageCountRun(16, 17); }, "16, 17", "16, 17"},
+      {[] { return MessageCountRun(5, 8); }, "5–8", "5–8"},
+      {[] { return MessageCountRun(-3, 2); }, "-3…2", kMinus + "3…2"},
       {[] { return MessageCountRun(9, 9); }, "9", "9"},
       {[] { return MessageShortest(0.1); }, "0.1", "0,1"},
       {[] { return MessageShortest(2); }, "2", "2"},
-      {[] { return MessageDecimal("-48230.5"); }, "-48230.5", kMinus + "48" + kNbsp + "230,5"},
+      {[] { return MessageShortest(-0.0); }, "0", "0"},
+      {[] { return MessageNumber(999.5, 1); }, "999.5", "999,5"},
+      {[] { return MessageNumber(1000, 0); }, "1,000", "1" + kNbsp + "000"},
+      {[] { return MessageSigned(-22, 0); }, "-22", kMinus + "22"},
+      {[] { return MessageSigned(5.4, 0); }, "+5", "+5"},
+      {[] { return MessageSigned(-0.2, 0); }, "0", "0"},
+      {[] { return MessagePercent(MessageNumber(1.4, 1)); }, "1.4 %", "1,4" + kNbsp + "%"},
+      {[] { return InputFigure(100000); }, "100000", "100000"},
+      {[] { return Format("{1} of {2}", int64_t{-1234}, 5); }, "-1,234 of 5",
+       kMinus + "1" + kNbsp + "234 of 5"},
+      {[] { return MessageDecimal("-48230.5"); }, "-48,230.5", kMinus + "48" + kNbsp + "230,5"},
   };
   for (const auto& c : cases) {
     {

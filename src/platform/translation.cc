@@ -1,5 +1,6 @@
 #include "platform/translation.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_map>
 
@@ -89,6 +90,27 @@ std::string_view TrN(int64_t n, std::string_view one, std::string_view many) {
   if (entry == nullptr) return n == 1 ? one : many;
   const uint64_t magnitude = n < 0 ? 0 - static_cast<uint64_t>(n) : static_cast<uint64_t>(n);
   return entry->forms[RussianPluralForm(magnitude)];
+}
+
+std::string LanguageFigure(std::string_view plain, Language language) {
+  const bool russian = language == Language::kRussian;
+  std::string out;
+  if (plain.starts_with('-')) {
+    out += russian ? "\u2212" : "-";
+    plain.remove_prefix(1);
+  }
+  const std::size_t digits = std::min(plain.find_first_not_of("0123456789"), plain.size());
+  for (std::size_t i = 0; i < digits; ++i) {
+    if (i > 0 && (digits - i) % 3 == 0) out += russian ? "\u00A0" : ",";
+    out += plain[i];
+  }
+  if (digits < plain.size() && plain[digits] == '.') {
+    out += russian ? ',' : '.';
+    out += plain.substr(digits + 1);
+  } else {
+    out += plain.substr(digits);
+  }
+  return out;
 }
 
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args) {

@@ -65,10 +65,19 @@ std::span<const CatalogEntry> RussianCatalog();
 // A place named twice takes the argument twice; "{{" is a lone "{".
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
 
+// A plain decimal text ("-48230.5", of any length) as the message language
+// writes a figure for people: digits grouped by threes from four digits on,
+// in Russian by a no-break space, with a decimal comma and the minus sign
+// "−" ("−48 230,5"); in English by a comma ("-48,230.5").
+// Anything but a sign, digits and one point is copied as it is.
+std::string LanguageFigure(std::string_view plain, Language language);
+
+// A whole number given to Format is a figure like any other, so that no
+// message writes one by itself.
 template <typename T>
 std::string FormatPiece(const T& value) {
-  if constexpr (std::integral<T>) {
-    return std::to_string(value);
+  if constexpr (std::integral<T> && !std::same_as<T, bool>) {
+    return LanguageFigure(std::to_string(value), MessageLanguage());
   } else {
     return std::string(std::string_view(value));
   }

@@ -405,8 +405,8 @@ void Reader::WarnAboutGaps() {
   }
   const HistoryTables& tables = reading_.tables;
   Warn(0, Format(TrN(missing,
-                     "{1} day between {2} and {3} has no row, the first of them {4}; the tables "
-                     "count only the days given",
+                     "{1} day between {2} and {3} has no row, {4}; the tables count only the "
+                     "days given",
                      "{1} days between {2} and {3} have no row, the first of them {4}; the tables "
                      "count only the days given"),
                  missing, DateText(tables.first), DateText(tables.last), DateText(DateOfDay(gap))));

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
 #include "platform/random.h"
 #include "platform/translation.h"
 
@@ -219,8 +220,7 @@ std::string ResampledLine(const ResampleVerdict& v) {
     shares += Format(Tr(", {1} in {2} %"), order[1]->drivers, Percent(order[1]->optimal / b));
   }
   const ResampledCount& robust = v.counts[static_cast<std::size_t>(v.robust - v.counts[0].drivers)];
-  char regret[32];
-  std::snprintf(regret, sizeof regret, "%.1f", robust.regret_p95_percent);
+  const std::string regret = MessageNumber(robust.regret_p95_percent, 1);
   return Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs at most {4} % "
                    "more than each history's optimum in 95 % of them"),
                 v.days, shares, v.robust, regret) +

@@ -131,7 +131,7 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
       ResampleRecords(RecordsFromTheExample(60, 4), wide, TTolerance(), 100000, 1);
   EXPECT_EQ(much.outcome, ResampleVerdict::Outcome::kTooMuchWork);
   EXPECT_EQ(CannotJudgeMessage(much),
-            "100000 resamples of 1001 counts are too many to judge; narrow the range or ask for "
+            "100,000 resamples of 1,001 counts are too many to judge; narrow the range or ask for "
             "fewer resamples");
   EXPECT_EQ(CannotJudgeMessage(same),
             "the orders are 15 on every day of the records: they say nothing of how the orders "

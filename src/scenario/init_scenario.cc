@@ -16,14 +16,21 @@
 
 namespace {
 
-// A name from the command line inside a comment line: windows-1251, and no
-// control character that could end the comment early.
-std::string CommentName(std::string_view utf8) {
-  std::string name = cp1251::FromUtf8(utf8);
-  for (char& c : name) {
+// A comment line of the file, made by comment() with the messages in
+// Russian: the file speaks Russian whatever language the messages take. In
+// windows-1251, and with no control character, which a name from the
+// command line could hold, to end the comment early.
+template <typename Words>
+std::string FileComment(Words comment) {
+  std::string line;
+  {
+    const ScopedMessageLanguage russian(Language::kRussian);
+    line = cp1251::FromUtf8(comment());
+  }
+  for (char& c : line) {
     if (static_cast<unsigned char>(c) < 0x20) c = '?';
   }
-  return name;
+  return line;
 }
 
 std::string KeyName(std::string_view key) {
@@ -127,26 +134,33 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
   ScenarioDraft& draft = init.draft;
   draft = ExampleDraft();
   if (history_path.empty()) {
-    draft.preface.emplace_back(
-        "Это пример: таблицы и стоимости взяты из примера staffplan, замените их своими."_cp);
+    draft.preface.push_back(FileComment([] {
+      return std::string(
+          Tr("This is an example: the tables and the costs are staffplan's "
+             "example's; replace them with yours."));
+    }));
   } else {
     HistoryReading reading = ReadHistory(history_bytes, history_path);
     init.diagnostics = std::move(reading.diagnostics);
     if (!reading.ok) return init;
     init.history = reading.tables;
     TakeRecords(init.history, draft);
-    draft.preface.push_back(
-        Cat({"Таблицы посчитаны по записям "_cp, CommentName(history_path), ": дней "_cp,
-             std::to_string(init.history.days), ", с "_cp, DateText(init.history.first), " по "_cp,
-             DateText(init.history.last), "."}));
+    const HistoryTables& h = init.history;
+    draft.preface.push_back(FileComment([&] {
+      return Format(Tr("The tables are counted from the records {1}: {2} days, from {3} to {4}."),
+                    history_path, h.days, DateText(h.first), DateText(h.last));
+    }));
     if (!TablesFit(draft, history_path, init.diagnostics)) return init;
   }
   if (!base_path.empty()) {
     if (!TakeBase(base_path, draft, init.diagnostics)) return init;
-    draft.preface.push_back(
-        Cat({"Стоимости и параметры отчёта взяты из "_cp, CommentName(base_path), "."}));
+    draft.preface.push_back(FileComment([&] {
+      return Format(Tr("The costs and the report's options are taken from {1}."), base_path);
+    }));
   } else if (!history_path.empty()) {
-    draft.costs_note = std::string("Стоимости взяты из примера staffplan: замените их своими."_cp);
+    draft.costs_note = FileComment([] {
+      return std::string(Tr("The costs are staffplan's example's: replace them with yours."));
+    });
   }
   init.ok = true;
   return init;

@@ -293,8 +293,8 @@ TEST(InitScenario, AnErrorWritesNothing) {
       {"a table longer than a line holds",
        long_table,
        {},
-       "r.csv: error: \"Ежедневный спрос\" would be 2799 characters long with its 400 distinct "
-       "values, but a scenario line holds 2047 and the rest would be lost; count in units of "
+       "r.csv: error: \"Ежедневный спрос\" would be 2,799 characters long with its 400 distinct "
+       "values, but a scenario line holds 2,047 and the rest would be lost; count in units of "
        "several orders (for example divide the column by 10 and round) so that fewer distinct "
        "values remain\n"},
       {"records that cannot be read",
@@ -361,7 +361,7 @@ TEST(InitScenario, ATableAtTheLineLimitIsWrittenOneBeyondIsNot) {
   const InitDraft beyond = DraftScenario("r.csv", records(100000), "");
   EXPECT_FALSE(beyond.ok);
   ASSERT_FALSE(beyond.diagnostics.empty());
-  EXPECT_NE(beyond.diagnostics.back().message.find("would be 2048 characters long"),
+  EXPECT_NE(beyond.diagnostics.back().message.find("would be 2,048 characters long"),
             std::string::npos)
       << beyond.diagnostics.back().message;
 }

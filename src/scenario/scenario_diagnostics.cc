@@ -661,7 +661,15 @@ std::string Missing(const IniFile& ini, const ScenarioKey& key) {
 // follows "<key> is".
 std::string Story(const IniFile& ini, const ScenarioKey& key) {
   const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
-  if (!entry) return Format(Tr("{1}, so {2}"), Missing(ini, key), key.default_value);
+  if (!entry && ini.HasSection(key.section)) {
+    return Format(Tr("missing, so {1}"), key.default_value);
+  }
+  if (!entry) {
+    // Russian names the key here: "не задан" alone would agree with the
+    // value the sentence is about.
+    return Format(Tr("missing (there is no section {1}), so {2}"), Section(key.section),
+                  key.default_value);
+  }
   const std::optional<int32_t> value = TryStrToInt(entry->value);
   if (!value) {
     return Format(Tr("{1} (line {2}), not an integer, so {3}"), Quote(entry->value, &ini),

@@ -1,10 +1,12 @@
 #include "scenario/scenario_writer.h"
 
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
 #include "platform/text_decode.h"
+#include "platform/translation.h"
 #include "scenario/check.h"
 #include "scenario/scenario_keys.h"
 #include "scenario/scenario_reader.h"
@@ -12,6 +14,11 @@
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// A comment of the catalog as the file holds it: windows-1251.
+std::string InFile(std::string_view utf8) {
+  return cp1251::FromUtf8(utf8);
+}
 
 void Comment(std::string& out, std::string_view text) {
   out += Cat({"; ", text, kLineEnd});
@@ -46,8 +53,8 @@ std::string SameTable(const TFreqTable& table, const DayCounts& counts, std::str
 
 std::string SameInteger(int32_t read, int32_t written, std::string_view key) {
   if (read == written) return "";
-  return Cat({"\"", cp1251::ToUtf8(key), "\" reads back as ", std::to_string(read), ", not ",
-              std::to_string(written)});
+  return Cat({"\"", cp1251::ToUtf8(key), "\" reads back as ", InputFigure(read), ", not ",
+              InputFigure(written)});
 }
 
 }  // namespace
@@ -86,43 +93,49 @@ ScenarioDraft ExampleDraft() {
 std::string FreqTableText(const DayCounts& counts) {
   std::string text;
   for (const auto& [value, count] : counts) {
-    text += Cat({text.empty() ? "" : "\t", std::to_string(value), "-", std::to_string(count)});
+    text += Cat({text.empty() ? "" : "\t", InputFigure(value), "-", InputFigure(count)});
   }
   return text;
 }
 
 std::string ScenarioFileText(const ScenarioDraft& d) {
-  using std::to_string;
+  const ScopedMessageLanguage russian(Language::kRussian);  // the file's comments are Russian
+  const auto to_string = [](int32_t value) { return InputFigure(value); };
   namespace k = scenario_keys;
   std::string out;
-  Comment(out, "Сценарий staffplan. Строки, начинающиеся с точки с запятой, — комментарии."_cp);
+  Comment(out, InFile(Tr("A staffplan scenario. Lines that start with a semicolon are comments.")));
   for (const std::string& line : d.preface) Comment(out, line);
   out += kLineEnd;
   out += Cat({"[", k::kData, "]", kLineEnd});
-  Key(out, "Спрос: заказов за день, «заказов-дней» через TAB (12-5: 12 заказов в 5 днях)."_cp,
+  Key(out,
+      InFile(Tr(
+          "Demand: orders a day, \"orders-days\" separated by TABs (12-5: 12 orders on 5 days).")),
       k::kDemand, FreqTableText(d.demand));
-  Key(out, "Наёмники, доступные за день с понедельника по субботу: «водителей-дней»."_cp,
+  Key(out, InFile(Tr("Hired drivers available a day from Monday to Saturday: \"drivers-days\".")),
       k::kWeekdaySupply, FreqTableText(d.weekday_supply));
-  Key(out, "Наёмники, доступные в воскресенье: «водителей-дней» через TAB."_cp, k::kWeekendSupply,
-      FreqTableText(d.weekend_supply));
-  Key(out, "Наименьшее число постоянных водителей в расчёте (водителей)."_cp, k::kMinDrivers,
+  Key(out, InFile(Tr("Hired drivers available on Sunday: \"drivers-days\" separated by TABs.")),
+      k::kWeekendSupply, FreqTableText(d.weekend_supply));
+  Key(out, InFile(Tr("The smallest count of permanent drivers studied (drivers).")), k::kMinDrivers,
       to_string(d.min_drivers));
-  Key(out, "Наибольшее число постоянных водителей, больше наименьшего (водителей)."_cp,
+  Key(out,
+      InFile(Tr("The largest count of permanent drivers studied, above the smallest (drivers).")),
       k::kMaxDrivers, to_string(d.max_drivers));
-  Key(out, "Сколько недель моделировать для каждого числа водителей (недель)."_cp, k::kWeekCount,
+  Key(out, InFile(Tr("How many weeks to simulate for each driver count (weeks).")), k::kWeekCount,
       to_string(d.week_count));
   if (!d.costs_note.empty()) Comment(out, d.costs_note);
-  Key(out, "Содержание постоянного водителя (руб./день)."_cp, k::kDriverCost,
+  Key(out, InFile(Tr("The driver cost (roubles a day).")), k::kDriverCost,
       to_string(d.driver_cost));
-  Key(out, "Содержание наёмника за день, когда он занят (руб./день)."_cp, k::kHiredCost,
-      to_string(d.hired_cost));
-  Key(out, "Штраф за каждый невыполненный заказ (руб. за заказ)."_cp, k::kPenaltyCost,
+  Key(out, InFile(Tr("The hired cost for a day on which the hired driver works (roubles a day).")),
+      k::kHiredCost, to_string(d.hired_cost));
+  Key(out, InFile(Tr("The penalty for each unserved order (roubles an order).")), k::kPenaltyCost,
       to_string(d.penalty_cost));
   out += kLineEnd;
   out += Cat({"[", k::kOptions, "]", kLineEnd});
-  Key(out, "1 — выводить в отчёт таблицы по неделям, другое число — не выводить."_cp,
+  Key(out,
+      InFile(Tr("1 puts the weekly tables into the report; any other number leaves them out.")),
       k::kShowTables, to_string(d.show_tables));
-  Key(out, "Имя файла отчёта (HTML в windows-1251) относительно текущей папки."_cp,
+  Key(out,
+      InFile(Tr("The report's file name (HTML in windows-1251), relative to the current folder.")),
       k::kReportFileName, TextValue(d.report_file));
   return out;
 }
@@ -130,7 +143,7 @@ std::string ScenarioFileText(const ScenarioDraft& d) {
 std::string ReadBackMismatch(std::string_view bytes, const ScenarioDraft& d) {
   const IniFile ini = IniFile::FromText(DecodeToCp1251(bytes));
   if (!ini.StrayLines().empty()) {
-    return Cat({"line ", std::to_string(ini.StrayLines().front().line), " is read as nothing"});
+    return Cat({"line ", InputFigure(ini.StrayLines().front().line), " is read as nothing"});
   }
   TScenario s;
   try {

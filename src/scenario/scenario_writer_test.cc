@@ -44,6 +44,10 @@ TEST(ScenarioWriter, TheReadBackCheckSeesEveryValue) {
     c.change(expected);
     EXPECT_NE(ReadBackMismatch(text, expected), "") << c.name;
   }
+  // Lines the reader takes for nothing are named by the first of them.
+  EXPECT_EQ(ReadBackMismatch(text + "stray\r\nstray again\r\n", written),
+            "line " + std::to_string(std::count(text.begin(), text.end(), '\n') + 1) +
+                " is read as nothing");
 }
 
 }  // namespace

@@ -259,22 +259,22 @@ TEST(VerboseLine, BestCostHalfWidthNearBestRangesSeedAndReport) {
       {{16, 17, 18},
        17,
        "staffplan: recommended: 17 drivers (the simulation's best, without a long run for "
-       "these tables): 62137 ± 512 roubles a day (95 %); near-best 16-18; "
+       "these tables): 62,137 ± 512 roubles a day (95 %); near-best 16–18; "
        "seed 123; report отчет.htm"},
       {{1},
        1,
        "staffplan: recommended: 1 driver (the simulation's best, without a long run for these "
-       "tables): 62137 ± 512 roubles a day (95 %); near-best 1; seed 123; "
+       "tables): 62,137 ± 512 roubles a day (95 %); near-best 1; seed 123; "
        "report отчет.htm"},
       {{-2, -1, 0, 3, 5, 6, 40},
        0,
        "staffplan: recommended: 0 drivers (the simulation's best, without a long run for "
-       "these tables): 62137 ± 512 roubles a day (95 %); near-best -2..0, 3, 5-6, "
+       "these tables): 62,137 ± 512 roubles a day (95 %); near-best -2…0, 3, 5, 6, "
        "40; seed 123; report отчет.htm"},
       {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19},
        0,
        "staffplan: recommended: 0 drivers (the simulation's best, without a long run for "
-       "these tables): 62137 ± 512 roubles a day (95 %); near-best 0, 2, 4, 6, 8, "
+       "these tables): 62,137 ± 512 roubles a day (95 %); near-best 0, 2, 4, 6, 8, "
        "10, 12, 14, … (11 counts in all); seed 123; report отчет.htm"},
   };
   for (const auto& c : kCases) {
@@ -292,21 +292,21 @@ TEST(VerboseLine, InRussian) {
   } kCases[] = {
       {{21},
        21,
-       "staffplan: рекомендуется: 21 постоянный водитель (лучшее в моделировании: долгосрочного "
-       "расчёта для "
-       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
+       "staffplan: рекомендуется: 21 постоянный водитель (лучшее в моделировании: расчёта "
+       "долгосрочной перспективы для "
+       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
        "отличить от лучшего: 21; зерно 123; отчёт отчет.htm"},
       {{2, 3},
        2,
-       "staffplan: рекомендуется: 2 постоянных водителя (лучшее в моделировании: долгосрочного "
-       "расчёта для "
-       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
+       "staffplan: рекомендуется: 2 постоянных водителя (лучшее в моделировании: расчёта "
+       "долгосрочной перспективы для "
+       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
        "отличить от лучшего: 2, 3; зерно 123; отчёт отчет.htm"},
       {{0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 19},
        11,
-       "staffplan: рекомендуется: 11 постоянных водителей (лучшее в моделировании: долгосрочного "
-       "расчёта для "
-       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
+       "staffplan: рекомендуется: 11 постоянных водителей (лучшее в моделировании: расчёта "
+       "долгосрочной перспективы для "
+       "этих таблиц нет): 62\u00A0137 ± 512 руб./день (95 %); не "
        "отличить от лучшего: 0, 2, 4, 6, 8, 10, 12, 14, … (всего 11 чисел); зерно 123; отчёт "
        "отчет.htm"},
   };
@@ -321,7 +321,7 @@ TEST(VerboseLine, SingleWeekHasNoInterval) {
   const std::string line = VerboseLine(stats, "out.htm");
   EXPECT_EQ(line,
             "staffplan: recommended: 5 drivers (the simulation's best, without a long run for "
-            "these tables): 62137 roubles a day (no interval from a single week); near-best 5-6; "
+            "these tables): 62,137 roubles a day (no interval from a single week); near-best 5, 6; "
             "seed 123; report out.htm");
   EXPECT_NE(line.rfind("staffplan: E", 0), 0u);
 }
@@ -377,8 +377,8 @@ TEST(WriteSummary, LongRunFiguresAreExactToTheirLastDecimal) {
   EXPECT_EQ(json["counts"][2]["practically_optimal"], false);
 
   EXPECT_TRUE(VerboseLine(stats, "r.htm")
-                  .starts_with("staffplan: recommended: 17 drivers (the long-run optimum, 1000 "
-                               "roubles a day; practically optimal 16-17); "))
+                  .starts_with("staffplan: recommended: 17 drivers (the long-run optimum, 1,000 "
+                               "roubles a day; practically optimal 16, 17); "))
       << VerboseLine(stats, "r.htm");
 }
 

@@ -32,7 +32,7 @@ std::string CostClause(TCostKind kind, const TWholeRange& exact, int64_t own) {
       range = MessageRange(r.Low, r.High);
       break;
     case TPlainRangeForm::kFrom:
-      range = Format(Tr("from {1}"), Whole(r.Low));
+      range = Format(Tr("at least {1}"), Whole(r.Low));
       break;
     case TPlainRangeForm::kAtMost:
       range = Format(Tr("at most {1}"), Whole(r.High));
@@ -118,8 +118,8 @@ std::vector<std::size_t> TableWidths(const std::vector<TSweepAxis>& axes, bool s
   const auto column = [&widths](std::string_view label, std::size_t values) {
     widths.push_back(std::max(Width(label), values) + 2);
   };
-  // A cost as Russian writes it may take "−2 147 483 648".
-  const std::size_t cost_width = MessageLanguage() == Language::kRussian ? 14 : 11;
+  // A cost with its groups may take "-2,147,483,648" ("−2 147 483 648").
+  const std::size_t cost_width = 14;
   for (const TSweepAxis& axis : axes) column(LabelOf(axis.Cost), cost_width);
   column(Tr("optimum"), 7);
   column(Tr("day cost"), 9);
@@ -142,11 +142,13 @@ std::string ServiceText(const TWhatIf& w) {
   }
   if (!w.ServiceOptimum) return Format(Tr("at most {1} % unserved: no count of the range"), limit);
   // Both costs over one denominator: their ratio needs none.
-  const std::string extra = w.OptimumCost != 0 ? FixedDecimal(100 * (w.ServiceCost - w.OptimumCost),
-                                                              abs(w.OptimumCost), 1)
-                                               : "0.0";
+  const std::string extra =
+      MessageDecimal(w.OptimumCost != 0 ? FixedDecimal(100 * (w.ServiceCost - w.OptimumCost),
+                                                       abs(w.OptimumCost), 1)
+                                        : "0.0");
   return Format(Tr("at most {1} % unserved: {2}, {3} roubles a day (+{4} %)"), limit,
-                Drivers(*w.ServiceOptimum), RoundedDecimal(w.ServiceCost, w.Days, 0), extra);
+                Drivers(*w.ServiceOptimum), MessageDecimal(RoundedDecimal(w.ServiceCost, w.Days, 0)),
+                extra);
 }
 
 }  // namespace
