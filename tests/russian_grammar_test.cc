@@ -60,9 +60,14 @@ TEST(RussianGrammar, WouldCostAgreesWithTheCountOutside) {
   const ScopedMessageLanguage russian(Language::kRussian);
   for (const auto& c : cases) {
     for (const bool smallest : {true, false}) {
+      OptimumAtRangeEdge edge;
+      edge.smallest = smallest;
+      edge.optimum = smallest ? c.outside + 1 : c.outside - 1;
+      edge.outside = c.outside;
+      edge.outside_cost = 48718;
+      edge.optimum_cost = 49713;
       Finding f;
-      f.values = OptimumAtRangeEdge{smallest, smallest ? c.outside + 1 : c.outside - 1, c.outside,
-                                    48718, 49713};
+      f.values = edge;
       const std::string text = FindingMessage(f);
       EXPECT_NE(text.find(c.says), std::string::npos) << text;
       EXPECT_NE(text.find("(48\u00A0718 против 49\u00A0713 руб./день)"), std::string::npos) << text;

@@ -26,8 +26,9 @@ struct LongRunLeftOut {
   uint64_t memory_needed = 0;  // bytes
 };
 
-// The optimum is an end of the range and the count just outside is cheaper.
-// Costs are exact, as numerators over days.
+// The optimum is an end of the range and the count just outside is cheaper,
+// or the tables' optimum lies outside the range. Costs are exact, as
+// numerators over days.
 struct OptimumAtRangeEdge {
   bool smallest = false;  // the lower end
   int64_t optimum = 0;
@@ -35,6 +36,14 @@ struct OptimumAtRangeEdge {
   TWideInt outside_cost = 0;
   TWideInt optimum_cost = 0;
   TWideInt days = 1;
+  // The cheapest count of all, where it lies outside the range (then
+  // smallest says whether below it), over the same days.
+  std::optional<int64_t> tables_optimum;
+  TWideInt tables_optimum_cost = 0;
+  int64_t min_drivers = 0;
+  int64_t max_drivers = 0;
+  // A driver cost below zero: no count is the cheapest.
+  bool more_drivers_always_cheaper = false;
 };
 
 // Days a run of the scenario's weeks is unlikely to see change the answer.

@@ -70,12 +70,17 @@ void Values(LineWriter& out, const LongRunLeftOut& f) {
 }
 
 void Values(LineWriter& out, const OptimumAtRangeEdge& f) {
-  Members(out)
-      .Text("end", f.smallest ? "smallest" : "largest")
+  Members members(out);
+  members.Text("end", f.smallest ? "smallest" : "largest")
       .Int("optimum", f.optimum)
       .Number("optimum_day_cost", NearestLongDouble(f.optimum_cost, f.days))
       .Int("outside", f.outside)
       .Number("outside_day_cost", NearestLongDouble(f.outside_cost, f.days));
+  if (f.tables_optimum) {
+    members.Int("tables_optimum", *f.tables_optimum)
+        .Number("tables_optimum_day_cost", NearestLongDouble(f.tables_optimum_cost, f.days));
+  }
+  if (f.more_drivers_always_cheaper) members.Raw("more_drivers_always_cheaper").Append("true");
 }
 
 void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
