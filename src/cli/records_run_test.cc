@@ -42,8 +42,8 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string line =
-      "staffplan: given 112 days of records, 16 drivers is the optimum in 50 % of resampled "
-      "histories, 15 in 49 %; choosing 16 costs at most 0.7 % more than each history's optimum "
+      "staffplan: given 112 days of records, 15 drivers is the optimum in 50 % of resampled "
+      "histories, 16 in 50 %; choosing 16 costs at most 0.7 % more than each history's optimum "
       "in 95 % of them\n";
   EXPECT_TRUE(r.err.ends_with(line)) << r.err;
   EXPECT_NE(r.err.find("staffplan: warning: the records' orders differ by the day of the week"),
@@ -100,6 +100,14 @@ TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {
            70, [](int) { return std::string("15"); }, hired),
        "r.csv: error: the orders are 15 on every day of the records: they say nothing of how "
        "the orders vary, so how sure the answer is cannot be judged\n"},
+      // Once ran for ever, redrawing resamples that could never be analysed.
+      {"more pairs of values than the analysis takes",
+       Days(
+           6000, [](int i) { return std::to_string(i); },
+           [](int i) { return std::to_string(i * 7 % 400); }),
+       "r.csv: error: the records give 6000 distinct orders, 400 distinct counts of hired "
+       "drivers on weekdays and 400 on Sundays: 4800000 pairs of values, more than the 1048576 "
+       "the exact analysis of a resample takes;"},
       {"a row that cannot be read",
        Days(
            70, [](int i) { return i == 5 ? std::string("15,5") : std::to_string(12 + i % 9); },

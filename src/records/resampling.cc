@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
+#include "platform/checked.h"
 #include "platform/random.h"
 #include "platform/translation.h"
+#include "records/resample_draw.h"
 
 namespace {
 
@@ -39,6 +44,38 @@ TFreqTable TableOf(const DayCounts& counts) {
 std::size_t EntryOf(const DayCounts& counts, int32_t value) {
   return static_cast<std::size_t>(std::distance(counts.begin(), counts.find(value)));
 }
+
+// One kind of day of the records (weekdays or Sundays) as its distinct
+// days, each a pair of table entries with the number of days it was seen.
+class ResampledDays {
+ public:
+  ResampledDays(const std::vector<const HistoryDay*>& days, const DayCounts& demand,
+                const DayCounts& supply) {
+    std::map<std::pair<std::size_t, std::size_t>, int64_t> seen;
+    for (const HistoryDay* d : days) {
+      // Past the end of the supply entries: no hired drivers counted that day.
+      ++seen[{EntryOf(demand, d->orders), d->hired ? EntryOf(supply, *d->hired) : supply.size()}];
+    }
+    for (const auto& [pair, count] : seen) {
+      pairs_.push_back(pair);
+      days_.push_back(count);
+    }
+  }
+  // Fills supply afresh and adds to demand the index counts of one resample.
+  void Draw(Xoshiro256& random, std::vector<int64_t>& demand, std::vector<int64_t>& supply,
+            std::vector<int64_t>& drawn) const {
+    std::fill(supply.begin(), supply.end(), 0);
+    DrawMultinomial(days_, random, drawn);
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+      demand[pairs_[k].first] += drawn[k];
+      supply[pairs_[k].second] += drawn[k];
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> pairs_;
+  std::vector<int64_t> days_;
+};
 
 std::string Percent(double share) {
   return Format("{1}", static_cast<int64_t>(std::lround(100 * share)));
@@ -97,8 +134,13 @@ ResampleVerdict ResampleTally::Result() const {
   return verdict;
 }
 
+uint64_t PairsOf(const HistoryTables& records) {
+  return SizeMul(records.demand.size(), SizeAdd(records.weekday.size(), records.sunday.size()));
+}
+
 ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
-                                const TTolerance& tolerance, int64_t resamples, uint64_t seed) {
+                                const TTolerance& tolerance, int64_t resamples, uint64_t seed,
+                                const std::function<void(double)>& progress) {
   ResampleVerdict verdict;
   verdict.days = static_cast<int64_t>(records.rows.size());
   verdict.resamples = resamples;
@@ -118,6 +160,12 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
     // Nothing to resample in the orders, and no rank of them to test.
     verdict.outcome = ResampleVerdict::Outcome::kConstantOrders;
     verdict.constant_orders = records.demand.begin()->first;
+  } else if (PairsOf(records) > ExactAnalysis::kMaxCells) {
+    verdict.outcome = ResampleVerdict::Outcome::kTooManyPairs;
+    verdict.pairs = PairsOf(records);
+    verdict.distinct_orders = static_cast<int64_t>(records.demand.size());
+    verdict.distinct_hired[0] = static_cast<int64_t>(records.weekday.size());
+    verdict.distinct_hired[1] = static_cast<int64_t>(records.sunday.size());
   } else if (static_cast<double>(counts) * static_cast<double>(resamples) >
              static_cast<double>(kMostResampledCounts)) {
     verdict.outcome = ResampleVerdict::Outcome::kTooMuchWork;
@@ -125,28 +173,16 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
   verdict.counts_asked = static_cast<int64_t>(counts);
   if (!verdict.Judged()) return verdict;
 
-  // The records' own tables hold every value a resample can draw.
+  // The records' own tables hold every value a resample can draw, so no
+  // resample has more pairs of values than they have.
   TScenario base = s;
   base.DemandTable = TableOf(records.demand);
   base.WeekdaySupply = TableOf(records.weekday);
   base.WeekendSupply = TableOf(records.sunday);
-  struct Entries {
-    std::size_t demand;
-    std::size_t supply;  // past the end: no hired drivers counted that day
-  };
-  const auto entries_of = [&records](const std::vector<const HistoryDay*>& days,
-                                     const DayCounts& supply) {
-    std::vector<Entries> out;
-    for (const HistoryDay* d : days) {
-      out.push_back({EntryOf(records.demand, d->orders),
-                     d->hired ? EntryOf(supply, *d->hired) : supply.size()});
-    }
-    return out;
-  };
-  const std::vector<Entries> weekday_entries = entries_of(weekdays, records.weekday);
-  const std::vector<Entries> sunday_entries = entries_of(sundays, records.sunday);
+  const ResampledDays weekday_days(weekdays, records.demand, records.weekday);
+  const ResampledDays sunday_days(sundays, records.demand, records.sunday);
   std::vector<int64_t> demand(records.demand.size()), weekday(records.weekday.size() + 1),
-      sunday(records.sunday.size() + 1);
+      sunday(records.sunday.size() + 1), drawn;
   // Seeded apart from the simulation's draws, which it must not move.
   Xoshiro256 random(seed ^ 0x726573616d706c65ULL);
   ResampleTally tally(s.MinDrivers, counts, resamples);
@@ -154,25 +190,19 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
   const ExactAnalysis::Override counts_of{&demand, &weekday, &sunday};
   for (int64_t b = 0; b < resamples;) {
     std::fill(demand.begin(), demand.end(), 0);
-    std::fill(weekday.begin(), weekday.end(), 0);
-    std::fill(sunday.begin(), sunday.end(), 0);
-    const auto draw = [&](const std::vector<Entries>& pool, std::vector<int64_t>& supply) {
-      for (std::size_t k = 0; k < pool.size(); ++k) {
-        const Entries& e = pool[random.Below(pool.size())];
-        ++demand[e.demand];
-        ++supply[e.supply];
-      }
-    };
-    draw(weekday_entries, weekday);
-    draw(sunday_entries, sunday);
+    weekday_days.Draw(random, demand, weekday, drawn);
+    sunday_days.Draw(random, demand, sunday, drawn);
     // The slot past the end held the days without hired drivers; a
-    // resample whose days of one kind all lack them is drawn again.
+    // resample whose days of one kind all lack them is drawn again. Some
+    // day of each kind has them, so that happens at most with the share
+    // (1 - 1/n)^n < 1/e of n days, and the loop ends.
     weekday.back() = 0;
     sunday.back() = 0;
     const ExactAnalysis analysis(base, counts_of);
     if (!analysis.Possible()) continue;
     tally.Add(AnalyseLongRun(analysis, base, costs, tolerance, false));
     ++b;
+    if (progress) progress(static_cast<double>(b) / static_cast<double>(resamples));
   }
   ResampleVerdict result = tally.Result();
   result.days = verdict.days;
@@ -196,6 +226,15 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
       return Format(Tr("{1} resamples of {2} counts are too many to judge; narrow the range or "
                        "ask for fewer resamples"),
                     v.resamples, v.counts_asked);
+    case ResampleVerdict::Outcome::kTooManyPairs:
+      return Format(Tr("the records give {1} distinct orders, {2} distinct counts of hired "
+                       "drivers on weekdays and {3} on Sundays: {4} pairs of values, more than "
+                       "the {5} the exact analysis of a resample takes; count in units of several "
+                       "orders (for example divide the column by 10 and round) so that fewer "
+                       "distinct values remain"),
+                    MessageInteger(v.distinct_orders), MessageInteger(v.distinct_hired[0]),
+                    MessageInteger(v.distinct_hired[1]), MessageInteger(v.pairs),
+                    MessageInteger(ExactAnalysis::kMaxCells));
     case ResampleVerdict::Outcome::kJudged:
       break;
   }

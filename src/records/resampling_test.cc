@@ -136,6 +136,39 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   EXPECT_EQ(CannotJudgeMessage(same),
             "the orders are 15 on every day of the records: they say nothing of how the orders "
             "vary, so how sure the answer is cannot be judged");
+  // Pairs of values past what the analysis of one resample takes: refused
+  // before the first resample (no resample could ever be analysed).
+  std::string vast = "date,orders,hired\n";
+  for (int i = 0; i < 6000; ++i) {
+    vast += DateText(DateOfDay(DayNumber({2000, 1, 1}) + i)) + "," + std::to_string(i) + "," +
+            std::to_string(i * 7 % 400) + "\n";
+  }
+  const ResampleVerdict big = ResampleRecords(ReadHistory(vast, "r.csv").tables, s, TTolerance(),
+                                              kMostResamples, 1);
+  EXPECT_EQ(big.outcome, ResampleVerdict::Outcome::kTooManyPairs);
+  EXPECT_EQ(big.pairs, 6000u * 800u);
+  EXPECT_EQ(CannotJudgeMessage(big),
+            "the records give 6000 distinct orders, 400 distinct counts of hired drivers on "
+            "weekdays and 400 on Sundays: 4800000 pairs of values, more than the 1048576 the "
+            "exact analysis of a resample takes; count in units of several orders (for example "
+            "divide the column by 10 and round) so that fewer distinct values remain");
+  // At the limit exactly the pairs pass (and the work asked is what stops
+  // these); one distinct order more and they do not.
+  for (const int orders : {1024, 1025}) {
+    std::string text = "date,orders,hired\n";
+    int weekdays = 0, sundays = 0;
+    for (int i = 0; i < 7 * 512; ++i) {
+      const CivilDate date = DateOfDay(DayNumber({2024, 1, 1}) + i);
+      const int hired = IsSunday(date) ? sundays++ % 512 : weekdays++ % 512;
+      text += DateText(date) + "," + std::to_string(i % orders) + "," + std::to_string(hired) +
+              "\n";
+    }
+    const HistoryTables records = ReadHistory(text, "r.csv").tables;
+    EXPECT_EQ(PairsOf(records), static_cast<uint64_t>(orders) * 1024);
+    EXPECT_EQ(ResampleRecords(records, wide, TTolerance(), kMostResamples, 1).outcome,
+              orders == 1024 ? ResampleVerdict::Outcome::kTooMuchWork
+                             : ResampleVerdict::Outcome::kTooManyPairs);
+  }
 }
 
 // The tally against the figures computed directly: hand-made long runs of
