@@ -235,6 +235,35 @@ std::string Text(const DemandTracksHired& f) {
   return Format(pattern, Number(f.rho, 2), PValue(f.p_value), f.days);
 }
 
+std::string Text(const RecordsMayMissRareDays& f) {
+  const std::string_view pattern =
+      f.busier
+          ? TrN(f.days,
+                "the records, {1} day, hold no day busier than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days",
+                "the records, {1} days, hold no day busier than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days")
+          : TrN(f.days,
+                "the records, {1} day, hold no day quieter than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days",
+                "the records, {1} days, hold no day quieter than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days");
+  const std::string percent = f.optimum_cost != 0
+                                  ? MessageDecimal(FixedDecimal(100 * f.more, abs(f.optimum_cost), 1))
+                                  : std::string("—");
+  return Format(pattern, Whole(f.days), Whole(f.held), Number(100 * static_cast<long double>(f.share), 1),
+                Whole(f.added), Drivers(f.optimum_with), Whole(f.answer), percent,
+                MessageDecimal(RoundedDecimal(f.more, f.over, 0)));
+}
+
 }  // namespace
 
 std::string CheckMessage(const TRecommendation& r, int64_t weeks) {

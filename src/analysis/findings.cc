@@ -127,7 +127,7 @@ std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
 constexpr std::string_view kCodes[] = {
     "long_run_left_out",  "optimum_at_range_edge", "rare_days_move_answer",
     "run_misses_optimum", "service_level_unmet",   "demand_differs_by_weekday",
-    "demand_drifts",      "demand_tracks_hired",
+    "demand_drifts",      "demand_tracks_hired",   "records_may_miss_rare_days",
 };
 static_assert(std::size(kCodes) == std::variant_size_v<decltype(Finding::values)>);
 

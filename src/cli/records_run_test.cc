@@ -75,6 +75,32 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   EXPECT_NE(RunStaffplan(folder.dir.path(), fewer).err, r.err);
 }
 
+// Records whose answer rests on their busiest days say so, and the
+// resampling's line speaks only of the days they hold.
+TEST(RecordsRun, RecordsThatMayMissRareDaysSaySo) {
+  Folder folder(Days(
+      90, [](int i) { return std::to_string(19 + i % 3); },
+      [](int i) { return std::to_string(i % 2); }));
+  WriteFile(folder.dir / "s.ini", RareDayScenario());
+  const ProcessResult r = RunStaffplan(
+      folder.dir.path(), {"--seed", "1", "--history", "r.csv", "--summary", "s.json", "s.ini"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.err.find("staffplan: warning: the records, 90 days, hold no day busier than 21 "
+                       "orders"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with("21 drivers is the optimum in every resample drawn; choosing 21 "
+                              "costs less than 0.1 % more than each history's optimum in 95 % of "
+                              "them; these figures cover only the kinds of day the records hold\n"))
+      << r.err;
+  EXPECT_NE(ReadFile(folder.dir / "s.json").find("{\"code\": \"records_may_miss_rare_days\""),
+            std::string::npos);
+  // --strict counts it as any warning.
+  EXPECT_EQ(RunStaffplan(folder.dir.path(), {"--strict", "--check", "--history", "r.csv", "s.ini"})
+                .exit_status,
+            1);
+}
+
 // Records that cannot judge stop the run before anything is touched: the
 // report, the summary and the page stay as an earlier run left them.
 TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {

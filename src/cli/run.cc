@@ -26,6 +26,7 @@
 #include "platform/same_file.h"
 #include "platform/translation.h"
 #include "records/history_records.h"
+#include "records/rare_days.h"
 #include "records/records_judgement.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
@@ -150,6 +151,10 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
     ReportDiagnostic(
         {Severity::kError, options.history_path, 0, CannotJudgeMessage(judgement.resampled)});
     return std::nullopt;
+  }
+  if (std::optional<Finding> missed = RecordsMayMissRareDaysOf(reading.tables, s)) {
+    judgement.model.findings.push_back(std::move(*missed));
+    judgement.resampled.covers_held_days_only = true;
   }
   return judgement;
 }

@@ -33,14 +33,6 @@ void Keep(double* heap, std::size_t& size, std::size_t keep, double value) {
   }
 }
 
-// A table of every value the records hold, one entry each, in ascending
-// order: a resample only changes how many indices each entry has.
-TFreqTable TableOf(const DayCounts& counts) {
-  TFreqTable table;
-  for (const auto& [value, days] : counts) table.Add(value, days);
-  return table;
-}
-
 std::size_t EntryOf(const DayCounts& counts, int32_t value) {
   return static_cast<std::size_t>(std::distance(counts.begin(), counts.find(value)));
 }
@@ -76,10 +68,6 @@ class ResampledDays {
   std::vector<std::pair<std::size_t, std::size_t>> pairs_;
   std::vector<int64_t> days_;
 };
-
-std::string Percent(double share) {
-  return Format("{1}", static_cast<int64_t>(std::lround(100 * share)));
-}
 
 }  // namespace
 
@@ -134,6 +122,12 @@ ResampleVerdict ResampleTally::Result() const {
   return verdict;
 }
 
+TFreqTable TableOfDays(const DayCounts& counts) {
+  TFreqTable table;
+  for (const auto& [value, days] : counts) table.Add(value, days);
+  return table;
+}
+
 uint64_t PairsOf(const HistoryTables& records) {
   return SizeMul(records.demand.size(), SizeAdd(records.weekday.size(), records.sunday.size()));
 }
@@ -176,9 +170,9 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
   // The records' own tables hold every value a resample can draw, so no
   // resample has more pairs of values than they have.
   TScenario base = s;
-  base.DemandTable = TableOf(records.demand);
-  base.WeekdaySupply = TableOf(records.weekday);
-  base.WeekendSupply = TableOf(records.sunday);
+  base.DemandTable = TableOfDays(records.demand);
+  base.WeekdaySupply = TableOfDays(records.weekday);
+  base.WeekendSupply = TableOfDays(records.sunday);
   const ResampledDays weekday_days(weekdays, records.demand, records.weekday);
   const ResampledDays sunday_days(sundays, records.demand, records.sunday);
   std::vector<int64_t> demand(records.demand.size()), weekday(records.weekday.size() + 1),
@@ -241,6 +235,35 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
   return "";
 }
 
+namespace {
+
+// A share of the resamples as people read it: "100 %" only when every one
+// agrees, and below that never rounded up to it, nor down to 0.
+std::string ShareText(int64_t part, int64_t whole) {
+  const double percent = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+  if (part == whole) return MessageInteger(100);
+  if (percent >= 99.5) return Format(Tr("over {1}"), MessageInteger(99));
+  if (percent < 0.5) return Format(Tr("under {1}"), MessageInteger(1));
+  return MessageInteger(std::llround(percent));
+}
+
+// The count most often optimal, and how often.
+std::string MostOftenText(const ResampledCount& c, const ResampleVerdict& v) {
+  const int64_t n = c.drivers < 0 ? -c.drivers : c.drivers;
+  // Every resample agreeing says only that the days held agree, where
+  // days the records may miss could change the answer.
+  if (c.optimal == v.resamples && v.covers_held_days_only) {
+    return Format(TrN(n, "{1} driver is the optimum in every resample drawn",
+                      "{1} drivers is the optimum in every resample drawn"),
+                  MessageInteger(c.drivers));
+  }
+  return Format(TrN(n, "{1} driver is the optimum in {2} % of resampled histories",
+                    "{1} drivers is the optimum in {2} % of resampled histories"),
+                MessageInteger(c.drivers), ShareText(c.optimal, v.resamples));
+}
+
+}  // namespace
+
 std::string ResampledLine(const ResampleVerdict& v) {
   // The two counts most often optimal.
   std::vector<const ResampledCount*> order;
@@ -248,20 +271,23 @@ std::string ResampledLine(const ResampleVerdict& v) {
   std::stable_sort(
       order.begin(), order.end(),
       [](const ResampledCount* a, const ResampledCount* b) { return a->optimal > b->optimal; });
-  const double b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
-  const int64_t most = order[0]->drivers;
-  std::string shares = Format(
-      TrN(most < 0 ? -most : most, "{1} driver is the optimum in {2} % of resampled histories",
-          "{1} drivers is the optimum in {2} % of resampled histories"),
-      most, Percent(order[0]->optimal / b));
+  const int64_t resamples = std::max<int64_t>(v.resamples, 1);
+  std::string shares = MostOftenText(*order[0], v);
   if (order.size() > 1 && order[1]->optimal > 0) {
-    shares += Format(Tr(", {1} in {2} %"), order[1]->drivers, Percent(order[1]->optimal / b));
+    shares += Format(Tr(", {1} in {2} %"), MessageInteger(order[1]->drivers),
+                     ShareText(order[1]->optimal, resamples));
   }
   const ResampledCount& robust = v.counts[static_cast<std::size_t>(v.robust - v.counts[0].drivers)];
-  char regret[32];
-  std::snprintf(regret, sizeof regret, "%.1f", robust.regret_p95_percent);
-  return Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs at most {4} % "
-                   "more than each history's optimum in 95 % of them"),
-                v.days, shares, v.robust, regret) +
-         "\n";
+  // A percentile below what one decimal shows is not 0.0.
+  std::string line =
+      robust.regret_p95_percent < 0.1
+          ? Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs less than "
+                      "{4} % more than each history's optimum in 95 % of them"),
+                   MessageInteger(v.days), shares, MessageInteger(v.robust), MessageNumber(0.1L, 1))
+          : Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs at most {4} % "
+                      "more than each history's optimum in 95 % of them"),
+                   MessageInteger(v.days), shares, MessageInteger(v.robust),
+                   MessageNumber(robust.regret_p95_percent, 1));
+  if (v.covers_held_days_only) line += Tr("; these figures cover only the kinds of day the records hold");
+  return line + "\n";
 }

@@ -50,6 +50,9 @@ struct ResampleVerdict {
   int64_t robust = 0;           // the least 95th-percentile regret, the smaller count on a tie
   int32_t constant_orders = 0;  // kConstantOrders: the orders of every day
   int64_t counts_asked = 0;     // the scenario's range
+  // The answer rests on days the records may miss (records_may_miss_rare_days):
+  // the figures speak only of the kinds of day held.
+  bool covers_held_days_only = false;
   // kTooManyPairs: the records' pairs of distinct values, as the exact
   // analysis counts them, and the distinct values behind them.
   uint64_t pairs = 0;
@@ -75,6 +78,10 @@ class ResampleTally {
   // Per count, a min-heap of its keep_ largest regrets.
   std::vector<double> top_, top_percent_;
 };
+
+// A table of every value the records hold, one entry each, in ascending
+// order: a resample only changes how many indices each entry has.
+TFreqTable TableOfDays(const DayCounts& counts);
 
 // The pairs of distinct values of the records' tables: more than the exact
 // analysis takes, and the records are refused before the first resample.

@@ -9,6 +9,7 @@
 
 #include "example_scenario.h"
 #include "platform/random.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -225,6 +226,51 @@ TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
   }
   EXPECT_EQ(forty.Result().counts[1].regret_p95, 37);
   EXPECT_EQ(forty.Result().counts[1].regret_mean, 19.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The line as people read it: shares never rounded to 100 % or 0 %, a
+// percentile too small for one decimal never "0.0 %", and "100 %" only
+// where the records hold the days to say so.
+TEST(ResampledLine, SaysNoMoreThanTheResamplesShow) {
+  const auto verdict = [](int64_t first, int64_t second, double p95, bool held_only) {
+    ResampleVerdict v;
+    v.days = 90;
+    v.resamples = 1000;
+    v.robust = 21;
+    v.covers_held_days_only = held_only;
+    v.counts = {{20, second, 0, 0, 5, 0, 1.5}, {21, first, 0, 0, 0, 0, p95}};
+    return v;
+  };
+  const struct {
+    const char* name;
+    ResampleVerdict v;
+    std::string says;
+  } cases[] = {
+      {"every resample, days enough", verdict(1000, 0, 0.04, false),
+       "21 drivers is the optimum in 100 % of resampled histories; choosing 21 costs less than "
+       "0.1 % more than each history's optimum in 95 % of them\n"},
+      {"every resample, days missing", verdict(1000, 0, 0.04, true),
+       "21 drivers is the optimum in every resample drawn; choosing 21 costs less than 0.1 % more "
+       "than each history's optimum in 95 % of them; these figures cover only the kinds of day "
+       "the records hold\n"},
+      {"nearly every resample", verdict(996, 4, 0.1, false),
+       "21 drivers is the optimum in over 99 % of resampled histories, 20 in under 1 %; choosing "
+       "21 costs at most 0.1 % more"},
+      {"most", verdict(994, 6, 0.0999, true),
+       "21 drivers is the optimum in 99 % of resampled histories, 20 in 1 %; choosing 21 costs "
+       "less than 0.1 % more"},
+  };
+  const ScopedMessageLanguage english(Language::kEnglish);
+  for (const auto& c : cases) {
+    const std::string line = ResampledLine(c.v);
+    EXPECT_NE(line.find("staffplan: given 90 days of records, " + c.says), std::string::npos)
+        << c.name << "\n"
+        << line;
+  }
 }
 
 }  // namespace

@@ -153,6 +153,19 @@ void Values(LineWriter& out, const DemandTracksHired& f) {
   Members(out).Int("days", f.days).Number("rho", f.rho).Number("p_value", f.p_value);
 }
 
+void Values(LineWriter& out, const RecordsMayMissRareDays& f) {
+  Members(out)
+      .Int("days", f.days)
+      .Number("share", f.share)
+      .Text("side", f.busier ? "busiest" : "quietest")
+      .Int("held", f.held)
+      .Int("supposed", f.added)
+      .Int("answer", f.answer)
+      .Int("optimum_with", f.optimum_with)
+      .Number("optimum_with_day_cost", NearestLongDouble(f.optimum_cost, f.over))
+      .Number("answer_more_day_cost", NearestLongDouble(f.more, f.over));
+}
+
 }  // namespace
 
 void AppendJsonFindings(LineWriter& out, std::span<const Finding> findings,

@@ -1,0 +1,94 @@
+#include "records/rare_days.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/finding_text.h"
+#include "example_scenario.h"
+#include "platform/random.h"
+
+namespace {
+
+// Records of `days` days from a Monday, drawn from the scenario's tables.
+HistoryTables RecordsDrawnFrom(const TScenario& truth, int days, uint64_t seed) {
+  Xoshiro256 random(seed);
+  const auto draw = [&random](const TFreqTable& table) {
+    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
+  };
+  std::string text = "date,orders,hired\n";
+  const int64_t monday = DayNumber({2024, 1, 1});
+  for (int i = 0; i < days; ++i) {
+    const CivilDate date = DateOfDay(monday + i);
+    const TFreqTable& supply = IsSunday(date) ? truth.WeekendSupply : truth.WeekdaySupply;
+    const int32_t orders = draw(truth.DemandTable);
+    text +=
+        DateText(date) + "," + std::to_string(orders) + "," + std::to_string(draw(supply)) + "\n";
+  }
+  const HistoryReading reading = ReadHistory(text, "r.csv");
+  EXPECT_TRUE(reading.ok);
+  return reading.tables;
+}
+
+// A 30-order day on 1 % of days decides the answer at a penalty of 400,000.
+TScenario RareCostlyDay() {
+  TScenario s = ExampleScenario(52);
+  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}, {30, 1}});
+  s.WeekdaySupply = TableOf({{0, 50}, {1, 50}});
+  s.WeekendSupply = TableOf({{0, 1}, {1, 1}});
+  s.MinDrivers = 10;
+  s.MaxDrivers = 40;
+  s.PenaltyCost = 400000;
+  return s;
+}
+
+int Fired(const TScenario& truth, int days) {
+  int fired = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    if (RecordsMayMissRareDaysOf(RecordsDrawnFrom(truth, days, seed), truth)) ++fired;
+  }
+  return fired;
+}
+
+TEST(RecordsMayMissRareDays, SpeaksWhereTheAnswerRestsOnTheBusiestDaysAndOnlyThere) {
+  // Most 90-day histories of the rare costly day hold none: nearly all
+  // must be told. A year of the example's days holds all its kinds.
+  EXPECT_GE(Fired(RareCostlyDay(), 90), 18);
+  EXPECT_LE(Fired(ExampleScenario(52), 365), 2);
+}
+
+TEST(RecordsMayMissRareDays, CarriesItsFigures) {
+  // 90 days of 19 to 21 orders: a day of 22 on 3.3 % of days moves 21 to 22.
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 90; ++i) {
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," + std::to_string(19 + i % 3) +
+            "," + std::to_string(i % 2) + "\n";
+  }
+  const std::optional<Finding> found =
+      RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, RareCostlyDay());
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Code(), "records_may_miss_rare_days");
+  const auto& f = std::get<RecordsMayMissRareDays>(found->values);
+  EXPECT_EQ(f.days, 90);
+  EXPECT_NEAR(f.share, 1 - std::pow(0.05, 1.0 / 90), 1e-12);
+  EXPECT_NEAR(std::pow(1 - f.share, 90), 0.05, 1e-12);
+  EXPECT_TRUE(f.busier);
+  EXPECT_EQ(f.held, 21);
+  EXPECT_EQ(f.added, 22);
+  EXPECT_EQ(f.answer, 21);
+  EXPECT_EQ(f.optimum_with, 22);
+  const ScopedMessageLanguage english(Language::kEnglish);
+  EXPECT_EQ(FindingMessage(*found),
+            "the records, 90 days, hold no day busier than 21 orders, yet a kind of day on 3.3 % "
+            "of days can be missing from that many days (in 1 history of 20); were days of 22 "
+            "orders that common, the optimum would be 22 drivers, and 21 would cost 7.5 % (4105 "
+            "roubles a day) more: the resampled figures cannot show such days");
+  // Without the costly penalty a missed day moves nothing.
+  TScenario mild = RareCostlyDay();
+  mild.PenaltyCost = 5000;
+  EXPECT_FALSE(RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, mild));
+}
+
+}  // namespace
