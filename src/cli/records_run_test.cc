@@ -42,9 +42,9 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string line =
-      "staffplan: given 112 days of records, 15 drivers is the optimum in 50 % of resampled "
-      "histories, 16 in 50 %; choosing 16 costs at most 0.7 % more than each history's optimum "
-      "in 95 % of them\n";
+      "staffplan: given 112 days of records, choosing 16 costs at most 0.7 % more than each "
+      "resampled history's optimum in 95 % of them; shares of the resamples, which overstate how "
+      "sure a count is: 15 drivers is the optimum in 50 % of resampled histories, 16 in 50 %\n";
   EXPECT_TRUE(r.err.ends_with(line)) << r.err;
   EXPECT_NE(r.err.find("staffplan: warning: the records' orders differ by the day of the week"),
             std::string::npos)
@@ -89,9 +89,11 @@ TEST(RecordsRun, RecordsThatMayMissRareDaysSaySo) {
                        "orders"),
             std::string::npos)
       << r.err;
-  EXPECT_TRUE(r.err.ends_with("21 drivers is the optimum in every resample drawn; choosing 21 "
-                              "costs less than 0.1 % more than each history's optimum in 95 % of "
-                              "them; these figures cover only the kinds of day the records hold\n"))
+  EXPECT_TRUE(r.err.ends_with("choosing 21 costs less than 0.1 % more than each resampled "
+                              "history's optimum in 95 % of them; shares of the resamples, which "
+                              "overstate how sure a count is: 21 drivers is the optimum in every "
+                              "resample drawn; these figures cover only the kinds of day the "
+                              "records hold\n"))
       << r.err;
   EXPECT_NE(ReadFile(folder.dir / "s.json").find("{\"code\": \"records_may_miss_rare_days\""),
             std::string::npos);

@@ -278,16 +278,23 @@ std::string ResampledLine(const ResampleVerdict& v) {
                      ShareText(order[1]->optimal, resamples));
   }
   const ResampledCount& robust = v.counts[static_cast<std::size_t>(v.robust - v.counts[0].drivers)];
-  // A percentile below what one decimal shows is not 0.0.
+  // The regret bound keeps its promise over histories drawn from known
+  // tables; the shares of resamples overstate how often the records' own
+  // optimum is the true one, so they come second and are named for what
+  // they are. A percentile below what one decimal shows is not 0.0.
   std::string line =
       robust.regret_p95_percent < 0.1
-          ? Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs less than "
-                      "{4} % more than each history's optimum in 95 % of them"),
-                   MessageInteger(v.days), shares, MessageInteger(v.robust), MessageNumber(0.1L, 1))
-          : Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs at most {4} % "
-                      "more than each history's optimum in 95 % of them"),
-                   MessageInteger(v.days), shares, MessageInteger(v.robust),
-                   MessageNumber(robust.regret_p95_percent, 1));
-  if (v.covers_held_days_only) line += Tr("; these figures cover only the kinds of day the records hold");
+          ? Format(Tr("staffplan: given {1} days of records, choosing {2} costs less than {3} % "
+                      "more than each resampled history's optimum in 95 % of them; shares of the "
+                      "resamples, which overstate how sure a count is: {4}"),
+                   MessageInteger(v.days), MessageInteger(v.robust), MessageNumber(0.1L, 1), shares)
+          : Format(Tr("staffplan: given {1} days of records, choosing {2} costs at most {3} % "
+                      "more than each resampled history's optimum in 95 % of them; shares of the "
+                      "resamples, which overstate how sure a count is: {4}"),
+                   MessageInteger(v.days), MessageInteger(v.robust),
+                   MessageNumber(robust.regret_p95_percent, 1), shares);
+  if (v.covers_held_days_only) {
+    line += Tr("; these figures cover only the kinds of day the records hold");
+  }
   return line + "\n";
 }

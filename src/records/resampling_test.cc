@@ -248,26 +248,28 @@ TEST(ResampledLine, SaysNoMoreThanTheResamplesShow) {
   const struct {
     const char* name;
     ResampleVerdict v;
-    std::string says;
+    std::string regret, shares;
   } cases[] = {
-      {"every resample, days enough", verdict(1000, 0, 0.04, false),
-       "21 drivers is the optimum in 100 % of resampled histories; choosing 21 costs less than "
-       "0.1 % more than each history's optimum in 95 % of them\n"},
-      {"every resample, days missing", verdict(1000, 0, 0.04, true),
-       "21 drivers is the optimum in every resample drawn; choosing 21 costs less than 0.1 % more "
-       "than each history's optimum in 95 % of them; these figures cover only the kinds of day "
-       "the records hold\n"},
-      {"nearly every resample", verdict(996, 4, 0.1, false),
-       "21 drivers is the optimum in over 99 % of resampled histories, 20 in under 1 %; choosing "
-       "21 costs at most 0.1 % more"},
-      {"most", verdict(994, 6, 0.0999, true),
-       "21 drivers is the optimum in 99 % of resampled histories, 20 in 1 %; choosing 21 costs "
-       "less than 0.1 % more"},
+      {"every resample, days enough", verdict(1000, 0, 0.04, false), "less than 0.1 %",
+       "21 drivers is the optimum in 100 % of resampled histories\n"},
+      {"every resample, days missing", verdict(1000, 0, 0.04, true), "less than 0.1 %",
+       "21 drivers is the optimum in every resample drawn; these figures cover only the kinds of "
+       "day the records hold\n"},
+      {"nearly every resample", verdict(996, 4, 0.1, false), "at most 0.1 %",
+       "21 drivers is the optimum in over 99 % of resampled histories, 20 in under 1 %\n"},
+      {"most", verdict(994, 6, 0.0999, true), "less than 0.1 %",
+       "21 drivers is the optimum in 99 % of resampled histories, 20 in 1 %; these figures"},
   };
   const ScopedMessageLanguage english(Language::kEnglish);
   for (const auto& c : cases) {
     const std::string line = ResampledLine(c.v);
-    EXPECT_NE(line.find("staffplan: given 90 days of records, " + c.says), std::string::npos)
+    // The bound the resamples keep leads; the shares follow, named as such.
+    EXPECT_EQ(line.rfind("staffplan: given 90 days of records, choosing 21 costs " + c.regret +
+                             " more than each resampled history's optimum in 95 % of them; "
+                             "shares of the resamples, which overstate how sure a count is: " +
+                             c.shares,
+                         0),
+              0u)
         << c.name << "\n"
         << line;
   }
