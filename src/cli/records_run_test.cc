@@ -54,6 +54,11 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
                       "\"robust\": 16,"),
             std::string::npos);
   EXPECT_NE(json.find("\"weekday\": {\"kruskal_wallis_h\": "), std::string::npos);
+  // The shares are the resamples', never offered as the chance a count is right.
+  EXPECT_NE(json.find("\"share_of_resamples_optimal\": "), std::string::npos);
+  EXPECT_NE(json.find("\"share_of_resamples_practically_optimal\": "), std::string::npos);
+  EXPECT_EQ(json.find("\"share_optimal\""), std::string::npos);
+  EXPECT_NE(json.find("\"covers_held_days_only\": false"), std::string::npos);
   EXPECT_NE(ReadFile(folder.dir / "p.html").find("<h2 id=\"records\">"), std::string::npos);
   EXPECT_TRUE(FileExists(folder.dir / "output.htm"));
   // The records' draws leave the simulation's alone: the report is the one

@@ -7,30 +7,10 @@
 #include <vector>
 
 #include "analysis/finding_text.h"
+#include "drawn_records.h"
 #include "example_scenario.h"
-#include "platform/random.h"
 
 namespace {
-
-// Records of `days` days from a Monday, drawn from the scenario's tables.
-HistoryTables RecordsDrawnFrom(const TScenario& truth, int days, uint64_t seed) {
-  Xoshiro256 random(seed);
-  const auto draw = [&random](const TFreqTable& table) {
-    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
-  };
-  std::string text = "date,orders,hired\n";
-  const int64_t monday = DayNumber({2024, 1, 1});
-  for (int i = 0; i < days; ++i) {
-    const CivilDate date = DateOfDay(monday + i);
-    const TFreqTable& supply = IsSunday(date) ? truth.WeekendSupply : truth.WeekdaySupply;
-    const int32_t orders = draw(truth.DemandTable);
-    text +=
-        DateText(date) + "," + std::to_string(orders) + "," + std::to_string(draw(supply)) + "\n";
-  }
-  const HistoryReading reading = ReadHistory(text, "r.csv");
-  EXPECT_TRUE(reading.ok);
-  return reading.tables;
-}
 
 // A 30-order day on 1 % of days decides the answer at a penalty of 400,000.
 TScenario RareCostlyDay() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "drawn_records.h"
 #include "example_scenario.h"
 #include "platform/random.h"
 #include "platform/translation.h"
@@ -15,23 +16,7 @@ namespace {
 
 // Records of days days from a Monday, drawn from the example's tables.
 HistoryTables RecordsFromTheExample(int days, uint64_t seed) {
-  const TScenario example = ExampleScenario(52);
-  Xoshiro256 random(seed);
-  const auto draw = [&random](const TFreqTable& table) {
-    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
-  };
-  std::string text = "date,orders,hired\n";
-  const int64_t monday = DayNumber({2024, 1, 1});
-  for (int i = 0; i < days; ++i) {
-    const CivilDate date = DateOfDay(monday + i);
-    const TFreqTable& supply = IsSunday(date) ? example.WeekendSupply : example.WeekdaySupply;
-    const int32_t orders = draw(example.DemandTable);
-    text +=
-        DateText(date) + "," + std::to_string(orders) + "," + std::to_string(draw(supply)) + "\n";
-  }
-  const HistoryReading reading = ReadHistory(text, "r.csv");
-  EXPECT_TRUE(reading.ok);
-  return reading.tables;
+  return RecordsDrawnFrom(ExampleScenario(52), days, seed);
 }
 
 int64_t ExampleOptimum() {
@@ -273,6 +258,32 @@ TEST(ResampledLine, SaysNoMoreThanTheResamplesShow) {
         << c.name << "\n"
         << line;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the line leads with must hold over histories drawn from known
+// tables: the robust choice's true regret is within its 95 % bound in
+// about 95 % of them (bench/resampling_calibration.cc gives the full
+// figures; here a few dozen histories, with room for their chance).
+TEST(ResampleRecords, TheRegretBoundCoversTheTrueRegret) {
+  const TScenario truth = ExampleScenario(52);
+  const ExactAnalysis analysis(truth);
+  const TLongRun true_run = AnalyseLongRun(analysis, truth, CostsOf(truth), TTolerance(), false);
+  constexpr int kHistories = 60;
+  int covered = 0;
+  for (int h = 0; h < kHistories; ++h) {
+    const ResampleVerdict v = ResampleRecords(RecordsFromTheExample(90, 1000 + h), truth,
+                                              TTolerance(), kFewestResamples, 7 + h);
+    ASSERT_TRUE(v.Judged());
+    const auto robust = static_cast<std::size_t>(v.robust - true_run.First);
+    const long double regret =
+        100 * true_run.DiffVsOptimum(robust) / true_run.DayCost(true_run.Optimum);
+    if (regret <= At(v, v.robust).regret_p95_percent + 1e-9) ++covered;
+  }
+  EXPECT_GE(covered, kHistories * 85 / 100);
 }
 
 }  // namespace
