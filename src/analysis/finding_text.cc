@@ -266,26 +266,33 @@ std::string Text(const RecordsMayMissRareDays& f) {
 
 }  // namespace
 
-std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
-  if (r.RunBest == r.Count) {
-    return Format(TrN(weeks, "the simulation of {1} week agrees: its best is {2}",
-                      "the simulation of {1} weeks agrees: its best is {2}"),
-                  Whole(weeks), Whole(r.RunBest));
-  }
-  if (r.Agree) {
-    return Format(TrN(weeks,
-                      "the simulation of {1} week agrees: its best is {2}, practically optimal "
-                      "too ({3} more in the long run)",
-                      "the simulation of {1} weeks agrees: its best is {2}, practically optimal "
-                      "too ({3} more in the long run)"),
-                  Whole(weeks), Whole(r.RunBest), ExtraText(r));
-  }
+namespace {
+
+// The run as the check of a count: the same count, another practically
+// optimal one (worded by the caller), or one named by chance.
+std::string CheckText(const TRecommendation& r, int64_t weeks, std::string_view same,
+                      std::string_view agree) {
+  if (r.RunBest == r.Count) return Format(same, Whole(weeks), Whole(r.RunBest));
+  if (r.Agree) return Format(agree, Whole(weeks), Whole(r.RunBest), ExtraText(r));
   return Format(TrN(weeks,
                     "the simulation of {1} week named {2} by chance: in the long run {2} costs "
                     "{3} more",
                     "the simulation of {1} weeks named {2} by chance: in the long run {2} costs "
                     "{3} more"),
                 Whole(weeks), Whole(r.RunBest), ExtraText(r));
+}
+
+}  // namespace
+
+std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
+  return CheckText(r, weeks,
+                   TrN(weeks, "the simulation of {1} week agrees: its best is {2}",
+                       "the simulation of {1} weeks agrees: its best is {2}"),
+                   TrN(weeks,
+                       "the simulation of {1} week agrees: its best is {2}, practically optimal "
+                       "too ({3} more in the long run)",
+                       "the simulation of {1} weeks agrees: its best is {2}, practically optimal "
+                       "too ({3} more in the long run)"));
 }
 
 std::string TablesOptimumLead(const std::optional<TTablesOptimum>& tables, int64_t min,
@@ -296,20 +303,14 @@ std::string TablesOptimumLead(const std::optional<TTablesOptimum>& tables, int64
 }
 
 std::string RangeCheckMessage(const TRecommendation& r, int64_t weeks) {
-  if (r.RunBest == r.Count) {
-    return Format(TrN(weeks, "the simulation of {1} week names the range's best too: {2}",
-                      "the simulation of {1} weeks names the range's best too: {2}"),
-                  Whole(weeks), Whole(r.RunBest));
-  }
-  if (r.Agree) {
-    return Format(TrN(weeks,
-                      "the simulation of {1} week names {2}, practically optimal within the "
-                      "range too ({3} more in the long run)",
-                      "the simulation of {1} weeks names {2}, practically optimal within the "
-                      "range too ({3} more in the long run)"),
-                  Whole(weeks), Whole(r.RunBest), ExtraText(r));
-  }
-  return CheckMessage(r, weeks);
+  return CheckText(r, weeks,
+                   TrN(weeks, "the simulation of {1} week names the range's best too: {2}",
+                       "the simulation of {1} weeks names the range's best too: {2}"),
+                   TrN(weeks,
+                       "the simulation of {1} week names {2}, practically optimal within the "
+                       "range too ({3} more in the long run)",
+                       "the simulation of {1} weeks names {2}, practically optimal within the "
+                       "range too ({3} more in the long run)"));
 }
 
 std::string FindingMessage(const Finding& finding) {

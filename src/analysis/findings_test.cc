@@ -15,14 +15,7 @@ namespace {
 // A 30-order day on 1 % of days, which a 26-week run is likely to miss,
 // decides the long-run answer.
 TScenario RareDay() {
-  TScenario s = ExampleScenario(26);
-  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}, {30, 1}});
-  s.WeekdaySupply = TableOf({{0, 50}, {1, 50}});
-  s.WeekendSupply = TableOf({{0, 1}, {1, 1}});
-  s.MinDrivers = 10;
-  s.MaxDrivers = 40;
-  s.PenaltyCost = 400000;
-  return s;
+  return RareCostlyDay(26);
 }
 
 struct Case {

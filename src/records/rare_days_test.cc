@@ -12,18 +12,6 @@
 
 namespace {
 
-// A 30-order day on 1 % of days decides the answer at a penalty of 400,000.
-TScenario RareCostlyDay() {
-  TScenario s = ExampleScenario(52);
-  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}, {30, 1}});
-  s.WeekdaySupply = TableOf({{0, 50}, {1, 50}});
-  s.WeekendSupply = TableOf({{0, 1}, {1, 1}});
-  s.MinDrivers = 10;
-  s.MaxDrivers = 40;
-  s.PenaltyCost = 400000;
-  return s;
-}
-
 int Fired(const TScenario& truth, int days) {
   int fired = 0;
   for (uint64_t seed = 1; seed <= 20; ++seed) {
@@ -35,7 +23,7 @@ int Fired(const TScenario& truth, int days) {
 TEST(RecordsMayMissRareDays, SpeaksWhereTheAnswerRestsOnTheBusiestDaysAndOnlyThere) {
   // Most 90-day histories of the rare costly day hold none: nearly all
   // must be told. A year of the example's days holds all its kinds.
-  EXPECT_GE(Fired(RareCostlyDay(), 90), 18);
+  EXPECT_GE(Fired(RareCostlyDay(52), 90), 18);
   EXPECT_LE(Fired(ExampleScenario(52), 365), 2);
 }
 
@@ -47,7 +35,7 @@ TEST(RecordsMayMissRareDays, CarriesItsFigures) {
             "," + std::to_string(i % 2) + "\n";
   }
   const std::optional<Finding> found =
-      RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, RareCostlyDay());
+      RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, RareCostlyDay(52));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->Code(), "records_may_miss_rare_days");
   const auto& f = std::get<RecordsMayMissRareDays>(found->values);
@@ -66,7 +54,7 @@ TEST(RecordsMayMissRareDays, CarriesItsFigures) {
             "orders that common, the optimum would be 22 drivers, and 21 would cost 7.5 % (4105 "
             "roubles a day) more: the resampled figures cannot show such days");
   // Without the costly penalty a missed day moves nothing.
-  TScenario mild = RareCostlyDay();
+  TScenario mild = RareCostlyDay(52);
   mild.PenaltyCost = 5000;
   EXPECT_FALSE(RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, mild));
 }
