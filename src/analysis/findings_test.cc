@@ -133,6 +133,15 @@ TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
   bent.DriverCost = 100;
   bent.HiredCost = 300;
   bent.PenaltyCost = 20;
+  // The same kind of bend the other way: 5 is the range's best, 7 just
+  // outside costs more, and 40 costs least.
+  TScenario bent_above = bent;
+  bent_above.WeekdaySupply = TableOf({{10, 1}});
+  bent_above.WeekendSupply = TableOf({{10, 1}});
+  bent_above.MinDrivers = 1;
+  bent_above.MaxDrivers = 6;
+  bent_above.HiredCost = 600;
+  bent_above.PenaltyCost = 50;
   TScenario paid_to_keep = ExampleScenario(52);
   paid_to_keep.DriverCost = -1;
   const struct {
@@ -153,6 +162,9 @@ TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
        "the optimum is 5 drivers (1550 roubles a day), outside the range studied, 34..41; "
        "within it 40 drivers cost the least (4000 roubles a day): widen the range "
        "(\"Мин водителей\")"},
+      {"far above a range whose best is inside it", bent_above, false, 5, 7, 40, false,
+       "the optimum is 40 drivers (4000 roubles a day), outside the range studied, 1..6; within "
+       "it 5 drivers cost the least (4125 roubles a day): widen the range (\"Макс водителей\")"},
       {"a driver cost below zero", paid_to_keep, false, 20, 21, std::nullopt, true,
        "is the largest count studied, and 21 drivers would cost less (826 against 1480 roubles "
        "a day): widen the range (\"Макс водителей\"); with a driver cost below zero every "

@@ -2,6 +2,7 @@
 // the records say, or, when they cannot judge, nothing written at all.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,16 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   EXPECT_NE(json.find("\"share_of_resamples_optimal\": "), std::string::npos);
   EXPECT_NE(json.find("\"share_of_resamples_practically_optimal\": "), std::string::npos);
   EXPECT_EQ(json.find("\"share_optimal\""), std::string::npos);
+  const nlohmann::json parsed = nlohmann::json::parse(json);
+  double optimal = 0;
+  for (const auto& count : parsed["records"]["counts"]) {
+    const double share = count["share_of_resamples_optimal"];
+    const double practical = count["share_of_resamples_practically_optimal"];
+    EXPECT_LE(share, practical);
+    EXPECT_LE(practical, 1.0);
+    optimal += share;
+  }
+  EXPECT_DOUBLE_EQ(optimal, 1.0);  // one optimum a resample
   EXPECT_NE(json.find("\"covers_held_days_only\": false"), std::string::npos);
   EXPECT_NE(ReadFile(folder.dir / "p.html").find("<h2 id=\"records\">"), std::string::npos);
   EXPECT_TRUE(FileExists(folder.dir / "output.htm"));

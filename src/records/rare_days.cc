@@ -49,7 +49,7 @@ std::optional<RecordsMayMissRareDays> Supposed(const HistoryTables& records, con
 }  // namespace
 
 double ShareThatCanBeMissed(int64_t days) {
-  return days > 0 ? 1 - std::pow(kMissedDayRisk, 1.0 / static_cast<double>(days)) : 1;
+  return 1 - std::pow(kMissedDayRisk, 1.0 / static_cast<double>(days));
 }
 
 std::optional<Finding> RecordsMayMissRareDaysOf(const HistoryTables& records, const TScenario& s) {

@@ -23,7 +23,7 @@ inline constexpr double kMissedDayRisk = 0.05;
 // cannot tell apart anyway do not make it speak.
 inline constexpr int64_t kRestsOnRareDaysPercent = 1;
 
-// The share p with (1 - p)^days = kMissedDayRisk: about 3 / days.
+// The share p with (1 - p)^days = kMissedDayRisk: about 3 / days (days >= 1).
 double ShareThatCanBeMissed(int64_t days);
 
 // The finding records_may_miss_rare_days for the records' tables at the

@@ -53,10 +53,24 @@ TEST(RecordsMayMissRareDays, CarriesItsFigures) {
             "of days can be missing from that many days (in 1 history of 20); were days of 22 "
             "orders that common, the optimum would be 22 drivers, and 21 would cost 7.5 % (4105 "
             "roubles a day) more: the resampled figures cannot show such days");
-  // Without the costly penalty a missed day moves nothing.
-  TScenario mild = RareCostlyDay(52);
-  mild.PenaltyCost = 5000;
-  EXPECT_FALSE(RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, mild));
+  // Below the costly penalty a missed day moves the answer less: from 1 %
+  // on it is told.
+  const struct {
+    int32_t penalty;
+    const char* more;  // empty: nothing told
+  } penalties[] = {{5000, ""}, {150000, ""}, {200000, "1.5 %"}, {250000, "3.0 %"}};
+  for (const auto& p : penalties) {
+    TScenario milder = RareCostlyDay(52);
+    milder.PenaltyCost = p.penalty;
+    const std::optional<Finding> told =
+        RecordsMayMissRareDaysOf(ReadHistory(text, "r.csv").tables, milder);
+    EXPECT_EQ(told.has_value(), *p.more != 0) << p.penalty;
+    if (told) {
+      EXPECT_NE(FindingMessage(*told).find(std::string("21 would cost ") + p.more),
+                std::string::npos)
+          << FindingMessage(*told);
+    }
+  }
 }
 
 }  // namespace

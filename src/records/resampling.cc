@@ -33,8 +33,12 @@ void Keep(double* heap, std::size_t& size, std::size_t keep, double value) {
   }
 }
 
-std::size_t EntryOf(const DayCounts& counts, int32_t value) {
-  return static_cast<std::size_t>(std::distance(counts.begin(), counts.find(value)));
+// Each value's entry in its table, looked up once a day: a walk along the
+// table each day would cost days x distinct values.
+std::map<int32_t, std::size_t> EntriesOf(const DayCounts& counts) {
+  std::map<int32_t, std::size_t> entries;
+  for (const auto& [value, days] : counts) entries.emplace(value, entries.size());
+  return entries;
 }
 
 // One kind of day of the records (weekdays or Sundays) as its distinct
@@ -43,10 +47,11 @@ class ResampledDays {
  public:
   ResampledDays(const std::vector<const HistoryDay*>& days, const DayCounts& demand,
                 const DayCounts& supply) {
+    const std::map<int32_t, std::size_t> orders = EntriesOf(demand), hired = EntriesOf(supply);
     std::map<std::pair<std::size_t, std::size_t>, int64_t> seen;
     for (const HistoryDay* d : days) {
       // Past the end of the supply entries: no hired drivers counted that day.
-      ++seen[{EntryOf(demand, d->orders), d->hired ? EntryOf(supply, *d->hired) : supply.size()}];
+      ++seen[{orders.at(d->orders), d->hired ? hired.at(*d->hired) : supply.size()}];
     }
     for (const auto& [pair, count] : seen) {
       pairs_.push_back(pair);

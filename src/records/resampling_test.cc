@@ -68,6 +68,24 @@ TEST(ResampleRecords, ManyDaysAgreeOnTheOptimumFewDaysSpread) {
   EXPECT_GE(seen, 3);
 }
 
+// The progress line hears of every resample, the share done rising to 1;
+// telling it moves no figure.
+TEST(ResampleRecords, TellsItsProgressAfterEachResample) {
+  const TScenario s = ExampleScenario(52);
+  const HistoryTables records = RecordsFromTheExample(112, 3);
+  std::vector<double> shares;
+  const ResampleVerdict told = ResampleRecords(records, s, TTolerance(), 200, 5,
+                                               [&shares](double share) { shares.push_back(share); });
+  ASSERT_EQ(shares.size(), 200u);
+  EXPECT_DOUBLE_EQ(shares.front(), 1.0 / 200);
+  EXPECT_DOUBLE_EQ(shares[99], 0.5);
+  EXPECT_DOUBLE_EQ(shares.back(), 1.0);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  const ResampleVerdict untold = ResampleRecords(records, s, TTolerance(), 200, 5);
+  EXPECT_EQ(told.robust, untold.robust);
+  EXPECT_EQ(told.counts[8].optimal, untold.counts[8].optimal);
+}
+
 TEST(ResampleRecords, TheSeedGivesTheSameFiguresAnotherSeedOthers) {
   const TScenario s = ExampleScenario(52);
   const HistoryTables records = RecordsFromTheExample(112, 3);
@@ -242,6 +260,8 @@ TEST(ResampledLine, SaysNoMoreThanTheResamplesShow) {
        "day the records hold\n"},
       {"nearly every resample", verdict(996, 4, 0.1, false), "at most 0.1 %",
        "21 drivers is the optimum in over 99 % of resampled histories, 20 in under 1 %\n"},
+      {"the edges of rounding", verdict(995, 5, 0.1, false), "at most 0.1 %",
+       "21 drivers is the optimum in over 99 % of resampled histories, 20 in 1 %\n"},
       {"most", verdict(994, 6, 0.0999, true), "less than 0.1 %",
        "21 drivers is the optimum in 99 % of resampled histories, 20 in 1 %; these figures"},
   };

@@ -18,7 +18,7 @@
 // An end no planner would price the cost at (see PlainRange) is left open;
 // s gives the costs' own values. range_only: the range does not hold the
 // tables' optimum, so the line speaks of the range's best.
-std::string WhatIfLine(const TWhatIf& what_if, const TScenario& s, bool range_only = false);
+std::string WhatIfLine(const TWhatIf& what_if, const TScenario& s, bool range_only);
 
 // The service level's part alone, for a run that asked for nothing else:
 // "staffplan: at most 2 % unserved: 18 drivers, ...". what_if has a Limit.
