@@ -58,15 +58,16 @@ void Measure(const char* name, const TScenario& truth, int days, int histories, 
     claimed += static_cast<double>(at(own).optimal) / static_cast<double>(v.resamples);
     right += own == true_run.OptimumDrivers() ? 1 : 0;
     const auto robust = static_cast<std::size_t>(v.robust - true_run.First);
-    const long double regret = 100 * true_run.DiffVsOptimum(robust) /
-                               true_run.DayCost(true_run.Optimum);
+    const long double regret =
+        100 * true_run.DiffVsOptimum(robust) / true_run.DayCost(true_run.Optimum);
     covered += regret <= at(v.robust).regret_p95_percent + 1e-9 ? 1 : 0;
   }
   const double n = judged > 0 ? judged : 1;
-  std::printf("%-8s %4d days: %4d histories; own optimum claimed %5.1f %%, right %5.1f %% "
-              "(%+5.1f points); regret bound covers %5.1f %%\n",
-              name, days, judged, 100 * claimed / n, 100 * right / n, 100 * (claimed - right) / n,
-              100 * covered / n);
+  std::printf(
+      "%-8s %4d days: %4d histories; own optimum claimed %5.1f %%, right %5.1f %% "
+      "(%+5.1f points); regret bound covers %5.1f %%\n",
+      name, days, judged, 100 * claimed / n, 100 * right / n, 100 * (claimed - right) / n,
+      100 * covered / n);
 }
 
 }  // namespace

@@ -256,11 +256,12 @@ std::string Text(const RecordsMayMissRareDays& f) {
                 "on {3} % of days can be missing from that many days (in 1 history of 20); were "
                 "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
                 "{7} % ({8} roubles a day) more: the resampled figures cannot show such days");
-  const std::string percent = f.optimum_cost != 0
-                                  ? MessageDecimal(FixedDecimal(100 * f.more, abs(f.optimum_cost), 1))
-                                  : std::string("—");
-  return Format(pattern, Whole(f.days), Whole(f.held), Number(100 * static_cast<long double>(f.share), 1),
-                Whole(f.added), Drivers(f.optimum_with), Whole(f.answer), percent,
+  const std::string percent =
+      f.optimum_cost != 0 ? MessageDecimal(FixedDecimal(100 * f.more, abs(f.optimum_cost), 1))
+                          : std::string("—");
+  return Format(pattern, Whole(f.days), Whole(f.held),
+                Number(100 * static_cast<long double>(f.share), 1), Whole(f.added),
+                Drivers(f.optimum_with), Whole(f.answer), percent,
                 MessageDecimal(RoundedDecimal(f.more, f.over, 0)));
 }
 

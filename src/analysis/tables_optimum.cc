@@ -29,7 +29,6 @@ TTablesOptimum FindTablesOptimum(const ExactAnalysis& analysis, const TUnitCosts
     }
   });
   best.DayCost = NearestLongDouble(best.CostSum, best.Days);
-  best.InsideRange =
-      best.Drivers >= range.First && best.Drivers <= range.Drivers(range.size() - 1);
+  best.InsideRange = best.Drivers >= range.First && best.Drivers <= range.Drivers(range.size() - 1);
   return best;
 }

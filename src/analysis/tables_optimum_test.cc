@@ -66,9 +66,9 @@ std::vector<Case> Cases() {
       {"a cost that bends both ways", Bent(), std::nullopt, false},
   };
   for (const TScenario& s : TwinnedScenarios()) {
-    cases.push_back({"wide sums, range " + std::to_string(s.MinDrivers) + ".." +
-                         std::to_string(s.MaxDrivers),
-                     s, std::nullopt, false});
+    cases.push_back(
+        {"wide sums, range " + std::to_string(s.MinDrivers) + ".." + std::to_string(s.MaxDrivers),
+         s, std::nullopt, false});
     cases.push_back({"wide sums, twin", ScaledTwin(s, 1 << 20), std::nullopt, false});
   }
   return cases;

@@ -31,8 +31,8 @@ void DrawMultinomial(const std::vector<int64_t>& days, Xoshiro256& random,
   int64_t trials = left;
   for (std::size_t k = 0; k < days.size() && trials > 0; ++k) {
     // The last kind with days takes what is left: its share is 1.
-    drawn[k] = DrawBinomial(trials, static_cast<double>(days[k]) / static_cast<double>(left),
-                            random);
+    drawn[k] =
+        DrawBinomial(trials, static_cast<double>(days[k]) / static_cast<double>(left), random);
     trials -= drawn[k];
     left -= days[k];
   }

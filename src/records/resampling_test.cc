@@ -74,8 +74,9 @@ TEST(ResampleRecords, TellsItsProgressAfterEachResample) {
   const TScenario s = ExampleScenario(52);
   const HistoryTables records = RecordsFromTheExample(112, 3);
   std::vector<double> shares;
-  const ResampleVerdict told = ResampleRecords(records, s, TTolerance(), 200, 5,
-                                               [&shares](double share) { shares.push_back(share); });
+  const ResampleVerdict told =
+      ResampleRecords(records, s, TTolerance(), 200, 5,
+                      [&shares](double share) { shares.push_back(share); });
   ASSERT_EQ(shares.size(), 200u);
   EXPECT_DOUBLE_EQ(shares.front(), 1.0 / 200);
   EXPECT_DOUBLE_EQ(shares[99], 0.5);
