@@ -34,6 +34,33 @@ HistoryTables AYearOfRecords(const TScenario& example) {
   return ReadHistory(text, "year.csv").tables;
 }
 
+// Ten thousand years of days from the example's tables, as the largest
+// records the reader accepts hold, counted straight into tables: the
+// resampling, not the reading, is timed.
+HistoryTables TheLargestRecords(const TScenario& example) {
+  Xoshiro256 random(2025);
+  const auto draw = [&random](const TFreqTable& table) {
+    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
+  };
+  HistoryTables records;
+  const int64_t monday = DayNumber({2024, 1, 1});
+  constexpr int32_t kDays = 3650000;
+  records.rows.reserve(kDays);
+  for (int32_t i = 0; i < kDays; ++i) {
+    HistoryDay day;
+    day.day = monday + i;
+    day.sunday = i % 7 == 6;
+    day.orders = draw(example.DemandTable);
+    day.hired = draw(day.sunday ? example.WeekendSupply : example.WeekdaySupply);
+    ++records.demand[day.orders];
+    ++(day.sunday ? records.sunday : records.weekday)[*day.hired];
+    records.sundays += day.sunday ? 1 : 0;
+    records.rows.push_back(day);
+  }
+  records.days = kDays;
+  return records;
+}
+
 }  // namespace
 
 int main() {
@@ -61,6 +88,12 @@ int main() {
                 static_cast<long long>(s.MaxDrivers - s.MinDrivers + 1), resampled * 1e3,
                 one * 1e3, resampled / one);
   }
+  const HistoryTables largest = TheLargestRecords(example);
+  const double largest_seconds = BestSeconds(3, [&] {
+    benchmark::DoNotOptimize(ResampleRecords(largest, example, TTolerance{}, 1000, 7));
+  });
+  std::printf("1000 resamples of 3650000 days over 13 counts: %.2f s (at most 5 s wanted)\n",
+              largest_seconds);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("peak resident memory: %ld MiB\n", usage.ru_maxrss / 1024);

@@ -41,4 +41,17 @@ inline TScenario ExampleScenario(int32_t weeks) {
   return s;
 }
 
+// A 30-order day on 1 % of days, which a run of a few months is likely to
+// miss, decides the long-run answer at a penalty of 400,000.
+inline TScenario RareCostlyDay(int32_t weeks) {
+  TScenario s = ExampleScenario(weeks);
+  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}, {30, 1}});
+  s.WeekdaySupply = TableOf({{0, 50}, {1, 50}});
+  s.WeekendSupply = TableOf({{0, 1}, {1, 1}});
+  s.MinDrivers = 10;
+  s.MaxDrivers = 40;
+  s.PenaltyCost = 400000;
+  return s;
+}
+
 #endif  // STAFFPLAN_TESTS_EXAMPLE_SCENARIO_H_

@@ -48,7 +48,14 @@ std::string ServiceCostLine(double cost) {
 
 std::string RangeEdgeFinding(double cost) {
   Finding f;
-  f.values = OptimumAtRangeEdge{true, 9, 8, static_cast<int64_t>(cost), 5, 1};
+  OptimumAtRangeEdge edge;
+  edge.smallest = true;
+  edge.optimum = 9;
+  edge.outside = 8;
+  edge.outside_cost = static_cast<int64_t>(cost);
+  edge.optimum_cost = 5;
+  edge.days = 1;
+  f.values = edge;
   return FindingMessage(f);
 }
 

@@ -38,12 +38,34 @@ TEST(RussianGrammar, AnyValueAgreesWithTheCostsNoun) {
     w.Ranges.Driver = c.open == Open::kDriver ? TWholeRange{} : bounded;
     {
       const ScopedMessageLanguage russian(Language::kRussian);
-      const std::string line = WhatIfLine(w, s);
+      const std::string line = WhatIfLine(w, s, false);
       EXPECT_NE(line.find(c.russian), std::string::npos) << line;
       EXPECT_EQ(line.find("любая"), std::string::npos) << line;
     }
     const ScopedMessageLanguage english(Language::kEnglish);
-    EXPECT_NE(WhatIfLine(w, s).find(c.english), std::string::npos) << WhatIfLine(w, s);
+    EXPECT_NE(WhatIfLine(w, s, false).find(c.english), std::string::npos)
+        << WhatIfLine(w, s, false);
+  }
+}
+
+// A range that misses the tables' optimum: its count stays the range's
+// best, not optimal, and the adjective agrees with the count.
+TEST(RussianGrammar, TheRangesBestAgreesWithItsCount) {
+  TScenario s;
+  s.MinDrivers = 8;
+  s.MaxDrivers = 12;
+  const struct {
+    int64_t count;
+    std::string says;
+  } cases[] = {
+      {1, "staffplan: в диапазоне 8–12 1 постоянный водитель остаётся лучшим, пока"},
+      {12, "staffplan: в диапазоне 8–12 12 постоянных водителей остаются лучшими, пока"},
+  };
+  const ScopedMessageLanguage russian(Language::kRussian);
+  for (const auto& c : cases) {
+    TWhatIf w;
+    w.Ranges.Optimum = c.count;
+    EXPECT_EQ(WhatIfLine(w, s, true).rfind(c.says, 0), 0u) << WhatIfLine(w, s, true);
   }
 }
 
@@ -60,9 +82,14 @@ TEST(RussianGrammar, WouldCostAgreesWithTheCountOutside) {
   const ScopedMessageLanguage russian(Language::kRussian);
   for (const auto& c : cases) {
     for (const bool smallest : {true, false}) {
+      OptimumAtRangeEdge edge;
+      edge.smallest = smallest;
+      edge.optimum = smallest ? c.outside + 1 : c.outside - 1;
+      edge.outside = c.outside;
+      edge.outside_cost = 48718;
+      edge.optimum_cost = 49713;
       Finding f;
-      f.values = OptimumAtRangeEdge{smallest, smallest ? c.outside + 1 : c.outside - 1, c.outside,
-                                    48718, 49713};
+      f.values = edge;
       const std::string text = FindingMessage(f);
       EXPECT_NE(text.find(c.says), std::string::npos) << text;
       EXPECT_NE(text.find("(48\u00A0718 против 49\u00A0713 руб./день)"), std::string::npos) << text;

@@ -42,7 +42,32 @@ std::string Text(const LongRunLeftOut& f) {
                 MessageInteger(f.pairs));
 }
 
+std::string KeyOfEnd(bool smallest) {
+  return InQuotes(
+      cp1251::ToUtf8(smallest ? scenario_keys::kMinDrivers : scenario_keys::kMaxDrivers));
+}
+
+std::string MoreDriversAlwaysCheaperText() {
+  return std::string(Tr("with a driver cost below zero every driver more costs less, so no count "
+                        "is the cheapest"));
+}
+
+std::string OptimumOutsideText(int64_t drivers, const TWideInt& cost, const TWideInt& days,
+                               int64_t min, int64_t max) {
+  return Format(Tr("the optimum is {1} ({2} roubles a day), outside the range studied, {3}"),
+                Drivers(drivers), MessageDecimal(RoundedDecimal(cost, days, 0)),
+                MessageRange(min, max));
+}
+
 std::string Text(const OptimumAtRangeEdge& f) {
+  if (f.tables_optimum) {
+    return Format(Tr("{1}; within it {2} cost the least ({3} roubles a day): widen the range "
+                     "({4})"),
+                  OptimumOutsideText(*f.tables_optimum, f.tables_optimum_cost, f.days,
+                                     f.min_drivers, f.max_drivers),
+                  Drivers(f.optimum), MessageDecimal(RoundedDecimal(f.optimum_cost, f.days, 0)),
+                  KeyOfEnd(f.smallest));
+  }
   // Russian agrees "would cost" with the count outside.
   const int64_t n = f.outside < 0 ? -f.outside : f.outside;
   const std::string_view pattern =
@@ -57,11 +82,12 @@ std::string Text(const OptimumAtRangeEdge& f) {
                 "less ({3} against {4} roubles a day): widen the range ({5})",
                 "the long-run optimum, {1}, is the largest count studied, and {2} would cost "
                 "less ({3} against {4} roubles a day): widen the range ({5})");
-  return Format(pattern, Drivers(f.optimum), Drivers(f.outside),
-                MessageDecimal(RoundedDecimal(f.outside_cost, f.days, 0)),
-                MessageDecimal(RoundedDecimal(f.optimum_cost, f.days, 0)),
-                InQuotes(cp1251::ToUtf8(f.smallest ? scenario_keys::kMinDrivers
-                                                   : scenario_keys::kMaxDrivers)));
+  std::string text = Format(pattern, Drivers(f.optimum), Drivers(f.outside),
+                            MessageDecimal(RoundedDecimal(f.outside_cost, f.days, 0)),
+                            MessageDecimal(RoundedDecimal(f.optimum_cost, f.days, 0)),
+                            KeyOfEnd(f.smallest));
+  if (f.more_drivers_always_cheaper) text += "; " + MoreDriversAlwaysCheaperText();
+  return text;
 }
 
 std::string_view KindText(RareDaysMoveAnswer::Kind kind) {
@@ -208,28 +234,83 @@ std::string Text(const DemandTracksHired& f) {
   return Format(pattern, Number(f.rho, 2), PValue(f.p_value), f.days);
 }
 
+std::string Text(const RecordsMayMissRareDays& f) {
+  const std::string_view pattern =
+      f.busier
+          ? TrN(f.days,
+                "the records, {1} day, hold no day busier than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days",
+                "the records, {1} days, hold no day busier than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days")
+          : TrN(f.days,
+                "the records, {1} day, hold no day quieter than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days",
+                "the records, {1} days, hold no day quieter than {2} orders, yet a kind of day "
+                "on {3} % of days can be missing from that many days (in 1 history of 20); were "
+                "days of {4} orders that common, the optimum would be {5}, and {6} would cost "
+                "{7} % ({8} roubles a day) more: the resampled figures cannot show such days");
+  const std::string percent =
+      f.optimum_cost != 0 ? MessageDecimal(FixedDecimal(100 * f.more, abs(f.optimum_cost), 1))
+                          : std::string("—");
+  return Format(pattern, Whole(f.days), Whole(f.held),
+                Number(100 * static_cast<long double>(f.share), 1), Whole(f.added),
+                Drivers(f.optimum_with), Whole(f.answer), percent,
+                MessageDecimal(RoundedDecimal(f.more, f.over, 0)));
+}
+
 }  // namespace
 
-std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
-  if (r.RunBest == r.Count) {
-    return Format(TrN(weeks, "the simulation of {1} week agrees: its best is {2}",
-                      "the simulation of {1} weeks agrees: its best is {2}"),
-                  Whole(weeks), Whole(r.RunBest));
-  }
-  if (r.Agree) {
-    return Format(TrN(weeks,
-                      "the simulation of {1} week agrees: its best is {2}, practically optimal "
-                      "too ({3} more in the long run)",
-                      "the simulation of {1} weeks agrees: its best is {2}, practically optimal "
-                      "too ({3} more in the long run)"),
-                  Whole(weeks), Whole(r.RunBest), ExtraText(r));
-  }
+namespace {
+
+// The run as the check of a count: the same count, another practically
+// optimal one (worded by the caller), or one named by chance.
+std::string CheckText(const TRecommendation& r, int64_t weeks, std::string_view same,
+                      std::string_view agree) {
+  if (r.RunBest == r.Count) return Format(same, Whole(weeks), Whole(r.RunBest));
+  if (r.Agree) return Format(agree, Whole(weeks), Whole(r.RunBest), ExtraText(r));
   return Format(TrN(weeks,
                     "the simulation of {1} week named {2} by chance: in the long run {2} costs "
                     "{3} more",
                     "the simulation of {1} weeks named {2} by chance: in the long run {2} costs "
                     "{3} more"),
                 Whole(weeks), Whole(r.RunBest), ExtraText(r));
+}
+
+}  // namespace
+
+std::string CheckMessage(const TRecommendation& r, int64_t weeks) {
+  return CheckText(r, weeks,
+                   TrN(weeks, "the simulation of {1} week agrees: its best is {2}",
+                       "the simulation of {1} weeks agrees: its best is {2}"),
+                   TrN(weeks,
+                       "the simulation of {1} week agrees: its best is {2}, practically optimal "
+                       "too ({3} more in the long run)",
+                       "the simulation of {1} weeks agrees: its best is {2}, practically optimal "
+                       "too ({3} more in the long run)"));
+}
+
+std::string TablesOptimumLead(const std::optional<TTablesOptimum>& tables, int64_t min,
+                              int64_t max) {
+  if (!tables || tables->InsideRange) return {};
+  if (tables->MoreDriversAlwaysCheaper) return MoreDriversAlwaysCheaperText();
+  return OptimumOutsideText(tables->Drivers, tables->CostSum, tables->Days, min, max);
+}
+
+std::string RangeCheckMessage(const TRecommendation& r, int64_t weeks) {
+  return CheckText(r, weeks,
+                   TrN(weeks, "the simulation of {1} week names the range's best too: {2}",
+                       "the simulation of {1} weeks names the range's best too: {2}"),
+                   TrN(weeks,
+                       "the simulation of {1} week names {2}, practically optimal within the "
+                       "range too ({3} more in the long run)",
+                       "the simulation of {1} weeks names {2}, practically optimal within the "
+                       "range too ({3} more in the long run)"));
 }
 
 std::string FindingMessage(const Finding& finding) {

@@ -17,8 +17,9 @@ TLongRunCount CountOutside(const ExactAnalysis& analysis, const TScenario& s, in
   return outside;
 }
 
-std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario& s,
-                                 const TLongRun& truth) {
+// Whether the count just outside the end the optimum is at costs less.
+std::optional<OptimumAtRangeEdge> CheaperOutside(const ExactAnalysis& analysis,
+                                                 const TScenario& s, const TLongRun& truth) {
   const bool low = truth.Optimum == 0, high = truth.Optimum + 1 == truth.size();
   if (!low && !high) return std::nullopt;
   const int64_t outside = low ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
@@ -26,9 +27,38 @@ std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario&
   const TLongRunCount cost = CountOutside(analysis, s, outside);
   // Both over the analysis' one denominator.
   if (!(cost.CostSum() < truth.CostSum(truth.Optimum))) return std::nullopt;
-  return Finding{FindingSeverity::kWarning,
-                 OptimumAtRangeEdge{low, truth.OptimumDrivers(), outside, cost.CostSum(),
-                                    truth.CostSum(truth.Optimum), truth.Days()}};
+  OptimumAtRangeEdge edge;
+  edge.smallest = low;
+  edge.outside = outside;
+  edge.outside_cost = cost.CostSum();
+  return edge;
+}
+
+std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario& s,
+                                 const TLongRun& truth) {
+  std::optional<OptimumAtRangeEdge> edge = CheaperOutside(analysis, s, truth);
+  const std::optional<TTablesOptimum>& tables = truth.TablesOptimum;
+  const bool beyond = tables && !tables->InsideRange && !tables->MoreDriversAlwaysCheaper;
+  if (!edge && !beyond) return std::nullopt;
+  if (beyond && (!edge || edge->smallest != (tables->Drivers < s.MinDrivers))) {
+    // The count just outside towards the tables' optimum, which a cost
+    // that bends both ways may make the dearer.
+    edge.emplace();
+    edge->smallest = tables->Drivers < s.MinDrivers;
+    edge->outside = edge->smallest ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
+    edge->outside_cost = CountOutside(analysis, s, edge->outside).CostSum();
+  }
+  edge->optimum = truth.OptimumDrivers();
+  edge->optimum_cost = truth.CostSum(truth.Optimum);
+  edge->days = truth.Days();
+  edge->min_drivers = s.MinDrivers;
+  edge->max_drivers = s.MaxDrivers;
+  if (beyond) {
+    edge->tables_optimum = tables->Drivers;
+    edge->tables_optimum_cost = tables->CostSum;
+  }
+  edge->more_drivers_always_cheaper = tables && tables->MoreDriversAlwaysCheaper;
+  return Finding{FindingSeverity::kWarning, std::move(*edge)};
 }
 
 using RareValue = RareDaysMoveAnswer::Value;
@@ -97,7 +127,7 @@ std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
 constexpr std::string_view kCodes[] = {
     "long_run_left_out",  "optimum_at_range_edge", "rare_days_move_answer",
     "run_misses_optimum", "service_level_unmet",   "demand_differs_by_weekday",
-    "demand_drifts",      "demand_tracks_hired",
+    "demand_drifts",      "demand_tracks_hired",   "records_may_miss_rare_days",
 };
 static_assert(std::size(kCodes) == std::variant_size_v<decltype(Finding::values)>);
 

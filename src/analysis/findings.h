@@ -26,8 +26,9 @@ struct LongRunLeftOut {
   uint64_t memory_needed = 0;  // bytes
 };
 
-// The optimum is an end of the range and the count just outside is cheaper.
-// Costs are exact, as numerators over days.
+// The optimum is an end of the range and the count just outside is cheaper,
+// or the tables' optimum lies outside the range. Costs are exact, as
+// numerators over days.
 struct OptimumAtRangeEdge {
   bool smallest = false;  // the lower end
   int64_t optimum = 0;
@@ -35,6 +36,14 @@ struct OptimumAtRangeEdge {
   TWideInt outside_cost = 0;
   TWideInt optimum_cost = 0;
   TWideInt days = 1;
+  // The cheapest count of all, where it lies outside the range (then
+  // smallest says whether below it), over the same days.
+  std::optional<int64_t> tables_optimum;
+  TWideInt tables_optimum_cost = 0;
+  int64_t min_drivers = 0;
+  int64_t max_drivers = 0;
+  // A driver cost below zero: no count is the cheapest.
+  bool more_drivers_always_cheaper = false;
 };
 
 // Days a run of the scenario's weeks is unlikely to see change the answer.
@@ -104,10 +113,27 @@ struct DemandTracksHired {
   double p_value = 0;
 };
 
+// The records' answer rests on their busiest (or quietest) days: a kind of
+// day they do not hold could be common enough to move it and still be
+// missing from that many days. Costs are exact, as numerators over days.
+struct RecordsMayMissRareDays {
+  int64_t days = 0;   // the records'
+  double share = 0;   // of days a kind of day can have and be missing from them, at 95 %
+  bool busier = true;  // a day beyond the busiest held, else below the quietest
+  int64_t held = 0;    // the busiest (quietest) day's orders
+  int64_t added = 0;   // the orders of the day supposed
+  int64_t answer = 0;  // the records' optimum over the range
+  int64_t optimum_with = 0;  // the optimum with the day supposed
+  TWideInt more = 0;  // what the answer then costs above that optimum
+  TWideInt optimum_cost = 0;
+  TWideInt over = 1;  // the days both are counted over
+};
+
 struct Finding {
   FindingSeverity severity = FindingSeverity::kWarning;
   std::variant<LongRunLeftOut, OptimumAtRangeEdge, RareDaysMoveAnswer, RunMissesOptimum,
-               ServiceLevelUnmet, DemandDiffersByWeekday, DemandDrifts, DemandTracksHired>
+               ServiceLevelUnmet, DemandDiffersByWeekday, DemandDrifts, DemandTracksHired,
+               RecordsMayMissRareDays>
       values;
   // The stable name scripts match: "run_misses_optimum".
   std::string_view Code() const;

@@ -15,14 +15,7 @@ namespace {
 // A 30-order day on 1 % of days, which a 26-week run is likely to miss,
 // decides the long-run answer.
 TScenario RareDay() {
-  TScenario s = ExampleScenario(26);
-  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}, {30, 1}});
-  s.WeekdaySupply = TableOf({{0, 50}, {1, 50}});
-  s.WeekendSupply = TableOf({{0, 1}, {1, 1}});
-  s.MinDrivers = 10;
-  s.MaxDrivers = 40;
-  s.PenaltyCost = 400000;
-  return s;
+  return RareCostlyDay(26);
 }
 
 struct Case {
@@ -119,6 +112,85 @@ TEST(Findings, CarryTheFiguresTheyRestOn) {
   EXPECT_EQ(missed.more, 12000 * missed.days);
   // A count outside the range studied is no run's best.
   EXPECT_TRUE(FindingsOfTheRun(s, *run, 41).empty());
+}
+
+// The range's optimum and the cheapest count of all, as the edge finding
+// tells them.
+TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
+  TScenario above = ExampleScenario(52);
+  above.MaxDrivers = 12;
+  TScenario below = ExampleScenario(52);
+  below.MinDrivers = 18;
+  // A penalty below the hired cost bends the cost both ways: 40 is the
+  // range's best, well inside it, and 33 just outside costs more, yet 5
+  // drivers cost least of all.
+  TScenario bent = ExampleScenario(52);
+  bent.DemandTable = TableOf({{5, 1}, {40, 1}});
+  bent.WeekdaySupply = TableOf({{5, 1}});
+  bent.WeekendSupply = TableOf({{5, 1}});
+  bent.MinDrivers = 34;
+  bent.MaxDrivers = 41;
+  bent.DriverCost = 100;
+  bent.HiredCost = 300;
+  bent.PenaltyCost = 20;
+  // The same kind of bend the other way: 5 is the range's best, 7 just
+  // outside costs more, and 40 costs least.
+  TScenario bent_above = bent;
+  bent_above.WeekdaySupply = TableOf({{10, 1}});
+  bent_above.WeekendSupply = TableOf({{10, 1}});
+  bent_above.MinDrivers = 1;
+  bent_above.MaxDrivers = 6;
+  bent_above.HiredCost = 600;
+  bent_above.PenaltyCost = 50;
+  TScenario paid_to_keep = ExampleScenario(52);
+  paid_to_keep.DriverCost = -1;
+  const struct {
+    const char* name;
+    TScenario scenario;
+    bool smallest;
+    int64_t optimum, outside;
+    std::optional<int64_t> tables;
+    bool always_cheaper;
+    const char* says;
+  } cases[] = {
+      {"above the range", above, false, 12, 13, 16, false,
+       "the optimum is 16 drivers (48,230 roubles a day), outside the range studied, 8–12; "
+       "within it 12 drivers cost the least (52,925 roubles a day): widen the range "
+       "(\"Макс водителей\")"},
+      {"below the range", below, true, 18, 17, 16, false, "studied, 18–20; within it 18"},
+      {"far from a range whose best is inside it", bent, true, 40, 33, 5, false,
+       "the optimum is 5 drivers (1,550 roubles a day), outside the range studied, 34–41; "
+       "within it 40 drivers cost the least (4,000 roubles a day): widen the range "
+       "(\"Мин водителей\")"},
+      {"far above a range whose best is inside it", bent_above, false, 5, 7, 40, false,
+       "the optimum is 40 drivers (4,000 roubles a day), outside the range studied, 1–6; within "
+       "it 5 drivers cost the least (4,125 roubles a day): widen the range (\"Макс водителей\")"},
+      {"a driver cost below zero", paid_to_keep, false, 20, 21, std::nullopt, true,
+       "is the largest count studied, and 21 drivers would cost less (826 against 1,480 roubles "
+       "a day): widen the range (\"Макс водителей\"); with a driver cost below zero every "
+       "driver more costs less, so no count is the cheapest"},
+  };
+  const ScopedMessageLanguage english(Language::kEnglish);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactAnalysis analysis(c.scenario);
+    const std::optional<TLongRun> run =
+        AnalyseScenario(analysis, c.scenario, TTolerance(TPercent{1, 10}));
+    ASSERT_TRUE(run);
+    const std::vector<Finding> found = FindingsOfTheScenario(&analysis, c.scenario, &*run, nullptr);
+    ASSERT_EQ(found.size(), 1u);
+    const auto& edge = std::get<OptimumAtRangeEdge>(found[0].values);
+    EXPECT_EQ(edge.smallest, c.smallest);
+    EXPECT_EQ(edge.optimum, c.optimum);
+    EXPECT_EQ(edge.outside, c.outside);
+    EXPECT_EQ(edge.tables_optimum, c.tables);
+    EXPECT_EQ(edge.more_drivers_always_cheaper, c.always_cheaper);
+    if (c.tables) {
+      EXPECT_EQ(edge.tables_optimum_cost, run->TablesOptimum->CostSum);
+    }
+    const std::string text = FindingMessage(found[0]);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
 }
 
 }  // namespace

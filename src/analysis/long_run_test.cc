@@ -71,15 +71,15 @@ TEST(LongRunWarnings, SayWhereTheRunAndTheTruthDisagreeAndOnlyThere) {
       {"optimum above the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
        {"--seed", "1"},
-       {"staffplan: warning: the long-run optimum, 12 drivers, is the largest count studied, and "
-        "13 drivers would cost less (",
-        " roubles a day): widen the range (\"Макс водителей\")\n"},
+       {"staffplan: warning: the optimum is 16 drivers (48,230 roubles a day), outside the range "
+        "studied, 8–12; within it 12 drivers cost the least (52,925 roubles a day): widen the "
+        "range (\"Макс водителей\")\n"},
        1},
       {"optimum below the range",
        ChangeKeys(ExampleData(), {"Мин водителей=18", "Макс водителей=25"}),
        {"--seed", "1"},
-       {"staffplan: warning: the long-run optimum, 18 drivers, is the smallest count studied, and "
-        "17 drivers would cost less (",
+       {"staffplan: warning: the optimum is 16 drivers (48,230 roubles a day), outside the range "
+        "studied, 18–25; within it 18 drivers cost the least (",
         "(\"Мин водителей\")\n"},
        1},
       {"a long run over a wide range",
@@ -180,7 +180,7 @@ TEST(LongRunWarnings, StrictStopsOnThemAndTouchesNothing) {
       {"optimum at the end of the range",
        ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
        {"--seed", "1"},
-       "staffplan: warning: the long-run optimum, 12 drivers, is the largest count studied"},
+       "staffplan: warning: the optimum is 16 drivers (48,230 roubles a day), outside the range"},
       {"no count within the service level",
        ExampleData(),
        {"--seed", "1", "--max-unserved", "0"},

@@ -74,11 +74,14 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
     const char* seed;
     int64_t recommended;
     std::vector<std::string> codes;
+    int64_t outside = -1;  // the tables' optimum where the range does not hold it
   };
   const Case cases[] = {
       {"the example, its run agreeing", Example("8", "20"), "1", 16, {}},
       {"the example, its run naming 17", Example("8", "20"), "1765", 16, {"run_misses_optimum"}},
-      {"counts 8..14", Example("8", "14"), "3", 14, {"optimum_at_range_edge"}},
+      {"counts 8..14", Example("8", "14"), "3", 14, {"optimum_at_range_edge"}, 16},
+      {"counts 8..12", Example("8", "12"), "1", 12, {"optimum_at_range_edge"}, 16},
+      {"counts 18..20", Example("18", "20"), "1", 18, {"optimum_at_range_edge"}, 16},
       {"a rare day", RareDayScenario(), "18", 29, {"rare_days_move_answer", "run_misses_optimum"}},
   };
   for (const Case& c : cases) {
@@ -92,6 +95,12 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
     ASSERT_EQ(full.exit_status, 0) << full.err;
     const nlohmann::json json = nlohmann::json::parse(ReadFile(dir / "s.json"));
     EXPECT_EQ(json["recommendation"], c.recommended);
+    const bool inside = c.outside < 0;
+    EXPECT_EQ(json["tables_optimum"]["drivers"], inside ? c.recommended : c.outside);
+    EXPECT_EQ(json["tables_optimum"]["inside_range"], inside);
+    EXPECT_EQ(json["tables_optimum"]["day_cost"].get<double>() <=
+                  json["optimum_day_cost"].get<double>(),
+              true);
     std::vector<std::string> codes, messages;
     for (const auto& finding : json["findings"]) {
       codes.push_back(finding["code"]);
@@ -102,6 +111,13 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
     EXPECT_EQ(WarningLines(plain.err), messages) << plain.err;
     EXPECT_EQ(WarningLines(full.err), messages) << full.err;
     EXPECT_EQ(RunStaffplan(dir.path(), {"--seed", c.seed, "-q", "s.ini"}).err, "");
+    // Where the range misses the tables' optimum, every line leads with it.
+    const std::string lead = "the optimum is " + std::to_string(c.outside) + " drivers (";
+    if (!inside) {
+      EXPECT_EQ(WarningLines(plain.err).at(0).rfind(lead, 0), 0u) << plain.err;
+      const ProcessResult check = RunStaffplan(dir.path(), {"--check", "-v", "s.ini"});
+      EXPECT_NE(check.err.find("staffplan: " + lead), std::string::npos) << check.err;
+    }
 
     // The verbose line and the page, in Russian, say the same.
     const ProcessResult ru = RunStaffplan(
@@ -111,13 +127,23 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
     std::size_t at = 0;
     EXPECT_EQ(Between(html, "<strong id=\"answer\">", "<", at), std::to_string(c.recommended));
     at = 0;
-    EXPECT_EQ(Between(ru.err, "staffplan: рекомендуется: ", " ", at), std::to_string(c.recommended))
-        << ru.err;
+    if (inside) {
+      EXPECT_EQ(Between(ru.err, "staffplan: рекомендуется: ", " ", at),
+                std::to_string(c.recommended))
+          << ru.err;
+    } else {
+      EXPECT_EQ(Between(ru.err, "staffplan: оптимум — ", " ", at), std::to_string(c.outside))
+          << ru.err;
+      EXPECT_EQ(Between(ru.err, "; в диапазоне: ", " ", at), std::to_string(c.recommended))
+          << ru.err;
+    }
     std::vector<std::string> page_codes, page_texts;
     PageFindings(html, page_codes, page_texts);
     EXPECT_EQ(page_codes, c.codes);
     EXPECT_EQ(page_texts, WarningLines(ru.err)) << ru.err;
-    // The check of the run is one sentence on both.
+    // The check of the run is one sentence on both; where the range misses
+    // the optimum the line checks the range's best, not the answer.
+    if (!inside) continue;
     at = 0;
     const std::string check = Between(html, "<b>Проверка:</b> ", ".</p>", at);
     EXPECT_NE(ru.err.find(Unescaped(check)), std::string::npos) << check << "\n" << ru.err;

@@ -2,6 +2,7 @@
 // the records say, or, when they cannot judge, nothing written at all.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,9 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   ASSERT_EQ(r.exit_status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const std::string line =
-      "staffplan: given 112 days of records, 16 drivers is the optimum in 50 % of resampled "
-      "histories, 15 in 49 %; choosing 16 costs at most 0.7 % more than each history's optimum "
-      "in 95 % of them\n";
+      "staffplan: given 112 days of records, choosing 16 costs at most 0.7 % more than each "
+      "resampled history's optimum in 95 % of them; shares of the resamples, which overstate how "
+      "sure a count is: 15 drivers is the optimum in 50 % of resampled histories, 16 in 50 %\n";
   EXPECT_TRUE(r.err.ends_with(line)) << r.err;
   EXPECT_NE(r.err.find("staffplan: warning: the records' orders differ by the day of the week"),
             std::string::npos)
@@ -54,6 +55,21 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
                       "\"robust\": 16,"),
             std::string::npos);
   EXPECT_NE(json.find("\"weekday\": {\"kruskal_wallis_h\": "), std::string::npos);
+  // The shares are the resamples', never offered as the chance a count is right.
+  EXPECT_NE(json.find("\"share_of_resamples_optimal\": "), std::string::npos);
+  EXPECT_NE(json.find("\"share_of_resamples_practically_optimal\": "), std::string::npos);
+  EXPECT_EQ(json.find("\"share_optimal\""), std::string::npos);
+  const nlohmann::json parsed = nlohmann::json::parse(json);
+  double optimal = 0;
+  for (const auto& count : parsed["records"]["counts"]) {
+    const double share = count["share_of_resamples_optimal"];
+    const double practical = count["share_of_resamples_practically_optimal"];
+    EXPECT_LE(share, practical);
+    EXPECT_LE(practical, 1.0);
+    optimal += share;
+  }
+  EXPECT_DOUBLE_EQ(optimal, 1.0);  // one optimum a resample
+  EXPECT_NE(json.find("\"covers_held_days_only\": false"), std::string::npos);
   EXPECT_NE(ReadFile(folder.dir / "p.html").find("<h2 id=\"records\">"), std::string::npos);
   EXPECT_TRUE(FileExists(folder.dir / "output.htm"));
   // The records' draws leave the simulation's alone: the report is the one
@@ -73,6 +89,34 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   Args fewer = args;
   fewer.insert(fewer.begin(), {"--resamples", "100"});
   EXPECT_NE(RunStaffplan(folder.dir.path(), fewer).err, r.err);
+}
+
+// Records whose answer rests on their busiest days say so, and the
+// resampling's line speaks only of the days they hold.
+TEST(RecordsRun, RecordsThatMayMissRareDaysSaySo) {
+  Folder folder(Days(
+      90, [](int i) { return std::to_string(19 + i % 3); },
+      [](int i) { return std::to_string(i % 2); }));
+  WriteFile(folder.dir / "s.ini", RareDayScenario());
+  const ProcessResult r = RunStaffplan(
+      folder.dir.path(), {"--seed", "1", "--history", "r.csv", "--summary", "s.json", "s.ini"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  EXPECT_NE(r.err.find("staffplan: warning: the records, 90 days, hold no day busier than 21 "
+                       "orders"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(r.err.ends_with("choosing 21 costs less than 0.1 % more than each resampled "
+                              "history's optimum in 95 % of them; shares of the resamples, which "
+                              "overstate how sure a count is: 21 drivers is the optimum in every "
+                              "resample drawn; these figures cover only the kinds of day the "
+                              "records hold\n"))
+      << r.err;
+  EXPECT_NE(ReadFile(folder.dir / "s.json").find("{\"code\": \"records_may_miss_rare_days\""),
+            std::string::npos);
+  // --strict counts it as any warning.
+  EXPECT_EQ(RunStaffplan(folder.dir.path(), {"--strict", "--check", "--history", "r.csv", "s.ini"})
+                .exit_status,
+            1);
 }
 
 // Records that cannot judge stop the run before anything is touched: the
@@ -100,6 +144,14 @@ TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {
            70, [](int) { return std::string("15"); }, hired),
        "r.csv: error: the orders are 15 on every day of the records: they say nothing of how "
        "the orders vary, so how sure the answer is cannot be judged\n"},
+      // Once ran for ever, redrawing resamples that could never be analysed.
+      {"more pairs of values than the analysis takes",
+       Days(
+           6000, [](int i) { return std::to_string(i); },
+           [](int i) { return std::to_string(i * 7 % 400); }),
+       "r.csv: error: the records give 6,000 distinct orders, 400 distinct counts of hired "
+       "drivers on weekdays and 400 on Sundays: 4,800,000 pairs of values, more than the 1,048,576 "
+       "the exact analysis of a resample takes;"},
       {"a row that cannot be read",
        Days(
            70, [](int i) { return i == 5 ? std::string("15,5") : std::to_string(12 + i % 9); },

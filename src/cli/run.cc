@@ -13,6 +13,7 @@
 #include "cli/command_line.h"
 #include "cli/judge.h"
 #include "cli/output_names.h"
+#include "cli/progress.h"
 #include "cli/simulate_and_report.h"
 #include "cli/warnings.h"
 #include "cli/what_if_step.h"
@@ -25,6 +26,7 @@
 #include "platform/same_file.h"
 #include "platform/translation.h"
 #include "records/history_records.h"
+#include "records/rare_days.h"
 #include "records/records_judgement.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
@@ -135,12 +137,24 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
   ReportDiagnostics(reading.diagnostics);
   if (!reading.ok) return std::nullopt;
   RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables)};
-  judgement.resampled = ResampleRecords(reading.tables, s, TTolerance(options.tolerance),
-                                        options.resamples.value_or(kDefaultResamples), seed);
+  {
+    // Large records take seconds: a terminal sees them go, as it sees the
+    // simulation.
+    ProgressLine progress(ProgressLine::StderrIsTerminal(),
+                          {{std::string(Tr("resampling the records")), 1}});
+    judgement.resampled =
+        ResampleRecords(reading.tables, s, TTolerance(options.tolerance),
+                        options.resamples.value_or(kDefaultResamples), seed,
+                        [&progress](double share) { progress.Update(share, 0); });
+  }
   if (!judgement.resampled.Judged()) {
     ReportDiagnostic(
         {Severity::kError, options.history_path, 0, CannotJudgeMessage(judgement.resampled)});
     return std::nullopt;
+  }
+  if (std::optional<Finding> missed = RecordsMayMissRareDaysOf(reading.tables, s)) {
+    judgement.model.findings.push_back(std::move(*missed));
+    judgement.resampled.covers_held_days_only = true;
   }
   return judgement;
 }

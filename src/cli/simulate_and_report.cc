@@ -207,7 +207,12 @@ void TellTheAnswer(const TScenario& s, const RunExtras* extras, const WhatIfAnsw
   if (extras->records != nullptr) WriteStderr(ResampledLine(extras->records->resampled));
   if (fan_out != nullptr && extras->verbose) {
     WriteStderr(fan_out->VerboseLine(s.ReportFileName) + "\n");
-    if (what_if.answer) WriteStderr(WhatIfLine(*what_if.answer, s) + "\n");
+    if (what_if.answer) {
+      const TLongRun* truth = extras->long_run;
+      const bool range_only = truth != nullptr && truth->TablesOptimum &&
+                              !truth->TablesOptimum->InsideRange;
+      WriteStderr(WhatIfLine(*what_if.answer, s, range_only) + "\n");
+    }
   } else if (what_if.answer && what_if.answer->ServiceOptimum) {
     WriteStderr(ServiceLine(*what_if.answer) + "\n");  // the answer --max-unserved asked for
   }

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <utility>
 
 #include "messages/diagnostics.h"
 #include "messages/figures.h"
+#include "platform/checked.h"
 #include "platform/random.h"
 #include "platform/translation.h"
+#include "records/resample_draw.h"
 
 namespace {
 
@@ -29,21 +33,46 @@ void Keep(double* heap, std::size_t& size, std::size_t keep, double value) {
   }
 }
 
-// A table of every value the records hold, one entry each, in ascending
-// order: a resample only changes how many indices each entry has.
-TFreqTable TableOf(const DayCounts& counts) {
-  TFreqTable table;
-  for (const auto& [value, days] : counts) table.Add(value, days);
-  return table;
+// Each value's entry in its table, looked up once a day: a walk along the
+// table each day would cost days x distinct values.
+std::map<int32_t, std::size_t> EntriesOf(const DayCounts& counts) {
+  std::map<int32_t, std::size_t> entries;
+  for (const auto& [value, days] : counts) entries.emplace(value, entries.size());
+  return entries;
 }
 
-std::size_t EntryOf(const DayCounts& counts, int32_t value) {
-  return static_cast<std::size_t>(std::distance(counts.begin(), counts.find(value)));
-}
+// One kind of day of the records (weekdays or Sundays) as its distinct
+// days, each a pair of table entries with the number of days it was seen.
+class ResampledDays {
+ public:
+  ResampledDays(const std::vector<const HistoryDay*>& days, const DayCounts& demand,
+                const DayCounts& supply) {
+    const std::map<int32_t, std::size_t> orders = EntriesOf(demand), hired = EntriesOf(supply);
+    std::map<std::pair<std::size_t, std::size_t>, int64_t> seen;
+    for (const HistoryDay* d : days) {
+      // Past the end of the supply entries: no hired drivers counted that day.
+      ++seen[{orders.at(d->orders), d->hired ? hired.at(*d->hired) : supply.size()}];
+    }
+    for (const auto& [pair, count] : seen) {
+      pairs_.push_back(pair);
+      days_.push_back(count);
+    }
+  }
+  // Fills supply afresh and adds to demand the index counts of one resample.
+  void Draw(Xoshiro256& random, std::vector<int64_t>& demand, std::vector<int64_t>& supply,
+            std::vector<int64_t>& drawn) const {
+    std::fill(supply.begin(), supply.end(), 0);
+    DrawMultinomial(days_, random, drawn);
+    for (std::size_t k = 0; k < pairs_.size(); ++k) {
+      demand[pairs_[k].first] += drawn[k];
+      supply[pairs_[k].second] += drawn[k];
+    }
+  }
 
-std::string Percent(double share) {
-  return Format("{1}", static_cast<int64_t>(std::lround(100 * share)));
-}
+ private:
+  std::vector<std::pair<std::size_t, std::size_t>> pairs_;
+  std::vector<int64_t> days_;
+};
 
 }  // namespace
 
@@ -98,8 +127,19 @@ ResampleVerdict ResampleTally::Result() const {
   return verdict;
 }
 
+TFreqTable TableOfDays(const DayCounts& counts) {
+  TFreqTable table;
+  for (const auto& [value, days] : counts) table.Add(value, days);
+  return table;
+}
+
+uint64_t PairsOf(const HistoryTables& records) {
+  return SizeMul(records.demand.size(), SizeAdd(records.weekday.size(), records.sunday.size()));
+}
+
 ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
-                                const TTolerance& tolerance, int64_t resamples, uint64_t seed) {
+                                const TTolerance& tolerance, int64_t resamples, uint64_t seed,
+                                const std::function<void(double)>& progress) {
   ResampleVerdict verdict;
   verdict.days = static_cast<int64_t>(records.rows.size());
   verdict.resamples = resamples;
@@ -119,6 +159,12 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
     // Nothing to resample in the orders, and no rank of them to test.
     verdict.outcome = ResampleVerdict::Outcome::kConstantOrders;
     verdict.constant_orders = records.demand.begin()->first;
+  } else if (PairsOf(records) > ExactAnalysis::kMaxCells) {
+    verdict.outcome = ResampleVerdict::Outcome::kTooManyPairs;
+    verdict.pairs = PairsOf(records);
+    verdict.distinct_orders = static_cast<int64_t>(records.demand.size());
+    verdict.distinct_hired[0] = static_cast<int64_t>(records.weekday.size());
+    verdict.distinct_hired[1] = static_cast<int64_t>(records.sunday.size());
   } else if (static_cast<double>(counts) * static_cast<double>(resamples) >
              static_cast<double>(kMostResampledCounts)) {
     verdict.outcome = ResampleVerdict::Outcome::kTooMuchWork;
@@ -126,28 +172,16 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
   verdict.counts_asked = static_cast<int64_t>(counts);
   if (!verdict.Judged()) return verdict;
 
-  // The records' own tables hold every value a resample can draw.
+  // The records' own tables hold every value a resample can draw, so no
+  // resample has more pairs of values than they have.
   TScenario base = s;
-  base.DemandTable = TableOf(records.demand);
-  base.WeekdaySupply = TableOf(records.weekday);
-  base.WeekendSupply = TableOf(records.sunday);
-  struct Entries {
-    std::size_t demand;
-    std::size_t supply;  // past the end: no hired drivers counted that day
-  };
-  const auto entries_of = [&records](const std::vector<const HistoryDay*>& days,
-                                     const DayCounts& supply) {
-    std::vector<Entries> out;
-    for (const HistoryDay* d : days) {
-      out.push_back({EntryOf(records.demand, d->orders),
-                     d->hired ? EntryOf(supply, *d->hired) : supply.size()});
-    }
-    return out;
-  };
-  const std::vector<Entries> weekday_entries = entries_of(weekdays, records.weekday);
-  const std::vector<Entries> sunday_entries = entries_of(sundays, records.sunday);
+  base.DemandTable = TableOfDays(records.demand);
+  base.WeekdaySupply = TableOfDays(records.weekday);
+  base.WeekendSupply = TableOfDays(records.sunday);
+  const ResampledDays weekday_days(weekdays, records.demand, records.weekday);
+  const ResampledDays sunday_days(sundays, records.demand, records.sunday);
   std::vector<int64_t> demand(records.demand.size()), weekday(records.weekday.size() + 1),
-      sunday(records.sunday.size() + 1);
+      sunday(records.sunday.size() + 1), drawn;
   // Seeded apart from the simulation's draws, which it must not move.
   Xoshiro256 random(seed ^ 0x726573616d706c65ULL);
   ResampleTally tally(s.MinDrivers, counts, resamples);
@@ -155,25 +189,19 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
   const ExactAnalysis::Override counts_of{&demand, &weekday, &sunday};
   for (int64_t b = 0; b < resamples;) {
     std::fill(demand.begin(), demand.end(), 0);
-    std::fill(weekday.begin(), weekday.end(), 0);
-    std::fill(sunday.begin(), sunday.end(), 0);
-    const auto draw = [&](const std::vector<Entries>& pool, std::vector<int64_t>& supply) {
-      for (std::size_t k = 0; k < pool.size(); ++k) {
-        const Entries& e = pool[random.Below(pool.size())];
-        ++demand[e.demand];
-        ++supply[e.supply];
-      }
-    };
-    draw(weekday_entries, weekday);
-    draw(sunday_entries, sunday);
+    weekday_days.Draw(random, demand, weekday, drawn);
+    sunday_days.Draw(random, demand, sunday, drawn);
     // The slot past the end held the days without hired drivers; a
-    // resample whose days of one kind all lack them is drawn again.
+    // resample whose days of one kind all lack them is drawn again. Some
+    // day of each kind has them, so that happens at most with the share
+    // (1 - 1/n)^n < 1/e of n days, and the loop ends.
     weekday.back() = 0;
     sunday.back() = 0;
     const ExactAnalysis analysis(base, counts_of);
     if (!analysis.Possible()) continue;
     tally.Add(AnalyseLongRun(analysis, base, costs, tolerance, false));
     ++b;
+    if (progress) progress(static_cast<double>(b) / static_cast<double>(resamples));
   }
   ResampleVerdict result = tally.Result();
   result.days = verdict.days;
@@ -197,11 +225,49 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
       return Format(Tr("{1} resamples of {2} counts are too many to judge; narrow the range or "
                        "ask for fewer resamples"),
                     v.resamples, v.counts_asked);
+    case ResampleVerdict::Outcome::kTooManyPairs:
+      return Format(Tr("the records give {1} distinct orders, {2} distinct counts of hired "
+                       "drivers on weekdays and {3} on Sundays: {4} pairs of values, more than "
+                       "the {5} the exact analysis of a resample takes; count in units of several "
+                       "orders (for example divide the column by 10 and round) so that fewer "
+                       "distinct values remain"),
+                    MessageInteger(v.distinct_orders), MessageInteger(v.distinct_hired[0]),
+                    MessageInteger(v.distinct_hired[1]), MessageInteger(v.pairs),
+                    MessageInteger(ExactAnalysis::kMaxCells));
     case ResampleVerdict::Outcome::kJudged:
       break;
   }
   return "";
 }
+
+namespace {
+
+// A share of the resamples as people read it: "100 %" only when every one
+// agrees, and below that never rounded up to it, nor down to 0.
+std::string ShareText(int64_t part, int64_t whole) {
+  const double percent = 100.0 * static_cast<double>(part) / static_cast<double>(whole);
+  if (part == whole) return MessageInteger(100);
+  if (percent >= 99.5) return Format(Tr("over {1}"), MessageInteger(99));
+  if (percent < 0.5) return Format(Tr("under {1}"), MessageInteger(1));
+  return MessageInteger(std::llround(percent));
+}
+
+// The count most often optimal, and how often.
+std::string MostOftenText(const ResampledCount& c, const ResampleVerdict& v) {
+  const int64_t n = c.drivers < 0 ? -c.drivers : c.drivers;
+  // Every resample agreeing says only that the days held agree, where
+  // days the records may miss could change the answer.
+  if (c.optimal == v.resamples && v.covers_held_days_only) {
+    return Format(TrN(n, "{1} driver is the optimum in every resample drawn",
+                      "{1} drivers is the optimum in every resample drawn"),
+                  MessageInteger(c.drivers));
+  }
+  return Format(TrN(n, "{1} driver is the optimum in {2} % of resampled histories",
+                    "{1} drivers is the optimum in {2} % of resampled histories"),
+                MessageInteger(c.drivers), ShareText(c.optimal, v.resamples));
+}
+
+}  // namespace
 
 std::string ResampledLine(const ResampleVerdict& v) {
   // The two counts most often optimal.
@@ -210,19 +276,30 @@ std::string ResampledLine(const ResampleVerdict& v) {
   std::stable_sort(
       order.begin(), order.end(),
       [](const ResampledCount* a, const ResampledCount* b) { return a->optimal > b->optimal; });
-  const double b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
-  const int64_t most = order[0]->drivers;
-  std::string shares = Format(
-      TrN(most < 0 ? -most : most, "{1} driver is the optimum in {2} % of resampled histories",
-          "{1} drivers is the optimum in {2} % of resampled histories"),
-      most, Percent(order[0]->optimal / b));
+  const int64_t resamples = std::max<int64_t>(v.resamples, 1);
+  std::string shares = MostOftenText(*order[0], v);
   if (order.size() > 1 && order[1]->optimal > 0) {
-    shares += Format(Tr(", {1} in {2} %"), order[1]->drivers, Percent(order[1]->optimal / b));
+    shares += Format(Tr(", {1} in {2} %"), MessageInteger(order[1]->drivers),
+                     ShareText(order[1]->optimal, resamples));
   }
   const ResampledCount& robust = v.counts[static_cast<std::size_t>(v.robust - v.counts[0].drivers)];
-  const std::string regret = MessageNumber(robust.regret_p95_percent, 1);
-  return Format(Tr("staffplan: given {1} days of records, {2}; choosing {3} costs at most {4} % "
-                   "more than each history's optimum in 95 % of them"),
-                v.days, shares, v.robust, regret) +
-         "\n";
+  // The regret bound keeps its promise over histories drawn from known
+  // tables; the shares of resamples overstate how often the records' own
+  // optimum is the true one, so they come second and are named for what
+  // they are. A percentile below what one decimal shows is not 0.0.
+  std::string line =
+      robust.regret_p95_percent < 0.1
+          ? Format(Tr("staffplan: given {1} days of records, choosing {2} costs less than {3} % "
+                      "more than each resampled history's optimum in 95 % of them; shares of the "
+                      "resamples, which overstate how sure a count is: {4}"),
+                   MessageInteger(v.days), MessageInteger(v.robust), MessageNumber(0.1L, 1), shares)
+          : Format(Tr("staffplan: given {1} days of records, choosing {2} costs at most {3} % "
+                      "more than each resampled history's optimum in 95 % of them; shares of the "
+                      "resamples, which overstate how sure a count is: {4}"),
+                   MessageInteger(v.days), MessageInteger(v.robust),
+                   MessageNumber(robust.regret_p95_percent, 1), shares);
+  if (v.covers_held_days_only) {
+    line += Tr("; these figures cover only the kinds of day the records hold");
+  }
+  return line + "\n";
 }

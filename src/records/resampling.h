@@ -7,6 +7,7 @@
 #define STAFFPLAN_RECORDS_RESAMPLING_H_
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,14 @@ struct ResampledCount {
 };
 
 struct ResampleVerdict {
-  enum class Outcome { kJudged, kTooFewDays, kNoSundays, kConstantOrders, kTooMuchWork };
+  enum class Outcome {
+    kJudged,
+    kTooFewDays,
+    kNoSundays,
+    kConstantOrders,
+    kTooManyPairs,
+    kTooMuchWork
+  };
   Outcome outcome = Outcome::kJudged;
   int64_t days = 0;
   int64_t sundays = 0;
@@ -42,6 +50,14 @@ struct ResampleVerdict {
   int64_t robust = 0;           // the least 95th-percentile regret, the smaller count on a tie
   int32_t constant_orders = 0;  // kConstantOrders: the orders of every day
   int64_t counts_asked = 0;     // the scenario's range
+  // The answer rests on days the records may miss (records_may_miss_rare_days):
+  // the figures speak only of the kinds of day held.
+  bool covers_held_days_only = false;
+  // kTooManyPairs: the records' pairs of distinct values, as the exact
+  // analysis counts them, and the distinct values behind them.
+  uint64_t pairs = 0;
+  int64_t distinct_orders = 0;
+  int64_t distinct_hired[2] = {0, 0};  // weekdays, Sundays
   bool Judged() const { return outcome == Outcome::kJudged; }
 };
 
@@ -63,10 +79,20 @@ class ResampleTally {
   std::vector<double> top_, top_percent_;
 };
 
+// A table of every value the records hold, one entry each, in ascending
+// order: a resample only changes how many indices each entry has.
+TFreqTable TableOfDays(const DayCounts& counts);
+
+// The pairs of distinct values of the records' tables: more than the exact
+// analysis takes, and the records are refused before the first resample.
+uint64_t PairsOf(const HistoryTables& records);
+
 // The resampled answers of the scenario's range at its costs, the tables
-// drawn from records; seed makes them repeatable.
+// drawn from records; seed makes them repeatable. progress, when given, is
+// told the share of the resamples done after each.
 ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
-                                const TTolerance& tolerance, int64_t resamples, uint64_t seed);
+                                const TTolerance& tolerance, int64_t resamples, uint64_t seed,
+                                const std::function<void(double)>& progress = {});
 
 // The one line for standard error of a judged verdict, with its line end:
 // the shares of the counts most often optimal and the robust choice's

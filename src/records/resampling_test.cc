@@ -7,30 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "drawn_records.h"
 #include "example_scenario.h"
 #include "platform/random.h"
+#include "platform/translation.h"
 
 namespace {
 
 // Records of days days from a Monday, drawn from the example's tables.
 HistoryTables RecordsFromTheExample(int days, uint64_t seed) {
-  const TScenario example = ExampleScenario(52);
-  Xoshiro256 random(seed);
-  const auto draw = [&random](const TFreqTable& table) {
-    return table.ValueAt(static_cast<int64_t>(random.Below(table.MaxIndex() + 1)));
-  };
-  std::string text = "date,orders,hired\n";
-  const int64_t monday = DayNumber({2024, 1, 1});
-  for (int i = 0; i < days; ++i) {
-    const CivilDate date = DateOfDay(monday + i);
-    const TFreqTable& supply = IsSunday(date) ? example.WeekendSupply : example.WeekdaySupply;
-    const int32_t orders = draw(example.DemandTable);
-    text +=
-        DateText(date) + "," + std::to_string(orders) + "," + std::to_string(draw(supply)) + "\n";
-  }
-  const HistoryReading reading = ReadHistory(text, "r.csv");
-  EXPECT_TRUE(reading.ok);
-  return reading.tables;
+  return RecordsDrawnFrom(ExampleScenario(52), days, seed);
 }
 
 int64_t ExampleOptimum() {
@@ -80,6 +66,25 @@ TEST(ResampleRecords, ManyDaysAgreeOnTheOptimumFewDaysSpread) {
   }
   EXPECT_LT(most, 800);
   EXPECT_GE(seen, 3);
+}
+
+// The progress line hears of every resample, the share done rising to 1;
+// telling it moves no figure.
+TEST(ResampleRecords, TellsItsProgressAfterEachResample) {
+  const TScenario s = ExampleScenario(52);
+  const HistoryTables records = RecordsFromTheExample(112, 3);
+  std::vector<double> shares;
+  const ResampleVerdict told =
+      ResampleRecords(records, s, TTolerance(), 200, 5,
+                      [&shares](double share) { shares.push_back(share); });
+  ASSERT_EQ(shares.size(), 200u);
+  EXPECT_DOUBLE_EQ(shares.front(), 1.0 / 200);
+  EXPECT_DOUBLE_EQ(shares[99], 0.5);
+  EXPECT_DOUBLE_EQ(shares.back(), 1.0);
+  EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+  const ResampleVerdict untold = ResampleRecords(records, s, TTolerance(), 200, 5);
+  EXPECT_EQ(told.robust, untold.robust);
+  EXPECT_EQ(told.counts[8].optimal, untold.counts[8].optimal);
 }
 
 TEST(ResampleRecords, TheSeedGivesTheSameFiguresAnotherSeedOthers) {
@@ -136,6 +141,39 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   EXPECT_EQ(CannotJudgeMessage(same),
             "the orders are 15 on every day of the records: they say nothing of how the orders "
             "vary, so how sure the answer is cannot be judged");
+  // Pairs of values past what the analysis of one resample takes: refused
+  // before the first resample (no resample could ever be analysed).
+  std::string vast = "date,orders,hired\n";
+  for (int i = 0; i < 6000; ++i) {
+    vast += DateText(DateOfDay(DayNumber({2000, 1, 1}) + i)) + "," + std::to_string(i) + "," +
+            std::to_string(i * 7 % 400) + "\n";
+  }
+  const ResampleVerdict big = ResampleRecords(ReadHistory(vast, "r.csv").tables, s, TTolerance(),
+                                              kMostResamples, 1);
+  EXPECT_EQ(big.outcome, ResampleVerdict::Outcome::kTooManyPairs);
+  EXPECT_EQ(big.pairs, 6000u * 800u);
+  EXPECT_EQ(CannotJudgeMessage(big),
+            "the records give 6,000 distinct orders, 400 distinct counts of hired drivers on "
+            "weekdays and 400 on Sundays: 4,800,000 pairs of values, more than the 1,048,576 the "
+            "exact analysis of a resample takes; count in units of several orders (for example "
+            "divide the column by 10 and round) so that fewer distinct values remain");
+  // At the limit exactly the pairs pass (and the work asked is what stops
+  // these); one distinct order more and they do not.
+  for (const int orders : {1024, 1025}) {
+    std::string text = "date,orders,hired\n";
+    int weekdays = 0, sundays = 0;
+    for (int i = 0; i < 7 * 512; ++i) {
+      const CivilDate date = DateOfDay(DayNumber({2024, 1, 1}) + i);
+      const int hired = IsSunday(date) ? sundays++ % 512 : weekdays++ % 512;
+      text += DateText(date) + "," + std::to_string(i % orders) + "," + std::to_string(hired) +
+              "\n";
+    }
+    const HistoryTables records = ReadHistory(text, "r.csv").tables;
+    EXPECT_EQ(PairsOf(records), static_cast<uint64_t>(orders) * 1024);
+    EXPECT_EQ(ResampleRecords(records, wide, TTolerance(), kMostResamples, 1).outcome,
+              orders == 1024 ? ResampleVerdict::Outcome::kTooMuchWork
+                             : ResampleVerdict::Outcome::kTooManyPairs);
+  }
 }
 
 // The tally against the figures computed directly: hand-made long runs of
@@ -192,6 +230,81 @@ TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
   }
   EXPECT_EQ(forty.Result().counts[1].regret_p95, 37);
   EXPECT_EQ(forty.Result().counts[1].regret_mean, 19.5);
+}
+
+}  // namespace
+
+namespace {
+
+// The line as people read it: shares never rounded to 100 % or 0 %, a
+// percentile too small for one decimal never "0.0 %", and "100 %" only
+// where the records hold the days to say so.
+TEST(ResampledLine, SaysNoMoreThanTheResamplesShow) {
+  const auto verdict = [](int64_t first, int64_t second, double p95, bool held_only) {
+    ResampleVerdict v;
+    v.days = 90;
+    v.resamples = 1000;
+    v.robust = 21;
+    v.covers_held_days_only = held_only;
+    v.counts = {{20, second, 0, 0, 5, 0, 1.5}, {21, first, 0, 0, 0, 0, p95}};
+    return v;
+  };
+  const struct {
+    const char* name;
+    ResampleVerdict v;
+    std::string regret, shares;
+  } cases[] = {
+      {"every resample, days enough", verdict(1000, 0, 0.04, false), "less than 0.1 %",
+       "21 drivers is the optimum in 100 % of resampled histories\n"},
+      {"every resample, days missing", verdict(1000, 0, 0.04, true), "less than 0.1 %",
+       "21 drivers is the optimum in every resample drawn; these figures cover only the kinds of "
+       "day the records hold\n"},
+      {"nearly every resample", verdict(996, 4, 0.1, false), "at most 0.1 %",
+       "21 drivers is the optimum in over 99 % of resampled histories, 20 in under 1 %\n"},
+      {"the edges of rounding", verdict(995, 5, 0.1, false), "at most 0.1 %",
+       "21 drivers is the optimum in over 99 % of resampled histories, 20 in 1 %\n"},
+      {"most", verdict(994, 6, 0.0999, true), "less than 0.1 %",
+       "21 drivers is the optimum in 99 % of resampled histories, 20 in 1 %; these figures"},
+  };
+  const ScopedMessageLanguage english(Language::kEnglish);
+  for (const auto& c : cases) {
+    const std::string line = ResampledLine(c.v);
+    // The bound the resamples keep leads; the shares follow, named as such.
+    EXPECT_EQ(line.rfind("staffplan: given 90 days of records, choosing 21 costs " + c.regret +
+                             " more than each resampled history's optimum in 95 % of them; "
+                             "shares of the resamples, which overstate how sure a count is: " +
+                             c.shares,
+                         0),
+              0u)
+        << c.name << "\n"
+        << line;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// What the line leads with must hold over histories drawn from known
+// tables: the robust choice's true regret is within its 95 % bound in
+// about 95 % of them (bench/resampling_calibration.cc gives the full
+// figures; here a few dozen histories, with room for their chance).
+TEST(ResampleRecords, TheRegretBoundCoversTheTrueRegret) {
+  const TScenario truth = ExampleScenario(52);
+  const ExactAnalysis analysis(truth);
+  const TLongRun true_run = AnalyseLongRun(analysis, truth, CostsOf(truth), TTolerance(), false);
+  constexpr int kHistories = 60;
+  int covered = 0;
+  for (int h = 0; h < kHistories; ++h) {
+    const ResampleVerdict v = ResampleRecords(RecordsFromTheExample(90, 1000 + h), truth,
+                                              TTolerance(), kFewestResamples, 7 + h);
+    ASSERT_TRUE(v.Judged());
+    const auto robust = static_cast<std::size_t>(v.robust - true_run.First);
+    const long double regret =
+        100 * true_run.DiffVsOptimum(robust) / true_run.DayCost(true_run.Optimum);
+    if (regret <= At(v, v.robust).regret_p95_percent + 1e-9) ++covered;
+  }
+  EXPECT_GE(covered, kHistories * 85 / 100);
 }
 
 }  // namespace

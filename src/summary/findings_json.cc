@@ -70,12 +70,17 @@ void Values(LineWriter& out, const LongRunLeftOut& f) {
 }
 
 void Values(LineWriter& out, const OptimumAtRangeEdge& f) {
-  Members(out)
-      .Text("end", f.smallest ? "smallest" : "largest")
+  Members members(out);
+  members.Text("end", f.smallest ? "smallest" : "largest")
       .Int("optimum", f.optimum)
       .Number("optimum_day_cost", NearestLongDouble(f.optimum_cost, f.days))
       .Int("outside", f.outside)
       .Number("outside_day_cost", NearestLongDouble(f.outside_cost, f.days));
+  if (f.tables_optimum) {
+    members.Int("tables_optimum", *f.tables_optimum)
+        .Number("tables_optimum_day_cost", NearestLongDouble(f.tables_optimum_cost, f.days));
+  }
+  if (f.more_drivers_always_cheaper) members.Raw("more_drivers_always_cheaper").Append("true");
 }
 
 void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
@@ -146,6 +151,19 @@ void Values(LineWriter& out, const DemandDrifts& f) {
 
 void Values(LineWriter& out, const DemandTracksHired& f) {
   Members(out).Int("days", f.days).Number("rho", f.rho).Number("p_value", f.p_value);
+}
+
+void Values(LineWriter& out, const RecordsMayMissRareDays& f) {
+  Members(out)
+      .Int("days", f.days)
+      .Number("share", f.share)
+      .Text("side", f.busier ? "busiest" : "quietest")
+      .Int("held", f.held)
+      .Int("supposed", f.added)
+      .Int("answer", f.answer)
+      .Int("optimum_with", f.optimum_with)
+      .Number("optimum_with_day_cost", NearestLongDouble(f.optimum_cost, f.over))
+      .Number("answer_more_day_cost", NearestLongDouble(f.more, f.over));
 }
 
 }  // namespace

@@ -34,12 +34,15 @@ std::string RecordsJsonMember(const RecordsJudgement& r) {
   std::string out = Cat({",\n  \"records\": {\"days\": ", std::to_string(v.days),
                          ", \"sundays\": ", std::to_string(v.sundays),
                          ", \"resamples\": ", std::to_string(v.resamples),
-                         ", \"robust\": ", std::to_string(v.robust), ",\n    \"counts\": ["});
+                         ", \"robust\": ", std::to_string(v.robust),
+                         ", \"covers_held_days_only\": ",
+                         v.covers_held_days_only ? "true" : "false", ",\n    \"counts\": ["});
   for (std::size_t i = 0; i < v.counts.size(); ++i) {
     const ResampledCount& c = v.counts[i];
     out += Cat({i == 0 ? "\n" : ",\n", "      {\"drivers\": ", std::to_string(c.drivers),
-                ", \"share_optimal\": ", Number(static_cast<double>(c.optimal) / b),
-                ", \"share_practically_optimal\": ", Number(static_cast<double>(c.practical) / b),
+                ", \"share_of_resamples_optimal\": ", Number(static_cast<double>(c.optimal) / b),
+                ", \"share_of_resamples_practically_optimal\": ",
+                Number(static_cast<double>(c.practical) / b),
                 ", \"regret_mean\": ", Rounded(c.regret_mean),
                 ", \"regret_p95\": ", Rounded(c.regret_p95),
                 ", \"regret_mean_percent\": ", Rounded(c.regret_mean_percent),

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "analysis/finding_text.h"
 #include "analysis/recommendation.h"
 #include "messages/figures.h"
 #include "platform/cp1251.h"
@@ -468,7 +469,40 @@ std::string PracticallyOptimalText(const TLongRun& run) {
 
 }  // namespace
 
+namespace {
+
+void AppendJsonTablesOptimum(LineWriter& out, const TTablesOptimum& t) {
+  out.Append(",\n  \"tables_optimum\": {\"drivers\": ");
+  if (t.MoreDriversAlwaysCheaper) {
+    out.Append("null, \"day_cost\": null");
+  } else {
+    out.AppendInt(t.Drivers);
+    out.Append(", \"day_cost\": ");
+    out.Append(RoundedDecimal(t.CostSum, t.Days, kLongRunDecimals));
+  }
+  out.Append(t.InsideRange ? ", \"inside_range\": true" : ", \"inside_range\": false");
+  out.Append(t.MoreDriversAlwaysCheaper ? ", \"more_drivers_always_cheaper\": true}"
+                                        : ", \"more_drivers_always_cheaper\": false}");
+}
+
+// What a line of the long run's answer leads with where the range does not
+// hold the tables' optimum; empty where it does.
+std::string LeadOf(const TLongRun& run) {
+  return TablesOptimumLead(run.TablesOptimum, run.First, run.Drivers(run.size() - 1));
+}
+
+}  // namespace
+
 std::string LongRunText(const TLongRun& run) {
+  if (const std::string lead = LeadOf(run); !lead.empty()) {
+    return Format(TrN(run.OptimumDrivers(),
+                      "{1}; within the range: {2} driver, {3} roubles a day; practically "
+                      "optimal {4}",
+                      "{1}; within the range: {2} drivers, {3} roubles a day; practically "
+                      "optimal {4}"),
+                  lead, MessageInteger(run.OptimumDrivers()), OptimumCostText(run),
+                  PracticallyOptimalText(run));
+  }
   return Format(TrN(run.OptimumDrivers(),
                     "long-run optimum {1} driver, {2} roubles a day; practically optimal {3}",
                     "long-run optimum {1} drivers, {2} roubles a day; practically optimal {3}"),
@@ -550,6 +584,7 @@ void SummaryJsonWriter::Begin(const TRunFigures& run, const std::vector<int32_t>
     out_.AppendInt(long_run->OptimumDrivers());
     out_.Append(",\n  \"optimum_day_cost\": ");
     out_.Append(LongRunDayCost(*long_run, long_run->Optimum));
+    if (long_run->TablesOptimum) AppendJsonTablesOptimum(out_, *long_run->TablesOptimum);
     out_.Append(",\n  \"practically_optimal\": ");
     AppendJsonRanges(out_, PracticallyOptimalRanges(*long_run));
     out_.Append(",\n  \"tolerance_percent\": ");
@@ -611,6 +646,18 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
                   MessageInteger(r.Count), cost, NearBestRanges(near_best), seed_text, report);
   }
   const TLongRun& long_run = *run.LongRun;
+  if (const std::string lead = LeadOf(long_run); !lead.empty()) {
+    return Format(TrN(r.Count,
+                      "staffplan: {1}; within the range: {2} driver, {3} roubles a day in the "
+                      "long run (practically optimal {4}); {5}; the simulation's best: {6}; "
+                      "near-best {7}; seed {8}; report {9}",
+                      "staffplan: {1}; within the range: {2} drivers, {3} roubles a day in the "
+                      "long run (practically optimal {4}); {5}; the simulation's best: {6}; "
+                      "near-best {7}; seed {8}; report {9}"),
+                  lead, MessageInteger(r.Count), OptimumCostText(long_run),
+                  PracticallyOptimalText(long_run), RangeCheckMessage(r, run.Weeks), cost,
+                  NearBestRanges(near_best), seed_text, report);
+  }
   return Format(TrN(r.Count,
                     "staffplan: recommended: {1} driver (the long-run optimum, {2} roubles a day; "
                     "practically optimal {3}); {4}; the simulation's best: {5}; near-best {6}; "

@@ -153,15 +153,20 @@ std::string ServiceText(const TWhatIf& w) {
 
 }  // namespace
 
-std::string WhatIfLine(const TWhatIf& w, const TScenario& s) {
+std::string WhatIfLine(const TWhatIf& w, const TScenario& s, bool range_only) {
   const TCostRanges& r = w.Ranges;
+  const int64_t n = r.Optimum < 0 ? -r.Optimum : r.Optimum;
+  const std::string_view pattern =
+      range_only
+          ? TrN(n, "staffplan: within the range {5}, {1} stays the best while {2}, {3} and {4}",
+                "staffplan: within the range {5}, {1} stay the best while {2}, {3} and {4}")
+          : TrN(n, "staffplan: {1} stays optimal while {2}, {3} and {4}",
+                "staffplan: {1} stay optimal while {2}, {3} and {4}");
   std::string line =
-      Format(TrN(r.Optimum < 0 ? -r.Optimum : r.Optimum,
-                 "staffplan: {1} stays optimal while {2}, {3} and {4}",
-                 "staffplan: {1} stay optimal while {2}, {3} and {4}"),
-             Drivers(r.Optimum), CostClause(TCostKind::kPenalty, r.Penalty, s.PenaltyCost),
+      Format(pattern, Drivers(r.Optimum), CostClause(TCostKind::kPenalty, r.Penalty, s.PenaltyCost),
              CostClause(TCostKind::kHired, r.Hired, s.HiredCost),
-             CostClause(TCostKind::kDriver, r.Driver, s.DriverCost));
+             CostClause(TCostKind::kDriver, r.Driver, s.DriverCost),
+             MessageRange(s.MinDrivers, s.MaxDrivers));
   if (w.Limit) line += "; " + ServiceText(w);
   return line;
 }

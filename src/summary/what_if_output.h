@@ -16,8 +16,9 @@
 // UTF-8 without a line end: "staffplan: 16 drivers stay optimal while the
 // penalty is 3871..6120, ...", then the service level when one was asked.
 // An end no planner would price the cost at (see PlainRange) is left open;
-// s gives the costs' own values.
-std::string WhatIfLine(const TWhatIf& what_if, const TScenario& s);
+// s gives the costs' own values. range_only: the range does not hold the
+// tables' optimum, so the line speaks of the range's best.
+std::string WhatIfLine(const TWhatIf& what_if, const TScenario& s, bool range_only);
 
 // The service level's part alone, for a run that asked for nothing else:
 // "staffplan: at most 2 % unserved: 18 drivers, ...". what_if has a Limit.
