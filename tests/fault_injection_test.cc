@@ -19,6 +19,7 @@
 #include <fstream>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,7 +96,8 @@ void ExpectWholeReport(const std::string& path, const std::string& context) {
 }
 
 // The first line on standard error names the failure class and its
-// message; the only other line says that the older report is kept.
+// message; the lines after it are notes: for a write that failed, the file,
+// its bytes and the cause, then what became of the report.
 void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::string& message,
                  const std::string& context) {
   EXPECT_EQ(r.signal, 0) << context;
@@ -104,11 +106,15 @@ void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::
   const std::string first = r.err.substr(0, r.err.find('\n') + 1);
   EXPECT_EQ(first.rfind("staffplan: " + failure + ": ", 0), 0u) << context << "\n" << r.err;
   EXPECT_NE(first.find(message), std::string::npos) << context << "\n" << r.err;
-  const std::string rest = r.err.substr(first.size());
-  EXPECT_TRUE(rest.empty() || rest.rfind("staffplan: note: the older report '", 0) == 0)
-      << context << "\n"
-      << r.err;
-  EXPECT_LE(std::count(rest.begin(), rest.end(), '\n'), 1) << context << "\n" << r.err;
+  std::istringstream rest(r.err.substr(first.size()));
+  int notes = 0;
+  for (std::string line; std::getline(rest, line); ++notes) {
+    EXPECT_EQ(line.rfind("staffplan: note: ", 0), 0u) << context << "\n" << r.err;
+  }
+  EXPECT_LE(notes, 2) << context << "\n" << r.err;
+  if (failure == "EWriteError") {
+    EXPECT_NE(r.err.find("staffplan: note: writing '"), std::string::npos) << context << r.err;
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -278,7 +278,9 @@ TEST(Run, LargeReportIsAnnouncedBeforeTheRun) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err,
             "staffplan: warning: the report will take at least 1756 MB\n"
-            "staffplan: EWriteError: Stream write error.\n");
+            "staffplan: EWriteError: Stream write error.\n"
+            "staffplan: note: writing '/dev/full' failed after 0 bytes: "
+            "no space left on the device\n");
   // With --strict that warning ends the run before the report is opened.
   const ProcessResult strict = RunStaffplan(dir.path(), {"--strict", "scenario.ini"});
   EXPECT_EQ(strict.exit_status, 1);
@@ -367,7 +369,8 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
        usable,
        {"s.ini", "--summary", "nodir/s.csv"},
        {},
-       "No such file or directory.\n"},
+       "No such file or directory.\n"
+       "staffplan: note: 'output.htm' is not written\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
