@@ -6,6 +6,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/interrupt.h"
 #include "platform/process.h"
 
 namespace {
@@ -72,6 +73,9 @@ OutputSlot RegisterOutput(std::string_view path_utf8, bool older, bool in_place,
   }
   entry.used.store(true);
   g_entry_count.store(slot + 1);
+  // A file rewritten in place has no temporary file to remove, but a
+  // signal must still say what became of it.
+  InstallInterruptHandler();
   return slot;
 }
 
