@@ -277,3 +277,73 @@ TEST(ReadHistory, ManyFaultsOfOneKindAreNamedTenAndCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing a records file holds reaches the terminal raw, and no line of
+// the messages grows with the file: control bytes are shown escaped, a long
+// cell is cut, and a line past the limit stops the reading there.
+TEST(ReadHistory, HostileBytesAreShownEscapedAndShort) {
+  const std::string header = "date,orders,hired\n";
+  struct Case {
+    const char* name;
+    std::string records;
+    std::string told;  // a part of the messages
+  };
+  const Case cases[] = {
+      {"an escape sequence in a count", header + "2024-01-01,\x1b[2J,1\n",
+       "r.csv:2: error: \"orders\" is \"\\x1B[2J\", not a whole number"},
+      {"NUL bytes in a count", header + "2024-01-01," + std::string(3, '\0') + ",1\n",
+       "\"\\x00\\x00\\x00\""},
+      {"a long cell", header + "2024-01-01," + std::string(5000, '7') + ",1\n",
+       std::string(80, '7') + "… (5000 bytes)\""},
+      {"a line past the limit", header + "2024-01-01,1,1\n" + std::string(70000, 'x') + "\n",
+       "r.csv:3: error: the line is longer than 65536 bytes, the most a row of records may have"},
+      {"a header of NUL bytes past the limit", std::string(100000, '\0') + "\n",
+       "r.csv:1: error: the line is longer than 65536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    EXPECT_FALSE(reading.ok);
+    const std::string told = Diagnostics(reading);
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    for (const Diagnostic& d : reading.diagnostics) {
+      const std::string line = FormatDiagnostic(d);
+      EXPECT_LE(line.size(), 400u) << line.substr(0, 200);
+      EXPECT_TRUE(std::none_of(line.begin(), line.end() - 1,
+                               [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+          << line;
+    }
+  }
+}
+
+// A UTF-8 file with a few stray bytes is read as UTF-8, each stray byte
+// named where it is, so that the header is found and the row with the byte
+// is the one blamed; too many make the file windows-1251, as before.
+TEST(ReadHistory, MostlyUtf8RecordsAreReadAsUtf8) {
+  std::string rows = "дата,заказы,наемники\n" + Days(kMonday, 60);
+  std::string::size_type line_50 = 0;
+  for (int line = 1; line < 50; ++line) line_50 = rows.find('\n', line_50) + 1;
+  rows.insert(line_50 + 11, "\xE9");  // into the orders of line 50
+  const HistoryReading reading = ReadHistory(rows, "r.csv");
+  EXPECT_FALSE(reading.ok);
+  const std::string told = Diagnostics(reading);
+  EXPECT_EQ(told.rfind("r.csv:50: warning: character 12 is the byte 0xE9, which is not UTF-8 as "
+                       "the rest of the file is; it is read as \"?\"\n"
+                       "r.csv:50: error: \"заказы\" is \"?",
+                       0),
+            0u)
+      << told;
+  EXPECT_EQ(told.find("r.csv:1:"), std::string::npos) << told;
+
+  // Windows-1251 headers: every Cyrillic byte is stray, so the file is not
+  // taken for UTF-8.
+  const std::string cp1251 = "\xe4\xe0\xf2\xe0,\xe7\xe0\xea\xe0\xe7\xfb,\xed\xe0\xe5\xec\xed\xe8"
+                             "\xea\xe8\n" + Days(kMonday, 60);
+  const HistoryReading windows = ReadHistory(cp1251, "r.csv");
+  EXPECT_TRUE(windows.ok) << Diagnostics(windows);
+  EXPECT_EQ(Diagnostics(windows).find("UTF-8"), std::string::npos) << Diagnostics(windows);
+}
+
+}  // namespace
