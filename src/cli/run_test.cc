@@ -386,3 +386,51 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Input made to trouble a terminal, in each place a message quotes it:
+// standard error holds no control byte but the line breaks, and no line
+// grows with the input.
+TEST(Run, HostileInputNeverReachesTheTerminalRaw) {
+  const std::string escape = "\x1b[2J\x1b]0;owned\x07";
+  const std::string huge(100000, '9');
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;  // of the scenario, UTF-8
+    std::string records;               // beside it with --history; none when empty
+    std::vector<std::string> args;
+    std::string told;                  // a part of standard error
+  };
+  const Case cases[] = {
+      {"records with an escape sequence and a huge cell", {},
+       "date,orders,hired\n2024-01-01," + escape + ",1\n2024-01-02," + huge + ",1\n",
+       {"--history", "r.csv"}, "\"\\x1B[2J\\x1B]0;owned\\x07\""},
+      {"a report name that cannot be created", {"Имя файла=nodir/" + escape + ".htm"}, "", {},
+       "nodir/\\x1B[2J\\x1B]0;owned\\x07.htm\". No such file or directory."},
+      {"a report name in the verbose line", {"Имя файла=" + escape + ".htm"}, "", {"-v"},
+       "report \\x1B[2J\\x1B]0;owned\\x07.htm"},
+      {"an option's value", {}, "", {"--seed=" + escape + huge}, "… (100014 bytes)'"},
+      {"an option's name", {}, "", {"--" + escape}, "unknown option '--\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(With({"Расчетных недель=2"}), c.options));
+    if (!c.records.empty()) WriteFile(dir / "r.csv", c.records);
+    std::vector<std::string> args = c.args;
+    args.push_back("s.ini");
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err.substr(0, 2000);
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < r.err.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(r.err[i]);
+      EXPECT_FALSE(byte < 0x20 && byte != '\n') << "byte " << int{byte} << " at " << i;
+      if (byte != '\n') continue;
+      EXPECT_LE(i - line_start, 600u) << r.err.substr(line_start, 200);
+      line_start = i + 1;
+    }
+  }
+}
+
+}  // namespace
