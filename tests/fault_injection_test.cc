@@ -473,6 +473,53 @@ TEST(FaultInjection, LinkedReportNameIsWrittenThroughTheLink) {
   }
 }
 
+// A scenario whose long run, analysed beside the simulation, needs some
+// MiB of its own: under every data-size limit it is either left out with its
+// finding or told, and never ends the run, wherever it is analysed. Below some limit the simulation
+// itself cannot have its memory and the run ends at once as it always has;
+// above it every run must succeed.
+TEST(FaultInjection, LongRunBesideTheSimulationNeverEndsTheRun) {
+  std::string entries[3];
+  for (int table = 0; table < 3; ++table) {
+    for (int value = 0; value < 300; ++value) {
+      if (value > 0) entries[table] += '\t';
+      entries[table] += std::to_string(value);
+      entries[table] += '-';
+      entries[table] += std::to_string(1 + (value * 7 + table) % 9);
+    }
+  }
+  TempDir dir;
+  WriteFile(dir / "scenario.ini",
+            ScenarioText({"Ежедневный спрос=" + entries[0], "Предложение в будни=" + entries[1],
+                          "Предложение в выходные=" + entries[2], "Мин водителей=1",
+                          "Макс водителей=50", "Расчетных недель=52", "Содержание водителя=100",
+                          "Содержание наемника=150", "Невыполненный заказ=500"},
+                         {"Выводить таблицы=0"}));
+  bool succeeded_before = false;
+  // From below the simulation's own need to past where the long run gets a
+  // thread of its own beside it.
+  for (int mib = 8; mib <= 40; ++mib) {
+    SCOPED_TRACE(std::to_string(mib) + " MiB");
+    std::remove((dir / "output.htm").c_str());
+    const fault::BoundedResult run = fault::RunBounded(
+        dir.path(),
+        {"prlimit", "--data=" + std::to_string(mib << 20), STAFFPLAN_BINARY, "scenario.ini"},
+        kBound);
+    ASSERT_FALSE(run.hung);
+    if (run.process.exit_status == 0) {
+      EXPECT_NE(run.process.err.find("staffplan: warning: the long-run "), std::string::npos)
+          << run.process.err;
+      succeeded_before = true;
+      continue;
+    }
+    EXPECT_FALSE(succeeded_before) << "a run with less memory succeeded\n" << run.process.err;
+    EXPECT_EQ(run.process.err.rfind("staffplan: EOutOfMemory: Out of memory.\n", 0), 0u)
+        << run.process.err;
+    EXPECT_EQ(ListDir(dir.path()), Names{"scenario.ini"});
+  }
+  EXPECT_TRUE(succeeded_before);
+}
+
 // ---------------------------------------------------------------------------
 // Signals in the middle of a large report.
 
