@@ -1,7 +1,9 @@
 // --init with --base: a scenario drafted from fixed records and a base
 // scenario of arbitrary bytes. Whatever the base holds, the draft is
-// written or refused with an error, every message stays on one line and
-// names a file, and a written draft reads back as exactly what was drafted.
+// written or refused with an error, every message names a file and reaches
+// the terminal as one line without a control byte, and a written draft
+// reads back as exactly what was drafted.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "fuzz_check.h"
 #include "fuzz_file.h"
+#include "platform/shown_text.h"
 #include "scenario/init_scenario.h"
 #include "scenario/scenario_writer.h"
 
@@ -33,7 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   bool error = false;
   for (const Diagnostic& d : init.diagnostics) {
     FUZZ_CHECK(d.file == "r.csv" || d.file == path || d.file.empty(), "file: " + d.file);
-    FUZZ_CHECK(d.message.find_first_of("\r\n") == std::string::npos, d.message);
+    const std::string shown = WithoutControls(FormatDiagnostic(d));
+    FUZZ_CHECK(shown.find('\n') == shown.size() - 1, shown);
+    FUZZ_CHECK(std::none_of(shown.begin(), shown.end() - 1,
+                            [](char c) { return static_cast<unsigned char>(c) < 0x20; }),
+               shown);
     error |= d.severity == Severity::kError;
   }
   FUZZ_CHECK(init.ok != error, "ok and an error, or neither");

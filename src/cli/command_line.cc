@@ -111,7 +111,7 @@ std::string CheckInitCombination(const Options& options) {
   }
   if (options.has_scenario) {
     return Format(Tr("--init writes a new scenario and runs none, so '{1}' is not wanted"),
-                  options.scenario_path);
+                  ShownText(options.scenario_path));
   }
   const struct {
     bool given;

@@ -325,7 +325,7 @@ TEST(ReadHistory, MostlyUtf8RecordsAreReadAsUtf8) {
   std::string rows = "дата,заказы,наемники\n" + Days(kMonday, 60);
   std::string::size_type line_50 = 0;
   for (int line = 1; line < 50; ++line) line_50 = rows.find('\n', line_50) + 1;
-  rows.insert(line_50 + 11, "\xE9");  // into the orders of line 50
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(line_50 + 11), '\xE9');  // its orders
   const HistoryReading reading = ReadHistory(rows, "r.csv");
   EXPECT_FALSE(reading.ok);
   const std::string told = Diagnostics(reading);
@@ -344,6 +344,58 @@ TEST(ReadHistory, MostlyUtf8RecordsAreReadAsUtf8) {
   const HistoryReading windows = ReadHistory(cp1251, "r.csv");
   EXPECT_TRUE(windows.ok) << Diagnostics(windows);
   EXPECT_EQ(Diagnostics(windows).find("UTF-8"), std::string::npos) << Diagnostics(windows);
+}
+
+}  // namespace
+
+namespace {
+
+// The header, a first row if any, then the days from first on.
+std::string Rows(const std::string& first_row, sys_days first, int days) {
+  std::string rows = "date,orders,hired\n";
+  rows.append(first_row);
+  rows.append(Days(first, days));
+  return rows;
+}
+
+// The counts and the limits of the records at their exact edges, where a
+// fault moved by one would show.
+TEST(ReadHistory, LimitsHoldAtTheirEdges) {
+  const std::string weekday_too_few = "\"Предложение в будни\" rests on only";
+  const std::string sunday_too_few = "\"Предложение в выходные\" rests on only";
+  std::string repeats_10 = Rows("", kMonday, 35), repeats_11 = repeats_10;
+  for (int i = 0; i < 10; ++i) repeats_10.append("2024-01-01,10,1\n");
+  repeats_11 = repeats_10;
+  repeats_11.append("2024-01-01,10,1\n");
+  const sys_days tuesday = kMonday + std::chrono::days{1};
+  struct Case {
+    const char* name;
+    std::string records;
+    bool ok;
+    std::vector<std::string> told, not_told;
+  };
+  const Case cases[] = {
+      {"the largest count", Rows("2024-01-01,2147483647,0\n", tuesday, 34), true, {},
+       {"not a whole number"}},
+      {"one past the largest count", Rows("2024-01-01,2147483648,0\n", tuesday, 34), false,
+       {"not a whole number from 0 to 2147483647"}, {}},
+      {"30 weekdays", Rows("", kMonday, 35), true, {sunday_too_few}, {weekday_too_few}},
+      {"29 weekdays", Rows("", kMonday, 33), true, {weekday_too_few}, {}},
+      {"8 Sundays", Rows("", kMonday, 56), true, {}, {sunday_too_few, weekday_too_few}},
+      {"7 Sundays", Rows("", kMonday, 55), true, {sunday_too_few}, {}},
+      {"10 repeated dates", repeats_10, true, {"r.csv:46: warning: "}, {"more row"}},
+      {"11 repeated dates", repeats_11, true, {"1 more row gives a date again"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    const std::string told = Diagnostics(reading);
+    EXPECT_EQ(reading.ok, c.ok) << told;
+    for (const std::string& part : c.told) EXPECT_NE(told.find(part), std::string::npos) << told;
+    for (const std::string& part : c.not_told) {
+      EXPECT_EQ(told.find(part), std::string::npos) << told;
+    }
+  }
 }
 
 }  // namespace
