@@ -41,7 +41,13 @@ class AnalysisBeside {
   // The findings with the run's best among them.
   std::vector<Finding> Findings(int32_t best) {
     if (task_) task_->Wait();
-    if (tolerance_) Guarded([&] { Analyse(*tolerance_); });
+    if (tolerance_) {
+      Guarded([&] {
+        // What the run holds now is in use; the analysis needs room beside it.
+        if (need_ >= kSmall) RequireMemory(need_);
+        Analyse(*tolerance_);
+      });
+    }
     if (done_.long_run && !FindingsOfTheRun(s_, *done_.long_run, best).empty()) {
       // Only a run that misses needs the weeks that would not have.
       Guarded([&] {

@@ -85,7 +85,9 @@ TEST_F(OutputLedgerTest, HeldFilesArePlacedTogetherInTheirOrder) {
 // A signal that comes while the files are put in place waits until all of
 // them are, so that the closing lines find them all replaced.
 TEST_F(OutputLedgerTest, SignalWaitsForThePlacementToEnd) {
-  EXPECT_EXIT(
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    EXPECT_EXIT(
       {
         SetOutputWording([](std::string_view path, OutputFate fate) {
           return std::string(path) + (fate == OutputFate::kReplaced ? " replaced\n" : " kept\n");
@@ -93,16 +95,17 @@ TEST_F(OutputLedgerTest, SignalWaitsForThePlacementToEnd) {
         const OutputSlot first = RegisterOutput("first", true, false);
         const OutputSlot second = RegisterOutput("second", true, false);
         PlacementHold hold;
-        HoldPlacement([first] {
+        HoldPlacement([first, signal] {
           NotePlaced(first);
-          std::raise(SIGTERM);
+          std::raise(signal);
         });
         HoldPlacement([second] { NotePlaced(second); });
         hold.PlaceAll();
         WriteStderr("not ended\n");
         std::_Exit(0);
       },
-      testing::KilledBySignal(SIGTERM), "^first replaced\nsecond replaced\n$");
+      testing::KilledBySignal(signal), "^first replaced\nsecond replaced\n$");
+  }
 }
 
 }  // namespace

@@ -399,3 +399,45 @@ TEST(ReadHistory, LimitsHoldAtTheirEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// The reading's own limits at their edges: the longest line taken, and the
+// most stray bytes a UTF-8 file may hold, the first on its first line, the
+// ones past ten counted in one line of the whole file.
+TEST(ReadHistory, ByteLimitsHoldAtTheirEdges) {
+  const auto line_of = [](std::size_t bytes) {
+    std::string records = "date,orders,hired\n";
+    records.append(bytes, 'x');
+    records.append("\n");
+    return records;
+  };
+  const std::string longer = "longer than 65536 bytes";
+  EXPECT_EQ(Diagnostics(ReadHistory(line_of(65536), "r.csv")).find(longer), std::string::npos);
+  EXPECT_NE(Diagnostics(ReadHistory(line_of(65537), "r.csv")).find("r.csv:2: error: the line is " + longer),
+            std::string::npos);
+
+  const auto stray = [](int bytes) {
+    std::string records = "дата,заказы,наемники,заметка\xE9\n";
+    const std::string days = Days(kMonday, 120);
+    std::size_t pos = 0;
+    for (int row = 0; row < 120; ++row) {
+      const std::size_t end = days.find('\n', pos);
+      records.append(days, pos, end - pos);
+      records.append(",примечание");
+      if (row + 1 < bytes) records.push_back('\xE9');
+      records.push_back('\n');
+      pos = end + 1;
+    }
+    return ReadHistory(records, "r.csv");
+  };
+  const HistoryReading most = stray(100);
+  const std::string told = Diagnostics(most);
+  EXPECT_TRUE(most.ok) << told;
+  EXPECT_EQ(told.rfind("r.csv:1: warning: character 29 is the byte 0xE9", 0), 0u) << told;
+  EXPECT_NE(told.find("r.csv: warning: 90 more bytes are not UTF-8\n"), std::string::npos) << told;
+  const HistoryReading too_many = stray(101);
+  EXPECT_EQ(Diagnostics(too_many).find("not UTF-8"), std::string::npos) << Diagnostics(too_many);
+}
+
+}  // namespace
