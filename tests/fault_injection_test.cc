@@ -723,11 +723,15 @@ TEST(FaultInjection, LinkPlantedInASharedFolderIsNotFollowed) {
     const char* name;
     bool planted;  // made by another user, not by the one who runs
     bool dangling;
+    mode_t folder_mode = 01777;
   };
   const Case cases[] = {
       {"another user's link", true, false},
       {"another user's dangling link", true, true},
       {"the user's own link", false, false},
+      // Only a shared folder lets anyone plant a link under another's name.
+      {"another user's link, the folder not sticky", true, false, 0777},
+      {"another user's link, the folder sticky but not writable by all", true, false, 01775},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -735,7 +739,7 @@ TEST(FaultInjection, LinkPlantedInASharedFolderIsNotFollowed) {
     ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
     const std::string shared = dir / "shared";
     ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
-    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);  // so that the link can be made
     const std::string secret = dir / "secret";
     const std::string older = OlderReport(1000);
     if (!c.dangling) {
@@ -746,11 +750,12 @@ TEST(FaultInjection, LinkPlantedInASharedFolderIsNotFollowed) {
     if (c.planted) make_link = *prefix;
     make_link.insert(make_link.end(), {"ln", "-s", secret, shared + "/output.htm"});
     ASSERT_EQ(fault::RunBounded("/", make_link, kBound).process.exit_status, 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
     WriteFile(dir / "scenario.ini", fault::LargeScenario(2, 1));
     const fault::BoundedResult run =
         fault::RunBounded(shared, {STAFFPLAN_BINARY, "-q", dir / "scenario.ini"}, kBound);
     ASSERT_FALSE(run.hung);
-    if (c.planted) {
+    if (c.planted && c.folder_mode == 01777) {
       ExpectFatal(run.process, "EFCreateError",
                   "Cannot create file \"" + RealPath(shared) + "/output.htm\". It is a symbolic "
                   "link of another user in a shared folder, not followed.",

@@ -371,6 +371,13 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
        {},
        "No such file or directory.\n"
        "staffplan: note: 'output.htm' is not written\n"},
+      // A failure before the report is opened: its older file is still told.
+      {"a report that cannot fit, an older report and page",
+       "Расчетных недель=2147483647",
+       {"s.ini", "--html", "p.html"},
+       {"output.htm", "p.html"},
+       "staffplan: warning: not updated: 'p.html' (--html)\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,7 +79,12 @@ TEST_F(OutputLedgerTest, HeldFilesArePlacedTogetherInTheirOrder) {
     PlacementHold hold;
     HoldPlacement([&placed] { placed.push_back(4); });
   }
-  EXPECT_EQ(placed.size(), 3u);
+  {
+    PlacementHold hold;
+    HoldPlacement([&placed] { placed.push_back(5); });
+    hold.PlaceAll();
+  }
+  EXPECT_EQ(placed, (std::vector<int>{1, 2, 3, 5}));
 }
 
 // A signal that comes while the files are put in place waits until all of

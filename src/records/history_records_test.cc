@@ -441,3 +441,19 @@ TEST(ReadHistory, ByteLimitsHoldAtTheirEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// One stray byte makes a file UTF-8 only beside ten multi-byte characters.
+TEST(ReadHistory, StrayBytesAreOneInTenAtMost) {
+  for (const int multi_byte : {9, 10}) {
+    SCOPED_TRACE(multi_byte);
+    std::string records = "date,orders,hired,note\n2024-01-01,10,1,";
+    for (int i = 0; i < multi_byte; ++i) records += "ё";
+    records += "\xE9\n";
+    const std::string told = Diagnostics(ReadHistory(records, "r.csv"));
+    EXPECT_EQ(told.find("is not UTF-8") != std::string::npos, multi_byte == 10) << told;
+  }
+}
+
+}  // namespace
