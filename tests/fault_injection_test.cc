@@ -620,23 +620,51 @@ TEST(FaultInjection, SignalIgnoredAtStartStaysIgnored) {
 // and the limit, no temporary file, the older report intact, and the end by
 // SIGXFSZ as without the program's care.
 TEST(FaultInjection, FileSizeLimitIsToldAndCleanedUp) {
-  TempDir dir;
-  const std::string older = OlderReport(1000);
-  WriteFile(dir / "output.htm", older);
-  WriteFile(dir / "scenario.ini", fault::LargeScenario(20, 200));
-  const fault::BoundedResult run = fault::RunBounded(
-      dir.path(),
-      {"prlimit", "--fsize=204800", STAFFPLAN_BINARY, "-q", "scenario.ini", "--summary", "s.csv"},
-      kBound);
-  ASSERT_FALSE(run.hung);
-  EXPECT_EQ(run.process.signal, SIGXFSZ) << run.process.err;
-  EXPECT_EQ(run.process.err,
-            "staffplan: error: 'output.htm' meets the file-size limit (ulimit -f) of 204800 bytes "
-            "after 204800 bytes; the run ends as the limit ends it\n"
-            "staffplan: note: the older report 'output.htm' is kept\n"
-            "staffplan: note: 's.csv' is not written\n");
-  ExpectUnchanged(dir / "output.htm", older, "under the limit");
-  EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"}));
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Names older;  // files there before the run, left as they were
+    long long limit;
+    std::string told;  // the end of standard error
+  };
+  const Case cases[] = {
+      {"the report, beside an older summary",
+       {"-q", "scenario.ini", "--summary", "s.csv"},
+       {"output.htm", "s.csv"},
+       204800,
+       "staffplan: error: 'output.htm' meets the file-size limit (ulimit -f) of 204800 bytes "
+       "after 204800 bytes; the run ends as the limit ends it\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"
+       "staffplan: note: 's.csv' is kept as it was\n"},
+      {"the scenario of --init",
+       {"-q", "--init", "new.ini", "--history", "r.csv"},
+       {},
+       100,
+       "staffplan: error: 'new.ini' meets the file-size limit (ulimit -f) of 100 bytes after 100 "
+       "bytes; the run ends as the limit ends it\n"
+       "staffplan: note: 'new.ini' is not written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string older = OlderReport(1000);
+    for (const std::string& name : c.older) WriteFile(dir / name, older);
+    WriteFile(dir / "scenario.ini", fault::LargeScenario(20, 200));
+    WriteFile(dir / "r.csv", ReadFile(STAFFPLAN_SOURCE_DIR "/examples/history.csv"));
+    const Names before = ListDir(dir.path());
+    std::vector<std::string> argv = {"prlimit", "--fsize=" + std::to_string(c.limit),
+                                     STAFFPLAN_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const fault::BoundedResult run = fault::RunBounded(dir.path(), argv, kBound);
+    ASSERT_FALSE(run.hung);
+    EXPECT_EQ(run.process.signal, SIGXFSZ) << run.process.err;
+    const std::string& err = run.process.err;
+    EXPECT_TRUE(err.size() >= c.told.size() &&
+                err.compare(err.size() - c.told.size(), c.told.size(), c.told) == 0)
+        << err;
+    for (const std::string& name : c.older) ExpectUnchanged(dir / name, older, c.name);
+    EXPECT_EQ(ListDir(dir.path()), before);
+  }
 }
 
 // Where the folder takes no new file, a writable report is rewritten in

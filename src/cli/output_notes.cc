@@ -42,6 +42,8 @@ std::string FateText(std::string_view path, OutputFate fate) {
                     shown);
     case OutputFate::kEmptied:
       return Format(Tr("'{1}' is lost: it was rewritten in place and is now empty"), shown);
+    case OutputFate::kPartial:
+      return Format(Tr("'{1}' holds only the start of this run's file"), shown);
   }
   return {};
 }

@@ -34,6 +34,7 @@ OutputWording g_wording;
 OutputFate FateOf(const Entry& entry) {
   if (entry.placed.load()) return entry.older ? OutputFate::kReplaced : OutputFate::kWritten;
   if (!entry.in_place) return entry.older ? OutputFate::kKept : OutputFate::kNotWritten;
+  if (!entry.older) return OutputFate::kPartial;
   return entry.bytes.load() > 0 ? OutputFate::kCut : OutputFate::kEmptied;
 }
 

@@ -22,8 +22,9 @@ enum class OutputFate {
   kNotWritten,  // nothing had the name, and nothing has it now
   kCut,         // rewritten in place and not finished: the older file is lost
   kEmptied,     // rewritten in place, not a byte yet: the older file is lost
+  kPartial,     // made where nothing was (through a link) and not finished
 };
-inline constexpr int kOutputFates = 6;
+inline constexpr int kOutputFates = 7;
 
 // A file's closing line for each fate (ending in "\n"; empty: none), formed
 // when the file is opened so that a signal handler can write it.

@@ -34,6 +34,8 @@ TEST_F(OutputLedgerTest, FateFollowsTheOlderFileAndTheRunsProgress) {
       {"in place, a byte written", true, true, 1, false, OutputFate::kCut},
       {"in place, nothing written", true, true, 0, false, OutputFate::kEmptied},
       {"in place, finished", true, true, 100, true, OutputFate::kReplaced},
+      {"made through a link, not finished", false, true, 100, false, OutputFate::kPartial},
+      {"made through a link, finished", false, true, 100, true, OutputFate::kWritten},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
