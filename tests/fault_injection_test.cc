@@ -598,7 +598,7 @@ TEST(FaultInjection, InterruptedRunKeepsTheOlderReport) {
 // A run started with a signal ignored (nohup, or a background job of a
 // script) must not be ended by that signal.
 TEST(FaultInjection, SignalIgnoredAtStartStaysIgnored) {
-  for (int signal : {SIGHUP, SIGINT}) {
+  for (int signal : {SIGHUP, SIGINT, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
     const std::string older = OlderReport(1000);
@@ -626,6 +626,7 @@ TEST(FaultInjection, FileSizeLimitIsToldAndCleanedUp) {
     Names older;  // files there before the run, left as they were
     long long limit;
     std::string told;  // the end of standard error
+    bool through_dangling_link = false;  // output.htm leads to made.htm, not there yet
   };
   const Case cases[] = {
       {"the report, beside an older summary",
@@ -643,6 +644,12 @@ TEST(FaultInjection, FileSizeLimitIsToldAndCleanedUp) {
        "staffplan: error: 'new.ini' meets the file-size limit (ulimit -f) of 100 bytes after 100 "
        "bytes; the run ends as the limit ends it\n"
        "staffplan: note: 'new.ini' is not written\n"},
+      {"the report, through a link that leads nowhere",
+       {"-q", "scenario.ini"},
+       {},
+       204800,
+       "staffplan: note: 'output.htm' holds only the start of this run's file\n",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -651,7 +658,13 @@ TEST(FaultInjection, FileSizeLimitIsToldAndCleanedUp) {
     for (const std::string& name : c.older) WriteFile(dir / name, older);
     WriteFile(dir / "scenario.ini", fault::LargeScenario(20, 200));
     WriteFile(dir / "r.csv", ReadFile(STAFFPLAN_SOURCE_DIR "/examples/history.csv"));
-    const Names before = ListDir(dir.path());
+    if (c.through_dangling_link) {
+      ASSERT_EQ(symlink("made.htm", (dir / "output.htm").c_str()), 0);
+    }
+    Names before = ListDir(dir.path());
+    if (c.through_dangling_link) {
+      before.insert(before.begin(), "made.htm");  // the part written through the link
+    }
     std::vector<std::string> argv = {"prlimit", "--fsize=" + std::to_string(c.limit),
                                      STAFFPLAN_BINARY};
     argv.insert(argv.end(), c.args.begin(), c.args.end());

@@ -344,6 +344,7 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
     std::vector<std::string> args;
     std::vector<std::string> older;  // files there before the run
     std::string tail;                // the end of standard error
+    std::string absent = "";         // nowhere on standard error
   };
   const std::string usable = "Расчетных недель=4";
   const Case cases[] = {
@@ -371,6 +372,15 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
        {},
        "No such file or directory.\n"
        "staffplan: note: 'output.htm' is not written\n"},
+      // A summary the run had opened is told among the notes, not warned of.
+      {"failed, an older report and summary",
+       usable,
+       {"s.ini", "--summary", "s.csv", "--html", "nodir/p.html"},
+       {"output.htm", "s.csv"},
+       "No such file or directory.\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"
+       "staffplan: note: 's.csv' is kept as it was\n",
+       "not updated"},
       // A failure before the report is opened: its older file is still told.
       {"a report that cannot fit, an older report and page",
        "Расчетных недель=2147483647",
@@ -388,6 +398,9 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
     EXPECT_EQ(r.exit_status, 1);
     ASSERT_GE(r.err.size(), c.tail.size()) << r.err;
     EXPECT_EQ(r.err.substr(r.err.size() - c.tail.size()), c.tail) << r.err;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+    }
     for (const std::string& name : c.older) EXPECT_EQ(ReadFile(dir / name), "older");
   }
 }
