@@ -8,6 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")"
 corpus=corpus
 rm -rf "$corpus"
 mkdir -p "$corpus"/{int_text_fuzz,double_text_fuzz,freq_text_fuzz,ini_file_fuzz,scenario_fuzz,history_fuzz}
+mkdir -p "$corpus"/{command_line_fuzz,records_beside_fuzz,base_fuzz}
 
 tabs() { tr '|' '\t'; }
 crlf() { sed 's/$/\r/'; }
@@ -141,5 +142,25 @@ printf '\xEF\xBB\xBFDate,Note,Orders,Hired\n2024-02-28,"a, ""b""",12,3\n2024-02-
 printf 'date,orders,hired\n2023-12-31,5,1\n2024-01-01,-2,x\n2024-01-01,5,1\n31.12.2023,7,2\n' |
   put history_fuzz/warnings
 printf 'date,orders\n2024-01-01,5\n' | put history_fuzz/no-hired-column
+
+# --- Command lines: the arguments separated by NUL bytes ---------------------
+args() { local first=1; for arg in "$@"; do ((first)) || printf '\0'; printf '%s' "$arg"; first=0; done; }
+args --vary penalty=100..5000:50 --vary driver-cost=-10..10 --sweep s.json s.ini | put command_line_fuzz/two-axes
+args --tolerance 0.25 --max-unserved=2.5 --resamples 100 --history r.csv s.ini | put command_line_fuzz/records-options
+args --resamples=100000 --tolerance=100 --max-unserved 0 -vq s.ini | put command_line_fuzz/at-the-limits
+args --vary 'Содержание водителя=1..2:0' s.ini | put command_line_fuzz/zero-step
+args --init new.ini --history r.csv --base s.ini --summary x.JSON | put command_line_fuzz/init
+args s.ini --sumary s.csv --html s.ini -- --not-an-option | put command_line_fuzz/after-the-path
+printf -- '--seed=\x1b[2J\x07%s' "$(printf '9%.0s' {1..200})" | put command_line_fuzz/escape-value
+
+# --- Records beside a scenario, and the base of --init ------------------------
+head -n 60 ../examples/history.csv | put records_beside_fuzz/two-months
+head -n 400 ../examples/history.csv | put records_beside_fuzz/a-year
+{ printf 'date,orders,hired\n'; for d in $(seq -w 1 28); do printf '2024-02-%s,12,1\n' "$d"; done; } |
+  put records_beside_fuzz/constant-orders
+cat ../examples/scenario.ini | put base_fuzz/example
+scenario | crlf | cp1251 | put base_fuzz/windows-1251
+edges | cp1251 | put base_fuzz/edges
+printf '[DATA]\n' | put base_fuzz/empty-data
 
 echo "corpus: $(find "$corpus" -type f | wc -l) files, $(du -sk "$corpus" | cut -f1) KB"

@@ -20,7 +20,8 @@ seconds=$1
 shift
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(int_text_fuzz double_text_fuzz freq_text_fuzz ini_file_fuzz scenario_fuzz history_fuzz)
+  targets=(int_text_fuzz double_text_fuzz freq_text_fuzz ini_file_fuzz scenario_fuzz history_fuzz
+    command_line_fuzz records_beside_fuzz base_fuzz)
 fi
 
 # Longest input each target is given.
@@ -28,6 +29,7 @@ max_len() {
   case "$1" in
     int_text_fuzz) echo 128 ;;
     double_text_fuzz) echo 8 ;;
+    command_line_fuzz) echo 1024 ;;
     *) echo 8192 ;;
   esac
 }

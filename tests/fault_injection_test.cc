@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -18,7 +19,9 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -95,7 +98,8 @@ void ExpectWholeReport(const std::string& path, const std::string& context) {
 }
 
 // The first line on standard error names the failure class and its
-// message; the only other line says that the older report is kept.
+// message; the lines after it are notes: for a write that failed, the file,
+// its bytes and the cause, then what became of the report.
 void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::string& message,
                  const std::string& context) {
   EXPECT_EQ(r.signal, 0) << context;
@@ -104,15 +108,30 @@ void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::
   const std::string first = r.err.substr(0, r.err.find('\n') + 1);
   EXPECT_EQ(first.rfind("staffplan: " + failure + ": ", 0), 0u) << context << "\n" << r.err;
   EXPECT_NE(first.find(message), std::string::npos) << context << "\n" << r.err;
-  const std::string rest = r.err.substr(first.size());
-  EXPECT_TRUE(rest.empty() || rest.rfind("staffplan: note: the older report '", 0) == 0)
-      << context << "\n"
-      << r.err;
-  EXPECT_LE(std::count(rest.begin(), rest.end(), '\n'), 1) << context << "\n" << r.err;
+  std::istringstream rest(r.err.substr(first.size()));
+  int notes = 0;
+  for (std::string line; std::getline(rest, line); ++notes) {
+    EXPECT_EQ(line.rfind("staffplan: note: ", 0), 0u) << context << "\n" << r.err;
+  }
+  EXPECT_LE(notes, 2) << context << "\n" << r.err;
+  if (failure == "EWriteError") {
+    EXPECT_NE(r.err.find("staffplan: note: writing '"), std::string::npos) << context << r.err;
+  }
 }
 
 // ---------------------------------------------------------------------------
 // Full disks.
+
+// Numbers of ten and more digits make this report about 1.2 MB, while its
+// fixed texts alone come to some 680 KB: on a disk of 1 MB the run starts,
+// and fails only when the disk is full.
+std::string OutgrowsOneMegabyte() {
+  return ScenarioText({"Ежедневный спрос=2000000000-2", "Предложение в будни=1000000000-2",
+                       "Предложение в выходные=1000000000-2", "Мин водителей=1",
+                       "Макс водителей=7", "Расчетных недель=110", "Содержание водителя=1000000",
+                       "Содержание наемника=1000", "Невыполненный заказ=1000"},
+                      {"Выводить таблицы=1"});
+}
 
 TEST(FaultInjection, FullDiskKeepsTheOlderReport) {
   struct Case {
@@ -123,15 +142,7 @@ TEST(FaultInjection, FullDiskKeepsTheOlderReport) {
     const char* failure;   // class on standard error
     const char* message;   // UTF-8; {path} is the report's full path
   };
-  // Numbers of ten and more digits make this report about 1.2 MB, while its
-  // fixed texts alone come to some 680 KB: the run starts, and fails only
-  // when the disk is full.
-  const std::string outgrows =
-      ScenarioText({"Ежедневный спрос=2000000000-2", "Предложение в будни=1000000000-2",
-                    "Предложение в выходные=1000000000-2", "Мин водителей=1", "Макс водителей=7",
-                    "Расчетных недель=110", "Содержание водителя=1000000",
-                    "Содержание наемника=1000", "Невыполненный заказ=1000"},
-                   {"Выводить таблицы=1"});
+  const std::string outgrows = OutgrowsOneMegabyte();
   // Even the fixed texts of this report (20 counts of 200 weeks) come to
   // some 3.5 MB.
   const std::string cannot_fit = fault::LargeScenario(20, 200);
@@ -462,6 +473,57 @@ TEST(FaultInjection, LinkedReportNameIsWrittenThroughTheLink) {
   }
 }
 
+// A scenario whose long run, analysed beside the simulation, needs some
+// MiB of its own: under every data-size limit it is either left out with its
+// finding or told, and never ends the run, wherever it is analysed. Below some limit the simulation
+// itself cannot have its memory and the run ends at once as it always has;
+// above it every run must succeed.
+TEST(FaultInjection, LongRunBesideTheSimulationNeverEndsTheRun) {
+  std::string entries[3];
+  for (int table = 0; table < 3; ++table) {
+    for (int value = 0; value < 300; ++value) {
+      if (value > 0) entries[table] += '\t';
+      entries[table] += std::to_string(value);
+      entries[table] += '-';
+      entries[table] += std::to_string(1 + (value * 7 + table) % 9);
+    }
+  }
+  TempDir dir;
+  WriteFile(dir / "scenario.ini",
+            ScenarioText({"Ежедневный спрос=" + entries[0], "Предложение в будни=" + entries[1],
+                          "Предложение в выходные=" + entries[2], "Мин водителей=1",
+                          "Макс водителей=50", "Расчетных недель=52", "Содержание водителя=100",
+                          "Содержание наемника=150", "Невыполненный заказ=500"},
+                         {"Выводить таблицы=0"}));
+  bool succeeded_before = false;
+  // From below the simulation's own need to past where the long run gets a
+  // thread of its own beside it.
+  for (int mib = 8; mib <= 40; ++mib) {
+    SCOPED_TRACE(std::to_string(mib) + " MiB");
+    std::remove((dir / "output.htm").c_str());
+    const fault::BoundedResult run = fault::RunBounded(
+        dir.path(),
+        {"prlimit", "--data=" + std::to_string(mib << 20), STAFFPLAN_BINARY, "scenario.ini"},
+        kBound);
+    ASSERT_FALSE(run.hung);
+    if (run.process.exit_status == 0) {
+      // The range misses the tables' optimum: the long run, made or left
+      // out, is told either way.
+      EXPECT_TRUE(run.process.err.find("staffplan: warning: the optimum is ") != std::string::npos ||
+                  run.process.err.find("staffplan: warning: the long-run analysis ") !=
+                      std::string::npos)
+          << run.process.err;
+      succeeded_before = true;
+      continue;
+    }
+    EXPECT_FALSE(succeeded_before) << "a run with less memory succeeded\n" << run.process.err;
+    EXPECT_EQ(run.process.err.rfind("staffplan: EOutOfMemory: Out of memory.\n", 0), 0u)
+        << run.process.err;
+    EXPECT_EQ(ListDir(dir.path()), Names{"scenario.ini"});
+  }
+  EXPECT_TRUE(succeeded_before);
+}
+
 // ---------------------------------------------------------------------------
 // Signals in the middle of a large report.
 
@@ -499,12 +561,17 @@ std::unique_ptr<Child> StartAndCatchMidWrite(const TempDir& dir, const std::stri
   return nullptr;
 }
 
+// Every signal that ends a run: the older report intact, no temporary file
+// left (but after SIGKILL, which nothing can catch), the closing line, and
+// the end by the signal itself, as the shell expects.
 TEST(FaultInjection, InterruptedRunKeepsTheOlderReport) {
   struct Case {
     int signal;
     bool temp_removed;  // the program cleans up before it ends
   };
-  const Case cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}};
+  const Case cases[] = {{SIGKILL, false}, {SIGTERM, true}, {SIGINT, true},  {SIGHUP, true},
+                        {SIGQUIT, true},  {SIGUSR1, true}, {SIGUSR2, true}, {SIGPIPE, true},
+                        {SIGXCPU, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
     TempDir dir;
@@ -525,6 +592,7 @@ TEST(FaultInjection, InterruptedRunKeepsTheOlderReport) {
     EXPECT_EQ(names, (Names{"output.htm", "scenario.ini"}));
     if (c.temp_removed) {
       EXPECT_EQ(temps, Names{});
+      EXPECT_EQ(child->result().err, "staffplan: note: the older report 'output.htm' is kept\n");
     } else {
       EXPECT_LE(temps.size(), 1u);  // named .output.htm.XXXXXX.tmp, so a user can tell
     }
@@ -534,7 +602,7 @@ TEST(FaultInjection, InterruptedRunKeepsTheOlderReport) {
 // A run started with a signal ignored (nohup, or a background job of a
 // script) must not be ended by that signal.
 TEST(FaultInjection, SignalIgnoredAtStartStaysIgnored) {
-  for (int signal : {SIGHUP, SIGINT}) {
+  for (int signal : {SIGHUP, SIGINT, SIGPIPE}) {
     SCOPED_TRACE(strsignal(signal));
     TempDir dir;
     const std::string older = OlderReport(1000);
@@ -549,6 +617,204 @@ TEST(FaultInjection, SignalIgnoredAtStartStaysIgnored) {
     EXPECT_EQ(child->result().exit_status, 0) << child->result().err;
     ExpectWholeReport(dir / "output.htm", strsignal(signal));
     EXPECT_EQ(ListDir(dir.path()), (Names{"output.htm", "scenario.ini"}));
+  }
+}
+
+// A file-size limit (ulimit -f) met by the report: one line naming the file
+// and the limit, no temporary file, the older report intact, and the end by
+// SIGXFSZ as without the program's care.
+TEST(FaultInjection, FileSizeLimitIsToldAndCleanedUp) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Names older;  // files there before the run, left as they were
+    long long limit;
+    std::string told;  // the end of standard error
+    bool through_dangling_link = false;  // output.htm leads to made.htm, not there yet
+  };
+  const Case cases[] = {
+      {"the report, beside an older summary",
+       {"-q", "scenario.ini", "--summary", "s.csv"},
+       {"output.htm", "s.csv"},
+       204800,
+       "staffplan: error: 'output.htm' meets the file-size limit (ulimit -f) of 204,800 bytes "
+       "after 204,800 bytes; the run ends as the limit ends it\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"
+       "staffplan: note: 's.csv' is kept as it was\n"},
+      {"the scenario of --init",
+       {"-q", "--init", "new.ini", "--history", "r.csv"},
+       {},
+       100,
+       "staffplan: error: 'new.ini' meets the file-size limit (ulimit -f) of 100 bytes after 100 "
+       "bytes; the run ends as the limit ends it\n"
+       "staffplan: note: 'new.ini' is not written\n"},
+      {"the report, through a link that leads nowhere",
+       {"-q", "scenario.ini"},
+       {},
+       204800,
+       "staffplan: note: 'output.htm' holds only the start of this run's file\n",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string older = OlderReport(1000);
+    for (const std::string& name : c.older) WriteFile(dir / name, older);
+    WriteFile(dir / "scenario.ini", fault::LargeScenario(20, 200));
+    WriteFile(dir / "r.csv", ReadFile(STAFFPLAN_SOURCE_DIR "/examples/history.csv"));
+    if (c.through_dangling_link) {
+      ASSERT_EQ(symlink("made.htm", (dir / "output.htm").c_str()), 0);
+    }
+    Names before = ListDir(dir.path());
+    if (c.through_dangling_link) {
+      before.insert(before.begin(), "made.htm");  // the part written through the link
+    }
+    std::vector<std::string> argv = {"prlimit", "--fsize=" + std::to_string(c.limit),
+                                     STAFFPLAN_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const fault::BoundedResult run = fault::RunBounded(dir.path(), argv, kBound);
+    ASSERT_FALSE(run.hung);
+    EXPECT_EQ(run.process.signal, SIGXFSZ) << run.process.err;
+    const std::string& err = run.process.err;
+    EXPECT_TRUE(err.size() >= c.told.size() &&
+                err.compare(err.size() - c.told.size(), c.told.size(), c.told) == 0)
+        << err;
+    for (const std::string& name : c.older) ExpectUnchanged(dir / name, older, c.name);
+    EXPECT_EQ(ListDir(dir.path()), before);
+  }
+}
+
+// Where the folder takes no new file, a writable report is rewritten in
+// place: the run says so before it starts, and when it cannot finish, that
+// the older report is lost, never that it is kept.
+TEST(FaultInjection, InPlaceRewriteNeverClaimsTheOlderReportKept) {
+  std::string why;
+  const auto prefix = fault::AsUnprivileged(why);
+  if (!prefix) {
+    GTEST_SKIP() << why;
+  }
+  const std::string warning =
+      "staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new "
+      "file or is shared: if the run fails or is interrupted, the older file is lost\n";
+  const std::string cut =
+      "staffplan: note: 'output.htm' is cut short: it was rewritten in place, so the older file "
+      "is lost and this run's is incomplete\n";
+  for (const bool interrupted : {false, true}) {
+    SCOPED_TRACE(interrupted ? "interrupted" : "a full disk");
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string disk = dir / "disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    const std::optional<fault::Tmpfs> mounted =
+        interrupted ? std::optional<fault::Tmpfs>() : fault::Tmpfs::Mount(disk, "size=1m", why);
+    if (!interrupted && !mounted) {
+      GTEST_SKIP() << why;
+    }
+    // The full disk's report outgrows 1 MB; the interrupted one is large.
+    WriteFile(dir / "scenario.ini", interrupted ? HugeScenario() : OutgrowsOneMegabyte());
+    ASSERT_EQ(chmod((dir / "scenario.ini").c_str(), 0644), 0);
+    WriteFile(disk + "/output.htm", OlderReport(1000));
+    ASSERT_EQ(chmod((disk + "/output.htm").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(disk.c_str(), 0555), 0);
+    std::vector<std::string> argv = *prefix;
+    argv.insert(argv.end(), {STAFFPLAN_BINARY, dir / "scenario.ini"});
+    ProcessResult result;
+    if (interrupted) {
+      Child child(disk, argv);
+      const auto deadline = std::chrono::steady_clock::now() + kBound;
+      while (fault::FileSize(disk + "/output.htm") < (4 << 20) && !child.Poll() &&
+             std::chrono::steady_clock::now() < deadline) {
+      }
+      child.Signal(SIGINT);
+      ASSERT_TRUE(child.Wait(kBound));
+      result = child.result();
+      EXPECT_EQ(result.signal, SIGINT) << result.err;
+    } else {
+      const fault::BoundedResult run = fault::RunBounded(disk, argv, kBound);
+      ASSERT_FALSE(run.hung);
+      result = run.process;
+      EXPECT_EQ(result.exit_status, 1);
+      EXPECT_NE(result.err.find("staffplan: EWriteError: Stream write error.\n"),
+                std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find("staffplan: note: writing 'output.htm' failed after "),
+                std::string::npos)
+          << result.err;
+      EXPECT_NE(result.err.find(": no space left on the device\n"), std::string::npos)
+          << result.err;
+    }
+    chmod(disk.c_str(), 0755);
+    EXPECT_EQ(result.err.rfind(warning, 0), 0u) << result.err;
+    EXPECT_TRUE(result.err.size() >= cut.size() &&
+                result.err.compare(result.err.size() - cut.size(), cut.size(), cut) == 0)
+        << result.err;
+    EXPECT_EQ(result.err.find("kept"), std::string::npos) << result.err;
+  }
+}
+
+// In a shared folder (sticky, writable by all) a link to the report that
+// another user planted is refused, as the kernel's protected_symlinks
+// would, dangling or not; a link of the user's own is followed.
+TEST(FaultInjection, LinkPlantedInASharedFolderIsNotFollowed) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "a link owned by another user can only be made here as root";
+  }
+  std::string why;
+  const auto prefix = fault::AsUnprivileged(why);
+  if (!prefix) {
+    GTEST_SKIP() << why;
+  }
+  struct Case {
+    const char* name;
+    bool planted;  // made by another user, not by the one who runs
+    bool dangling;
+    mode_t folder_mode = 01777;
+  };
+  const Case cases[] = {
+      {"another user's link", true, false},
+      {"another user's dangling link", true, true},
+      {"the user's own link", false, false},
+      // Only a shared folder lets anyone plant a link under another's name.
+      {"another user's link, the folder not sticky", true, false, 0777},
+      {"another user's link, the folder sticky but not writable by all", true, false, 01775},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string shared = dir / "shared";
+    ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);  // so that the link can be made
+    const std::string secret = dir / "secret";
+    const std::string older = OlderReport(1000);
+    if (!c.dangling) {
+      WriteFile(secret, older);
+      ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+    }
+    std::vector<std::string> make_link;
+    if (c.planted) make_link = *prefix;
+    make_link.insert(make_link.end(), {"ln", "-s", secret, shared + "/output.htm"});
+    ASSERT_EQ(fault::RunBounded("/", make_link, kBound).process.exit_status, 0);
+    ASSERT_EQ(chmod(shared.c_str(), c.folder_mode), 0);
+    WriteFile(dir / "scenario.ini", fault::LargeScenario(2, 1));
+    const fault::BoundedResult run =
+        fault::RunBounded(shared, {STAFFPLAN_BINARY, "-q", dir / "scenario.ini"}, kBound);
+    ASSERT_FALSE(run.hung);
+    if (c.planted && c.folder_mode == 01777) {
+      ExpectFatal(run.process, "EFCreateError",
+                  "Cannot create file \"" + RealPath(shared) + "/output.htm\". It is a symbolic "
+                  "link of another user in a shared folder, not followed.",
+                  c.name);
+      if (c.dangling) {
+        EXPECT_FALSE(FileExists(secret));
+      } else {
+        ExpectUnchanged(secret, older, c.name);
+      }
+    } else {
+      EXPECT_EQ(run.process.exit_status, 0) << run.process.err;
+      ExpectWholeReport(secret, c.name);
+    }
+    EXPECT_EQ(ListDir(shared), Names{"output.htm"});
   }
 }
 

@@ -93,7 +93,14 @@ Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int i
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) std::signal(signal, SIG_DFL);
+    // Every signal that ends a run as it would from a terminal, whatever
+    // the suite was started with (a background job ignores SIGINT and
+    // SIGQUIT); no core file for the signals that would write one.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ}) {
+      std::signal(signal, SIG_DFL);
+    }
+    const struct rlimit no_core {0, 0};
+    setrlimit(RLIMIT_CORE, &no_core);
     if (ignored_signal != 0) std::signal(ignored_signal, SIG_IGN);
     sigset_t none;
     sigemptyset(&none);

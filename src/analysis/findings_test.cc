@@ -194,3 +194,55 @@ TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class Values>
+std::string Said(const Values& values) {
+  return FindingMessage(Finding{FindingSeverity::kWarning, values});
+}
+
+// The findings' words at the edges where a figure turns: a memory figure
+// rounded up, a list complete or cut, a change that rounds to nothing, and
+// a subsidy's negative optimum cost.
+TEST(Findings, WordsHoldAtTheirEdges) {
+  const auto rare_days = [](int values) {
+    RareDaysMoveAnswer f{26, {}, 16, 17};
+    for (int v = 0; v < values; ++v) {
+      f.rare.push_back({RareDaysMoveAnswer::Kind::kOrders, 30 + v, 0.01, 1.8});
+    }
+    return Said(f);
+  };
+  RunMissesOptimum subsidy;
+  subsidy.best = 12;
+  subsidy.optimum = 16;
+  subsidy.more = 404;
+  subsidy.optimum_cost = -10000;
+  subsidy.days = 1;
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string told;
+    std::string not_told;
+  };
+  const Case cases[] = {
+      {"memory of 5 MiB and a byte", Said(LongRunLeftOut{0, (5 << 20) + 1}), "would need 6 MiB",
+       ""},
+      {"memory of exactly 5 MiB", Said(LongRunLeftOut{0, 5 << 20}), "would need 5 MiB", ""},
+      {"four rare values, all named", rare_days(4), "33 orders", ", …"},
+      {"five rare values, four named", rare_days(5), ", …", "34 orders"},
+      {"no drift", Said(DemandDrifts{90, 0.3, 0.001, 20, 20}), "(0 %)", "−"},
+      {"a drift that rounds to nothing", Said(DemandDrifts{90, -0.3, 0.001, 20, 19.95}),
+       "(0 %)", "-0 %)"},
+      {"a subsidy's optimum", Said(subsidy), "costs 4.04 % (404 roubles", "-4.04"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NE(c.text.find(c.told), std::string::npos) << c.text;
+    if (!c.not_told.empty()) {
+      EXPECT_EQ(c.text.find(c.not_told), std::string::npos) << c.text;
+    }
+  }
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "messages/diagnostics.h"
 #include "messages/figures.h"
 #include "platform/cp1251.h"
+#include "platform/shown_text.h"
 #include "records/resampling.h"
 #include "sim/scenario.h"
 
@@ -49,13 +50,14 @@ std::string SetSeed(std::string_view name, const std::string& value, Options& op
   options.seed = ParseSeed(value);
   if (options.seed) return "";
   return Format(Tr("{1} needs a whole number from 0 to 18446744073709551615, not '{2}'"), name,
-                value);
+                ShownText(value));
 }
 
 // A file of figures for other tools, written as CSV or JSON by its name.
 std::string SetDataFile(std::string_view name, const std::string& value, std::string& path) {
   if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
-    return Format(Tr("{1} needs a file name ending in .csv or .json, not '{2}'"), name, value);
+    return Format(Tr("{1} needs a file name ending in .csv or .json, not '{2}'"), name,
+                  ShownText(value));
   }
   path = value;
   return "";
@@ -77,7 +79,7 @@ std::string SetLanguage(std::string_view name, const std::string& value, Options
   } else if (value == "en") {
     options.language = Language::kEnglish;
   } else {
-    return Format(Tr("{1} needs ru or en, not '{2}'"), name, value);
+    return Format(Tr("{1} needs ru or en, not '{2}'"), name, ShownText(value));
   }
   return "";
 }
@@ -110,7 +112,7 @@ std::string CheckInitCombination(const Options& options) {
   }
   if (options.has_scenario) {
     return Format(Tr("--init writes a new scenario and runs none, so '{1}' is not wanted"),
-                  options.scenario_path);
+                  ShownText(options.scenario_path));
   }
   const struct {
     bool given;
@@ -157,7 +159,8 @@ std::optional<TPercent> ParsePercentage(std::string_view text, int max_decimals)
 std::string SetTolerance(std::string_view name, const std::string& value, Options& options) {
   const std::optional<TPercent> tolerance = ParsePercentage(value, 9);
   if (!tolerance) {
-    return Format(Tr("{1} needs a percentage from 0 to 100 (such as 0.1), not '{2}'"), name, value);
+    return Format(Tr("{1} needs a percentage from 0 to 100 (such as 0.1), not '{2}'"), name,
+                  ShownText(value));
   }
   options.tolerance = *tolerance;
   return "";
@@ -168,7 +171,7 @@ std::string SetResamples(std::string_view name, const std::string& value, Option
   if (!n || *n < static_cast<uint64_t>(kFewestResamples) ||
       *n > static_cast<uint64_t>(kMostResamples)) {
     return Format(Tr("{1} needs a whole number from {2} to {3}, not '{4}'"), name,
-                  InputFigure(kFewestResamples), InputFigure(kMostResamples), value);
+                  InputFigure(kFewestResamples), InputFigure(kMostResamples), ShownText(value));
   }
   options.resamples = static_cast<int64_t>(*n);
   return "";
@@ -213,14 +216,14 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
   const std::size_t equals = text.find('=');
   const std::size_t dots = text.find("..", equals == std::string_view::npos ? 0 : equals);
   if (equals == std::string_view::npos || dots == std::string_view::npos) {
-    return Format(Tr("{1} needs KEY=FROM..TO[:STEP], not '{2}'"), name, value);
+    return Format(Tr("{1} needs KEY=FROM..TO[:STEP], not '{2}'"), name, ShownText(value));
   }
   const std::string_view key = text.substr(0, equals);
   const std::optional<TCostKind> cost = CostNamed(key);
   if (!cost) {
     return Format(Tr("{1}: unknown cost '{2}'; use driver-cost, hired-cost, penalty or the "
                      "scenario's key name"),
-                  name, key);
+                  name, ShownText(key));
   }
   const std::size_t colon = text.find(':', dots);
   const std::string_view from_text = text.substr(equals + 1, dots - equals - 1);
@@ -230,7 +233,7 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
   if (!from || !to) {
     return Format(Tr("{1} {2}: FROM and TO must be whole numbers from -2147483648 to "
                      "2147483647, not '{3}' and '{4}'"),
-                  name, key, from_text, to_text);
+                  name, key, ShownText(from_text), ShownText(to_text));
   }
   if (*from > *to) {
     return Format(Tr("{1} {2}: FROM {3} is above TO {4}"), name, key, from_text, to_text);
@@ -241,7 +244,7 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
     const std::optional<int64_t> given = ParseRoubles(step_text);
     if (!given || *given < 1) {
       return Format(Tr("{1} {2}: STEP must be a whole number of at least 1, not '{3}'"), name, key,
-                    step_text);
+                    ShownText(step_text));
     }
     step = *given;
   }
@@ -260,7 +263,7 @@ std::string SetSweep(std::string_view name, const std::string& value, Options& o
 std::string SetMaxUnserved(std::string_view name, const std::string& value, Options& options) {
   options.max_unserved = ParsePercentage(value, 6);
   if (options.max_unserved) return "";
-  return Format(Tr("{1} needs a percentage from 0 to 100, not '{2}'"), name, value);
+  return Format(Tr("{1} needs a percentage from 0 to 100, not '{2}'"), name, ShownText(value));
 }
 
 // What the options given mean together.
@@ -390,8 +393,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         continue;
       }
       result.error = meant != nullptr ? Format(Tr("unknown option '{1}'; did you mean '{2}'?"),
-                                               name, meant->long_name)
-                                      : Format(Tr("unknown option '{1}'"), name);
+                                               ShownText(name), meant->long_name)
+                                      : Format(Tr("unknown option '{1}'"), ShownText(name));
       return result;
     }
     if (known->flag != nullptr) {

@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_check.h"
 #include "platform/ini_file.h"
+#include "platform/shown_text.h"
 #include "platform/translation.h"
 #include "scenario/check.h"
 #include "scenario/scenario_diagnostics.h"
@@ -12,7 +13,7 @@
 
 JudgedScenario ReadAndJudge(const Options& options) {
   for (const std::string& arg : options.ignored) {
-    Warn(Format(Tr("argument '{1}' after the scenario path is ignored"), arg));
+    Warn(Format(Tr("argument '{1}' after the scenario path is ignored"), ShownText(arg)));
   }
   if (!options.has_scenario) {
     ReportDiagnostic(Diagnostic{Severity::kError, "", 0,

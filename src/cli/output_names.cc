@@ -4,6 +4,7 @@
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "platform/same_file.h"
+#include "platform/shown_text.h"
 #include "platform/translation.h"
 
 namespace {
@@ -30,12 +31,13 @@ std::string CommandLineClash(const Options& options) {
     const NamedOutput& output = outputs[i];
     if (IsScenario(options, output.path)) {
       return Format(Tr("{1} '{2}' is the scenario file; it would be replaced"), output.option,
-                    output.path);
+                    ShownText(output.path));
     }
     for (std::size_t j = 0; j < i; ++j) {
       if (SameFile(outputs[j].path, output.path)) {
         return Format(Tr("{1} '{2}' and {3} '{4}' are one file; give each its own"),
-                      outputs[j].option, outputs[j].path, output.option, output.path);
+                      outputs[j].option, ShownText(outputs[j].path), output.option,
+                      ShownText(output.path));
       }
     }
   }

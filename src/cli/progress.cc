@@ -123,7 +123,7 @@ ProgressLine::ProgressLine(bool shown, std::vector<ProgressPhase> phases, Termin
   if (!shown_) return;
   // The erase also takes the "^C" the terminal echoed after the line.
   terminal_.SetInterruptNote(
-      Cat({kErase, Tr("staffplan: interrupted; the older report is kept"), "\n"}));
+      Cat({kErase, Tr("staffplan: interrupted"), "\n"}));
 }
 
 ProgressLine::~ProgressLine() {

@@ -143,7 +143,7 @@ TEST(ProgressLine, LeavesAWordForAnInterruption) {
   {
     ProgressLine line(true, terminal);
     EXPECT_EQ(terminal.note,
-              std::string(kErase) + "staffplan: interrupted; the older report is kept\n");
+              std::string(kErase) + "staffplan: interrupted\n");
   }
   EXPECT_EQ(terminal.note, "");
   FakeTerminal pipe;
@@ -215,7 +215,7 @@ TEST(ProgressLine, InRussian) {
   const ScopedMessageLanguage russian(Language::kRussian);
   FakeTerminal terminal(80);
   ProgressLine line(true, RunPhases(true, false), terminal);
-  EXPECT_EQ(terminal.note, std::string(kErase) + "staffplan: прервано; прежний отчёт сохранён\n");
+  EXPECT_EQ(terminal.note, std::string(kErase) + "staffplan: прервано\n");
   terminal.now += 4000;
   line.Update(0.4, 201000000);
   line.StartPhase(Tr("statistics"));

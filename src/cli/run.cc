@@ -14,6 +14,7 @@
 #include "cli/judge.h"
 #include "cli/output_names.h"
 #include "cli/progress.h"
+#include "cli/output_notes.h"
 #include "cli/simulate_and_report.h"
 #include "cli/warnings.h"
 #include "cli/what_if_step.h"
@@ -21,6 +22,7 @@
 #include "platform/failure.h"
 #include "platform/fatal.h"
 #include "platform/memory.h"
+#include "platform/output_ledger.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/same_file.h"
@@ -80,11 +82,19 @@ bool ReportWarningsOfStrictRun() noexcept {
 
 // A summary or page left as an earlier run wrote it would stand beside a
 // report that no longer matches it. Only files that are there are named,
-// and an output that is the report's own file is the report's to tell.
-void WarnOfUnwrittenOutputs() noexcept {
+// and an output that is the report's own file is the report's to tell; so
+// are the files the run opened, where their fates are told (opened_told).
+void WarnOfUnwrittenOutputs(bool opened_told = false) noexcept {
   try {
+    const std::vector<OutputRecord> opened =
+        opened_told ? RecordedOutputs() : std::vector<OutputRecord>{};
     for (const NamedOutput& output : CommandLineOutputs(g_options)) {
       if (std::find(g_written.begin(), g_written.end(), output.path) != g_written.end()) continue;
+      // A file the run opened has its fate told among the closing lines.
+      if (std::any_of(opened.begin(), opened.end(),
+                      [&](const OutputRecord& o) { return o.path == output.path; })) {
+        continue;
+      }
       if (!IsRegularFile(output.path)) continue;
       if (!g_report_name.empty() && SameFile(output.path, g_report_name)) continue;
       Warn(Format(Tr("not updated: '{1}' ({2})"), output.path, output.option));
@@ -218,6 +228,7 @@ int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t see
 
 int Run(int argc, char** argv) {
   PrepareProcess();
+  PrepareOutputNotes();
   const CommandLine command_line = ReadCommandLine(argc, argv);
   if (!command_line.error.empty()) return UsageError(command_line.error);
   const Options& options = command_line.options;
@@ -242,6 +253,7 @@ int Run(int argc, char** argv) {
   if (options.check) return CheckOnly(judged, options, seed);
   const TScenario& scenario = judged.scenario;
   g_report_name = judged.report_clash.name;
+  SetReportNameForNotes(g_report_name);
   if (const ReportClash& clash = judged.report_clash; !clash.with.empty()) {
     g_report_accounted = true;
     throw CreateError(clash.full_path, "It is also " + clash.with);
@@ -289,6 +301,7 @@ int RunProgram(int argc, char** argv) noexcept {
     WarnOfUnwrittenOutputs();
     return 1;
   } catch (const Failure& failure) {
+    EndIfAFileMetTheSizeLimit();
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
   } catch (const std::bad_alloc&) {
@@ -299,7 +312,7 @@ int RunProgram(int argc, char** argv) noexcept {
   } catch (...) {
     ReportFatal("Exception", "");
   }
-  WarnOfUnwrittenOutputs();
-  NoteTheOlderReport();
+  WarnOfUnwrittenOutputs(true);
+  if (!TellOutputsAfterFailure()) NoteTheOlderReport();
   return 1;
 }

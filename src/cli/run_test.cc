@@ -278,7 +278,9 @@ TEST(Run, LargeReportIsAnnouncedBeforeTheRun) {
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err,
             "staffplan: warning: the report will take at least 1756 MB\n"
-            "staffplan: EWriteError: Stream write error.\n");
+            "staffplan: EWriteError: Stream write error.\n"
+            "staffplan: note: writing '/dev/full' failed after 0 bytes: "
+            "no space left on the device\n");
   // With --strict that warning ends the run before the report is opened.
   const ProcessResult strict = RunStaffplan(dir.path(), {"--strict", "scenario.ini"});
   EXPECT_EQ(strict.exit_status, 1);
@@ -342,6 +344,7 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
     std::vector<std::string> args;
     std::vector<std::string> older;  // files there before the run
     std::string tail;                // the end of standard error
+    std::string absent = "";         // nowhere on standard error
   };
   const std::string usable = "Расчетных недель=4";
   const Case cases[] = {
@@ -367,7 +370,24 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
        usable,
        {"s.ini", "--summary", "nodir/s.csv"},
        {},
-       "No such file or directory.\n"},
+       "No such file or directory.\n"
+       "staffplan: note: 'output.htm' is not written\n"},
+      // A summary the run had opened is told among the notes, not warned of.
+      {"failed, an older report and summary",
+       usable,
+       {"s.ini", "--summary", "s.csv", "--html", "nodir/p.html"},
+       {"output.htm", "s.csv"},
+       "No such file or directory.\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"
+       "staffplan: note: 's.csv' is kept as it was\n",
+       "not updated"},
+      // A failure before the report is opened: its older file is still told.
+      {"a report that cannot fit, an older report and page",
+       "Расчетных недель=2147483647",
+       {"s.ini", "--html", "p.html"},
+       {"output.htm", "p.html"},
+       "staffplan: warning: not updated: 'p.html' (--html)\n"
+       "staffplan: note: the older report 'output.htm' is kept\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -378,7 +398,58 @@ TEST(Run, AccountsForEveryFileWhenItEndsWithoutItsOutputs) {
     EXPECT_EQ(r.exit_status, 1);
     ASSERT_GE(r.err.size(), c.tail.size()) << r.err;
     EXPECT_EQ(r.err.substr(r.err.size() - c.tail.size()), c.tail) << r.err;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(r.err.find(c.absent), std::string::npos) << r.err;
+    }
     for (const std::string& name : c.older) EXPECT_EQ(ReadFile(dir / name), "older");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Input made to trouble a terminal, in each place a message quotes it:
+// standard error holds no control byte but the line breaks, and no line
+// grows with the input.
+TEST(Run, HostileInputNeverReachesTheTerminalRaw) {
+  const std::string escape = "\x1b[2J\x1b]0;owned\x07";
+  const std::string huge(100000, '9');
+  struct Case {
+    const char* name;
+    std::vector<std::string> options;  // of the scenario, UTF-8
+    std::string records;               // beside it with --history; none when empty
+    std::vector<std::string> args;
+    std::string told;                  // a part of standard error
+  };
+  const Case cases[] = {
+      {"records with an escape sequence and a huge cell", {},
+       "date,orders,hired\n2024-01-01," + escape + ",1\n2024-01-02," + huge + ",1\n",
+       {"--history", "r.csv"}, "\"\\x1B[2J\\x1B]0;owned\\x07\""},
+      {"a report name that cannot be created", {"Имя файла=nodir/" + escape + ".htm"}, "", {},
+       "nodir/\\x1B[2J\\x1B]0;owned\\x07.htm\". No such file or directory."},
+      {"a report name in the verbose line", {"Имя файла=" + escape + ".htm"}, "", {"-v"},
+       "report \\x1B[2J\\x1B]0;owned\\x07.htm"},
+      {"an option's value", {}, "", {"--seed=" + escape + huge}, "… (100014 bytes)'"},
+      {"an option's name", {}, "", {"--" + escape}, "unknown option '--\\x1B[2J"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(With({"Расчетных недель=2"}), c.options));
+    if (!c.records.empty()) WriteFile(dir / "r.csv", c.records);
+    std::vector<std::string> args = c.args;
+    args.push_back("s.ini");
+    const ProcessResult r = RunStaffplan(dir.path(), args);
+    EXPECT_NE(r.err.find(c.told), std::string::npos) << r.err.substr(0, 2000);
+    std::size_t line_start = 0;
+    for (std::size_t i = 0; i < r.err.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(r.err[i]);
+      EXPECT_FALSE(byte < 0x20 && byte != '\n') << "byte " << int{byte} << " at " << i;
+      if (byte != '\n') continue;
+      EXPECT_LE(i - line_start, 600u) << r.err.substr(line_start, 200);
+      line_start = i + 1;
+    }
   }
 }
 

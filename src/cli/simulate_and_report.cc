@@ -12,6 +12,7 @@
 #include "analysis/finding_text.h"
 #include "analysis/findings.h"
 #include "analysis/long_run.h"
+#include "cli/output_notes.h"
 #include "cli/progress.h"
 #include "cli/run_findings.h"
 #include "cli/warnings.h"
@@ -21,6 +22,7 @@
 #include "platform/checked.h"
 #include "platform/file_save.h"
 #include "platform/memory.h"
+#include "platform/output_ledger.h"
 #include "platform/process.h"
 #include "platform/translation.h"
 #include "report/report.h"
@@ -67,7 +69,7 @@ class StatsFanOut : public RunStatsSink {
     ready_();
     for (const Output& output : sinks_) {
       output.sink->End();
-      if (written_ != nullptr) written_->push_back(output.path);
+      if (written_ != nullptr) NoteWhenPlaced(*written_, output.path);
     }
   }
   std::string VerboseLine(std::string_view report_name) const {
@@ -266,7 +268,11 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   const WhatIfAnswers what_if = extras != nullptr ? AnswerWhatIf(s, *extras) : WhatIfAnswers{};
   RunFindings findings(s, extras, what_if);
   ProgressLine progress(ProgressLine::StderrIsTerminal(), PhasesOf(extras));
+  // The files take their names together at the end, in the order they are
+  // finished: the sweep, the summary, the page, the report last.
+  PlacementHold placement;
   RunFiles files(s, extras);
+  WarnOfInPlaceRewrites();
   SimulateDays(s, start, data_table, files.report, progress);
   SelectBest(data_table, best_drivers, best_cost);
   findings.AddTheRun(best_drivers);
@@ -278,7 +284,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   TSweepChartData sweep_chart;
   if (extras != nullptr) {
     progress.Clear();
-    // The sweep's file is put in place at once, after the report is written.
+    // The sweep's file is finished once the report is written.
     if (!extras->vary.empty()) report.Wait();
     WriteSweep(s, *extras, what_if, files.sweep, sweep_chart);
   }
@@ -291,6 +297,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
     progress.Clear();
   }
   files.report.Save();
+  placement.PlaceAll();
   if (extras != nullptr && extras->report_in_place != nullptr) *extras->report_in_place = true;
   findings.Tell();
   TellTheAnswer(s, extras, what_if, fan_out ? &*fan_out : nullptr);

@@ -178,3 +178,28 @@ TEST_F(WhatIfRun, EveryOptionAnswersWithoutVerbose) {
 }
 
 }  // namespace
+
+namespace {
+
+// A data file's form comes from its name's ending in any letter case.
+TEST_F(WhatIfRun, DataFilesTakeTheirFormFromTheEndingInAnyCase) {
+  struct Case {
+    const char* option;
+    const char* name;
+    bool json;
+  };
+  const Case cases[] = {
+      {"--sweep", "x.JSON", true},   {"--sweep", "x.Json", true},   {"--sweep", "x.csv", false},
+      {"--summary", "s.JSON", true}, {"--summary", "s.CSV", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.name);
+    const ProcessResult r =
+        Run({"s.ini", "-q", "--seed", "1", "--vary", "penalty=1000..3000:1000", c.option, c.name});
+    ASSERT_EQ(r.exit_status, 0) << r.err;
+    const std::string text = ReadFile(dir / c.name);
+    EXPECT_EQ(nlohmann::json::accept(text), c.json) << text.substr(0, 80);
+  }
+}
+
+}  // namespace

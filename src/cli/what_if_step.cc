@@ -1,7 +1,10 @@
 #include "cli/what_if_step.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
+#include "platform/output_ledger.h"
 #include "summary/what_if_output.h"
 
 bool EndsWithJson(const std::string& path) {
@@ -38,6 +41,14 @@ WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
   return out;
 }
 
+void NoteWhenPlaced(std::vector<std::string>& written, const std::string& path) {
+  if (!PlacementHeld()) {
+    written.push_back(path);
+    return;
+  }
+  HoldPlacement([&written, path] { written.push_back(path); });
+}
+
 void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
                 std::optional<FileSave>& sweep_file, TSweepChartData& chart) {
   if (extras.vary.empty() || extras.long_run == nullptr) return;
@@ -64,5 +75,5 @@ void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers
                }
              });
   if (output) output->Finish();
-  if (sweep_file && extras.written != nullptr) extras.written->push_back(extras.sweep_path);
+  if (sweep_file && extras.written != nullptr) NoteWhenPlaced(*extras.written, extras.sweep_path);
 }

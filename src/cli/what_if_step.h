@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "analysis/what_if.h"
 #include "cli/simulate_and_report.h"
@@ -28,5 +29,9 @@ WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras);
 // chart keeps each point's optimum and band for the page.
 void WriteSweep(const TScenario& s, const RunExtras& extras, const WhatIfAnswers& what_if,
                 std::optional<FileSave>& sweep_file, TSweepChartData& chart);
+
+// Adds path to written once the file just finished has its name: at once,
+// or while a placement hold puts the files in place.
+void NoteWhenPlaced(std::vector<std::string>& written, const std::string& path);
 
 #endif  // STAFFPLAN_CLI_WHAT_IF_STEP_H_

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/process.h"
+#include "platform/shown_text.h"
 #include "platform/translation.h"
 
 namespace {
@@ -74,7 +75,8 @@ void ReportDiagnostics(std::span<const Diagnostic> diagnostics) noexcept {
     std::string text;
     for (const Diagnostic& d : diagnostics) {
       if (d.severity == Severity::kWarning) g_warnings += d.findings;
-      if (!g_quiet || d.severity != Severity::kWarning) text += FormatDiagnostic(d);
+      // Whatever a message quotes, no control byte reaches the terminal.
+      if (!g_quiet || d.severity != Severity::kWarning) text += WithoutControls(FormatDiagnostic(d));
     }
     WriteStderr(text);
   } catch (...) {

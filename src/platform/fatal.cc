@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "platform/cp1251.h"
+#include "platform/shown_text.h"
 
 namespace {
 
 // The message in UTF-8 with its closing full stop.
 std::string Sentence(std::string_view message) {
-  std::string text = cp1251::ToUtf8(message);
+  // A name or a table entry in the message may hold control bytes.
+  std::string text = WithoutControls(cp1251::ToUtf8(message));
   if (!message.empty() && message.back() != '.') text += '.';
   return text;
 }

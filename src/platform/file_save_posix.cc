@@ -14,6 +14,7 @@
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/failure.h"
+#include "platform/output_ledger.h"
 #include "platform/process.h"
 #include "platform/random.h"
 
@@ -39,6 +40,19 @@ bool StickyForbidsReplace(Env& env, const std::string& real_target, const FileSt
   if (env.Stat(DirName(real_target), &folder) != 0) return false;
   const uid_t me = geteuid();
   return (folder.mode & S_ISVTX) != 0 && me != 0 && me != existing.owner && me != folder.owner;
+}
+
+// A link in a shared folder (sticky and writable by all, such as /tmp) that
+// neither the user nor the folder's owner made may have been planted there
+// to turn the user's write on a file of the planter's choosing: it is not
+// followed, as the kernel's protected_symlinks would refuse it.
+bool PlantedLink(Env& env, const std::string& path) {
+  FileStatus link;
+  if (env.LinkStat(path, &link) != 0 || link.kind != FileStatus::kLink) return false;
+  FileStatus folder;
+  if (env.Stat(DirName(path), &folder) != 0) return false;
+  const bool shared = (folder.mode & S_ISVTX) != 0 && (folder.mode & S_IWOTH) != 0;
+  return shared && link.owner != geteuid() && link.owner != folder.owner;
 }
 
 std::string CurrentDir() {
@@ -91,6 +105,7 @@ std::string RandomSuffix() {
 
 struct FileSave::Impl {
   [[noreturn]] void Fail(int error) const;
+  [[noreturn]] void FailWrite(int error);
   void Open(const std::string& path);
   void OpenMissing(const std::string& path);
   void OpenExisting(const std::string& path, const FileStatus& existing);
@@ -98,16 +113,19 @@ struct FileSave::Impl {
   int OpenTemp(const std::string& real_target, const FileStatus* existing);
   void Write(std::string_view bytes);
   void Commit();
+  void Place();
   ~Impl();
 
   Env& env = DefaultEnv();
   std::string full_path;  // windows-1251, for messages
+  std::string name;       // UTF-8, as given, for the ledger
   std::string target;     // the path that receives the file (links resolved)
   std::string temp;       // empty when the target is written directly
   int fd = -1;
   bool keep_existing = false;
   bool committed = false;
   int pending_slot = -1;  // where an interruption finds temp
+  OutputSlot ledger = -1;  // what the closing lines say of the file
   uint64_t size = 0;      // bytes written so far
   uint64_t started = 0;   // bytes whose writing to disk has been started
   static constexpr uint64_t kWritebackStep = 8 << 20;
@@ -145,6 +163,7 @@ FileSave::FileSave(std::string_view name, NameText text, Existing existing)
   const std::string path = text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name);
   impl_->full_path = path.empty() ? std::string() : cp1251::FromUtf8(FullPathName(path));
   impl_->keep_existing = existing == Existing::kKeep;
+  impl_->name = path;
   impl_->Open(path);
 }
 
@@ -166,12 +185,22 @@ void FileSave::Impl::Fail(int error) const {
   throw CreateError(full_path, std::strerror(error));
 }
 
+void FileSave::Impl::FailWrite(int error) {
+  NoteWriteFailure(ledger, error);
+  throw WriteError();
+}
+
 void FileSave::Impl::Open(const std::string& path) {
   if (path.empty()) Fail(ENOENT);
+  if (PlantedLink(env, path)) {
+    throw CreateError(full_path,
+                      "It is a symbolic link of another user in a shared folder, not followed");
+  }
   if (keep_existing) {
     FileStatus link;
     if (env.LinkStat(path, &link) == 0) Fail(EEXIST);
     if (const int error = OpenTemp(path, nullptr); error != 0) Fail(error);
+    ledger = RegisterOutput(name, false, false);
     return;
   }
   FileStatus existing;
@@ -182,6 +211,7 @@ void FileSave::Impl::Open(const std::string& path) {
     Fail(EISDIR);
   } else if (existing.kind != FileStatus::kRegular) {
     OpenDirect(path);
+    ledger = RegisterOutput(name, false, true, false);
   } else {
     OpenExisting(path, existing);
   }
@@ -191,8 +221,11 @@ void FileSave::Impl::OpenMissing(const std::string& path) {
   FileStatus link;
   if (env.LinkStat(path, &link) == 0) {
     OpenDirect(path);  // a dangling link: create its target through it
+    ledger = RegisterOutput(name, false, true);
   } else if (const int error = OpenTemp(path, nullptr); error != 0) {
     Fail(error);
+  } else {
+    ledger = RegisterOutput(name, false, false);
   }
 }
 
@@ -208,6 +241,7 @@ void FileSave::Impl::OpenExisting(const std::string& path, const FileStatus& exi
   std::free(real);
   if (StickyForbidsReplace(env, real_target, existing)) {
     OpenDirect(real_target);
+    ledger = RegisterOutput(name, true, true);
     return;
   }
   // Where the folder refuses a new file, the target is at least writable.
@@ -216,7 +250,10 @@ void FileSave::Impl::OpenExisting(const std::string& path, const FileStatus& exi
   if (const int error = OpenTemp(real_target, &existing); error != 0) {
     if (error != EACCES && error != EPERM) Fail(error);
     OpenDirect(real_target);
+    ledger = RegisterOutput(name, true, true);
+    return;
   }
+  ledger = RegisterOutput(name, true, false);
 }
 
 void FileSave::Impl::OpenDirect(const std::string& path) {
@@ -264,9 +301,11 @@ FileSave::Impl::~Impl() {
 void FileSave::Impl::Write(std::string_view bytes) {
   while (!bytes.empty()) {
     std::size_t written = 0;
-    if (env.Write(fd, bytes, &written) != 0 || written == 0) throw WriteError();
+    const int error = env.Write(fd, bytes, &written);
+    if (error != 0 || written == 0) FailWrite(error != 0 ? error : EIO);
     bytes.remove_prefix(written);
     size += written;
+    NoteBytesWritten(ledger, size);
   }
   // Start the disk writing early, so that the flush before the rename finds
   // little left to do.
@@ -280,14 +319,25 @@ void FileSave::Impl::Write(std::string_view bytes) {
 void FileSave::Impl::Commit() {
   // The data must be on disk before the name points at it, or a crash could
   // leave an empty file where the older report was.
-  if (!temp.empty() && env.Sync(fd) != 0) throw WriteError();
+  if (!temp.empty()) {
+    if (const int error = env.Sync(fd); error != 0) FailWrite(error);
+  }
   const int closing = fd;
   fd = -1;
-  if (env.Close(closing) != 0) throw WriteError();
+  if (const int error = env.Close(closing); error != 0) FailWrite(error);
   if (temp.empty()) {
     committed = true;
+    NotePlaced(ledger);
     return;
   }
+  if (PlacementHeld()) {
+    HoldPlacement([this] { Place(); });
+  } else {
+    Place();
+  }
+}
+
+void FileSave::Impl::Place() {
   if (keep_existing) {
     // rename() replaces whatever has the name. Claiming the name first with
     // an exclusive create makes a file that appeared meanwhile fail here,
@@ -303,5 +353,6 @@ void FileSave::Impl::Commit() {
     throw CreateError(full_path, std::strerror(error));
   }
   committed = true;
+  NotePlaced(ledger);
   ClearPendingTemp(pending_slot);
 }

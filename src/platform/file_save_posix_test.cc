@@ -1,12 +1,14 @@
 #include "platform/file_save.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -220,20 +222,39 @@ TEST(FileSave, UnusableNamesFailToCreateAndChangeNothing) {
   EXPECT_EQ(ReadFile(dir / "plain.txt"), "keep");
 }
 
+// Root may write anywhere: as root, checks run in a child process that has
+// dropped to the user nobody, and its failures fail the test.
+void AsUnprivilegedUser(const std::function<void()>& checks) {
+  if (geteuid() != 0) {
+    checks();
+    return;
+  }
+  constexpr gid_t kNobody = 65534;
+  EXPECT_EXIT(
+      {
+        if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(2);
+        checks();
+        _exit(testing::Test::HasFailure() ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
 TEST(FileSave, TargetOrFolderWithoutWriteAccess) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
   TempDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   ASSERT_EQ(mkdir((dir / "closed").c_str(), 0555), 0);
   WriteFile(dir / "readonly.htm", "keep");
   ASSERT_EQ(chmod((dir / "readonly.htm").c_str(), 0444), 0);
-  for (const std::string& name : {dir / "readonly.htm", dir / "closed/new.htm"}) {
-    try {
-      FileSave file(name);
-      ADD_FAILURE() << "no failure for " << name;
-    } catch (const CreateError& e) {
-      EXPECT_EQ(e.Message(), "Cannot create file \"" + name + "\". Permission denied");
+  AsUnprivilegedUser([&] {
+    for (const std::string& name : {dir / "readonly.htm", dir / "closed/new.htm"}) {
+      try {
+        FileSave file(name);
+        ADD_FAILURE() << "no failure for " << name;
+      } catch (const CreateError& e) {
+        EXPECT_EQ(e.Message(), "Cannot create file \"" + name + "\". Permission denied");
+      }
     }
-  }
+  });
   EXPECT_EQ(ReadFile(dir / "readonly.htm"), "keep");
   EXPECT_EQ(ListDir(dir.path()), (Names{"closed", "readonly.htm"}));
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/output_ledger.h"
 #include "platform/process.h"
 
 namespace {
@@ -38,4 +39,5 @@ void RunInterruptActions() noexcept {
     if (const InterruptCleanup run = cleanup.load()) run();
   }
   WriteStderr(std::string_view(g_note, g_note_size.load()));
+  WriteOutputFatesNow();
 }

@@ -2,12 +2,15 @@
 #ifndef STAFFPLAN_PLATFORM_PROCESS_H_
 #define STAFFPLAN_PLATFORM_PROCESS_H_
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // POSIX: a report written to a pipe whose reader quit fails as a write
-// error instead of ending the process by a signal. Windows: standard output
+// error instead of ending the process by a signal, and so does a file that
+// meets the file-size limit (EFBIG). Windows: standard output
 // and standard error carry the same UTF-8 bytes as on Linux, and a console
 // shows them as UTF-8 until the process ends.
 void PrepareProcess();
@@ -25,8 +28,19 @@ bool StderrIsTerminal();
 // error is no terminal or the terminal does not tell.
 int StderrColumns();
 
+// The file-size limit (ulimit -f) in bytes; none where there is none.
+std::optional<uint64_t> FileSizeLimit();
+// Whether a file that meets the limit ends the run by the limit's signal
+// (SIGXFSZ), as it would without PrepareProcess: not where the run was
+// started with that signal ignored, and never on Windows.
+bool FileSizeLimitEndsTheRun();
+// Ends the process so, once the run has told which file met the limit and
+// removed its temporary files.
+[[noreturn]] void EndAsTheFileSizeLimitDoes() noexcept;
+
 // What to do when Ctrl+C or a request to terminate ends the run (SIGINT,
-// SIGTERM, SIGHUP; on Windows the console's Ctrl+C, Ctrl+Break and close):
+// SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGXCPU and a SIGPIPE sent by
+// another process; on Windows the console's Ctrl+C, Ctrl+Break and close):
 // the cleanups run, then the note is written to standard error, and the
 // process ends as the signal ends it, with the same status. Cleanups run in
 // a signal handler: only async-signal-safe calls. A signal the run was

@@ -66,6 +66,18 @@ void InstallInterruptHandler() {
   SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
 
+std::optional<uint64_t> FileSizeLimit() {
+  return std::nullopt;  // Windows sets no such limit
+}
+
+bool FileSizeLimitEndsTheRun() {
+  return false;
+}
+
+void EndAsTheFileSizeLimitDoes() noexcept {
+  std::_Exit(1);
+}
+
 int StderrColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &info)) return 0;

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <iterator>
 
+#include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/file_check.h"
+#include "platform/shown_text.h"
 #include "platform/text_decode.h"
 #include "platform/translation.h"
 #include "sim/scenario.h"
@@ -48,8 +50,10 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+// A cell of any size, made safe to show: control bytes visible, a long one
+// cut short.
 std::string Quoted(std::string_view cp1251_text) {
-  return InQuotes(cp1251::ToUtf8(cp1251_text));
+  return InQuotes(ShownCp1251(cp1251_text));
 }
 
 void SkipBlanks(std::string_view line, char separator, std::size_t& pos) {
@@ -248,6 +252,12 @@ HistoryReading Reader::Read(std::string_view text) {
     const std::string_view row = text.substr(pos, end - pos);
     pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     ++line;
+    if (row.size() > kMostRecordsLineBytes) {
+      Fail(line, Format(Tr("the line is longer than {1} bytes, the most a row of records may "
+                           "have; is this the right file?"),
+                        MessageInteger(kMostRecordsLineBytes)));
+      return std::move(reading_);
+    }
     if (Trim(row).empty()) continue;
     if (have_header) {
       if (const std::optional<Row> parsed = ParseRow(line, row)) Use(*parsed);
@@ -427,6 +437,53 @@ void Reader::CheckTable(const DayCounts& counts, std::string_view key, DaysText 
   }
 }
 
+// A byte that breaks the UTF-8 of a file that is UTF-8 otherwise.
+struct StrayByte {
+  int line = 1;
+  int64_t column = 1;  // in characters
+  unsigned char byte = 0;
+};
+
+// Records saved as UTF-8 and then touched by a tool that writes windows-1251
+// hold a few bytes that are not UTF-8. Read as windows-1251, every Cyrillic
+// header would be garbled and the error would blame the first line; so a
+// file whose stray bytes are at most one in ten of its multi-byte characters
+// is read as UTF-8 with each stray byte as "?" (up to 100 of them). Empty for a file that is
+// wholly UTF-8 or not UTF-8 at all, or that starts with a byte-order mark.
+std::optional<std::string> MostlyUtf8(std::string_view raw, std::vector<StrayByte>& stray) {
+  constexpr std::size_t kMostStrayBytes = 100;
+  if (raw.starts_with("\xEF\xBB\xBF") || raw.starts_with("\xFF\xFE") ||
+      raw.starts_with("\xFE\xFF")) {
+    return std::nullopt;
+  }
+  std::string utf8;
+  int64_t multi_byte = 0;
+  StrayByte at;
+  for (std::size_t pos = 0; pos < raw.size();) {
+    const std::size_t start = pos;
+    const int32_t cp = cp1251::DecodeUtf8(raw, pos);
+    if (cp < 0) {
+      at.byte = static_cast<unsigned char>(raw[start]);
+      stray.push_back(at);
+      if (stray.size() > kMostStrayBytes) break;  // windows-1251 after all
+      utf8 += '?';
+    } else {
+      multi_byte += pos - start > 1 ? 1 : 0;
+      utf8.append(raw.substr(start, pos - start));
+    }
+    const bool line_end = cp == '\n' || (cp == '\r' && (pos >= raw.size() || raw[pos] != '\n'));
+    at.line += line_end ? 1 : 0;
+    at.column = line_end ? 1 : at.column + 1;
+  }
+  const bool mostly = !stray.empty() && stray.size() <= kMostStrayBytes &&
+                      static_cast<int64_t>(stray.size()) * 10 <= multi_byte;
+  if (!mostly) {
+    stray.clear();
+    return std::nullopt;
+  }
+  return utf8;
+}
+
 }  // namespace
 
 std::optional<CivilDate> ParseDate(std::string_view text) {
@@ -487,8 +544,26 @@ std::string DateText(CivilDate date) {
 }
 
 HistoryReading ReadHistory(std::string_view raw, const std::string& file) {
-  const std::string text = DecodeToCp1251(raw);
-  return Reader(file).Read(text);
+  std::vector<StrayByte> stray;
+  const std::optional<std::string> utf8 = MostlyUtf8(raw, stray);
+  HistoryReading reading = Reader(file).Read(utf8 ? cp1251::FromUtf8(*utf8) : DecodeToCp1251(raw));
+  std::vector<Diagnostic> told;
+  for (std::size_t i = 0; i < stray.size() && i < kMostNamedLines; ++i) {
+    constexpr char kHex[] = "0123456789ABCDEF";
+    const std::string hex = {kHex[stray[i].byte >> 4], kHex[stray[i].byte & 15]};
+    told.push_back({Severity::kWarning, file, stray[i].line,
+                    Format(Tr("character {1} is the byte 0x{2}, which is not UTF-8 as the rest "
+                              "of the file is; it is read as \"?\""),
+                           stray[i].column, hex)});
+  }
+  if (stray.size() > kMostNamedLines) {
+    const auto rest = static_cast<int64_t>(stray.size() - kMostNamedLines);
+    told.push_back({Severity::kWarning, file, 0,
+                    Format(TrN(rest, "{1} more byte is not UTF-8", "{1} more bytes are not UTF-8"),
+                           rest)});
+  }
+  reading.diagnostics.insert(reading.diagnostics.begin(), told.begin(), told.end());
+  return reading;
 }
 
 bool ReadRecordsFile(const std::string& path, std::string& bytes) {

@@ -75,6 +75,11 @@ bool ReadRecordsFile(const std::string& path, std::string& bytes);
 // most this many; the rest are counted in one more line.
 inline constexpr int kMostNamedLines = 10;
 
+// A longer line of records stops the reading: no spreadsheet's row of a
+// date and two counts comes near it, and a wrong file or a runaway cell
+// then costs no more memory than the line.
+inline constexpr std::size_t kMostRecordsLineBytes = 65536;
+
 // Below these the table rests on too few days to trust.
 inline constexpr int32_t kFewestSundays = 8;
 inline constexpr int32_t kFewestWeekdays = 30;

@@ -277,3 +277,183 @@ TEST(ReadHistory, ManyFaultsOfOneKindAreNamedTenAndCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing a records file holds reaches the terminal raw, and no line of
+// the messages grows with the file: control bytes are shown escaped, a long
+// cell is cut, and a line past the limit stops the reading there.
+TEST(ReadHistory, HostileBytesAreShownEscapedAndShort) {
+  const std::string header = "date,orders,hired\n";
+  struct Case {
+    const char* name;
+    std::string records;
+    std::string told;  // a part of the messages
+  };
+  const Case cases[] = {
+      {"an escape sequence in a count", header + "2024-01-01,\x1b[2J,1\n",
+       "r.csv:2: error: \"orders\" is \"\\x1B[2J\", not a whole number"},
+      {"NUL bytes in a count", header + "2024-01-01," + std::string(3, '\0') + ",1\n",
+       "\"\\x00\\x00\\x00\""},
+      {"a long cell", header + "2024-01-01," + std::string(5000, '7') + ",1\n",
+       std::string(80, '7') + "… (5000 bytes)\""},
+      {"a line past the limit", header + "2024-01-01,1,1\n" + std::string(70000, 'x') + "\n",
+       "r.csv:3: error: the line is longer than 65,536 bytes, the most a row of records may have"},
+      {"a header of NUL bytes past the limit", std::string(100000, '\0') + "\n",
+       "r.csv:1: error: the line is longer than 65,536 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    EXPECT_FALSE(reading.ok);
+    const std::string told = Diagnostics(reading);
+    EXPECT_NE(told.find(c.told), std::string::npos) << told;
+    for (const Diagnostic& d : reading.diagnostics) {
+      const std::string line = FormatDiagnostic(d);
+      EXPECT_LE(line.size(), 400u) << line.substr(0, 200);
+      EXPECT_TRUE(std::none_of(line.begin(), line.end() - 1,
+                               [](char ch) { return static_cast<unsigned char>(ch) < 0x20; }))
+          << line;
+    }
+  }
+}
+
+// A UTF-8 file with a few stray bytes is read as UTF-8, each stray byte
+// named where it is, so that the header is found and the row with the byte
+// is the one blamed; too many make the file windows-1251, as before.
+TEST(ReadHistory, MostlyUtf8RecordsAreReadAsUtf8) {
+  std::string rows = "дата,заказы,наемники\n" + Days(kMonday, 60);
+  std::string::size_type line_50 = 0;
+  for (int line = 1; line < 50; ++line) line_50 = rows.find('\n', line_50) + 1;
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(line_50 + 11), '\xE9');  // its orders
+  const HistoryReading reading = ReadHistory(rows, "r.csv");
+  EXPECT_FALSE(reading.ok);
+  const std::string told = Diagnostics(reading);
+  EXPECT_EQ(told.rfind("r.csv:50: warning: character 12 is the byte 0xE9, which is not UTF-8 as "
+                       "the rest of the file is; it is read as \"?\"\n"
+                       "r.csv:50: error: \"заказы\" is \"?",
+                       0),
+            0u)
+      << told;
+  EXPECT_EQ(told.find("r.csv:1:"), std::string::npos) << told;
+
+  // Windows-1251 headers: every Cyrillic byte is stray, so the file is not
+  // taken for UTF-8.
+  const std::string cp1251 = "\xe4\xe0\xf2\xe0,\xe7\xe0\xea\xe0\xe7\xfb,\xed\xe0\xe5\xec\xed\xe8"
+                             "\xea\xe8\n" + Days(kMonday, 60);
+  const HistoryReading windows = ReadHistory(cp1251, "r.csv");
+  EXPECT_TRUE(windows.ok) << Diagnostics(windows);
+  EXPECT_EQ(Diagnostics(windows).find("UTF-8"), std::string::npos) << Diagnostics(windows);
+}
+
+}  // namespace
+
+namespace {
+
+// The header, a first row if any, then the days from first on.
+std::string Rows(const std::string& first_row, sys_days first, int days) {
+  std::string rows = "date,orders,hired\n";
+  rows.append(first_row);
+  rows.append(Days(first, days));
+  return rows;
+}
+
+// The counts and the limits of the records at their exact edges, where a
+// fault moved by one would show.
+TEST(ReadHistory, LimitsHoldAtTheirEdges) {
+  const std::string weekday_too_few = "\"Предложение в будни\" rests on only";
+  const std::string sunday_too_few = "\"Предложение в выходные\" rests on only";
+  std::string repeats_10 = Rows("", kMonday, 35), repeats_11 = repeats_10;
+  for (int i = 0; i < 10; ++i) repeats_10.append("2024-01-01,10,1\n");
+  repeats_11 = repeats_10;
+  repeats_11.append("2024-01-01,10,1\n");
+  const sys_days tuesday = kMonday + std::chrono::days{1};
+  struct Case {
+    const char* name;
+    std::string records;
+    bool ok;
+    std::vector<std::string> told, not_told;
+  };
+  const Case cases[] = {
+      {"the largest count", Rows("2024-01-01,2147483647,0\n", tuesday, 34), true, {},
+       {"not a whole number"}},
+      {"one past the largest count", Rows("2024-01-01,2147483648,0\n", tuesday, 34), false,
+       {"not a whole number from 0 to 2147483647"}, {}},
+      {"30 weekdays", Rows("", kMonday, 35), true, {sunday_too_few}, {weekday_too_few}},
+      {"29 weekdays", Rows("", kMonday, 33), true, {weekday_too_few}, {}},
+      {"8 Sundays", Rows("", kMonday, 56), true, {}, {sunday_too_few, weekday_too_few}},
+      {"7 Sundays", Rows("", kMonday, 55), true, {sunday_too_few}, {}},
+      {"10 repeated dates", repeats_10, true, {"r.csv:46: warning: "}, {"more row"}},
+      {"11 repeated dates", repeats_11, true, {"1 more row gives a date again"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    const std::string told = Diagnostics(reading);
+    EXPECT_EQ(reading.ok, c.ok) << told;
+    for (const std::string& part : c.told) EXPECT_NE(told.find(part), std::string::npos) << told;
+    for (const std::string& part : c.not_told) {
+      EXPECT_EQ(told.find(part), std::string::npos) << told;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The reading's own limits at their edges: the longest line taken, and the
+// most stray bytes a UTF-8 file may hold, the first on its first line, the
+// ones past ten counted in one line of the whole file.
+TEST(ReadHistory, ByteLimitsHoldAtTheirEdges) {
+  const auto line_of = [](std::size_t bytes) {
+    std::string records = "date,orders,hired\n";
+    records.append(bytes, 'x');
+    records.append("\n");
+    return records;
+  };
+  const std::string longer = "longer than 65,536 bytes";
+  EXPECT_EQ(Diagnostics(ReadHistory(line_of(65536), "r.csv")).find(longer), std::string::npos);
+  EXPECT_NE(Diagnostics(ReadHistory(line_of(65537), "r.csv")).find("r.csv:2: error: the line is " + longer),
+            std::string::npos);
+
+  const auto stray = [](int bytes) {
+    std::string records = "дата,заказы,наемники,заметка\xE9\n";
+    const std::string days = Days(kMonday, 120);
+    std::size_t pos = 0;
+    for (int row = 0; row < 120; ++row) {
+      const std::size_t end = days.find('\n', pos);
+      records.append(days, pos, end - pos);
+      records.append(",примечание");
+      if (row + 1 < bytes) records.push_back('\xE9');
+      records.push_back('\n');
+      pos = end + 1;
+    }
+    return ReadHistory(records, "r.csv");
+  };
+  const HistoryReading most = stray(100);
+  const std::string told = Diagnostics(most);
+  EXPECT_TRUE(most.ok) << told;
+  EXPECT_EQ(told.rfind("r.csv:1: warning: character 29 is the byte 0xE9", 0), 0u) << told;
+  EXPECT_NE(told.find("r.csv: warning: 90 more bytes are not UTF-8\n"), std::string::npos) << told;
+  const HistoryReading too_many = stray(101);
+  EXPECT_EQ(Diagnostics(too_many).find("not UTF-8"), std::string::npos) << Diagnostics(too_many);
+}
+
+}  // namespace
+
+namespace {
+
+// One stray byte makes a file UTF-8 only beside ten multi-byte characters.
+TEST(ReadHistory, StrayBytesAreOneInTenAtMost) {
+  for (const int multi_byte : {9, 10}) {
+    SCOPED_TRACE(multi_byte);
+    std::string records = "date,orders,hired,note\n2024-01-01,10,1,";
+    for (int i = 0; i < multi_byte; ++i) records += "ё";
+    records += "\xE9\n";
+    const std::string told = Diagnostics(ReadHistory(records, "r.csv"));
+    EXPECT_EQ(told.find("is not UTF-8") != std::string::npos, multi_byte == 10) << told;
+  }
+}
+
+}  // namespace

@@ -20,6 +20,7 @@
 #include "platform/file_save.h"
 #include "platform/int_text.h"
 #include "platform/line_writer.h"
+#include "platform/shown_text.h"
 #include "platform/translation.h"
 #include "summary/findings_json.h"
 #include "summary/json_text.h"
@@ -634,7 +635,7 @@ std::string VerboseLine(const TRunFigures& run, const TCountStats* best,
   }
   char seed[kMaxIntTextSize];
   const std::string_view seed_text(seed, std::to_chars(seed, seed + sizeof seed, run.Seed).ptr);
-  const std::string report = cp1251::ToUtf8(report_name);
+  const std::string report = ShownCp1251(report_name);
   // The one answer first; the run's own figures after it, as its check.
   const TRecommendation r = Recommend(run.LongRun, run.Best);
   if (!r.FromLongRun) {
