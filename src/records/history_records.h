@@ -15,22 +15,7 @@
 #include <vector>
 
 #include "messages/diagnostics.h"
-
-struct CivilDate {
-  int32_t year = 1970;
-  int32_t month = 1;
-  int32_t day = 1;
-};
-
-// YYYY-MM-DD or DD.MM.YYYY, a real day of the Gregorian calendar in the
-// years 1 to 9999.
-std::optional<CivilDate> ParseDate(std::string_view text);
-// Days since 1970-01-01 (negative before it).
-int64_t DayNumber(CivilDate date);
-CivilDate DateOfDay(int64_t day_number);
-bool IsSunday(CivilDate date);
-// YYYY-MM-DD
-std::string DateText(CivilDate date);
+#include "records/dates.h"
 
 // Value -> the number of days it was seen on, in ascending order of value.
 using DayCounts = std::map<int32_t, int32_t>;
