@@ -161,8 +161,31 @@ RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t se
 // --history how sure the answer is, with --verbose the long-run answer, with
 // --vary the sweep as a table, with --max-unserved the count that meets it.
 // Nothing is drawn or written.
+// A --check that passes says so in one line, with the count the run would
+// recommend where the long run can be worked out: silence alone cannot be
+// told from a failure without the exit status. The long run of --verbose
+// serves when there is one; else it is worked out here, told nothing of.
+void TellTheVerdict(const std::string& path, const TScenario& s, const TLongRun* long_run,
+                    const TTolerance& tolerance) {
+  LongRunAnalysis analysed;
+  if (long_run == nullptr && LongRunMemoryNeed(s) <= ObtainableMemory()) {
+    AnalyseTheLongRun(s, tolerance, false, analysed);
+    long_run = analysed.LongRun();
+  }
+  const int64_t counts = int64_t{s.MaxDrivers} - s.MinDrivers + 1;
+  const std::string weeks = Format(TrN(s.WeekCount, "{1} week", "{1} weeks"), s.WeekCount);
+  const std::string_view verdict =
+      long_run ? TrN(counts, "{1}: the scenario would run: {2} count × {3}, recommended {4}",
+                     "{1}: the scenario would run: {2} counts × {3}, recommended {4}")
+               : TrN(counts, "{1}: the scenario would run: {2} count × {3}",
+                     "{1}: the scenario would run: {2} counts × {3}");
+  WriteStderr(
+      Format(verdict, path, counts, weeks, long_run ? long_run->OptimumDrivers() : 0) + "\n");
+}
+
 int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t seed) {
   const TScenario& s = judged.scenario;
+  LongRunAnalysis analysed;
   if (judged.accepted && !options.history_path.empty()) {
     const std::optional<RecordsJudgement> records = JudgeRecords(options, s, seed);
     if (!records) return 1;
@@ -171,7 +194,6 @@ int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t see
   }
   const bool asked = options.verbose || !options.vary.empty() || options.max_unserved;
   if (judged.accepted && asked) {
-    LongRunAnalysis analysed;
     Analyse(s, TTolerance(options.tolerance), analysed);
     if (const TLongRun* truth = analysed.LongRun()) {
       const Xoshiro256 unused(0);
@@ -199,7 +221,11 @@ int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t see
     }
   }
   const bool warned = ReportWarningsOfStrictRun();
-  return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
+  const bool passed = judged.accepted && judged.report_clash.with.empty() && !warned;
+  if (passed && !options.quiet) {
+    TellTheVerdict(options.scenario_path, s, analysed.LongRun(), TTolerance(options.tolerance));
+  }
+  return passed ? 0 : 1;
 }
 
 int Run(int argc, char** argv) {
