@@ -95,16 +95,22 @@ void ExpectWholeReport(const std::string& path, const std::string& context) {
 }
 
 // The first line on standard error names the failure class and its
-// message; the only other line says that the older report is kept.
+// message; the only other lines say that the older report is kept and, for
+// a failure with a hint, the hint.
 void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::string& message,
-                 const std::string& context) {
+                 const std::string& context, const std::string& hint = "") {
   EXPECT_EQ(r.signal, 0) << context;
   EXPECT_EQ(r.exit_status, 1) << context;
   EXPECT_EQ(r.out, "") << context;
   const std::string first = r.err.substr(0, r.err.find('\n') + 1);
   EXPECT_EQ(first.rfind("staffplan: " + failure + ": ", 0), 0u) << context << "\n" << r.err;
   EXPECT_NE(first.find(message), std::string::npos) << context << "\n" << r.err;
-  const std::string rest = r.err.substr(first.size());
+  std::string rest = r.err.substr(first.size());
+  if (!hint.empty()) {
+    const std::string line = "staffplan: note: " + hint + "\n";
+    EXPECT_TRUE(rest.ends_with(line)) << context << "\n" << r.err;
+    if (rest.ends_with(line)) rest.resize(rest.size() - line.size());
+  }
   EXPECT_TRUE(rest.empty() || rest.rfind("staffplan: note: the older report '", 0) == 0)
       << context << "\n"
       << r.err;
@@ -269,7 +275,10 @@ TEST(FaultInjection, WriteAccessIsHonouredForAnUnprivilegedUser) {
       ExpectWholeReport(work + "/output.htm", c.name);
     } else {
       ExpectFatal(run.process, "EFCreateError",
-                  "Cannot create file \"" + RealPath(work) + "/output.htm\". " + c.message, c.name);
+                  "Cannot create file \"" + RealPath(work) + "/output.htm\". " + c.message, c.name,
+                  "this user may not write 'output.htm' there: run staffplan from a folder of your "
+                  "own (give the scenario's path from there), or set \"Имя файла\" in the "
+                  "scenario to a place you may write");
       if (c.older_mode != 0) {
         ExpectUnchanged(work + "/output.htm", older, c.name);
       }

@@ -2,13 +2,37 @@
 
 #include "messages/diagnostics.h"
 #include "platform/cp1251.h"
+#include "platform/env.h"
 #include "platform/file_check.h"
 #include "platform/ini_file.h"
 #include "platform/translation.h"
+#include "records/history_records.h"
 #include "scenario/check.h"
 #include "scenario/scenario_diagnostics.h"
 #include "scenario/scenario_keys.h"
 #include "scenario/scenario_reader.h"
+
+bool LooksLikeRecordsFile(const std::string& path) {
+  std::string head;
+  constexpr std::size_t kHeaderBytes = 64 << 10;
+  return !path.empty() && DefaultEnv().ReadFile(path, kHeaderBytes, &head) == 0 &&
+         LooksLikeRecords(head);
+}
+
+namespace {
+
+// Records of days given where the scenario goes: the way from them to a
+// scenario is --init, which the rejection alone would not tell.
+void SuggestInitFromRecords(const std::string& path) {
+  if (!LooksLikeRecordsFile(path)) return;
+  ReportDiagnostic(Diagnostic{
+      Severity::kNote, path, 0,
+      Format(Tr("this looks like records of days: make a scenario from them with --init plan.ini "
+                "--history {1}"),
+             path)});
+}
+
+}  // namespace
 
 JudgedScenario ReadAndJudge(const Options& options) {
   for (const std::string& arg : options.ignored) {
@@ -29,6 +53,7 @@ JudgedScenario ReadAndJudge(const Options& options) {
   if (!judged.accepted && options.has_scenario) {
     const std::string unreadable = ini.Outline().empty() ? WhyUnreadable(path) : "";
     ReportDiagnostics(ExplainRejection(ini, judged.scenario, path, unreadable));
+    SuggestInitFromRecords(path);
   }
   judged.report_clash = FindReportClash(options, judged.scenario.ReportFileName);
   if (options.check && !judged.report_clash.with.empty()) {

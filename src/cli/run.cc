@@ -17,8 +17,12 @@
 #include "cli/warnings.h"
 #include "cli/what_if_step.h"
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
+#include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_save.h"
 #include "platform/fatal.h"
+#include "platform/env.h"
 #include "platform/memory.h"
 #include "platform/process.h"
 #include "platform/random.h"
@@ -28,6 +32,7 @@
 #include "records/records_judgement.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
+#include "scenario/scenario_keys.h"
 #include "sim/records.h"
 #include "summary/summary.h"
 #include "summary/what_if_output.h"
@@ -52,9 +57,21 @@ void WriteOut(const std::string& text) {
   std::fflush(stdout);
 }
 
-int UsageError(const std::string& message) {
+// Records beside --init without --history: the user meant them as the
+// records, which go with --history.
+std::string HistoryHint(const Options& options) {
+  if (options.init_path.empty() || !options.history_path.empty() || !options.has_scenario ||
+      !LooksLikeRecordsFile(options.scenario_path)) {
+    return "";
+  }
+  return Format(Tr("records of days go with --history: staffplan --init {1} --history {2}"),
+                options.init_path, options.scenario_path);
+}
+
+int UsageError(const std::string& message, const std::string& hint = "") {
   ReportDiagnostic(Diagnostic{Severity::kError, "", 0, message});
   std::fputs((UsageLine() + "\n").c_str(), stderr);
+  if (!hint.empty()) ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, hint});
   return 2;
 }
 
@@ -95,12 +112,54 @@ void Note(const std::string& message) {
   ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, message});
 }
 
+// A bare "staffplan" or a mistyped path costs the report of an earlier run,
+// which nothing in the command line named: its size, when the error note
+// is about to replace it. An older error note is no loss.
+std::optional<uint64_t> ReportToBeLost(const Options& options) {
+  if (options.has_scenario && IsExistingFile(options.scenario_path)) return std::nullopt;
+  const std::optional<uint64_t> size = RegularFileSize(g_report_name);
+  if (!size || *size > kErrorNoteText.size() + 2) return size;
+  std::string bytes;
+  DefaultEnv().ReadFile(g_report_name, kErrorNoteText.size() + 2, &bytes);
+  return bytes == Cat({kErrorNoteText, "\r\n"}) ? std::nullopt : size;
+}
+
+// Where the error note went, and the report it replaced.
+void NoteTheErrorNote(std::optional<uint64_t> older_size) {
+  if (!older_size) {
+    Note(Format(Tr("the error note is in '{1}'"), g_report_name));
+    return;
+  }
+  const int64_t bytes = static_cast<int64_t>(std::min<uint64_t>(*older_size, INT64_MAX));
+  Note(Format(Tr("the error note is in '{1}': it replaced the older report there ({2})"),
+              g_report_name,
+              Format(TrN(bytes, "{1} byte", "{1} bytes"), MessageInteger(bytes))));
+}
+
 // After a failure: an older report that this run did not replace.
 void NoteTheOlderReport() noexcept {
   try {
     if (g_report_name.empty() || g_report_accounted || !IsRegularFile(g_report_name)) return;
     Note(Format(Tr("the older report '{1}' is kept"), g_report_name));
   } catch (...) {
+  }
+}
+
+// A report that the system would not let this user write: the usual cause
+// is a run inside a folder that belongs to the system, such as the
+// installed examples'.
+std::string AFolderOfOnesOwn(const Failure& failure) noexcept {
+  try {
+    const auto* create = dynamic_cast<const CreateError*>(&failure);
+    if (create == nullptr || !create->Refused() || g_report_name.empty()) return "";
+    const std::string report = cp1251::FromUtf8(FullPathName(g_report_name));
+    if (failure.Message().find("\"" + report + "\"") == std::string::npos) return "";
+    return Format(Tr("this user may not write '{1}' there: run staffplan from a folder of your own "
+                   "(give the scenario's path from there), or set {2} in the scenario to a "
+                   "place you may write"),
+                  g_report_name, InQuotes(cp1251::ToUtf8(kReportFileKey.name)));
+  } catch (...) {
+    return "";
   }
 }
 
@@ -231,7 +290,9 @@ int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t see
 int Run(int argc, char** argv) {
   PrepareProcess();
   const CommandLine command_line = ReadCommandLine(argc, argv);
-  if (!command_line.error.empty()) return UsageError(command_line.error);
+  if (!command_line.error.empty()) {
+    return UsageError(command_line.error, HistoryHint(command_line.options));
+  }
   const Options& options = command_line.options;
   if (options.help || options.version) {
     WriteOut(options.help ? HelpText() : VersionText());
@@ -260,9 +321,10 @@ int Run(int argc, char** argv) {
   }
   if (options.strict) StopOnWarnings();
   if (!judged.accepted) {
+    const std::optional<uint64_t> older = ReportToBeLost(options);
     WriteErrorNote(scenario.ReportFileName);
     g_report_accounted = true;
-    Note(Format(Tr("the error note is in '{1}'"), g_report_name));
+    NoteTheErrorNote(older);
     WarnOfUnwrittenOutputs();
     return 1;
   }
@@ -294,6 +356,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) noexcept {
+  std::string hint;  // said last, after what became of each file
   try {
     return Run(argc, argv);
   } catch (const StoppedByWarnings&) {
@@ -303,6 +366,7 @@ int RunProgram(int argc, char** argv) noexcept {
   } catch (const Failure& failure) {
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
+    hint = AFolderOfOnesOwn(failure);
   } catch (const std::bad_alloc&) {
     const OutOfMemory failure;
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
@@ -313,5 +377,6 @@ int RunProgram(int argc, char** argv) noexcept {
   }
   WarnOfUnwrittenOutputs();
   NoteTheOlderReport();
+  if (!hint.empty()) ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, hint});
   return 1;
 }

@@ -24,6 +24,7 @@ struct FileStatus {
   uint32_t mode = 0;   // permission bits (07777)
   uint32_t owner = 0;  // user id
   uint32_t group = 0;  // group id
+  uint64_t size = 0;   // bytes, of a regular file
 };
 
 // Which file a name reaches: equal for two names of one file (through

@@ -22,6 +22,7 @@ FileStatus ToStatus(const struct stat& st) {
   status.mode = st.st_mode & 07777;
   status.owner = st.st_uid;
   status.group = st.st_gid;
+  status.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   return status;
 }
 

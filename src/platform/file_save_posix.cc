@@ -163,7 +163,8 @@ const std::string& FileSave::TempPath() const {
 }
 
 void FileSave::Impl::Fail(int error) const {
-  throw CreateError(full_path, std::strerror(error));
+  throw CreateError(full_path, std::strerror(error),
+                    error == EACCES || error == EPERM || error == EROFS);
 }
 
 void FileSave::Impl::Open(const std::string& path) {
@@ -300,7 +301,7 @@ void FileSave::Impl::Commit() {
       Fail(error);
     }
   } else if (const int error = env.Rename(temp, target); error != 0) {
-    throw CreateError(full_path, std::strerror(error));
+    Fail(error);
   }
   committed = true;
   ClearPendingTemp(pending_slot);

@@ -514,6 +514,14 @@ HistoryReading ReadHistory(std::string_view raw, const std::string& file) {
   return Reader(file).Read(text);
 }
 
+bool LooksLikeRecords(std::string_view raw) {
+  const std::string text = DecodeToCp1251(raw);
+  const std::vector<TextLine> lines = NonBlankLines(text);
+  if (lines.empty()) return false;
+  const Layout layout = FindLayout(lines.front().text);
+  return layout.column[kDate] >= 0 && layout.column[kOrders] >= 0;
+}
+
 bool ReadRecordsFile(const std::string& path, std::string& bytes) {
   const int error = DefaultEnv().ReadFile(path, kMaxRecordsSize + 1, &bytes);
   std::string problem;

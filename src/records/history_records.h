@@ -51,6 +51,10 @@ struct HistoryReading {
 // windows-1251); file is its name as the user wrote it, for the messages.
 HistoryReading ReadHistory(std::string_view raw, const std::string& file);
 
+// Whether raw (a file's first bytes) begins with a header that names the
+// dates and the orders: records given where a scenario is wanted.
+bool LooksLikeRecords(std::string_view raw);
+
 // The records' bytes from path (UTF-8 as typed); false, with the reason
 // told as an error naming the file, when they cannot be read or are too
 // large to be records.
