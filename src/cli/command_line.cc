@@ -81,6 +81,20 @@ std::string SetLanguage(std::string_view name, const std::string& value, Options
   return "";
 }
 
+// The names iconv and editors give the two encodings a scenario may be in.
+std::string SetEncoding(std::string_view name, const std::string& value, Options& options) {
+  std::string folded;
+  for (const char c : value) folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  if (folded == "utf-8" || folded == "utf8") {
+    options.encoding = TextEncoding::kUtf8;
+  } else if (folded == "windows-1251" || folded == "cp1251") {
+    options.encoding = TextEncoding::kCp1251;
+  } else {
+    return Format(Tr("{1} needs utf-8 or windows-1251, not '{2}'"), name, value);
+  }
+  return "";
+}
+
 // A file named on the command line; the name may not be empty.
 template <std::string Options::*path>
 std::string SetPath(std::string_view name, const std::string& value, Options& options) {
@@ -102,6 +116,7 @@ std::string CheckInitCombination(const Options& options) {
     if (!options.base_path.empty()) {
       return std::string(Tr("--base needs --init FILE and --history RECORDS"));
     }
+    if (options.encoding) return std::string(Tr("--encoding needs --init FILE"));
     return "";
   }
   if (!options.base_path.empty() && options.history_path.empty()) {
@@ -298,6 +313,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--history", nullptr, SetHistory},
     {"", "--resamples", nullptr, SetResamples},
     {"", "--base", nullptr, SetBase},
+    {"", "--encoding", nullptr, SetEncoding},
     {"", "--lang", nullptr, SetLanguage},
     {"", "--tolerance", nullptr, SetTolerance},
     {"", "--vary", nullptr, AddVary},
@@ -445,7 +461,7 @@ Options (before or after SCENARIO.ini; -- ends them):
       --seed N      seed the random generator (the same seed, the same report)
       --summary FILE  write per-count statistics to FILE (.csv or .json)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
-      --init FILE   write a new scenario to FILE (never over a file) and exit
+      --init FILE   write a new scenario, exit; --encoding utf-8|windows-1251
       --history RECORDS  with --init: count the tables from a CSV of days;
                          with a scenario: judge its answer (--resamples N)
       --base SCENARIO    with --history: costs and options from SCENARIO

@@ -353,7 +353,8 @@ TEST(CommandLine, HelpFitsOnAScreenAndSaysWhatTheManualPageSays) {
           "--html FILE",
           "write a companion page with a chart to FILE (UTF-8 HTML)",
           "--init FILE",
-          "write a new scenario to FILE (never over a file) and exit",
+          "write a new scenario",
+          "--encoding utf-8|windows-1251",
           "--history RECORDS",
           "with --init: count the tables from a CSV of days; with a scenario: judge its answer "
           "(--resamples N)",
@@ -399,7 +400,8 @@ TEST(CommandLine, RussianHelpFitsOnAScreenAndSaysWhatTheRussianManualPageSays) {
           "--html ФАЙЛ",
           "страница с графиком в ФАЙЛ (HTML в UTF-8)",
           "--init ФАЙЛ",
-          "записать новый сценарий в новый ФАЙЛ и выйти",
+          "новый сценарий в",
+          "--encoding utf-8|windows-1251",
           "--history ЗАПИСИ",
           "с --init: таблицы по записям за каждый день (CSV); со сценарием: насколько надёжен "
           "ответ (--resamples N)",

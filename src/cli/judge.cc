@@ -8,6 +8,7 @@
 #include "platform/translation.h"
 #include "records/history_records.h"
 #include "scenario/check.h"
+#include "scenario/encoding_mixup.h"
 #include "scenario/scenario_diagnostics.h"
 #include "scenario/scenario_keys.h"
 #include "scenario/scenario_reader.h"
@@ -20,6 +21,14 @@ bool LooksLikeRecordsFile(const std::string& path) {
 }
 
 namespace {
+
+std::optional<Diagnostic> GarbledEncoding(const std::string& path) {
+  std::string raw;
+  if (path.empty() || DefaultEnv().ReadFile(path, IniFile::kMaxFileSize, &raw) != 0) {
+    return std::nullopt;
+  }
+  return EncodingMixupError(raw, path);
+}
 
 // Records of days given where the scenario goes: the way from them to a
 // scenario is --init, which the rejection alone would not tell.
@@ -44,13 +53,16 @@ JudgedScenario ReadAndJudge(const Options& options) {
   }
   const std::string& path = options.scenario_path;
   const IniFile ini(path);
-  ReportDiagnostics(LintScenario(ini, path));
+  // A garbled file is told as what it is, not as every key it lacks.
+  const std::optional<Diagnostic> mixup = GarbledEncoding(path);
+  if (mixup) ReportDiagnostic(*mixup);
+  if (!mixup) ReportDiagnostics(LintScenario(ini, path));
   SetFailureNotes(ExplainBadTable(ini, path));
   JudgedScenario judged{ReadScenario(ini), false, {}};
   SetFailureNotes({});
-  judged.accepted = CheckScenario(judged.scenario);
+  judged.accepted = !mixup && CheckScenario(judged.scenario);
   // Without a scenario path the one line above says it all.
-  if (!judged.accepted && options.has_scenario) {
+  if (!judged.accepted && options.has_scenario && !mixup) {
     const std::string unreadable = ini.Outline().empty() ? WhyUnreadable(path) : "";
     ReportDiagnostics(ExplainRejection(ini, judged.scenario, path, unreadable));
     SuggestInitFromRecords(path);

@@ -304,8 +304,9 @@ int Run(int argc, char** argv) {
   SetQuiet(options.quiet);
   g_options = options;
   if (!options.init_path.empty()) {
-    const int status =
-        InitScenario({options.init_path, options.history_path, options.base_path, options.strict});
+    const int status = InitScenario(
+        {options.init_path, options.history_path, options.base_path, options.strict,
+         options.encoding.value_or(EncodingOfLocale(CharacterSetLocale()))});
     if (status == 1) ReportWarningsOfStrictRun();
     return status;
   }

@@ -93,6 +93,11 @@ class Env {
 // The system's own Env, defined by the system-specific code.
 Env& SystemEnv();
 
+// The locale that says the character set of the user's text files: on
+// POSIX LC_ALL, LC_CTYPE or LANG, the first that is set; on Windows, where
+// such files are windows-1251, none.
+std::string CharacterSetLocale();
+
 // The Env the program's code uses: SystemEnv(), unless a ScopedEnv is alive.
 Env& DefaultEnv();
 

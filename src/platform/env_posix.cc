@@ -157,6 +157,14 @@ class PosixEnv : public Env {
 
 }  // namespace
 
+std::string CharacterSetLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
+
 Env& SystemEnv() {
   static PosixEnv env;
   return env;

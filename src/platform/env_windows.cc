@@ -169,6 +169,10 @@ class WindowsEnv : public Env {
 
 }  // namespace
 
+std::string CharacterSetLocale() {
+  return "";
+}
+
 Env& SystemEnv() {
   static WindowsEnv env;
   return env;

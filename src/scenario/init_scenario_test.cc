@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/text_decode.h"
 #include "scenario/scenario_reader.h"
 #include "test_util.h"
 
@@ -269,6 +270,50 @@ TEST(InitScenario, WithoutRecordsTheFileRunsLikeTheBundledExample) {
     EXPECT_EQ(a.err, b.err);  // the file written draws no warning of its own
     EXPECT_EQ(ReadFile(made / "output.htm"), ReadFile(bundled / "output.htm")) << seed;
   }
+}
+
+// The new file is in the encoding the user's system reads text in: UTF-8
+// (no byte-order mark) under a UTF-8 locale, windows-1251 under a
+// windows-1251 locale or none; --encoding chooses whatever the locale.
+// Either way the same text, which a run reads as the same scenario.
+TEST(InitScenario, WritesTheEncodingOfTheLocaleOrOfEncoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> locale;
+    std::vector<std::string> extra;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", {"LANG=C.UTF-8"}, {}, true},
+      {"ru_RU.UTF-8 by LC_CTYPE", {"LANG=C", "LC_CTYPE=ru_RU.UTF-8"}, {}, true},
+      {"LC_ALL over LANG", {"LANG=C.UTF-8", "LC_ALL=ru_RU.CP1251"}, {}, false},
+      {"windows-1251", {"LANG=ru_RU.CP1251"}, {}, false},
+      {"no character set", {"LANG=C"}, {}, false},
+      {"--encoding utf-8", {"LANG=C"}, {"--encoding", "utf-8"}, true},
+      {"--encoding windows-1251", {"LANG=C.UTF-8"}, {"--encoding", "windows-1251"}, false},
+      {"--encoding CP1251", {"LANG=C.UTF-8"}, {"--encoding", "CP1251"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {"--init", "plan.ini", "--history", kExamples + "/history.csv"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProcessResult r = RunStaffplanInLocale(dir.path(), args, c.locale);
+    ASSERT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
+    const std::string bytes = ReadFile(dir / "plan.ini");
+    const std::string heading = "; Сценарий staffplan.";
+    EXPECT_EQ(bytes.substr(0, c.utf8 ? heading.size() : Cp(heading).size()),
+              c.utf8 ? heading : Cp(heading))
+        << c.name;
+    EXPECT_EQ(LooksLikeUtf8(bytes), c.utf8) << c.name;
+    const ProcessResult check = RunStaffplan(dir.path(), {"--check", "plan.ini"});
+    EXPECT_EQ(check.exit_status, 0) << c.name << "\n" << check.err;
+  }
+  // Both encodings hold the same text.
+  TempDir utf8, cp;
+  const std::vector<std::string> args = {"--init", "plan.ini"};
+  ASSERT_EQ(RunStaffplanInLocale(utf8.path(), args, {"LANG=C.UTF-8"}).exit_status, 0);
+  ASSERT_EQ(RunStaffplanInLocale(cp.path(), args, {"LANG=C"}).exit_status, 0);
+  EXPECT_EQ(ReadFile(utf8 / "plan.ini"), cp1251::ToUtf8(ReadFile(cp / "plan.ini")));
 }
 
 TEST(InitScenario, NeverWritesOverAnythingThatHasTheName) {
