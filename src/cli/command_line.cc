@@ -10,6 +10,7 @@
 #include "platform/cp1251.h"
 #include "records/resampling.h"
 #include "sim/scenario.h"
+#include "summary/summary_xlsx.h"
 
 #ifndef STAFFPLAN_VERSION
 #error "STAFFPLAN_VERSION comes from the project's version in CMakeLists.txt"
@@ -60,7 +61,17 @@ std::string SetDataFile(std::string_view name, const std::string& value, std::st
   return "";
 }
 
+// The summary may also be a workbook, where this build writes them.
 std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
+  if (EndsWithIgnoreCase(value, ".xlsx")) {
+    if (!WorkbooksWritten()) {
+      return Format(Tr("this staffplan writes no workbooks; {1} takes a .csv or .json file, not "
+                       "'{2}'"),
+                    name, value);
+    }
+    options.summary_path = value;
+    return "";
+  }
   return SetDataFile(name, value, options.summary_path);
 }
 

@@ -35,6 +35,7 @@
 #include "scenario/scenario_keys.h"
 #include "sim/records.h"
 #include "summary/summary.h"
+#include "summary/summary_xlsx.h"
 #include "summary/what_if_output.h"
 
 namespace {
@@ -204,6 +205,17 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
   return judgement;
 }
 
+// A workbook holds a row a count up to its last row; a range beyond it is
+// refused before anything is drawn or written.
+std::string WorkbookTooSmall(const Options& options, const TScenario& s) {
+  const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
+  if (!EndsWithXlsx(options.summary_path) || counts <= MostWorkbookCounts()) return "";
+  return Format(Tr("the range has {1} counts, but a workbook holds {2} at most, a row each: "
+                   "give --summary a .csv or .json file, or narrow the range"),
+                MessageInteger(static_cast<int64_t>(counts)),
+                MessageInteger(static_cast<int64_t>(MostWorkbookCounts())));
+}
+
 // What the run writes besides the report, from the command line.
 RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t seed) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
@@ -326,6 +338,11 @@ int Run(int argc, char** argv) {
     WriteErrorNote(scenario.ReportFileName);
     g_report_accounted = true;
     NoteTheErrorNote(older);
+    WarnOfUnwrittenOutputs();
+    return 1;
+  }
+  if (const std::string refused = WorkbookTooSmall(options, scenario); !refused.empty()) {
+    ReportDiagnostic(Diagnostic{Severity::kError, "", 0, refused});
     WarnOfUnwrittenOutputs();
     return 1;
   }
