@@ -470,7 +470,7 @@ Options (before or after SCENARIO.ini; -- ends them):
   -v, --verbose     print the best count, its daily cost and the seed
       --strict      treat warnings as errors (status 1, no file touched)
       --seed N      seed the random generator (the same seed, the same report)
-      --summary FILE  write per-count statistics to FILE (.csv or .json)
+      --summary FILE  write per-count statistics to FILE (.csv, .json, .xlsx)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
       --init FILE   write a new scenario, exit; --encoding utf-8|windows-1251
       --history RECORDS  with --init: count the tables from a CSV of days;
