@@ -70,6 +70,8 @@ std::string Text(const std::optional<Diagnostic>& d) {
 TEST(EncodingMixup, NamesWhatTheEditorDidAndTheCommandThatMendsIt) {
   for (const Garbled& g : GarbledExamples()) {
     EXPECT_EQ(Text(EncodingMixupError(g.bytes, "s.ini")), g.error) << g.name;
+    // Lines are counted from the first, an empty one too.
+    EXPECT_EQ(Text(EncodingMixupError("\r\n" + g.bytes, "s.ini")), g.error) << g.name;
   }
   // The name of the mended copy keeps the file's folder and takes -fixed.
   EXPECT_NE(Text(EncodingMixupError(GarbledExamples()[0].bytes, "a/plan"))

@@ -110,9 +110,70 @@ void ExpectCountsAsTheSummary(const Runs& runs) {
   }
   EXPECT_EQ(runs.workbook["freeze"], "B2");
   EXPECT_EQ(runs.workbook["filter"], "A1:V" + std::to_string(counts.size() + 1));
+  // The chart: the exact cost (column B) against the drivers (A), and the
+  // answer's mark (the last column).
   ASSERT_EQ(runs.workbook["charts"].size(), 1u);
-  EXPECT_NE(runs.workbook["charts"][0].get<std::string>().find("<c:lineChart>"),
-            std::string::npos);
+  const std::string chart = runs.workbook["charts"][0].get<std::string>();
+  const std::string last = std::to_string(counts.size() + 1);
+  EXPECT_NE(chart.find("<c:lineChart>"), std::string::npos);
+  for (const char* column : {"A", "B", "V"}) {
+    const std::string range = std::string("!$") + column + "$2:$" + column + "$" + last + "<";
+    EXPECT_NE(chart.find(range), std::string::npos) << range << "\n" << chart;
+  }
+}
+
+// The text of one label's row on the answer sheet.
+json AnswerValue(const json& answer, const std::string& label) {
+  for (const json& row : answer) {
+    if (row[0] == label) return row[1];
+  }
+  return json("missing: " + label);
+}
+
+// The rows under the findings' heading.
+std::vector<json> Findings(const json& answer, const std::string& heading) {
+  std::vector<json> listed;
+  bool under = false;
+  for (const json& row : answer) {
+    if (under && !row[0].is_null()) listed.push_back(row[0]);
+    under = under || row[0] == heading;
+  }
+  return listed;
+}
+
+// The input sheet's tables, each {key: [{value, freq}, ...]} as the JSON
+// summary gives them.
+json InputTables(const json& input) {
+  json tables = json::object();
+  std::string key;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const json& row = input[i];
+    if (row[0] == "Value" || row[0] == "Значение") {
+      EXPECT_TRUE(row[1] == "Frequency" || row[1] == "Частота") << row;
+      key = input[i - 1][0].get<std::string>();
+      tables[key] = json::array();
+    } else if (!key.empty() && row[0].is_number()) {
+      tables[key].push_back({{"value", row[0]}, {"freq", row[1]}});
+    } else {
+      key.clear();
+    }
+  }
+  return tables;
+}
+
+void ExpectInputAsTheSummary(const Runs& runs, const std::string& sheet) {
+  const json& scenario = runs.summary["scenario"];
+  json tables = json::object();
+  for (const auto& [key, value] : scenario.items()) {
+    if (value.is_array()) tables[key] = value;
+  }
+  const json& input = runs.workbook["sheets"][sheet];
+  EXPECT_EQ(InputTables(input), tables);
+  for (const json& row : input) {
+    if (row[0].is_string() && scenario.contains(row[0]) && !scenario[row[0]].is_array()) {
+      EXPECT_EQ(row[1], scenario[row[0]]) << row[0];
+    }
+  }
 }
 
 // The rare day's scenario: 31 counts, a finding, the answer the long run's
@@ -126,42 +187,26 @@ TEST(SummaryXlsx, EveryFigureIsTheJsonSummarys) {
   ExpectCountsAsTheSummary(*runs);
   const json& answer = runs->workbook["sheets"]["Answer"];
   const json& summary = runs->summary;
-  const auto value = [&answer](const std::string& label) {
-    for (const json& row : answer) {
-      if (row[0] == label) return row[1];
-    }
-    return json("missing: " + label);
-  };
+  const auto value = [&answer](const std::string& label) { return AnswerValue(answer, label); };
   EXPECT_EQ(value("Permanent drivers to keep"), summary["recommendation"]);
   EXPECT_EQ(value("Long-run optimum"), summary["optimum"]);
   ExpectSame(value("Its exact daily cost, roubles"), summary["optimum_day_cost"], "optimum");
   EXPECT_EQ(value("Best in the simulation"), summary["best"]);
   EXPECT_EQ(value("Weeks simulated"), summary["weeks"]);
   EXPECT_EQ(value("Seed"), summary["seed"]);
+  std::string ranges;
+  for (const json& range : summary["practically_optimal"]) {
+    const std::string first = std::to_string(range[0].get<int>());
+    const std::string last = std::to_string(range[1].get<int>());
+    ranges += (ranges.empty() ? "" : ", ") + (first == last ? first : first + "-" + last);
+  }
+  EXPECT_EQ(value("Practically optimal"), ranges);
   // Every finding, worded as the JSON words it in English.
   std::vector<json> messages;
   for (const json& finding : summary["findings"]) messages.push_back(finding["message"]);
   ASSERT_FALSE(messages.empty());
-  std::vector<json> listed;
-  bool under = false;
-  for (const json& row : answer) {
-    if (under && !row[0].is_null()) listed.push_back(row[0]);
-    under = under || row[0] == "Findings";
-  }
-  EXPECT_EQ(listed, messages);
-  // The scenario's values and tables.
-  const json& input = runs->workbook["sheets"]["Input"];
-  const json& scenario = summary["scenario"];
-  std::size_t entries = 0;
-  for (const json& row : input) {
-    if (row[0].is_string() && scenario.contains(row[0]) && !scenario[row[0]].is_array()) {
-      EXPECT_EQ(row[1], scenario[row[0]]) << row[0];
-    }
-    entries += row[0].is_number() ? 1 : 0;
-  }
-  std::size_t expected = 0;
-  for (const auto& [key, table] : scenario.items()) expected += table.is_array() ? table.size() : 0;
-  EXPECT_EQ(entries, expected);
+  EXPECT_EQ(Findings(answer, "Findings"), messages);
+  ExpectInputAsTheSummary(*runs, "Input");
 }
 
 // A sweep beside it changes nothing of the workbook's figures; in Russian
@@ -173,12 +218,15 @@ TEST(SummaryXlsx, BesideASweepAndInRussian) {
   if (!skip.empty()) GTEST_SKIP() << skip;
   ASSERT_TRUE(sweep);
   ExpectCountsAsTheSummary(*sweep);
+  // The example finds nothing, and says so.
+  EXPECT_EQ(Findings(sweep->workbook["sheets"]["Answer"], "Findings"), std::vector<json>{"none"});
   const std::optional<Runs> russian = RunBoth(RareDayScenario(), {"--lang", "ru"}, &skip);
   ASSERT_TRUE(russian);
   EXPECT_EQ(russian->workbook["names"], json({"Ответ", "Варианты", "Исходные данные"}));
   ExpectCountsAsTheSummary(*russian);
   const json& header = russian->workbook["sheets"]["Варианты"][0];
   EXPECT_EQ(header[0], "Постоянных водителей");
+  ExpectInputAsTheSummary(*russian, "Исходные данные");
   // The findings as the run told them on standard error, in Russian.
   int findings = 0;
   bool under = false;
