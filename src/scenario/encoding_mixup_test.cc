@@ -55,6 +55,13 @@ std::vector<Garbled> GarbledExamples() {
        "keys read as \"Ð?Ð¶ÐµÐ´Ð½ÐµÐ²Ð½Ñ?Ð¹ Ñ?Ð¿Ñ?Ð¾Ñ?\"" +
            meant + "latin1 s.ini > s-fixed.ini\n",
        true},
+      // Windows-1252 has "€" where the UTF-8 of "р" has 0x80, but not the
+      // 0x81 of "с": no iconv charset turns the file back whole.
+      {"UTF-8 taken for windows-1252", SavedAfterLatin1(utf8, true),
+       "s.ini: error: the file is UTF-8 text that an editor took for Latin-1 and saved so: its "
+       "keys read as \"Ð•Ð¶ÐµÐ´Ð½ÐµÐ²Ð½Ñ‹Ð¹ Ñ?Ð¿Ñ€Ð¾Ñ?\"" +
+           meant + "windows-1252 s.ini > s-fixed.ini\n",
+       false},
       {"UTF-8 taken for windows-1251", cp1251::ToUtf8(utf8),
        "s.ini: error: the file is UTF-8 text that an editor took for windows-1251 and saved so: "
        "its keys read as \"Р•Р¶РµРґРЅРµРІРЅС‹Р№ СЃРїСЂРѕСЃ\"" +
@@ -71,7 +78,7 @@ TEST(EncodingMixup, NamesWhatTheEditorDidAndTheCommandThatMendsIt) {
   for (const Garbled& g : GarbledExamples()) {
     EXPECT_EQ(Text(EncodingMixupError(g.bytes, "s.ini")), g.error) << g.name;
     // Lines are counted from the first, an empty one too.
-    EXPECT_EQ(Text(EncodingMixupError("\r\n" + g.bytes, "s.ini")), g.error) << g.name;
+    EXPECT_EQ(Text(EncodingMixupError("\n" + g.bytes, "s.ini")), g.error) << g.name;
   }
   // The name of the mended copy keeps the file's folder and takes -fixed.
   EXPECT_NE(Text(EncodingMixupError(GarbledExamples()[0].bytes, "a/plan"))
