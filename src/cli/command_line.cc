@@ -72,6 +72,11 @@ std::string SetSummary(std::string_view name, const std::string& value, Options&
     options.summary_path = value;
     return "";
   }
+  if (WorkbooksWritten() && !EndsWithIgnoreCase(value, ".csv") &&
+      !EndsWithIgnoreCase(value, ".json")) {
+    return Format(Tr("{1} needs a file name ending in .csv, .json or .xlsx, not '{2}'"), name,
+                  value);
+  }
   return SetDataFile(name, value, options.summary_path);
 }
 

@@ -177,8 +177,10 @@ TEST(ParseCommandLine, UsageErrors) {
       {{"--seed= 1"}, "--seed needs a whole number from 0 to 18446744073709551615, not ' 1'"},
       {{"--seed="}, "--seed needs a whole number from 0 to 18446744073709551615, not ''"},
       {{"--summary", "stats.txt"},
-       "--summary needs a file name ending in .csv or .json, not 'stats.txt'"},
-      {{"--summary=csv"}, "--summary needs a file name ending in .csv or .json, not 'csv'"},
+       "--summary needs a file name ending in .csv, .json or .xlsx, not 'stats.txt'"},
+      {{"--summary=csv"}, "--summary needs a file name ending in .csv, .json or .xlsx, not 'csv'"},
+      {{"--summary=book.xls"},
+       "--summary needs a file name ending in .csv, .json or .xlsx, not 'book.xls'"},
       {{"--html="}, "--html needs a file name"},
       // A known option after the path is still an option, and checked.
       {{"s.ini", "--seed=x"},
