@@ -38,6 +38,8 @@ TEST(SkippedTests, EachWithItsReasonInTheLastLines) {
             "  C.Root: root may write anywhere\n");
   EXPECT_EQ(Summary(Block(1, "A.Runs", "") + Block(2, "B.Root", "root")),
             "make test: 1 test skipped:\n  B.Root: root\n");
+  EXPECT_EQ(Summary(Block(1, "A.Runs", "") + Block(2, "B.Chromium", std::string(300, 'x'))),
+            "make test: 1 test skipped:\n  B.Chromium: " + std::string(197, 'x') + "...\n");
   EXPECT_EQ(Summary(Block(1, "A.Runs", "")), "");
   EXPECT_EQ(Summary(""), "");
 }
