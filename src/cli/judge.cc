@@ -5,6 +5,7 @@
 #include "platform/env.h"
 #include "platform/file_check.h"
 #include "platform/ini_file.h"
+#include "platform/same_file.h"
 #include "platform/translation.h"
 #include "records/history_records.h"
 #include "scenario/check.h"
@@ -13,10 +14,12 @@
 #include "scenario/scenario_keys.h"
 #include "scenario/scenario_reader.h"
 
+// Only a regular file is read a second time: a pipe or a device would give
+// other bytes, or wait for them.
 bool LooksLikeRecordsFile(const std::string& path) {
   std::string head;
   constexpr std::size_t kHeaderBytes = 64 << 10;
-  return !path.empty() && DefaultEnv().ReadFile(path, kHeaderBytes, &head) == 0 &&
+  return IsRegularFile(path) && DefaultEnv().ReadFile(path, kHeaderBytes, &head) == 0 &&
          LooksLikeRecords(head);
 }
 
@@ -24,7 +27,7 @@ namespace {
 
 std::optional<Diagnostic> GarbledEncoding(const std::string& path) {
   std::string raw;
-  if (path.empty() || DefaultEnv().ReadFile(path, IniFile::kMaxFileSize, &raw) != 0) {
+  if (!IsRegularFile(path) || DefaultEnv().ReadFile(path, IniFile::kMaxFileSize, &raw) != 0) {
     return std::nullopt;
   }
   return EncodingMixupError(raw, path);

@@ -1,6 +1,10 @@
 #include "scenario/encoding_mixup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -131,6 +135,21 @@ TEST(EncodingMixup, ARunTellsTheOneErrorAndTheCommandMendsTheFile) {
     const ProcessResult mended = RunStaffplan(dir.path(), {"--check", "s-fixed.ini"});
     EXPECT_EQ(mended.exit_status, 0) << mended.err;
   }
+}
+
+// A scenario from a pipe is read once: looking at it again for a garbled
+// encoding would wait for a writer that has gone.
+TEST(EncodingMixup, APipeIsReadOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "s.ini").c_str(), 0600), 0);
+  Child child(dir.path(), {STAFFPLAN_BINARY, "--check", "s.ini"});
+  {
+    std::ofstream pipe(dir / "s.ini", std::ios::binary);
+    pipe << ReadFile(kExamples + "/scenario.ini");
+  }
+  // A bound, not a measure of speed: a run that waits would never end.
+  ASSERT_TRUE(child.Wait(std::chrono::seconds(20))) << "the run waits on the pipe";
+  EXPECT_EQ(child.result().exit_status, 0) << child.result().err;
 }
 
 }  // namespace
