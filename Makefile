@@ -34,7 +34,9 @@ test:
 	    "the browser layout test will be skipped"; }
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DSTAFFPLAN_REQUIRE_TESTS=ON
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j2
+	@# The skipped tests and their reasons come last, where they are read.
+	ctest --test-dir $(BUILD) --output-on-failure -j2; status=$$?; \
+	  tools/skipped-tests $(BUILD); exit $$status
 
 # Every text a person reads, both languages, for a review in one place.
 texts:

@@ -29,6 +29,10 @@ _staffplan() {
       mapfile -t COMPREPLY < <(compgen -W 'ru en' -- "$cur")
       return
       ;;
+    --encoding)
+      mapfile -t COMPREPLY < <(compgen -W 'utf-8 windows-1251' -- "$cur")
+      return
+      ;;
     --vary)
       # KEY=FROM..TO[:STEP]: the key, and then nothing to guess.
       [[ $cur == *=* ]] && return
@@ -36,7 +40,8 @@ _staffplan() {
       compopt -o nospace
       return
       ;;
-    --seed | --tolerance | --max-unserved)
+    --seed | --tolerance | --max-unserved | --resamples)
+      # A number: nothing to offer, and no file name either.
       return
       ;;
   esac
@@ -53,8 +58,8 @@ _staffplan() {
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-h --help --version --check -q --quiet -v --verbose
-      --strict --seed --summary --html --init --history --base --lang --tolerance --vary
-      --sweep --max-unserved --' -- "$cur")
+      --strict --seed --summary --html --init --encoding --history --resamples --base --lang
+      --tolerance --vary --sweep --max-unserved --' -- "$cur")
     return
   fi
   _filedir ini

@@ -62,7 +62,7 @@ int FaultEnv::Stat(const std::string& path, FileStatus* status) {
   if (const int error = Injected(Call::kStat)) return error;
   if (IsSystemFile(path)) {
     if (files_.count(path) == 0) return ENOENT;
-    *status = FileStatus{FileStatus::kRegular, 0444, 0, 0};
+    *status = FileStatus{FileStatus::kRegular, 0444, 0, 0, files_[path].size()};
     return 0;
   }
   return SystemEnv().Stat(path, status);

@@ -99,18 +99,25 @@ void ExpectWholeReport(const std::string& path, const std::string& context) {
 
 // The first line on standard error names the failure class and its
 // message; the lines after it are notes: for a write that failed, the file,
-// its bytes and the cause, then what became of the report.
+// its bytes and the cause, then what became of the report, and, for a
+// failure with a hint, the hint last.
 void ExpectFatal(const ProcessResult& r, const std::string& failure, const std::string& message,
-                 const std::string& context) {
+                 const std::string& context, const std::string& hint = "") {
   EXPECT_EQ(r.signal, 0) << context;
   EXPECT_EQ(r.exit_status, 1) << context;
   EXPECT_EQ(r.out, "") << context;
   const std::string first = r.err.substr(0, r.err.find('\n') + 1);
   EXPECT_EQ(first.rfind("staffplan: " + failure + ": ", 0), 0u) << context << "\n" << r.err;
   EXPECT_NE(first.find(message), std::string::npos) << context << "\n" << r.err;
-  std::istringstream rest(r.err.substr(first.size()));
+  std::string rest = r.err.substr(first.size());
+  if (!hint.empty()) {
+    const std::string line = "staffplan: note: " + hint + "\n";
+    EXPECT_TRUE(rest.ends_with(line)) << context << "\n" << r.err;
+    if (rest.ends_with(line)) rest.resize(rest.size() - line.size());
+  }
+  std::istringstream lines(rest);
   int notes = 0;
-  for (std::string line; std::getline(rest, line); ++notes) {
+  for (std::string line; std::getline(lines, line); ++notes) {
     EXPECT_EQ(line.rfind("staffplan: note: ", 0), 0u) << context << "\n" << r.err;
   }
   EXPECT_LE(notes, 2) << context << "\n" << r.err;
@@ -280,7 +287,10 @@ TEST(FaultInjection, WriteAccessIsHonouredForAnUnprivilegedUser) {
       ExpectWholeReport(work + "/output.htm", c.name);
     } else {
       ExpectFatal(run.process, "EFCreateError",
-                  "Cannot create file \"" + RealPath(work) + "/output.htm\". " + c.message, c.name);
+                  "Cannot create file \"" + RealPath(work) + "/output.htm\". " + c.message, c.name,
+                  "this user may not write 'output.htm' there: run staffplan from a folder of your "
+                  "own (give the scenario's path from there), or set \"Имя файла\" in the "
+                  "scenario to a place you may write");
       if (c.older_mode != 0) {
         ExpectUnchanged(work + "/output.htm", older, c.name);
       }

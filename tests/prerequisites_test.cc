@@ -70,8 +70,12 @@ TEST(InstallPrerequisites, InstallsOnlyWhatIsMissingOrSaysHow) {
        {"build", "test"},
        1,
        "missing packages: nlohmann-json3-dev libtinyxml2-dev\n"
-       "install them with:\n"
-       "  sudo apt-get install -y --no-install-recommends nlohmann-json3-dev libtinyxml2-dev\n",
+       "install them as root: run su - (it asks for root's password), then\n"
+       "  apt-get update && apt-get install -y --no-install-recommends nlohmann-json3-dev "
+       "libtinyxml2-dev\n"
+       "then exit, and run this again; or, where this user may use sudo:\n"
+       "  sudo sh -c 'apt-get update && apt-get install -y --no-install-recommends "
+       "nlohmann-json3-dev libtinyxml2-dev'\n",
        ""},
       {"root: installed",
        "cmake libtinyxml2-dev wine64",

@@ -67,6 +67,12 @@ const RecordedRun kRuns[] = {
     {"init_history", {"--init", "plan.ini", "--history", "history.csv"}, {"plan.ini"}},
 };
 
+// The name stands for the run in a test's name, which would otherwise hold
+// the bytes of the struct.
+void PrintTo(const RecordedRun& run, std::ostream* os) {
+  *os << run.name;
+}
+
 // The run's standard streams and status as one text, so that a change of
 // any shows as a diff of one file.
 std::string Streams(const ProcessResult& result) {

@@ -76,7 +76,8 @@ Child::Child(const std::string& cwd, const std::vector<std::string>& argv, int i
   for (char** variable = environ; *variable != nullptr; ++variable) {
     const std::string_view entry = *variable;
     const std::string_view name = entry.substr(0, entry.find('='));
-    if (name != "LANGUAGE" && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LANG") {
+    if (name != "LANGUAGE" && name != "LC_ALL" && name != "LC_MESSAGES" && name != "LC_CTYPE" &&
+        name != "LANG") {
       environment.emplace_back(entry);
     }
   }

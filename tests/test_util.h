@@ -47,7 +47,7 @@ struct ProcessResult {
 // the test runner was started with, except ignored_signal, which it starts
 // ignoring (as nohup does with SIGHUP, or a script with SIGINT for a job it
 // runs in the background). A child still running when the object goes is
-// killed and reaped. The child's LANGUAGE, LC_ALL, LC_MESSAGES and LANG are
+// killed and reaped. The child's LANGUAGE, LC_ALL, LC_MESSAGES, LC_CTYPE and LANG are
 // cleared and then locale ("NAME=value" each) set: English by default, the
 // language the tests quote the program's messages in.
 class Child {

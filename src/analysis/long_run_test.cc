@@ -157,7 +157,8 @@ TEST(LongRunWarnings, LargeFrequencyTotalsAnswerExactly) {
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.err,
             "staffplan: long-run optimum 25 drivers, 1,253 roubles a day; practically optimal "
-            "25, 26\n");
+            "25, 26\n"
+            "s.ini: the scenario would run: 2 counts × 1 week, recommended 25\n");
 }
 
 // With --strict a warning of the long run or of the service level alone

@@ -12,6 +12,7 @@
 #include "platform/shown_text.h"
 #include "records/resampling.h"
 #include "sim/scenario.h"
+#include "summary/summary_xlsx.h"
 
 #ifndef STAFFPLAN_VERSION
 #error "STAFFPLAN_VERSION comes from the project's version in CMakeLists.txt"
@@ -63,7 +64,22 @@ std::string SetDataFile(std::string_view name, const std::string& value, std::st
   return "";
 }
 
+// The summary may also be a workbook, where this build writes them.
 std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
+  if (EndsWithIgnoreCase(value, ".xlsx")) {
+    if (!WorkbooksWritten()) {
+      return Format(Tr("this staffplan writes no workbooks; {1} takes a .csv or .json file, not "
+                       "'{2}'"),
+                    name, value);
+    }
+    options.summary_path = value;
+    return "";
+  }
+  if (WorkbooksWritten() && !EndsWithIgnoreCase(value, ".csv") &&
+      !EndsWithIgnoreCase(value, ".json")) {
+    return Format(Tr("{1} needs a file name ending in .csv, .json or .xlsx, not '{2}'"), name,
+                  value);
+  }
   return SetDataFile(name, value, options.summary_path);
 }
 
@@ -80,6 +96,20 @@ std::string SetLanguage(std::string_view name, const std::string& value, Options
     options.language = Language::kEnglish;
   } else {
     return Format(Tr("{1} needs ru or en, not '{2}'"), name, ShownText(value));
+  }
+  return "";
+}
+
+// The names iconv and editors give the two encodings a scenario may be in.
+std::string SetEncoding(std::string_view name, const std::string& value, Options& options) {
+  std::string folded;
+  for (const char c : value) folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  if (folded == "utf-8" || folded == "utf8") {
+    options.encoding = TextEncoding::kUtf8;
+  } else if (folded == "windows-1251" || folded == "cp1251") {
+    options.encoding = TextEncoding::kCp1251;
+  } else {
+    return Format(Tr("{1} needs utf-8 or windows-1251, not '{2}'"), name, value);
   }
   return "";
 }
@@ -105,6 +135,7 @@ std::string CheckInitCombination(const Options& options) {
     if (!options.base_path.empty()) {
       return std::string(Tr("--base needs --init FILE and --history RECORDS"));
     }
+    if (options.encoding) return std::string(Tr("--encoding needs --init FILE"));
     return "";
   }
   if (!options.base_path.empty() && options.history_path.empty()) {
@@ -302,6 +333,7 @@ constexpr KnownOption kOptions[] = {
     {"", "--history", nullptr, SetHistory},
     {"", "--resamples", nullptr, SetResamples},
     {"", "--base", nullptr, SetBase},
+    {"", "--encoding", nullptr, SetEncoding},
     {"", "--lang", nullptr, SetLanguage},
     {"", "--tolerance", nullptr, SetTolerance},
     {"", "--vary", nullptr, AddVary},
@@ -447,9 +479,9 @@ Options (before or after SCENARIO.ini; -- ends them):
   -v, --verbose     print the recommendation and how far each cost may move
       --strict      treat warnings as errors (status 1, no file touched)
       --seed N      seed the random generator (the same seed, the same report)
-      --summary FILE  write the summary of every count to FILE (.csv or .json)
+      --summary FILE  the summary of every count to FILE (.csv, .json or .xlsx)
       --html FILE   write a companion page with a chart to FILE (UTF-8 HTML)
-      --init FILE   write a new scenario to FILE (never over a file) and exit
+      --init FILE   write a new scenario, exit; --encoding utf-8|windows-1251
       --history RECORDS  with --init: count the tables from a CSV of days;
                          with a scenario: judge its answer (--resamples N)
       --base SCENARIO    with --history: costs and options from SCENARIO

@@ -10,6 +10,7 @@
 
 #include "analysis/cost_sweep.h"
 #include "analysis/percent.h"
+#include "platform/text_decode.h"
 #include "platform/translation.h"
 
 struct Options {
@@ -28,6 +29,8 @@ struct Options {
   std::string init_path;     // empty: none
   std::string history_path;  // empty: none
   std::string base_path;     // empty: none
+  // --encoding: the new scenario's; unset: the one the system's locale says.
+  std::optional<TextEncoding> encoding;
   // --resamples: how many resampled histories judge a run's answer against
   // its --history; unset: the default.
   std::optional<int64_t> resamples;

@@ -2,14 +2,50 @@
 
 #include "messages/diagnostics.h"
 #include "platform/cp1251.h"
+#include "platform/env.h"
 #include "platform/file_check.h"
 #include "platform/ini_file.h"
 #include "platform/shown_text.h"
+#include "platform/same_file.h"
 #include "platform/translation.h"
+#include "records/history_records.h"
 #include "scenario/check.h"
+#include "scenario/encoding_mixup.h"
 #include "scenario/scenario_diagnostics.h"
 #include "scenario/scenario_keys.h"
 #include "scenario/scenario_reader.h"
+
+// Only a regular file is read a second time: a pipe or a device would give
+// other bytes, or wait for them.
+bool LooksLikeRecordsFile(const std::string& path) {
+  std::string head;
+  constexpr std::size_t kHeaderBytes = 64 << 10;
+  return IsRegularFile(path) && DefaultEnv().ReadFile(path, kHeaderBytes, &head) == 0 &&
+         LooksLikeRecords(head);
+}
+
+namespace {
+
+std::optional<Diagnostic> GarbledEncoding(const std::string& path) {
+  std::string raw;
+  if (!IsRegularFile(path) || DefaultEnv().ReadFile(path, IniFile::kMaxFileSize, &raw) != 0) {
+    return std::nullopt;
+  }
+  return EncodingMixupError(raw, path);
+}
+
+// Records of days given where the scenario goes: the way from them to a
+// scenario is --init, which the rejection alone would not tell.
+void SuggestInitFromRecords(const std::string& path) {
+  if (!LooksLikeRecordsFile(path)) return;
+  ReportDiagnostic(Diagnostic{
+      Severity::kNote, path, 0,
+      Format(Tr("this looks like records of days: make a scenario from them with --init plan.ini "
+                "--history {1}"),
+             path)});
+}
+
+}  // namespace
 
 JudgedScenario ReadAndJudge(const Options& options) {
   for (const std::string& arg : options.ignored) {
@@ -21,15 +57,19 @@ JudgedScenario ReadAndJudge(const Options& options) {
   }
   const std::string& path = options.scenario_path;
   const IniFile ini(path);
-  ReportDiagnostics(LintScenario(ini, path));
+  // A garbled file is told as what it is, not as every key it lacks.
+  const std::optional<Diagnostic> mixup = GarbledEncoding(path);
+  if (mixup) ReportDiagnostic(*mixup);
+  if (!mixup) ReportDiagnostics(LintScenario(ini, path));
   SetFailureNotes(ExplainBadTable(ini, path));
   JudgedScenario judged{ReadScenario(ini), false, {}};
   SetFailureNotes({});
-  judged.accepted = CheckScenario(judged.scenario);
+  judged.accepted = !mixup && CheckScenario(judged.scenario);
   // Without a scenario path the one line above says it all.
-  if (!judged.accepted && options.has_scenario) {
+  if (!judged.accepted && options.has_scenario && !mixup) {
     const std::string unreadable = ini.Outline().empty() ? WhyUnreadable(path) : "";
     ReportDiagnostics(ExplainRejection(ini, judged.scenario, path, unreadable));
+    SuggestInitFromRecords(path);
   }
   judged.report_clash = FindReportClash(options, judged.scenario.ReportFileName);
   if (options.check && !judged.report_clash.with.empty()) {

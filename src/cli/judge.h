@@ -16,6 +16,10 @@ struct JudgedScenario {
   ReportClash report_clash;
 };
 
+// Whether the file at path begins as records of days do: given where a
+// scenario goes, --init would have made one of it.
+bool LooksLikeRecordsFile(const std::string& path);
+
 // A table that does not convert ends the run here (ConvertError), with a
 // note that follows the failure's line.
 JudgedScenario ReadAndJudge(const Options& options);

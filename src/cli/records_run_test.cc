@@ -82,7 +82,9 @@ TEST(RecordsRun, TheBundledRecordsJudgeTheExamplesAnswerEverywhere) {
   const ProcessResult checked =
       RunStaffplan(check.dir.path(), {"--check", "--seed", "7", "--history", "r.csv", "s.ini"});
   EXPECT_EQ(checked.exit_status, 0);
-  EXPECT_TRUE(checked.err.ends_with(line)) << checked.err;
+  EXPECT_TRUE(checked.err.ends_with(
+      line + "s.ini: the scenario would run: 13 counts × 52 weeks, recommended 16\n"))
+      << checked.err;
   EXPECT_EQ(ListDir(check.dir.path()), (Names{"r.csv", "s.ini"}));
   // The same seed, the same figures; fewer resamples, others.
   EXPECT_EQ(RunStaffplan(folder.dir.path(), args).err, r.err);

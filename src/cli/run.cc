@@ -19,8 +19,12 @@
 #include "cli/warnings.h"
 #include "cli/what_if_step.h"
 #include "messages/diagnostics.h"
+#include "messages/figures.h"
+#include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/file_save.h"
 #include "platform/fatal.h"
+#include "platform/env.h"
 #include "platform/memory.h"
 #include "platform/output_ledger.h"
 #include "platform/process.h"
@@ -32,8 +36,10 @@
 #include "records/records_judgement.h"
 #include "report/error_note.h"
 #include "scenario/init_scenario.h"
+#include "scenario/scenario_keys.h"
 #include "sim/records.h"
 #include "summary/summary.h"
+#include "summary/summary_xlsx.h"
 #include "summary/what_if_output.h"
 
 namespace {
@@ -56,9 +62,21 @@ void WriteOut(const std::string& text) {
   std::fflush(stdout);
 }
 
-int UsageError(const std::string& message) {
+// Records beside --init without --history: the user meant them as the
+// records, which go with --history.
+std::string HistoryHint(const Options& options) {
+  if (options.init_path.empty() || !options.history_path.empty() || !options.has_scenario ||
+      !LooksLikeRecordsFile(options.scenario_path)) {
+    return "";
+  }
+  return Format(Tr("records of days go with --history: staffplan --init {1} --history {2}"),
+                options.init_path, options.scenario_path);
+}
+
+int UsageError(const std::string& message, const std::string& hint = "") {
   ReportDiagnostic(Diagnostic{Severity::kError, "", 0, message});
   std::fputs((UsageLine() + "\n").c_str(), stderr);
+  if (!hint.empty()) ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, hint});
   return 2;
 }
 
@@ -107,12 +125,54 @@ void Note(const std::string& message) {
   ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, message});
 }
 
+// A bare "staffplan" or a mistyped path costs the report of an earlier run,
+// which nothing in the command line named: its size, when the error note
+// is about to replace it. An older error note is no loss.
+std::optional<uint64_t> ReportToBeLost(const Options& options) {
+  if (options.has_scenario && IsExistingFile(options.scenario_path)) return std::nullopt;
+  const std::optional<uint64_t> size = RegularFileSize(g_report_name);
+  if (!size || *size > kErrorNoteText.size() + 2) return size;
+  std::string bytes;
+  DefaultEnv().ReadFile(g_report_name, kErrorNoteText.size() + 2, &bytes);
+  return bytes == Cat({kErrorNoteText, "\r\n"}) ? std::nullopt : size;
+}
+
+// Where the error note went, and the report it replaced.
+void NoteTheErrorNote(std::optional<uint64_t> older_size) {
+  if (!older_size) {
+    Note(Format(Tr("the error note is in '{1}'"), g_report_name));
+    return;
+  }
+  const int64_t bytes = static_cast<int64_t>(std::min<uint64_t>(*older_size, INT64_MAX));
+  Note(Format(Tr("the error note is in '{1}': it replaced the older report there ({2})"),
+              g_report_name,
+              Format(TrN(bytes, "{1} byte", "{1} bytes"), MessageInteger(bytes))));
+}
+
 // After a failure: an older report that this run did not replace.
 void NoteTheOlderReport() noexcept {
   try {
     if (g_report_name.empty() || g_report_accounted || !IsRegularFile(g_report_name)) return;
     Note(Format(Tr("the older report '{1}' is kept"), g_report_name));
   } catch (...) {
+  }
+}
+
+// A report that the system would not let this user write: the usual cause
+// is a run inside a folder that belongs to the system, such as the
+// installed examples'.
+std::string AFolderOfOnesOwn(const Failure& failure) noexcept {
+  try {
+    const auto* create = dynamic_cast<const CreateError*>(&failure);
+    if (create == nullptr || !create->Refused() || g_report_name.empty()) return "";
+    const std::string report = cp1251::FromUtf8(FullPathName(g_report_name));
+    if (failure.Message().find("\"" + report + "\"") == std::string::npos) return "";
+    return Format(Tr("this user may not write '{1}' there: run staffplan from a folder of your own "
+                   "(give the scenario's path from there), or set {2} in the scenario to a "
+                   "place you may write"),
+                  g_report_name, InQuotes(cp1251::ToUtf8(kReportFileKey.name)));
+  } catch (...) {
+    return "";
   }
 }
 
@@ -169,6 +229,17 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
   return judgement;
 }
 
+// A workbook holds a row a count up to its last row; a range beyond it is
+// refused before anything is drawn or written.
+std::string WorkbookTooSmall(const Options& options, const TScenario& s) {
+  const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
+  if (!EndsWithXlsx(options.summary_path) || counts <= MostWorkbookCounts()) return "";
+  return Format(Tr("the range has {1} counts, but a workbook holds {2} at most, a row each: "
+                   "give --summary a .csv or .json file, or narrow the range"),
+                MessageInteger(static_cast<int64_t>(counts)),
+                MessageInteger(static_cast<int64_t>(MostWorkbookCounts())));
+}
+
 // What the run writes besides the report, from the command line.
 RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t seed) {
   RunExtras extras{&random, seed, options.summary_path, options.html_path, options.verbose};
@@ -185,8 +256,31 @@ RunExtras ExtrasOf(const Options& options, const Xoshiro256& random, uint64_t se
 // --history how sure the answer is, with --verbose the long-run answer, with
 // --vary the sweep as a table, with --max-unserved the count that meets it.
 // Nothing is drawn or written.
+// A --check that passes says so in one line, with the count the run would
+// recommend where the long run can be worked out: silence alone cannot be
+// told from a failure without the exit status. The long run of --verbose
+// serves when there is one; else it is worked out here, told nothing of.
+void TellTheVerdict(const std::string& path, const TScenario& s, const TLongRun* long_run,
+                    const TTolerance& tolerance) {
+  LongRunAnalysis analysed;
+  if (long_run == nullptr && LongRunMemoryNeed(s) <= ObtainableMemory()) {
+    AnalyseTheLongRun(s, tolerance, false, analysed);
+    long_run = analysed.LongRun();
+  }
+  const int64_t counts = int64_t{s.MaxDrivers} - s.MinDrivers + 1;
+  const std::string weeks = Format(TrN(s.WeekCount, "{1} week", "{1} weeks"), s.WeekCount);
+  const std::string_view verdict =
+      long_run ? TrN(counts, "{1}: the scenario would run: {2} count × {3}, recommended {4}",
+                     "{1}: the scenario would run: {2} counts × {3}, recommended {4}")
+               : TrN(counts, "{1}: the scenario would run: {2} count × {3}",
+                     "{1}: the scenario would run: {2} counts × {3}");
+  WriteStderr(
+      Format(verdict, path, counts, weeks, long_run ? long_run->OptimumDrivers() : 0) + "\n");
+}
+
 int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t seed) {
   const TScenario& s = judged.scenario;
+  LongRunAnalysis analysed;
   if (judged.accepted && !options.history_path.empty()) {
     const std::optional<RecordsJudgement> records = JudgeRecords(options, s, seed);
     if (!records) return 1;
@@ -195,7 +289,6 @@ int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t see
   }
   const bool asked = options.verbose || !options.vary.empty() || options.max_unserved;
   if (judged.accepted && asked) {
-    LongRunAnalysis analysed;
     Analyse(s, TTolerance(options.tolerance), analysed);
     if (const TLongRun* truth = analysed.LongRun()) {
       const Xoshiro256 unused(0);
@@ -223,14 +316,20 @@ int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t see
     }
   }
   const bool warned = ReportWarningsOfStrictRun();
-  return judged.accepted && judged.report_clash.with.empty() && !warned ? 0 : 1;
+  const bool passed = judged.accepted && judged.report_clash.with.empty() && !warned;
+  if (passed && !options.quiet) {
+    TellTheVerdict(options.scenario_path, s, analysed.LongRun(), TTolerance(options.tolerance));
+  }
+  return passed ? 0 : 1;
 }
 
 int Run(int argc, char** argv) {
   PrepareProcess();
   PrepareOutputNotes();
   const CommandLine command_line = ReadCommandLine(argc, argv);
-  if (!command_line.error.empty()) return UsageError(command_line.error);
+  if (!command_line.error.empty()) {
+    return UsageError(command_line.error, HistoryHint(command_line.options));
+  }
   const Options& options = command_line.options;
   if (options.help || options.version) {
     WriteOut(options.help ? HelpText() : VersionText());
@@ -242,8 +341,9 @@ int Run(int argc, char** argv) {
   SetQuiet(options.quiet);
   g_options = options;
   if (!options.init_path.empty()) {
-    const int status =
-        InitScenario({options.init_path, options.history_path, options.base_path, options.strict});
+    const int status = InitScenario(
+        {options.init_path, options.history_path, options.base_path, options.strict,
+         options.encoding.value_or(EncodingOfLocale(CharacterSetLocale()))});
     if (status == 1) ReportWarningsOfStrictRun();
     return status;
   }
@@ -260,9 +360,15 @@ int Run(int argc, char** argv) {
   }
   if (options.strict) StopOnWarnings();
   if (!judged.accepted) {
+    const std::optional<uint64_t> older = ReportToBeLost(options);
     WriteErrorNote(scenario.ReportFileName);
     g_report_accounted = true;
-    Note(Format(Tr("the error note is in '{1}'"), g_report_name));
+    NoteTheErrorNote(older);
+    WarnOfUnwrittenOutputs();
+    return 1;
+  }
+  if (const std::string refused = WorkbookTooSmall(options, scenario); !refused.empty()) {
+    ReportDiagnostic(Diagnostic{Severity::kError, "", 0, refused});
     WarnOfUnwrittenOutputs();
     return 1;
   }
@@ -294,6 +400,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int RunProgram(int argc, char** argv) noexcept {
+  std::string hint;  // said last, after what became of each file
   try {
     return Run(argc, argv);
   } catch (const StoppedByWarnings&) {
@@ -304,6 +411,7 @@ int RunProgram(int argc, char** argv) noexcept {
     EndIfAFileMetTheSizeLimit();
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
     ReportFailureNotes();
+    hint = AFolderOfOnesOwn(failure);
   } catch (const std::bad_alloc&) {
     const OutOfMemory failure;
     ReportFatal(failure.ClassName(), failure.Message(), failure.RaisedAt());
@@ -314,5 +422,6 @@ int RunProgram(int argc, char** argv) noexcept {
   }
   WarnOfUnwrittenOutputs(true);
   if (!TellOutputsAfterFailure()) NoteTheOlderReport();
+  if (!hint.empty()) ReportDiagnostic(Diagnostic{Severity::kNote, "", 0, hint});
   return 1;
 }

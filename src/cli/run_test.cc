@@ -25,6 +25,11 @@ Lines With(const Lines& changes) {
   return ChangeKeys(UsableScenarioData(), changes);
 }
 
+Lines Join(Lines first, const Lines& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
 // A rejected run: status 1, and reasons on standard error but no failure.
 void ExpectNoteRun(const ProcessResult& r, const std::string& context) {
   EXPECT_EQ(r.exit_status, 1) << context;
@@ -326,6 +331,49 @@ TEST(Run, AcceptedScenarioEndsWithStatusZero) {
     EXPECT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
     EXPECT_EQ(r.out, "") << c.name;
     EXPECT_EQ(r.err, "") << c.name;  // nothing to say about a scenario without mistakes
+  }
+}
+
+// A --check that passes says so, in one line after everything else it
+// tells; one that fails, or is told to be quiet, does not. Nothing is
+// written either way.
+TEST(Run, CheckThatPassesSaysItsVerdictInOneLine) {
+  const std::string verdict = "s.ini: the scenario would run: 3 counts × 4 weeks, recommended 3\n";
+  struct Case {
+    const char* name;
+    Lines data;
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"usable", UsableData(), {"--check", "s.ini"}, 0, verdict},
+      {"one week", With({"Расчетных недель=1"}), {"--check", "s.ini"}, 0,
+       "s.ini: the scenario would run: 3 counts × 1 week, recommended 3\n"},
+      {"a warning before it", Join(UsableData(), {"Цвет=синий"}), {"--check", "s.ini"}, 0,
+       "s.ini:11: warning: unknown key \"Цвет\" in [DATA] is ignored\n" + verdict},
+      {"in Russian", UsableData(), {"--lang", "ru", "--check", "s.ini"}, 0,
+       "s.ini: сценарий выполнится: 3 числа водителей × 4 недели, рекомендуется 3\n"},
+      {"quiet", UsableData(), {"--check", "-q", "s.ini"}, 0, ""},
+      {"rejected", With({"Макс водителей=3"}), {"--check", "s.ini"}, 1, ""},
+      {"strict with a warning", Join(UsableData(), {"Цвет=синий"}),
+       {"--check", "--strict", "s.ini"}, 1,
+       "s.ini:11: warning: unknown key \"Цвет\" in [DATA] is ignored\n"
+       "staffplan: error: --strict: 1 warning; no file is written\n"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteFile(dir / "s.ini", ScenarioText(c.data));
+    const ProcessResult r = RunStaffplan(dir.path(), c.args);
+    EXPECT_EQ(r.exit_status, c.status) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, c.err) << c.name;
+    } else {
+      EXPECT_EQ(r.err.find("would run"), std::string::npos) << c.name << "\n" << r.err;
+      EXPECT_TRUE(r.err.starts_with(c.err)) << c.name << "\n" << r.err;
+    }
+    EXPECT_EQ(ListDir(dir.path()), Names{"s.ini"}) << c.name;
   }
 }
 

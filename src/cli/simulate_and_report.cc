@@ -31,6 +31,7 @@
 #include "sim/simulation.h"
 #include "sim/statistics.h"
 #include "summary/summary.h"
+#include "summary/summary_xlsx.h"
 #include "summary/what_if_output.h"
 
 namespace {
@@ -222,18 +223,25 @@ void TellTheAnswer(const TScenario& s, const RunExtras* extras, const WhatIfAnsw
 
 void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTable& data_table,
                      int32_t best_drivers, const WhatIfAnswers& what_if,
-                     const WordedFindings& english, const TSweepChartData& sweep_chart,
+                     const WordedFindings& english, const WordedFindings& own,
+                     const TSweepChartData& sweep_chart,
                      RunFiles& files, ReportWriting& report_writing, ProgressLine& progress,
                      StatsFanOut& fan_out) {
   std::optional<SummaryCsvWriter> csv;
   std::optional<SummaryJsonWriter> json;
+  std::optional<SummaryXlsxWriter> xlsx;
   std::optional<CompanionPageWriter> page_writer;
   const TWhatIf* answer = what_if.answer ? &*what_if.answer : nullptr;
   if (files.summary && EndsWithJson(extras.summary_path)) {
     json.emplace(s, *files.summary, answer, &english).SetRecords(extras.records);
     fan_out.Add(*json, extras.summary_path);
   }
-  if (files.summary && !json) fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
+  if (files.summary && EndsWithXlsx(extras.summary_path)) {
+    fan_out.Add(xlsx.emplace(s, *files.summary, own), extras.summary_path);
+  }
+  if (files.summary && !json && !xlsx) {
+    fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
+  }
   const TPageExtras page_what_if{answer, &sweep_chart, &english.findings, extras.records};
   if (files.page) fan_out.Add(page_writer.emplace(s, *files.page, page_what_if), extras.html_path);
   const std::string_view writing = files.summary && files.page ? Tr("summary and page")
@@ -280,6 +288,10 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   // set for the process.
   const WordedFindings english =
       statistics ? WordFindings(findings.Known(), Language::kEnglish) : WordedFindings{};
+  // The workbook is for the planner, in the planner's language.
+  const WordedFindings own = statistics && EndsWithXlsx(extras->summary_path)
+                                 ? WordFindings(findings.Known(), MessageLanguage())
+                                 : WordedFindings{};
   ReportWriting report(s, files.report, data_table, best_drivers, statistics);
   TSweepChartData sweep_chart;
   if (extras != nullptr) {
@@ -292,7 +304,7 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   if (statistics) {
     // Each count's figures go to the files as they are formed, and are not kept.
     fan_out.emplace(extras->long_run, extras->written, [&] { report.Wait(); });
-    WriteStatistics(s, *extras, data_table, best_drivers, what_if, english, sweep_chart, files,
+    WriteStatistics(s, *extras, data_table, best_drivers, what_if, english, own, sweep_chart, files,
                     report, progress, *fan_out);
     progress.Clear();
   }

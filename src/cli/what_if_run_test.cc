@@ -162,10 +162,11 @@ TEST_F(WhatIfRun, EveryOptionAnswersWithoutVerbose) {
       Run({"--check", "s.ini", "--vary", "penalty=4000..6000:1000", "--max-unserved", "2"});
   ASSERT_EQ(check.exit_status, 0) << check.err;
   const std::vector<std::string> lines = Lines(check.err);
-  ASSERT_EQ(lines.size(), 5u) << check.err;
+  ASSERT_EQ(lines.size(), 6u) << check.err;
   EXPECT_EQ(lines[0], "staffplan: at most 2 % unserved: 18 drivers, 48,884 roubles a day (+1.4 %)");
   EXPECT_EQ(lines[1].substr(0, 29), "         penalty  optimum   d");
   EXPECT_EQ(lines[3].substr(0, 31), "           5,000       16     4");
+  EXPECT_EQ(lines[5], "s.ini: the scenario would run: 13 counts × 52 weeks, recommended 16");
 
   // A file asked for is not written by --check; the table stands for it.
   const ProcessResult to_file =

@@ -7,10 +7,22 @@
 #include "platform/output_ledger.h"
 #include "summary/what_if_output.h"
 
-bool EndsWithJson(const std::string& path) {
-  std::string tail = path.size() >= 5 ? path.substr(path.size() - 5) : path;
+namespace {
+
+bool EndsWithLowerCase(const std::string& path, std::string_view suffix) {
+  std::string tail = path.size() >= suffix.size() ? path.substr(path.size() - suffix.size()) : path;
   for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return tail == ".json";
+  return tail == suffix;
+}
+
+}  // namespace
+
+bool EndsWithJson(const std::string& path) {
+  return EndsWithLowerCase(path, ".json");
+}
+
+bool EndsWithXlsx(const std::string& path) {
+  return EndsWithLowerCase(path, ".xlsx");
 }
 
 WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {

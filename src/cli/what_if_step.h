@@ -13,6 +13,7 @@
 #include "platform/file_save.h"
 
 bool EndsWithJson(const std::string& path);
+bool EndsWithXlsx(const std::string& path);
 
 // The long run's answers about moving costs, and the counts that meet the
 // service level asked for; none when no output wants them or the tables are

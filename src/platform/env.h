@@ -24,6 +24,7 @@ struct FileStatus {
   uint32_t mode = 0;   // permission bits (07777)
   uint32_t owner = 0;  // user id
   uint32_t group = 0;  // group id
+  uint64_t size = 0;   // bytes, of a regular file
 };
 
 // Which file a name reaches: equal for two names of one file (through
@@ -91,6 +92,11 @@ class Env {
 
 // The system's own Env, defined by the system-specific code.
 Env& SystemEnv();
+
+// The locale that says the character set of the user's text files: on
+// POSIX LC_ALL, LC_CTYPE or LANG, the first that is set; on Windows, where
+// such files are windows-1251, none.
+std::string CharacterSetLocale();
 
 // The Env the program's code uses: SystemEnv(), unless a ScopedEnv is alive.
 Env& DefaultEnv();

@@ -22,6 +22,7 @@ FileStatus ToStatus(const struct stat& st) {
   status.mode = st.st_mode & 07777;
   status.owner = st.st_uid;
   status.group = st.st_gid;
+  status.size = st.st_size > 0 ? static_cast<uint64_t>(st.st_size) : 0;
   return status;
 }
 
@@ -155,6 +156,14 @@ class PosixEnv : public Env {
 };
 
 }  // namespace
+
+std::string CharacterSetLocale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "";
+}
 
 Env& SystemEnv() {
   static PosixEnv env;

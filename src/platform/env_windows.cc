@@ -82,7 +82,7 @@ class WindowsEnv : public Env {
   int Stat(const std::string& path, FileStatus* status) override {
     const std::wstring wide = WideFromUtf8(path);
     if (IsDevice(FullPath(wide))) {
-      *status = FileStatus{FileStatus::kOther, 0666, 0, 0};
+      *status = FileStatus{FileStatus::kOther, 0666, 0, 0, 0};
       return 0;
     }
     WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -95,6 +95,7 @@ class WindowsEnv : public Env {
     status->mode = attributes & FILE_ATTRIBUTE_READONLY ? 0444 : 0666;
     status->owner = 0;
     status->group = 0;
+    status->size = (uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
     return 0;
   }
 
@@ -167,6 +168,10 @@ class WindowsEnv : public Env {
 };
 
 }  // namespace
+
+std::string CharacterSetLocale() {
+  return "";
+}
 
 Env& SystemEnv() {
   static WindowsEnv env;

@@ -25,9 +25,10 @@ std::string_view TrimReason(std::string_view reason) {
 ConvertError::ConvertError(std::string_view text)
     : Failure("EConvertError", Quoted(text) + " is not a valid integer value") {}
 
-CreateError::CreateError(std::string_view full_path, std::string_view reason)
+CreateError::CreateError(std::string_view full_path, std::string_view reason, bool refused)
     : Failure("EFCreateError", "Cannot create file \"" + std::string(full_path) + "\". " +
-                                   std::string(TrimReason(reason))) {}
+                                   std::string(TrimReason(reason))),
+      refused_(refused) {}
 
 WriteError::WriteError() : Failure("EWriteError", "Stream write error") {}
 

@@ -34,9 +34,15 @@ class ConvertError : public Failure {
 };
 
 // The output file cannot be created; reason is the system's description.
+// refused: the system does not let this user write there (no permission, a
+// read-only file system), which another folder would mend.
 class CreateError : public Failure {
  public:
-  CreateError(std::string_view full_path, std::string_view reason);
+  CreateError(std::string_view full_path, std::string_view reason, bool refused = false);
+  bool Refused() const { return refused_; }
+
+ private:
+  bool refused_;
 };
 
 // The output file cannot be written in full.

@@ -182,7 +182,8 @@ const std::string& FileSave::TempPath() const {
 }
 
 void FileSave::Impl::Fail(int error) const {
-  throw CreateError(full_path, std::strerror(error));
+  throw CreateError(full_path, std::strerror(error),
+                    error == EACCES || error == EPERM || error == EROFS);
 }
 
 void FileSave::Impl::FailWrite(int error) {
@@ -350,7 +351,7 @@ void FileSave::Impl::Place() {
       Fail(error);
     }
   } else if (const int error = env.Rename(temp, target); error != 0) {
-    throw CreateError(full_path, std::strerror(error));
+    Fail(error);
   }
   committed = true;
   NotePlaced(ledger);

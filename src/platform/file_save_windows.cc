@@ -63,7 +63,10 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN
 }  // namespace
 
 struct FileSave::Impl {
-  [[noreturn]] void Fail(DWORD error) const { throw CreateError(full_path, Reason(error)); }
+  [[noreturn]] void Fail(DWORD error) const {
+    throw CreateError(full_path, Reason(error),
+                      error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT);
+  }
   void Open(const std::wstring& path);
   DWORD OpenTemp(const std::wstring& real_target, DWORD attributes);
   void OpenDirect(const std::wstring& path);

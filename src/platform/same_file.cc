@@ -46,3 +46,12 @@ bool IsExistingFile(std::string_view name) {
 bool IsRegularFile(std::string_view name) {
   return !name.empty() && Look(DefaultEnv(), std::string(name)).regular;
 }
+
+std::optional<uint64_t> RegularFileSize(std::string_view name) {
+  FileStatus status;
+  if (name.empty() || DefaultEnv().Stat(std::string(name), &status) != 0 ||
+      status.kind != FileStatus::kRegular) {
+    return std::nullopt;
+  }
+  return status.size;
+}

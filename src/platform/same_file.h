@@ -3,6 +3,8 @@
 #ifndef STAFFPLAN_PLATFORM_SAME_FILE_H_
 #define STAFFPLAN_PLATFORM_SAME_FILE_H_
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 // Names are UTF-8 and relative to the current folder. Existing files are
@@ -18,5 +20,8 @@ bool IsExistingFile(std::string_view name);
 // Whether a name reaches a regular file: one that a save replaces and an
 // earlier run may have written, not a device or a folder.
 bool IsRegularFile(std::string_view name);
+
+// The size of the regular file a name reaches; none for anything else.
+std::optional<uint64_t> RegularFileSize(std::string_view name);
 
 #endif  // STAFFPLAN_PLATFORM_SAME_FILE_H_

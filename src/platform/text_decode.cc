@@ -42,3 +42,16 @@ DecodedText DecodeText(std::string_view raw) {
 std::string DecodeToCp1251(std::string_view raw) {
   return DecodeText(raw).text;
 }
+
+TextEncoding EncodingOfLocale(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return TextEncoding::kCp1251;
+  std::string_view codeset = locale.substr(dot + 1);
+  codeset = codeset.substr(0, codeset.find('@'));
+  std::string name;
+  for (const char c : codeset) {
+    if (c == '-' || c == '_') continue;
+    name += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+  }
+  return name == "utf8" ? TextEncoding::kUtf8 : TextEncoding::kCp1251;
+}

@@ -27,4 +27,10 @@ std::string DecodeToCp1251(std::string_view raw);
 // True for valid UTF-8 with at least one multi-byte character.
 bool LooksLikeUtf8(std::string_view bytes);
 
+// The encoding of text a locale name ("ru_RU.UTF-8", "ru_RU.CP1251@euro",
+// "C") says files are in: UTF-8 where its character set is UTF-8, else
+// windows-1251, the program's own, which is also taken where the name
+// gives no character set.
+TextEncoding EncodingOfLocale(std::string_view locale);
+
 #endif  // STAFFPLAN_PLATFORM_TEXT_DECODE_H_

@@ -45,3 +45,23 @@ TEST(TextDecode, TakesEachEncodingByItsMarkOrItsBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextDecode, TheLocaleSaysUtf8OnlyByItsCharacterSet) {
+  struct Case {
+    const char* locale;
+    TextEncoding encoding;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", TextEncoding::kUtf8},          {"ru_RU.UTF-8", TextEncoding::kUtf8},
+      {"ru_RU.utf8", TextEncoding::kUtf8},       {"en_US.UTF-8@euro", TextEncoding::kUtf8},
+      {"ru_RU.Utf_8", TextEncoding::kUtf8},      {"ru_RU.CP1251", TextEncoding::kCp1251},
+      {"ru_RU.KOI8-R", TextEncoding::kCp1251},   {"ru_RU", TextEncoding::kCp1251},
+      {"C", TextEncoding::kCp1251},              {"", TextEncoding::kCp1251},
+      {"ru_RU.UTF-16", TextEncoding::kCp1251},   {"ru_RU@utf8", TextEncoding::kCp1251},
+  };
+  for (const Case& c : cases) EXPECT_EQ(EncodingOfLocale(c.locale), c.encoding) << c.locale;
+}
+
+}  // namespace

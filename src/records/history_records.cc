@@ -1,8 +1,8 @@
 #include "records/history_records.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
+#include <span>
 
 #include "messages/figures.h"
 #include "platform/cp1251.h"
@@ -19,15 +19,21 @@ namespace {
 // a device or a wrong file from filling the memory.
 constexpr std::size_t kMaxRecordsSize = std::size_t{64} << 20;
 
-// The three columns the records must have, each found by any of its names.
+// The three columns the records must have, each found by any of the names
+// people give it; the first few are those a message suggests.
 struct ColumnRole {
-  std::string_view names[3];  // windows-1251, compared without letter case
+  std::string_view names[8];  // windows-1251, compared without letter case
+  int suggested;
 };
 enum Role { kDate, kOrders, kHired, kRoleCount };
 constexpr ColumnRole kRoles[kRoleCount] = {
-    {{"date", "дата"_cp, ""}},
-    {{"orders", "заказы"_cp, "спрос"_cp}},
-    {{"hired", "наемники"_cp, ""}},
+    {{"date", "дата"_cp, "day", "день"_cp}, 2},
+    {{"orders", "заказы"_cp, "спрос"_cp, "заказов"_cp, "кол-во заказов"_cp, "число заказов"_cp,
+      "количество заказов"_cp},
+     3},
+    {{"hired", "наемники"_cp, "наемников"_cp, "hired drivers", "кол-во наемников"_cp,
+      "число наемников"_cp, "количество наемников"_cp},
+     2},
 };
 
 // Spreadsheets in a Russian locale write ";" (the comma is their decimal
@@ -103,12 +109,19 @@ bool AllEmpty(const std::vector<std::string>& cells) {
   return true;
 }
 
-// A header as a spreadsheet user types it: letter case aside, and ё as е,
-// the way scenario keys are compared.
+// A header as a spreadsheet user types it: letter case aside, ё as е (the
+// way scenario keys are compared), blanks inside it as one and a unit in
+// brackets after it left out: "Заказы (шт.)" is "заказы".
 std::string FoldedName(std::string_view cp1251_text) {
-  std::string name(cp1251_text);
-  for (char& c : name) {
-    if (c == '\xB8' || c == '\xA8') c = '\xE5';
+  std::string_view text = Trim(cp1251_text);
+  if (!text.empty() && (text.back() == ')' || text.back() == ']')) {
+    const std::size_t open = text.find_last_of(text.back() == ')' ? '(' : '[');
+    if (open != std::string_view::npos && open > 0) text = Trim(text.substr(0, open));
+  }
+  std::string name;
+  for (const char c : text) {
+    if (c == ' ' && !name.empty() && name.back() == ' ') continue;
+    name += c == '\xB8' || c == '\xA8' ? '\xE5' : c;
   }
   return name;
 }
@@ -143,8 +156,8 @@ Layout FindLayout(std::string_view header_line) {
 
 std::string MissingColumnMessage(const Layout& layout, Role role) {
   std::string names;
-  for (const std::string_view name : kRoles[role].names) {
-    if (name.empty()) continue;
+  for (int i = 0; i < kRoles[role].suggested; ++i) {
+    const std::string_view name = kRoles[role].names[i];
     names = names.empty() ? Quoted(name) : Format(Tr("{1} or {2}"), names, Quoted(name));
   }
   std::string found;
@@ -176,10 +189,6 @@ std::optional<int32_t> ParseDigits(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-std::optional<int32_t> Digits(std::string_view text) {
-  return text.empty() || text.size() > 4 ? std::nullopt : ParseDigits(text);
-}
-
 // A count as a spreadsheet may write it: plain digits, or with a fraction
 // of zeros after either decimal mark ("15,00", "15.0"). fraction is set
 // for digits after the mark that are not all zeros.
@@ -194,17 +203,31 @@ std::optional<int32_t> ParseCount(std::string_view text, bool& fraction) {
   return fraction ? std::nullopt : whole;
 }
 
-int32_t DaysInMonth(int32_t year, int32_t month) {
-  constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 struct Row {
   CivilDate date;
   int32_t orders = 0;
   std::optional<int32_t> hired;  // an empty cell counts for the demand only
 };
+
+// The rows of the text that are not blank, with their line numbers.
+struct TextLine {
+  int number = 0;
+  std::string_view text;
+};
+std::vector<TextLine> NonBlankLines(std::string_view text) {
+  std::vector<TextLine> lines;
+  int line = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    // LF, CR LF, or CR alone as older Mac spreadsheets write.
+    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
+    const std::string_view row = text.substr(pos, end - pos);
+    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+    ++line;
+    if (!Trim(row).empty()) lines.push_back({line, row});
+  }
+  return lines;
+}
 
 class Reader {
  public:
@@ -225,6 +248,8 @@ class Reader {
   void Repeated(int line, std::string message) {
     if (++repeated_ <= kMostNamedLines) Warn(line, std::move(message));
   }
+  void ChooseSlashOrder(std::span<const TextLine> rows);
+  bool SkipTotals(int line, const std::vector<std::string>& cells);
   std::optional<Row> ParseRow(int line, std::string_view text);
   std::optional<int32_t> Count(int line, const std::vector<std::string>& cells, Role role);
   void Use(const Row& row);
@@ -240,42 +265,39 @@ class Reader {
   std::map<int64_t, HistoryDay> days_;
   int64_t unreadable_ = 0;
   int64_t repeated_ = 0;
+  SlashOrder slash_order_ = SlashOrder::kDayFirst;
+  int last_line_ = 0;       // the last row, which may hold the totals
+  int64_t orders_sum_ = 0;  // of the rows read so far
+  int64_t rows_read_ = 0;
 };
 
 HistoryReading Reader::Read(std::string_view text) {
-  int line = 0;
-  bool have_header = false;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    // LF, CR LF, or CR alone as older Mac spreadsheets write.
-    const std::size_t end = std::min(text.find_first_of("\r\n", pos), text.size());
-    const std::string_view row = text.substr(pos, end - pos);
-    pos = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
-    ++line;
-    if (row.size() > kMostRecordsLineBytes) {
-      Fail(line, Format(Tr("the line is longer than {1} bytes, the most a row of records may "
-                           "have; is this the right file?"),
-                        MessageInteger(kMostRecordsLineBytes)));
+  const std::vector<TextLine> lines = NonBlankLines(text);
+  for (const TextLine& line : lines) {
+    if (line.text.size() > kMostRecordsLineBytes) {
+      Fail(line.number, Format(Tr("the line is longer than {1} bytes, the most a row of records "
+                                  "may have; is this the right file?"),
+                               MessageInteger(kMostRecordsLineBytes)));
       return std::move(reading_);
     }
-    if (Trim(row).empty()) continue;
-    if (have_header) {
-      if (const std::optional<Row> parsed = ParseRow(line, row)) Use(*parsed);
-      continue;
-    }
-    have_header = true;
-    layout_ = FindLayout(row);
-    for (int role = 0; role < kRoleCount; ++role) {
-      if (layout_.column[role] < 0) {
-        Fail(line, MissingColumnMessage(layout_, static_cast<Role>(role)));
-        return std::move(reading_);
-      }
-    }
   }
-  if (!have_header) {
+  if (lines.empty()) {
     Fail(0, std::string(Tr("the records are empty; the first row must name the columns \"date\", "
                            "\"orders\" and \"hired\"")));
     return std::move(reading_);
+  }
+  layout_ = FindLayout(lines.front().text);
+  for (int role = 0; role < kRoleCount; ++role) {
+    if (layout_.column[role] < 0) {
+      Fail(lines.front().number, MissingColumnMessage(layout_, static_cast<Role>(role)));
+      return std::move(reading_);
+    }
+  }
+  const std::span<const TextLine> rows = std::span(lines).subspan(1);
+  ChooseSlashOrder(rows);
+  if (!rows.empty()) last_line_ = rows.back().number;
+  for (const TextLine& row : rows) {
+    if (const std::optional<Row> parsed = ParseRow(row.number, row.text)) Use(*parsed);
   }
   if (repeated_ > kMostNamedLines) {
     const int64_t rest = repeated_ - kMostNamedLines;
@@ -334,6 +356,62 @@ HistoryReading Reader::Read(std::string_view text) {
   return std::move(reading_);
 }
 
+// Dates with slashes are read in one order for the whole file, said on
+// standard error: as a note where a date shows it, as a warning where the
+// order is only the likelier one.
+void Reader::ChooseSlashOrder(std::span<const TextLine> rows) {
+  std::vector<std::string> cells;
+  std::vector<int> lines;
+  for (const TextLine& row : rows) {
+    const auto split = SplitCells(row.text, layout_.separator);
+    if (!split || split->size() != layout_.header.size()) continue;
+    cells.push_back((*split)[layout_.column[kDate]]);
+    lines.push_back(row.number);
+  }
+  const SlashColumn column = ::ChooseSlashOrder({cells.begin(), cells.end()});
+  if (!column.slashes) return;
+  slash_order_ = column.order;
+  const std::string_view form =
+      column.order == SlashOrder::kDayFirst ? Tr("DD/MM/YYYY") : Tr("MM/DD/YYYY");
+  const std::string& witness = cells[column.witness];
+  if (!column.guessed) {
+    reading_.diagnostics.push_back(
+        {Severity::kNote, file_, lines[column.witness],
+         Format(Tr("dates with \"/\" are read as {1}, as {2} shows"), form, Quoted(witness))});
+    return;
+  }
+  const std::optional<CivilDate> date = ParseDate(witness, column.order);
+  Warn(lines[column.witness],
+       Format(Tr("dates with \"/\" could be day or month first and none is above 12 to tell; they "
+                 "are read as {1}, which leaves fewer days without a row: {2} is {3}"),
+              form, Quoted(witness), date ? DateText(*date) : witness));
+}
+
+// The row a spreadsheet adds under the days with their sums: the last row,
+// its date cell a word for the totals, or empty beside the sum of the
+// orders above. Skipped with a warning; any other row stays a row.
+bool Reader::SkipTotals(int line, const std::vector<std::string>& cells) {
+  const std::size_t date_column = layout_.column[kDate];
+  const std::size_t orders_column = layout_.column[kOrders];
+  if (line != last_line_ || cells.size() <= std::max(date_column, orders_column)) return false;
+  std::string_view label = cells[date_column];
+  if (label.ends_with(':')) label.remove_suffix(1);
+  for (const std::string_view word : {"итого"_cp, "всего"_cp, std::string_view("total")}) {
+    if (cp1251::EqualsIgnoreCase(label, word)) {
+      Warn(line, Format(Tr("the last row, {1}, holds the totals and is skipped"),
+                        Quoted(cells[date_column])));
+      return true;
+    }
+  }
+  bool fraction = false;
+  const std::optional<int32_t> sum = ParseCount(cells[orders_column], fraction);
+  if (!label.empty() || !sum || *sum != orders_sum_ || rows_read_ < 2) return false;
+  Warn(line, Format(Tr("the last row has no date and its {1}, {2}, is the sum of the rows above: "
+                       "it is taken for the totals and skipped"),
+                    Quoted(layout_.header[orders_column]), MessageInteger(*sum)));
+  return true;
+}
+
 std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
   const std::optional<std::vector<std::string>> cells = SplitCells(text, layout_.separator);
   if (!cells) {
@@ -341,7 +419,8 @@ std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
                                     "closing quote)")));
     return std::nullopt;
   }
-  if (AllEmpty(*cells)) return std::nullopt;  // a spreadsheet's empty row
+  // A spreadsheet's empty row, or its totals.
+  if (AllEmpty(*cells) || SkipTotals(line, *cells)) return std::nullopt;
   if (cells->size() != layout_.header.size()) {
     Unreadable(line, Format(Tr("row is malformed ({1} cells, the header has {2})"), cells->size(),
                             layout_.header.size()));
@@ -349,7 +428,7 @@ std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
   }
   Row row;
   const std::string& date = (*cells)[layout_.column[kDate]];
-  const std::optional<CivilDate> parsed = ParseDate(date);
+  const std::optional<CivilDate> parsed = ParseDate(date, slash_order_);
   if (!parsed) {
     Unreadable(line, Format(Tr("row is malformed (the date {1} is not a day written YYYY-MM-DD or "
                                "DD.MM.YYYY)"),
@@ -365,6 +444,8 @@ std::optional<Row> Reader::ParseRow(int line, std::string_view text) {
   const std::optional<int32_t> orders = Count(line, *cells, kOrders);
   if (!orders) return std::nullopt;
   row.orders = *orders;
+  orders_sum_ += *orders;
+  ++rows_read_;
   if (!(*cells)[layout_.column[kHired]].empty()) {
     row.hired = Count(line, *cells, kHired);
     if (!row.hired) return std::nullopt;
@@ -486,63 +567,6 @@ std::optional<std::string> MostlyUtf8(std::string_view raw, std::vector<StrayByt
 
 }  // namespace
 
-std::optional<CivilDate> ParseDate(std::string_view text) {
-  std::optional<int32_t> year, month, day;
-  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
-    year = Digits(text.substr(0, 4)), month = Digits(text.substr(5, 2)),
-    day = Digits(text.substr(8, 2));
-  } else if (text.size() == 10 && text[2] == '.' && text[5] == '.') {
-    day = Digits(text.substr(0, 2)), month = Digits(text.substr(3, 2)),
-    year = Digits(text.substr(6, 4));
-  }
-  if (!year || !month || !day || *year < 1 || *month < 1 || *month > 12 || *day < 1 ||
-      *day > DaysInMonth(*year, *month)) {
-    return std::nullopt;
-  }
-  return CivilDate{*year, *month, *day};
-}
-
-// The civil-from-days arithmetic of the proleptic Gregorian calendar in eras
-// of 400 years, which repeat exactly.
-int64_t DayNumber(CivilDate date) {
-  const int64_t y = date.year - (date.month <= 2 ? 1 : 0);
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t year_of_era = y - era * 400;
-  const int64_t month_from_march = date.month > 2 ? date.month - 3 : date.month + 9;
-  const int64_t day_of_year = (153 * month_from_march + 2) / 5 + date.day - 1;
-  const int64_t day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
-}
-
-CivilDate DateOfDay(int64_t day_number) {
-  const int64_t z = day_number + 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t day_of_era = z - era * 146097;
-  const int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const int64_t month_from_march = (5 * day_of_year + 2) / 153;
-  const int64_t day = day_of_year - (153 * month_from_march + 2) / 5 + 1;
-  const int64_t month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
-  const int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-  return CivilDate{static_cast<int32_t>(year), static_cast<int32_t>(month),
-                   static_cast<int32_t>(day)};
-}
-
-bool IsSunday(CivilDate date) {
-  // 1970-01-01 was a Thursday, three days before a Sunday.
-  const int64_t n = DayNumber(date) + 4;
-  return ((n % 7) + 7) % 7 == 0;
-}
-
-std::string DateText(CivilDate date) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", static_cast<int>(date.year),
-                static_cast<int>(date.month), static_cast<int>(date.day));
-  return text;
-}
-
 HistoryReading ReadHistory(std::string_view raw, const std::string& file) {
   std::vector<StrayByte> stray;
   const std::optional<std::string> utf8 = MostlyUtf8(raw, stray);
@@ -564,6 +588,14 @@ HistoryReading ReadHistory(std::string_view raw, const std::string& file) {
   }
   reading.diagnostics.insert(reading.diagnostics.begin(), told.begin(), told.end());
   return reading;
+}
+
+bool LooksLikeRecords(std::string_view raw) {
+  const std::string text = DecodeToCp1251(raw);
+  const std::vector<TextLine> lines = NonBlankLines(text);
+  if (lines.empty()) return false;
+  const Layout layout = FindLayout(lines.front().text);
+  return layout.column[kDate] >= 0 && layout.column[kOrders] >= 0;
 }
 
 bool ReadRecordsFile(const std::string& path, std::string& bytes) {

@@ -15,22 +15,7 @@
 #include <vector>
 
 #include "messages/diagnostics.h"
-
-struct CivilDate {
-  int32_t year = 1970;
-  int32_t month = 1;
-  int32_t day = 1;
-};
-
-// YYYY-MM-DD or DD.MM.YYYY, a real day of the Gregorian calendar in the
-// years 1 to 9999.
-std::optional<CivilDate> ParseDate(std::string_view text);
-// Days since 1970-01-01 (negative before it).
-int64_t DayNumber(CivilDate date);
-CivilDate DateOfDay(int64_t day_number);
-bool IsSunday(CivilDate date);
-// YYYY-MM-DD
-std::string DateText(CivilDate date);
+#include "records/dates.h"
 
 // Value -> the number of days it was seen on, in ascending order of value.
 using DayCounts = std::map<int32_t, int32_t>;
@@ -65,6 +50,10 @@ struct HistoryReading {
 // raw holds the file's bytes (UTF-8 with or without a mark, or
 // windows-1251); file is its name as the user wrote it, for the messages.
 HistoryReading ReadHistory(std::string_view raw, const std::string& file);
+
+// Whether raw (a file's first bytes) begins with a header that names the
+// dates and the orders: records given where a scenario is wanted.
+bool LooksLikeRecords(std::string_view raw);
 
 // The records' bytes from path (UTF-8 as typed); false, with the reason
 // told as an error naming the file, when they cannot be read or are too

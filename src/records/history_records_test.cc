@@ -44,25 +44,61 @@ const std::string kNoTables =
     "r.csv: error: records with rows that cannot be read give no tables: correct those rows or "
     "delete them\n";
 
-TEST(ParseDate, TakesBothFormsOfRealDaysOnly) {
+TEST(ParseDate, TakesTheFormsSpreadsheetsWriteOfRealDaysOnly) {
   struct Case {
     const char* text;
-    bool valid;
+    const char* day;  // nullptr: not a day
   };
   const Case cases[] = {
-      {"2024-02-29", true},   {"29.02.2024", true},  {"2000-02-29", true},
-      {"0001-01-01", true},   {"31.12.9999", true},  {"2023-02-29", false},
-      {"1900-02-29", false},  {"29.02.2100", false}, {"2024-04-31", false},
-      {"2024-13-01", false},  {"0000-01-01", false}, {"2024-1-5", false},
-      {"2024/01/05", false},  {"05.01.24", false},   {"2024-01-05T10:00", false},
-      {" 2024-01-05", false}, {"2024-0a-05", false}, {"", false},
+      {"2024-02-29", "2024-02-29"},
+      {"29.02.2024", "2024-02-29"},
+      {"2000-02-29", "2000-02-29"},
+      {"0001-01-01", "0001-01-01"},
+      {"31.12.9999", "9999-12-31"},
+      {"07.03.2024", "2024-03-07"},  // day first, not month first
+      {"7.3.2024", "2024-03-07"},
+      {"05.01.24", "2024-01-05"},
+      {"5.1.29", "2029-01-05"},  // two-digit years end at 2029
+      {"5.1.30", "1930-01-05"},
+      {"29.02.00", "2000-02-29"},
+      {"07/03/2024", "2024-03-07"},
+      {"7/3/24", "2024-03-07"},
+      {"2024-01-05 00:00:00", "2024-01-05"},
+      {"2024-01-05T10:00", "2024-01-05"},
+      {"05.01.2024 0:00", "2024-01-05"},
+      {"2023-02-29", nullptr},
+      {"1900-02-29", nullptr},
+      {"29.02.2100", nullptr},
+      {"29.02.01", nullptr},
+      {"2024-04-31", nullptr},
+      {"2024-13-01", nullptr},
+      {"0000-01-01", nullptr},
+      {"2024-1-5", nullptr},
+      {"2024/01/05", nullptr},
+      {"05.01.024", nullptr},
+      {"005.01.2024", nullptr},
+      {"5..2024", nullptr},
+      {"05.01.2024.", nullptr},
+      {"13/13/2024", nullptr},
+      {"2024-01-05 24:00", nullptr},
+      {"2024-01-05 10:60", nullptr},
+      {"2024-01-05 10:00:60", nullptr},
+      {"2024-01-05 10:0", nullptr},
+      {"2024-01-05 10:00:0", nullptr},
+      {"2024-01-05 noon", nullptr},
+      {"2024-01-05 ", nullptr},
+      {" 2024-01-05", nullptr},
+      {"2024-0a-05", nullptr},
+      {"", nullptr},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ParseDate(c.text).has_value(), c.valid) << c.text;
+    const std::optional<CivilDate> date = ParseDate(c.text);
+    EXPECT_EQ(date ? DateText(*date) : "none", c.day ? c.day : "none") << c.text;
   }
-  const std::optional<CivilDate> dotted = ParseDate("07.03.2024");
-  ASSERT_TRUE(dotted);
-  EXPECT_EQ(DateText(*dotted), "2024-03-07");  // day first, not month first
+  const std::optional<CivilDate> month_first = ParseDate("07/03/2024", SlashOrder::kMonthFirst);
+  ASSERT_TRUE(month_first);
+  EXPECT_EQ(DateText(*month_first), "2024-07-03");
+  EXPECT_FALSE(ParseDate("13/01/2024", SlashOrder::kMonthFirst));
 }
 
 // The calendar against the standard library's over every day a date can be
@@ -192,6 +228,23 @@ TEST(ReadHistory, WarningsAndErrorsNameTheFileAndLine) {
        "r.csv: error: the records are empty; the first row must name the columns \"date\", "
        "\"orders\" and \"hired\"\n",
        false, false},
+      {"a totals row at the end", enough + "Итого,840,70\n",
+       "r.csv:72: warning: the last row, \"Итого\", holds the totals and is skipped\n", true,
+       true},
+      {"an empty date beside the sum of the orders", enough + ",840,\n",
+       "r.csv:72: warning: the last row has no date and its \"orders\", 840, is the sum of the "
+       "rows above: it is taken for the totals and skipped\n",
+       true, true},
+      {"an empty date beside another count", enough + ",839,70\n",
+       "r.csv:72: error: row is malformed (the date \"\" is not a day written YYYY-MM-DD or "
+       "DD.MM.YYYY)\n" +
+           kNoTables,
+       false, false},
+      {"totals above a day", enough + "Total,840,70\n2024-03-11,5,1\n",
+       "r.csv:72: error: row is malformed (the date \"Total\" is not a day written YYYY-MM-DD or "
+       "DD.MM.YYYY)\n" +
+           kNoTables,
+       false, false},
       {"a header alone", "date,orders,hired\n,,\n",
        "r.csv: error: no row of the records gives a day to count\n", false, false},
   };
@@ -241,6 +294,63 @@ TEST(ReadHistory, ReadsCountsAndHeadersAsSpreadsheetsWriteThem) {
     EXPECT_EQ(reading.tables.sunday, expected.tables.sunday) << c.name;
     EXPECT_EQ(reading.tables.rows.size(), 4U) << c.name;
   }
+}
+
+// Rows "YYYY-MM-DD,..." with their dates written with slashes.
+std::string Slashed(const std::string& rows, bool day_first) {
+  std::string out;
+  for (std::size_t pos = 0; pos < rows.size();) {
+    const std::size_t end = rows.find('\n', pos) + 1;
+    const std::string row = rows.substr(pos, end - pos);
+    const std::string day = row.substr(8, 2), month = row.substr(5, 2);
+    out += (day_first ? day + "/" + month : month + "/" + day) + "/" + row.substr(0, 4) +
+           row.substr(10);
+    pos = end;
+  }
+  return out;
+}
+
+// A file is read in one order of day and month: a date above 12 tells it,
+// or else the order that leaves fewer gaps, with a warning that it is a
+// guess. Twelve days from New Year are ambiguous in either order.
+TEST(ReadHistory, DatesWithSlashesAreReadInOneOrderForTheWholeFile) {
+  const std::string header = "date,orders,hired\n";
+  const std::string days = Days(kMonday, 70);
+  const HistoryTables iso = ReadHistory(header + days, "r.csv").tables;
+  struct Case {
+    const char* name;
+    std::string records;
+    std::string diagnostics;
+  };
+  const Case cases[] = {
+      {"day first, told by the 13th", header + Slashed(days, true),
+       "r.csv:14: note: dates with \"/\" are read as DD/MM/YYYY, as \"13/01/2024\" shows\n"},
+      {"month first, told by the 13th", header + Slashed(days, false),
+       "r.csv:14: note: dates with \"/\" are read as MM/DD/YYYY, as \"01/13/2024\" shows\n"},
+      {"day first, ambiguous", header + Slashed(Days(kMonday, 12), true) + days.substr(12 * 16),
+       "r.csv:3: warning: dates with \"/\" could be day or month first and none is above 12 to "
+       "tell; they are read as DD/MM/YYYY, which leaves fewer days without a row: \"02/01/2024\" "
+       "is 2024-01-02\n"},
+      {"month first, ambiguous", header + Slashed(Days(kMonday, 12), false) + days.substr(12 * 16),
+       "r.csv:3: warning: dates with \"/\" could be day or month first and none is above 12 to "
+       "tell; they are read as MM/DD/YYYY, which leaves fewer days without a row: \"01/02/2024\" "
+       "is 2024-01-02\n"},
+  };
+  for (const Case& c : cases) {
+    const HistoryReading reading = ReadHistory(c.records, "r.csv");
+    EXPECT_EQ(Diagnostics(reading), c.diagnostics) << c.name;
+    EXPECT_TRUE(reading.ok) << c.name;
+    EXPECT_EQ(reading.tables.demand, iso.demand) << c.name;
+    EXPECT_EQ(reading.tables.weekday, iso.weekday) << c.name;
+    EXPECT_EQ(reading.tables.sunday, iso.sunday) << c.name;
+  }
+  // A date that only the other order reads is a row that cannot be read.
+  const HistoryReading mixed = ReadHistory(
+      header + Slashed(days, true) + Slashed("2024-03-13,10,1\n", false), "r.csv");
+  EXPECT_FALSE(mixed.ok);
+  EXPECT_NE(Diagnostics(mixed).find("r.csv:72: error: row is malformed (the date \"03/13/2024\""),
+            std::string::npos)
+      << Diagnostics(mixed);
 }
 
 // Many rows of one fault: ten named, the rest counted, and no tables from

@@ -188,7 +188,10 @@ int InitScenario(const InitRequest& request) {
     ReportDiagnostics(checks);
   }
   if (request.strict && WarningCount() > 0) return 1;
-  const std::string text = ScenarioFileText(init.draft);
+  const std::string cp1251_text = ScenarioFileText(init.draft);
+  const std::string text = request.encoding == TextEncoding::kUtf8
+                               ? cp1251::ToUtf8(cp1251_text)
+                               : cp1251_text;
   if (const std::string mismatch = ReadBackMismatch(text, init.draft); !mismatch.empty()) {
     ReportDiagnostic(
         {Severity::kError, "", 0,

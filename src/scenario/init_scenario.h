@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "messages/diagnostics.h"
+#include "platform/text_decode.h"
 #include "records/history_records.h"
 #include "scenario/scenario_writer.h"
 
@@ -34,6 +35,8 @@ struct InitRequest {
   std::string base_path;
   // Any warning, the model's checks among them, writes nothing (status 1).
   bool strict = false;
+  // Of the file written: UTF-8 (without a byte-order mark) or windows-1251.
+  TextEncoding encoding = TextEncoding::kCp1251;
 };
 
 // The whole mode: returns the exit status, 0 when the file was written, 1

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/text_decode.h"
 #include "scenario/scenario_reader.h"
 #include "test_util.h"
 
@@ -24,16 +25,20 @@ const std::string kExamples = STAFFPLAN_TEST_DATA "/../../examples";
 // among them, out of order at the end.
 struct Day {
   const char* iso;
-  const char* dotted;
   const char* orders;
   const char* hired;
 };
 constexpr Day kDays[] = {
-    {"2024-01-01", "01.01.2024", "12", "3"}, {"2024-01-02", "02.01.2024", "12", ""},
-    {"2024-01-03", "03.01.2024", "15", "1"}, {"2024-01-06", "06.01.2024", "12", "3"},
-    {"2024-01-07", "07.01.2024", "9", "0"},  {"2024-01-14", "14.01.2024", "9", "2"},
-    {"2024-01-13", "13.01.2024", "15", "1"},
+    {"2024-01-01", "12", "3"}, {"2024-01-02", "12", ""}, {"2024-01-03", "15", "1"},
+    {"2024-01-06", "12", "3"}, {"2024-01-07", "9", "0"}, {"2024-01-14", "9", "2"},
+    {"2024-01-13", "15", "1"},
 };
+
+// YYYY-MM-DD taken apart, for the forms spreadsheets write a date in.
+std::string Year(const std::string& iso) { return iso.substr(0, 4); }
+std::string Month(const std::string& iso) { return iso.substr(5, 2); }
+std::string Day2(const std::string& iso) { return iso.substr(8, 2); }
+std::string NoZero(const std::string& two) { return two[0] == '0' ? two.substr(1) : two; }
 
 // How a spreadsheet might have saved kDays.
 struct Dialect {
@@ -42,7 +47,8 @@ struct Dialect {
   std::vector<std::string> names = {"date", "orders", "hired"};  // UTF-8
   std::vector<int> order = {0, 1, 2};  // the column of date, orders and hired
   enum { kUtf8, kUtf8Mark, kCp1251 } encoding = kUtf8;
-  bool dotted_dates = false;
+  // How each date is written, from its YYYY-MM-DD.
+  std::string (*date)(const std::string& iso) = [](const std::string& iso) { return iso; };
   std::string line_end = "\n";
   std::string extra_name = "";  // a column of no interest, placed second
   std::string extra_value = "";
@@ -66,7 +72,7 @@ std::string Records(const Dialect& d) {
   };
   std::string text = row(d.names, d.extra_name);
   for (const Day& day : kDays) {
-    text += row({d.dotted_dates ? day.dotted : day.iso, day.orders, day.hired}, d.extra_value);
+    text += row({d.date(day.iso), day.orders, day.hired}, d.extra_value);
   }
   text += d.tail;
   switch (d.encoding) {
@@ -92,7 +98,7 @@ TEST(InitScenario, EveryDialectOfTheRecordsGivesTheSameScenario) {
   semicolon.separator = ';';
   semicolon.names = {"Дата", "Заказы", "Наемники"};
   semicolon.encoding = Dialect::kCp1251;
-  semicolon.dotted_dates = true;
+  semicolon.date = [](const std::string& iso) { return Day2(iso) + "." + Month(iso) + "." + Year(iso); };
   semicolon.line_end = "\r\n";
   Dialect tab{"TAB, upper case, UTF-8 with a mark"};
   tab.separator = '\t';
@@ -114,10 +120,43 @@ TEST(InitScenario, EveryDialectOfTheRecordsGivesTheSameScenario) {
   russian_tab.names = {"ДАТА", "заказы", "НАЕМНИКИ"};
   russian_tab.order = {1, 2, 0};
   russian_tab.encoding = Dialect::kCp1251;
-  russian_tab.dotted_dates = true;
+  russian_tab.date = semicolon.date;
   Dialect mac{"CR alone at the line ends, as older Mac spreadsheets save"};
   mac.line_end = "\r";
-  for (const Dialect& d : {semicolon, tab, reordered, quoted, russian_tab, mac}) {
+  // As Excel and LibreOffice save in a Russian locale: short dates, the
+  // headers people type, and the sums under the days.
+  Dialect excel{"DD.MM.YY, Заказов, Наёмников (чел.), Итого"};
+  excel.separator = ';';
+  excel.names = {"День", "Заказов", " Наёмников (чел.) "};
+  excel.date = [](const std::string& iso) {
+    return Day2(iso) + "." + Month(iso) + "." + Year(iso).substr(2);
+  };
+  excel.tail = "Итого;84;10\r\n";
+  Dialect calc{"D.M.YYYY, Кол-во заказов, кол-во наемников, Всего:"};
+  calc.separator = ';';
+  calc.encoding = Dialect::kCp1251;
+  calc.names = {"дата", "Кол-во  заказов", "кол-во наемников"};
+  calc.date = [](const std::string& iso) {
+    return NoZero(Day2(iso)) + "." + NoZero(Month(iso)) + "." + Year(iso);
+  };
+  calc.tail = "ВСЕГО:;84;10\n";
+  Dialect short_year{"D.M.YY, число заказов, Hired drivers, an empty date beside the sums"};
+  short_year.names = {"Day", "число заказов", "Hired drivers"};
+  short_year.date = [](const std::string& iso) {
+    return NoZero(Day2(iso)) + "." + NoZero(Month(iso)) + "." + Year(iso).substr(2);
+  };
+  short_year.tail = ",84,10\n";
+  Dialect slash{"DD/MM/YYYY, Orders [pcs], Total"};
+  slash.names = {"date", "Orders [pcs]", "hired"};
+  slash.date = [](const std::string& iso) { return Day2(iso) + "/" + Month(iso) + "/" + Year(iso); };
+  slash.tail = "Total,84,10\n";
+  Dialect us{"MM/DD/YYYY, told by the 13th and 14th"};
+  us.date = [](const std::string& iso) { return Month(iso) + "/" + Day2(iso) + "/" + Year(iso); };
+  Dialect clock{"YYYY-MM-DD 00:00:00, a date-and-time column"};
+  clock.date = [](const std::string& iso) { return iso + " 00:00:00"; };
+  for (const Dialect& d :
+       {semicolon, tab, reordered, quoted, russian_tab, mac, excel, calc, short_year, slash, us,
+        clock}) {
     EXPECT_EQ(ScenarioFor(Records(d)), expected) << d.name << "\n" << Records(d);
   }
 }
@@ -231,6 +270,50 @@ TEST(InitScenario, WithoutRecordsTheFileRunsLikeTheBundledExample) {
     EXPECT_EQ(a.err, b.err);  // the file written draws no warning of its own
     EXPECT_EQ(ReadFile(made / "output.htm"), ReadFile(bundled / "output.htm")) << seed;
   }
+}
+
+// The new file is in the encoding the user's system reads text in: UTF-8
+// (no byte-order mark) under a UTF-8 locale, windows-1251 under a
+// windows-1251 locale or none; --encoding chooses whatever the locale.
+// Either way the same text, which a run reads as the same scenario.
+TEST(InitScenario, WritesTheEncodingOfTheLocaleOrOfEncoding) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> locale;
+    std::vector<std::string> extra;
+    bool utf8;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", {"LANG=C.UTF-8"}, {}, true},
+      {"ru_RU.UTF-8 by LC_CTYPE", {"LANG=C", "LC_CTYPE=ru_RU.UTF-8"}, {}, true},
+      {"LC_ALL over LANG", {"LANG=C.UTF-8", "LC_ALL=ru_RU.CP1251"}, {}, false},
+      {"windows-1251", {"LANG=ru_RU.CP1251"}, {}, false},
+      {"no character set", {"LANG=C"}, {}, false},
+      {"--encoding utf-8", {"LANG=C"}, {"--encoding", "utf-8"}, true},
+      {"--encoding windows-1251", {"LANG=C.UTF-8"}, {"--encoding", "windows-1251"}, false},
+      {"--encoding CP1251", {"LANG=C.UTF-8"}, {"--encoding", "CP1251"}, false},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> args = {"--init", "plan.ini", "--history", kExamples + "/history.csv"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const ProcessResult r = RunStaffplanInLocale(dir.path(), args, c.locale);
+    ASSERT_EQ(r.exit_status, 0) << c.name << "\n" << r.err;
+    const std::string bytes = ReadFile(dir / "plan.ini");
+    const std::string heading = "; Сценарий staffplan.";
+    EXPECT_EQ(bytes.substr(0, c.utf8 ? heading.size() : Cp(heading).size()),
+              c.utf8 ? heading : Cp(heading))
+        << c.name;
+    EXPECT_EQ(LooksLikeUtf8(bytes), c.utf8) << c.name;
+    const ProcessResult check = RunStaffplan(dir.path(), {"--check", "plan.ini"});
+    EXPECT_EQ(check.exit_status, 0) << c.name << "\n" << check.err;
+  }
+  // Both encodings hold the same text.
+  TempDir utf8, cp;
+  const std::vector<std::string> args = {"--init", "plan.ini"};
+  ASSERT_EQ(RunStaffplanInLocale(utf8.path(), args, {"LANG=C.UTF-8"}).exit_status, 0);
+  ASSERT_EQ(RunStaffplanInLocale(cp.path(), args, {"LANG=C"}).exit_status, 0);
+  EXPECT_EQ(ReadFile(utf8 / "plan.ini"), cp1251::ToUtf8(ReadFile(cp / "plan.ini")));
 }
 
 TEST(InitScenario, NeverWritesOverAnythingThatHasTheName) {

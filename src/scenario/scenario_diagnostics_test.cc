@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,20 @@ void ExpectDiagnostics(const Case& c) {
   const ProcessResult r = RunStaffplan(dir.path(), c.args);
   EXPECT_EQ(r.exit_status, c.status) << c.name;
   EXPECT_EQ(r.out, "") << c.name;
-  EXPECT_EQ(r.err, c.err) << c.name;
+  // A --check that passes ends with its verdict line (its wording is the
+  // run's to test); the diagnostics are what comes before it.
+  std::string err = r.err;
+  const bool quiet = std::find(c.args.begin(), c.args.end(), "-q") != c.args.end() ||
+                     std::find(c.args.begin(), c.args.end(), "--quiet") != c.args.end();
+  if (c.args[c.args.size() > 2 && c.args[0] == "--lang" ? 2 : 0] == "--check" && c.status == 0 &&
+      !quiet) {
+    const std::size_t last = err.rfind('\n', err.size() >= 2 ? err.size() - 2 : 0);
+    const std::string verdict = err.substr(last == std::string::npos ? 0 : last + 1);
+    EXPECT_TRUE(verdict.starts_with("s.ini: ") && verdict.find(" × ") != std::string::npos)
+        << c.name << "\n" << r.err;
+    err.resize(err.size() - verdict.size());
+  }
+  EXPECT_EQ(err, c.err) << c.name;
   if (c.args[0] == "--check") {
     EXPECT_EQ(ListDir(dir.path()), (Lines{"output.htm", "s.ini"})) << c.name;
     EXPECT_EQ(ReadFile(dir / "output.htm"), older) << c.name;

@@ -412,7 +412,7 @@ void PrintTo(const CoverageCase& c, std::ostream* os) {
 
 class Coverage : public testing::TestWithParam<CoverageCase> {};
 
-TEST_P(Coverage, IntervalsCoverTheExactCostsInNinetyFivePercentOfRuns) {
+TEST_P(Coverage, IntervalsCoverTheExactCosts) {
   constexpr int kRuns = 3000;
   const TScenario s = ExampleScenario(GetParam().weeks);
   const std::vector<double> expected = ExpectedDailyCosts(s);

@@ -398,19 +398,44 @@ expect_same "$dir/linux-stderr" "$dir/stderr"
 grep -q "112 дней с 2024-01-08 по 2024-04-28" "$dir/stderr" || fail "the summary is not Russian: $(cat "$dir/stderr")"
 end
 
-begin "--init from records writes the Linux build's file" init
-cp "$root/examples/history.csv" "$dir/"
-run_linux --init plan.ini --history history.csv
-linux_status=$status
-mv "$dir/plan.ini" "$dir/linux-plan.ini"
-mv "$dir/stderr" "$dir/linux-stderr"
-run_win --init plan.ini --history history.csv
-[[ $status == "$linux_status" ]] || fail "exit status $status, the Linux build's $linux_status"
-expect_status 0
-expect_same "$dir/linux-stderr" "$dir/stderr"
-expect_same "$dir/linux-plan.ini" "$dir/plan.ini"
-[[ ! -s $dir/stdout ]] || fail "standard output not empty"
-expect_no_temporary
+# Windows writes windows-1251 whatever the locale, as the Linux build does
+# when told to; told UTF-8, it writes what the Linux build writes under
+# this script's UTF-8 locale.
+for encoding in windows-1251 utf-8; do
+  begin "--init from records writes the Linux build's file ($encoding)" "init-$encoding"
+  cp "$root/examples/history.csv" "$dir/"
+  if [[ $encoding == utf-8 ]]; then
+    run_linux --init plan.ini --history history.csv
+  else
+    run_linux --init plan.ini --history history.csv --encoding windows-1251
+  fi
+  linux_status=$status
+  mv "$dir/plan.ini" "$dir/linux-plan.ini"
+  mv "$dir/stderr" "$dir/linux-stderr"
+  if [[ $encoding == utf-8 ]]; then
+    run_win --init plan.ini --history history.csv --encoding utf-8
+  else
+    run_win --init plan.ini --history history.csv
+  fi
+  [[ $status == "$linux_status" ]] || fail "exit status $status, the Linux build's $linux_status"
+  expect_status 0
+  expect_same "$dir/linux-stderr" "$dir/stderr"
+  expect_same "$dir/linux-plan.ini" "$dir/plan.ini"
+  if [[ $encoding == utf-8 ]]; then
+    iconv -f utf-8 -t utf-8 "$dir/plan.ini" >/dev/null 2>&1 || fail "plan.ini is not UTF-8"
+  else
+    ! iconv -f utf-8 -t utf-8 "$dir/plan.ini" >/dev/null 2>&1 || fail "plan.ini is UTF-8"
+  fi
+  [[ ! -s $dir/stdout ]] || fail "standard output not empty"
+  expect_no_temporary
+  end
+done
+
+begin "--summary FILE.xlsx is a usage error on Windows" no-workbook
+scenario "$dir/scenario.ini"
+run_win --summary s.xlsx scenario.ini
+expect_status 2
+[[ ! -e $dir/s.xlsx && ! -e $dir/output.htm ]] || fail "a file was written"
 end
 
 begin "--init never writes over a file" init-taken
