@@ -83,7 +83,7 @@ TEST(Hints, RecordsBesideInitPointToHistory) {
 TEST(Hints, TheErrorNoteSaysWhichOlderReportItReplaced) {
   const std::string replaced =
       "staffplan: note: the error note is in 'output.htm': it replaced the older report there "
-      "(5000 bytes)\n";
+      "(5,000 bytes)\n";
   const std::string plain = "staffplan: note: the error note is in 'output.htm'\n";
   const std::string report(5000, 'r');
   struct Case {

@@ -235,6 +235,7 @@ class Reader {
   HistoryReading Read(std::string_view text);
 
  private:
+  bool TooLong(const TextLine& line);
   void Warn(int line, std::string message) {
     reading_.diagnostics.push_back({Severity::kWarning, file_, line, std::move(message)});
   }
@@ -271,21 +272,24 @@ class Reader {
   int64_t rows_read_ = 0;
 };
 
+// A row past the limit ends the reading there, so that no message quotes
+// more of it than a row of records can hold.
+bool Reader::TooLong(const TextLine& line) {
+  if (line.text.size() <= kMostRecordsLineBytes) return false;
+  Fail(line.number, Format(Tr("the line is longer than {1} bytes, the most a row of records may "
+                              "have; is this the right file?"),
+                           MessageInteger(kMostRecordsLineBytes)));
+  return true;
+}
+
 HistoryReading Reader::Read(std::string_view text) {
   const std::vector<TextLine> lines = NonBlankLines(text);
-  for (const TextLine& line : lines) {
-    if (line.text.size() > kMostRecordsLineBytes) {
-      Fail(line.number, Format(Tr("the line is longer than {1} bytes, the most a row of records "
-                                  "may have; is this the right file?"),
-                               MessageInteger(kMostRecordsLineBytes)));
-      return std::move(reading_);
-    }
-  }
   if (lines.empty()) {
     Fail(0, std::string(Tr("the records are empty; the first row must name the columns \"date\", "
                            "\"orders\" and \"hired\"")));
     return std::move(reading_);
   }
+  if (TooLong(lines.front())) return std::move(reading_);
   layout_ = FindLayout(lines.front().text);
   for (int role = 0; role < kRoleCount; ++role) {
     if (layout_.column[role] < 0) {
@@ -297,6 +301,7 @@ HistoryReading Reader::Read(std::string_view text) {
   ChooseSlashOrder(rows);
   if (!rows.empty()) last_line_ = rows.back().number;
   for (const TextLine& row : rows) {
+    if (TooLong(row)) return std::move(reading_);
     if (const std::optional<Row> parsed = ParseRow(row.number, row.text)) Use(*parsed);
   }
   if (repeated_ > kMostNamedLines) {

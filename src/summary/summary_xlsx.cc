@@ -272,7 +272,7 @@ void SummaryXlsxWriter::Book::WriteAnswer() {
   line(Tr("Its mean daily cost, roubles"), best ? best->MeanDayCost : std::nan(""), money);
   line(Tr("Weeks simulated"), static_cast<double>(run.Weeks), whole);
   Text(answer, r, 0, Tr("Seed"));
-  Text(answer, r++, 1, std::to_string(run.Seed));
+  Text(answer, r++, 1, InputFigure(run.Seed));
   ++r;
   Text(answer, r++, 0, Tr("Findings"), bold);
   if (findings.messages.empty()) Text(answer, r++, 0, Tr("none"));

@@ -249,7 +249,7 @@ TEST(SummaryXlsx, ARangeBeyondTheRowsIsRefused) {
   const ProcessResult r = RunStaffplan(dir.path(), {"-q", "--summary", "s.xlsx", "s.ini"});
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_EQ(r.err,
-            "staffplan: error: the range has 2000001 counts, but a workbook holds 1048575 at most, "
+            "staffplan: error: the range has 2,000,001 counts, but a workbook holds 1,048,575 at most, "
             "a row each: give --summary a .csv or .json file, or narrow the range\n");
   EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"s.ini"});
 }
