@@ -691,7 +691,7 @@ std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file
 }
 
 std::vector<Diagnostic> ExplainBadTable(const IniFile& ini, const std::string& file) {
-  for (const ScenarioKey& key : {kDemandKey, kWeekdaySupplyKey, kWeekendSupplyKey}) {
+  for (const ScenarioKey& key : kTableKeys) {
     const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
     if (!entry || entry->value.empty()) continue;
     const std::vector<std::string_view> pieces = SplitAtTabs(entry->value);
@@ -726,11 +726,15 @@ std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
   const auto fail = [&](int line, std::string message) {
     errors.push_back({Severity::kError, file, line, std::move(message)});
   };
-  const std::pair<const ScenarioKey&, const TFreqTable&> tables[] = {
-      {kDemandKey, s.DemandTable},
-      {kWeekdaySupplyKey, s.WeekdaySupply},
-      {kWeekendSupplyKey, s.WeekendSupply}};
-  for (const auto& [key, table] : tables) {
+  std::vector<std::pair<ScenarioKey, const TFreqTable*>> tables = {
+      {kDemandKey, &s.DemandTable},
+      {kWeekdaySupplyKey, &s.WeekdaySupply},
+      {kWeekendSupplyKey, &s.WeekendSupply}};
+  for (const TGivenDayTable& day : GivenDayTables(s)) {
+    tables.push_back({{kDataSection, day.Key, KeyKind::kTable, 0}, day.Table});
+  }
+  for (const auto& [key, table_of_key] : tables) {
+    const TFreqTable& table = *table_of_key;
     if (table.MaxIndex() > 0) continue;
     const int line = ini.LineOf(key.section, key.name);
     if (line == 0) {
