@@ -83,9 +83,15 @@ std::string Text(const RareDaysMoveAnswer& f) {
   for (std::size_t k = 0; k < f.rare.size() && k < kMaxNamed; ++k) {
     const RareDaysMoveAnswer::Value& rare = f.rare[k];
     if (k > 0) named += ", ";
-    named += Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), Whole(rare.value),
-                    KindText(rare.kind), Number(100 * static_cast<long double>(rare.share), 2),
-                    Number(rare.expected, 1));
+    const std::string share = Number(100 * static_cast<long double>(rare.share), 2);
+    if (rare.table.empty()) {
+      named += Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), Whole(rare.value),
+                      KindText(rare.kind), share, Number(rare.expected, 1));
+    } else {
+      named += Format(Tr("{1} in {2} ({3} % of its days, about {4} in the run)"),
+                      Whole(rare.value), InQuotes(cp1251::ToUtf8(rare.table)), share,
+                      Number(rare.expected, 1));
+    }
   }
   if (f.rare.size() > kMaxNamed) named += ", …";
   return Format(Tr("days too rare for a run of {1} to be likely to see them move the answer: {2}; "

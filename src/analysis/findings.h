@@ -45,6 +45,7 @@ struct RareDaysMoveAnswer {
     int64_t value = 0;
     double share = 0;     // of the days of its kind
     double expected = 0;  // days with it in a run of the scenario's weeks
+    std::string_view table;  // a day's own table's key (windows-1251), else empty
   };
   int64_t weeks = 0;
   std::vector<Value> rare;  // in the order of the tables, each value once

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/cp1251.h"
 #include "platform/wide_int.h"
 #include "summary/json_text.h"
 #include "summary/summary.h"
@@ -86,11 +87,12 @@ void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
   for (std::size_t i = 0; i < f.rare.size(); ++i) {
     if (i > 0) list.Append(", ");
     const RareDaysMoveAnswer::Value& v = f.rare[i];
-    Members(list)
-        .Text("kind", KindName(v.kind))
+    Members members_of_value(list);
+    members_of_value.Text("kind", KindName(v.kind))
         .Int("value", v.value)
         .Number("share", v.share)
         .Number("expected_days", v.expected);
+    if (!v.table.empty()) members_of_value.Text("table", cp1251::ToUtf8(v.table));
   }
   list.Append("]");
 }
