@@ -147,6 +147,54 @@ TEST(Report, EveryLineCarriesItsLiteralByteForByte) {
   }
 }
 
+// A day's own tables follow the three in their form, headed by their keys,
+// and their days are drawn and priced from them.
+TEST(Report, DayTablesFollowTheThreeHeadedByTheirKeys) {
+  TempDir dir;
+  const TScenario scenario =
+      Scenario({"Ежедневный спрос=6-2", "Предложение в будни=2-3", "Предложение в выходные=1-2",
+                "Мин водителей=3", "Макс водителей=4", "Расчетных недель=1",
+                "Содержание водителя=-5", "Содержание наемника=7", "Невыполненный заказ=100",
+                "Предложение в пятницу=5-2\t0-1", "Спрос в воскресенье=2-2"},
+               {"Выводить таблицы=0"}, dir / "report.htm");
+  LastIndexRandom random;
+  const std::vector<std::string> lines = SplitLines(WriteReportFile(scenario, random));
+  // With 3 drivers a weekday costs 99, Friday (no hired driver) -15 + 300
+  // and Sunday (2 orders) -15; with 4 drivers -6, -20 + 200 and -20.
+  const std::vector<std::string> expected = {
+      "<B>Спрос:</B><TABLE><TR><TD>Спрос:<BR>Частота:",
+      "<TD>6<BR>2",
+      "</TABLE><B>Предложение по будням:</B><TABLE><TR><TD>Предложение:<BR>Частота:",
+      "<TD>2<BR>3",
+      "</TABLE><B>Предложение по выходным:</B><TABLE><TR><TD>Предложение:<BR>Частота:",
+      "<TD>1<BR>2",
+      "</TABLE><B>Спрос в воскресенье:</B><TABLE><TR><TD>Спрос:<BR>Частота:",
+      "<TD>2<BR>2",
+      "</TABLE><B>Предложение в пятницу:</B><TABLE><TR><TD>Предложение:<BR>Частота:",
+      "<TD>5<BR>2",
+      "<TD>0<BR>1",
+      "</TABLE>",
+      "<BR><BIG>РАСЧЕТНЫЕ ДАННЫЕ:</BIG>",
+      "<B>Расчетное количество водителей: 3</B>",
+      "Общие затраты за все недели: 765",
+      "Средние затраты в неделю: 765",
+      "Среднесуточные затраты: 109",
+      "<HR style=\"Margin: 20px;\">",
+      "<B>Расчетное количество водителей: 4</B>",
+      "Общие затраты за все недели: 130",
+      "Средние затраты в неделю: 130",
+      "Среднесуточные затраты: 19",
+      "<HR style=\"Margin: 20px;\">",
+      "<BR><BIG>ПОДВЕДЕНИЕ ИТОГОВ:</BIG>",
+      "Оптимальное количество постоянных водителей: <B><BIG>4</BIG></B>",
+  };
+  ASSERT_EQ(lines.size(), expected.size() + 7);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[i + 7], Cp(expected[i])) << "line " << i + 8;
+  }
+  EXPECT_TRUE(ReportSizeFloor(scenario) <= ReadFile(dir / "report.htm").size());
+}
+
 // 4 demand entries, a zero and a negative frequency among them: indices 0
 // and 1 give 3, index 2 gives 5. Sunday's supply may be -1.
 const std::vector<std::string> kGoldenData = {
