@@ -177,11 +177,36 @@ std::string_view WeekdayName(int32_t weekday) {
   return Tr("Sunday");
 }
 
+// How much more the answer costs under a check's model.
+std::string MoreText(const ModelEffect& e) {
+  if (!e.cost_of_ignoring_percent) return std::string(Tr("more"));
+  const double percent = *e.cost_of_ignoring_percent;
+  return Format(Tr("{1} % more"), Number(percent, percent < 1 ? 2 : 1));
+}
+
+// What a check's model does to the answer, in the check's own words: moved
+// names the new optimum, stays keeps the answer.
+std::string EffectText(const ModelEffect& e, std::string_view moved, std::string_view stays) {
+  if (e.optimum == e.answer) return Format(stays, Drivers(e.answer));
+  return Format(moved, Drivers(e.optimum), Drivers(e.answer), MoreText(e));
+}
+
 std::string Text(const DemandDiffersByWeekday& f) {
   std::string named;
   for (const DemandDiffersByWeekday::Day& day : f.named) {
     if (!named.empty()) named += ", ";
     named += Format(Tr("{1} {2}"), WeekdayName(day.weekday), Signed(100 * day.from_mean));
+  }
+  if (f.effect) {
+    const std::string effect = EffectText(
+        *f.effect,
+        Tr("counted for each day of the week, the optimum is {1}; keeping {2} would cost {3}: "
+           "write the days' tables with --init --history"),
+        Tr("counted for each day of the week, the optimum is the same: the answer stays {1}"));
+    return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
+                     "{2}, {3} days): {4} against the mean of {5} a day; {6}"),
+                  Number(f.statistic, 1), PValue(f.p_value), f.days, named,
+                  Number(f.mean_orders, 1), effect);
   }
   return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
                    "{2}, {3} days): {4} against the mean of {5} a day; the tables average over "
@@ -194,6 +219,19 @@ std::string Text(const DemandDiffersByWeekday& f) {
 std::string Text(const DemandDrifts& f) {
   const double change =
       f.first_half_mean != 0 ? 100 * (f.second_half_mean / f.first_half_mean - 1) : 0;
+  if (f.effect) {
+    const std::string effect = EffectText(
+        *f.effect,
+        Tr("counted from the later half of the records, the optimum is {1}; keeping {2} would "
+           "cost {3}: count a scenario from the recent records alone"),
+        Tr("counted from the later half of the records, the optimum is the same: the answer "
+           "stays {1}"));
+    return Format(Tr("the records' orders drift over their period (Spearman's rho with the date "
+                     "{1}, {2}, {3} days): the later half of the days averages {4} orders a day "
+                     "against {5} in the earlier half ({6}); {7}"),
+                  Number(f.rho, 2), PValue(f.p_value), f.days, Number(f.second_half_mean, 1),
+                  Number(f.first_half_mean, 1), Signed(change), effect);
+  }
   return Format(Tr("the records' orders drift over their period (Spearman's rho with the date "
                    "{1}, {2}, {3} days): the later half of the days averages {4} orders a day "
                    "against {5} in the earlier half ({6}); the tables mix both, so the answer "
@@ -203,6 +241,22 @@ std::string Text(const DemandDrifts& f) {
 }
 
 std::string Text(const DemandTracksHired& f) {
+  if (f.effect) {
+    const std::string effect = EffectText(
+        *f.effect,
+        Tr("priced on the records' own days, orders and hired drivers together, the optimum is "
+           "{1}; keeping {2} would cost {3}"),
+        Tr("priced on the records' own days, orders and hired drivers together, the optimum is "
+           "the same: the answer stays {1}"));
+    const std::string_view pattern =
+        f.rho < 0 ? Tr("the records' orders and the hired drivers available on the same day are "
+                       "related (Spearman's rho {1}, {2}, {3} days): fewer hired drivers come on "
+                       "busy days; {4}")
+                  : Tr("the records' orders and the hired drivers available on the same day are "
+                       "related (Spearman's rho {1}, {2}, {3} days): more hired drivers come on "
+                       "busy days; {4}");
+    return Format(pattern, Number(f.rho, 2), PValue(f.p_value), f.days, effect);
+  }
   const std::string_view pattern =
       f.rho < 0 ? Tr("the records' orders and the hired drivers available on the same day are "
                      "related (Spearman's rho {1}, {2}, {3} days): fewer hired drivers come on "

@@ -76,6 +76,16 @@ struct ServiceLevelUnmet {
 };
 
 // The records' orders differ by the day of the week (Kruskal–Wallis).
+// What a model check does to the answer: the exact long-run optimum under
+// the model the check points to, and how much more the scenario's own
+// answer costs there, in % of the optimum's cost (empty where that cost is
+// 0 and the answer's is not).
+struct ModelEffect {
+  int64_t optimum = 0;
+  int64_t answer = 0;
+  std::optional<double> cost_of_ignoring_percent;
+};
+
 struct DemandDiffersByWeekday {
   struct Day {
     int32_t weekday = 0;     // 0 Monday .. 6 Sunday
@@ -87,6 +97,7 @@ struct DemandDiffersByWeekday {
   double p_value = 0;
   double mean_orders = 0;
   std::vector<Day> named;  // the days furthest from the mean, the furthest first
+  std::optional<ModelEffect> effect;  // demand counted for each day of the week
 };
 
 // The records' orders drift over their period (Spearman's rho with the date).
@@ -96,13 +107,15 @@ struct DemandDrifts {
   double p_value = 0;
   double first_half_mean = 0;  // orders a day over the earlier half of the days
   double second_half_mean = 0;
+  std::optional<ModelEffect> effect;  // every table counted from the later half
 };
 
 // The orders and the hired drivers of the same day are related (Spearman).
 struct DemandTracksHired {
   int64_t days = 0;  // days with both
-  double rho = 0;
+  double rho = 0;    // within weekdays and within Sundays, combined
   double p_value = 0;
+  std::optional<ModelEffect> effect;  // the records' own days, orders and hired together
 };
 
 struct Finding {

@@ -134,7 +134,8 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
   const HistoryReading reading = ReadHistory(bytes, options.history_path);
   ReportDiagnostics(reading.diagnostics);
   if (!reading.ok) return std::nullopt;
-  RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables)};
+  RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables, &s, seed)};
+  for (const std::string& skipped : SkippedCheckNotes(judgement.model)) Note(skipped);
   judgement.resampled = ResampleRecords(reading.tables, s, TTolerance(options.tolerance),
                                         options.resamples.value_or(kDefaultResamples), seed);
   if (!judgement.resampled.Judged()) {
