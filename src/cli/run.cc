@@ -135,7 +135,13 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
   ReportDiagnostics(reading.diagnostics);
   if (!reading.ok) return std::nullopt;
   RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables, &s, seed)};
-  for (const std::string& skipped : SkippedCheckNotes(judgement.model)) Note(skipped);
+  // Not a warning, as the scenario is not at fault: a line of its own, which
+  // --quiet silences like the findings.
+  if (!options.quiet) {
+    for (const std::string& skipped : SkippedCheckNotes(judgement.model)) {
+      WriteStderr(Cat({"staffplan: ", skipped, "\n"}));
+    }
+  }
   judgement.resampled = ResampleRecords(reading.tables, s, TTolerance(options.tolerance),
                                         options.resamples.value_or(kDefaultResamples), seed);
   if (!judgement.resampled.Judged()) {
