@@ -53,7 +53,7 @@ _staffplan() {
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-h --help --version --check -q --quiet -v --verbose
-      --strict --seed --summary --html --init --history --base --lang --tolerance --vary
+      --strict --seed --summary --html --init --history --base --by-day --lang --tolerance --vary
       --sweep --max-unserved --' -- "$cur")
     return
   fi

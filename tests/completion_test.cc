@@ -40,7 +40,7 @@ TEST(BashCompletion, OffersOptionsCostsAndFilesByKind) {
       {"staffplan --ver", "--verbose|--version"},
       {"staffplan --max", "--max-unserved"},
       {"staffplan -",
-       "--|--base|--check|--help|--history|--html|--init|--lang|--max-unserved|"
+       "--|--base|--by-day|--check|--help|--history|--html|--init|--lang|--max-unserved|"
        "--quiet|--seed|--strict|--summary|--sweep|--tolerance|--vary|--verbose|"
        "--version|-h|-q|-v"},
       // The scenario: .ini in any letter case, and folders to go into.

@@ -157,7 +157,7 @@ std::string Signed(double percent) {
   return text;
 }
 
-std::string_view WeekdayName(int32_t weekday) {
+std::string_view NameOfWeekday(int32_t weekday) {
   switch (weekday) {
     case 0:
       return Tr("Monday");
@@ -195,7 +195,7 @@ std::string Text(const DemandDiffersByWeekday& f) {
   std::string named;
   for (const DemandDiffersByWeekday::Day& day : f.named) {
     if (!named.empty()) named += ", ";
-    named += Format(Tr("{1} {2}"), WeekdayName(day.weekday), Signed(100 * day.from_mean));
+    named += Format(Tr("{1} {2}"), NameOfWeekday(day.weekday), Signed(100 * day.from_mean));
   }
   if (f.effect) {
     const std::string effect = EffectText(
@@ -302,4 +302,16 @@ WordedFindings WordFindings(const std::vector<Finding>& findings, Language langu
   WordedFindings worded{findings, {}};
   for (const Finding& f : findings) worded.messages.push_back(FindingMessage(f));
   return worded;
+}
+
+std::string_view WeekdayName(int32_t weekday) {
+  return NameOfWeekday(weekday);
+}
+
+std::string SignedPercent(double percent) {
+  return Signed(percent);
+}
+
+std::string PValueText(double p) {
+  return PValue(p);
 }

@@ -28,6 +28,9 @@ struct Options {
   std::string init_path;     // empty: none
   std::string history_path;  // empty: none
   std::string base_path;     // empty: none
+  // --by-day: with --init --history, a demand table of its own for each day
+  // of the week whose records differ from the rest.
+  bool by_day = false;
   // --resamples: how many resampled histories judge a run's answer against
   // its --history; unset: the default.
   std::optional<int64_t> resamples;

@@ -225,7 +225,8 @@ int Run(int argc, char** argv) {
   g_options = options;
   if (!options.init_path.empty()) {
     const int status =
-        InitScenario({options.init_path, options.history_path, options.base_path, options.strict});
+        InitScenario({options.init_path, options.history_path, options.base_path, options.strict,
+                      options.by_day});
     if (status == 1) ReportWarningsOfStrictRun();
     return status;
   }

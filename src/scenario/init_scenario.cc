@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/translation.h"
+#include "records/day_split.h"
 #include "records/model_checks.h"
 #include "scenario/scenario_diagnostics.h"
 #include "scenario/scenario_keys.h"
@@ -34,6 +35,7 @@ std::string KeyName(std::string_view key) {
 // day, or more than the busiest, cannot be the cheapest.
 void TakeRecords(const HistoryTables& records, ScenarioDraft& draft) {
   draft.demand = records.demand;
+  draft.day_demand.clear();
   draft.weekday_supply = records.weekday;
   draft.weekend_supply = records.sunday;
   const int64_t least = records.demand.begin()->first;
@@ -106,6 +108,41 @@ bool TakeBase(const std::string& path, ScenarioDraft& draft, std::vector<Diagnos
   return true;
 }
 
+// The records' relabellings for the day split are drawn from this seed, so
+// that the same records always give the same file.
+constexpr uint64_t kSplitSeed = 1;
+
+// The days the records set apart get their own demand, and the daily table
+// keeps the other days' orders; what was split, or kept for too few
+// records, is told in words.
+std::vector<std::string> SplitTheWeek(const HistoryTables& records, ScenarioDraft& draft) {
+  const DaySplit split = SplitDays(records, kSplitSeed);
+  for (const SplitDay& day : split.split) draft.day_demand[day.weekday];
+  if (!split.split.empty()) {
+    draft.demand.clear();
+    for (const HistoryDay& day : records.rows) {
+      const auto own = draft.day_demand.find(WeekdayOf(day.day));
+      ++(own != draft.day_demand.end() ? own->second : draft.demand)[day.orders];
+    }
+  }
+  std::vector<std::string> told;
+  for (const SplitDay& day : split.split) {
+    told.push_back(Format(Tr("{1} has a table of its own, {2}: its orders differ from the other "
+                             "days' ({3}, {4} records, {5})"),
+                          WeekdayName(day.weekday), KeyName(scenario_keys::kDayDemand[day.weekday]),
+                          SignedPercent(100 * day.from_rest), day.records,
+                          PValueText(day.p_value)));
+  }
+  for (const SplitDay& day : split.too_few) {
+    told.push_back(Format(Tr("{1}'s orders differ from the other days' ({2}, {3}), but {4} records "
+                             "are too few for a table of its own ({5} are needed): it keeps the "
+                             "daily table"),
+                          WeekdayName(day.weekday), SignedPercent(100 * day.from_rest),
+                          PValueText(day.p_value), day.records, kFewestDaysToSplit));
+  }
+  return told;
+}
+
 std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
   return Format(TrN(t.days,
                     "staffplan: wrote {1} from {2}: {3} day from {4} to {5}, {6} of them Sundays; "
@@ -122,7 +159,7 @@ std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
 }  // namespace
 
 InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
-                        const std::string& base_path) {
+                        const std::string& base_path, bool by_day) {
   InitDraft init;
   ScenarioDraft& draft = init.draft;
   draft = ExampleDraft();
@@ -135,6 +172,7 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
     if (!reading.ok) return init;
     init.history = reading.tables;
     TakeRecords(init.history, draft);
+    if (by_day) init.split = SplitTheWeek(init.history, draft);
     draft.preface.push_back(
         Cat({"Таблицы посчитаны по записям "_cp, CommentName(history_path), ": дней "_cp,
              std::to_string(init.history.days), ", с "_cp, DateText(init.history.first), " по "_cp,
@@ -163,7 +201,8 @@ int InitScenario(const InitRequest& request) {
   }
   std::string bytes;
   if (!request.history_path.empty() && !ReadRecordsFile(request.history_path, bytes)) return 1;
-  const InitDraft init = DraftScenario(request.history_path, bytes, request.base_path);
+  const InitDraft init =
+      DraftScenario(request.history_path, bytes, request.base_path, request.by_day);
   ReportDiagnostics(init.diagnostics);
   if (!init.ok) return 1;
   if (!request.history_path.empty()) {
@@ -188,6 +227,9 @@ int InitScenario(const InitRequest& request) {
   FileSave file(path, FileSave::NameText::kUtf8, FileSave::Existing::kKeep);
   file.Write(text);
   file.Commit();
-  if (!request.history_path.empty()) WriteStderr(SummaryLine(request, init.history));
+  if (!request.history_path.empty()) {
+    WriteStderr(SummaryLine(request, init.history));
+    for (const std::string& line : init.split) WriteStderr(Cat({"staffplan: ", line, "\n"}));
+  }
   return 0;
 }

@@ -17,6 +17,9 @@
 struct InitDraft {
   ScenarioDraft draft;
   HistoryTables history;  // with records
+  // The days of the week given a demand table of their own, or kept in the
+  // daily one for too few records, one line each.
+  std::vector<std::string> split;
   std::vector<Diagnostic> diagnostics;
   bool ok = false;
 };
@@ -25,7 +28,7 @@ struct InitDraft {
 // (empty: no records, the example's tables), and the base scenario's path
 // (empty: the example's costs and options).
 InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
-                        const std::string& base_path);
+                        const std::string& base_path, bool by_day = false);
 
 // What --init was asked to do; paths UTF-8 as typed, empty when not given.
 struct InitRequest {
@@ -34,6 +37,8 @@ struct InitRequest {
   std::string base_path;
   // Any warning, the model's checks among them, writes nothing (status 1).
   bool strict = false;
+  // A demand table of its own for each day whose records differ.
+  bool by_day = false;
 };
 
 // The whole mode: returns the exit status, 0 when the file was written, 1

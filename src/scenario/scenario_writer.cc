@@ -105,6 +105,10 @@ std::string ScenarioFileText(const ScenarioDraft& d) {
       k::kWeekdaySupply, FreqTableText(d.weekday_supply));
   Key(out, "Наёмники, доступные в воскресенье: «водителей-дней» через TAB."_cp, k::kWeekendSupply,
       FreqTableText(d.weekend_supply));
+  for (const auto& [day, counts] : d.day_demand) {
+    Key(out, "Спрос этого дня недели, посчитанный только по его записям: «заказов-дней»."_cp,
+        k::kDayDemand[day], FreqTableText(counts));
+  }
   Key(out, "Наименьшее число постоянных водителей в расчёте (водителей)."_cp, k::kMinDrivers,
       to_string(d.min_drivers));
   Key(out, "Наибольшее число постоянных водителей, больше наименьшего (водителей)."_cp,
@@ -140,6 +144,18 @@ std::string ReadBackMismatch(std::string_view bytes, const ScenarioDraft& d) {
   }
   if (!CheckScenario(s)) return "the scenario is rejected";
   namespace k = scenario_keys;
+  for (int32_t day = 0; day < 7; ++day) {
+    const auto written = d.day_demand.find(day);
+    if (written == d.day_demand.end()) {
+      if (s.DayDemand[day]) return Cat({"\"", cp1251::ToUtf8(k::kDayDemand[day]), "\" is read"});
+      continue;
+    }
+    if (!s.DayDemand[day]) return Cat({"\"", cp1251::ToUtf8(k::kDayDemand[day]), "\" is lost"});
+    if (std::string mismatch = SameTable(*s.DayDemand[day], written->second, k::kDayDemand[day]);
+        !mismatch.empty()) {
+      return mismatch;
+    }
+  }
   for (const std::string& mismatch : {
            SameTable(s.DemandTable, d.demand, k::kDemand),
            SameTable(s.WeekdaySupply, d.weekday_supply, k::kWeekdaySupply),
