@@ -4,11 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/ini_file.h"
+#include "platform/random.h"
+#include "platform/text_decode.h"
+#include "records/model_checks.h"
 #include "scenario/scenario_reader.h"
 #include "test_util.h"
 
@@ -392,6 +398,95 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   EXPECT_NE(
       ReadFile(dir / "plan.ini").find(Cp("; Стоимости и параметры отчёта взяты из base.ini.")),
       std::string::npos);
+}
+
+// A year of days from a Monday, orders about 20 (sd 3) with one day of the
+// week scaled, and hired drivers 0..5, drawn from the seed.
+std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 364) {
+  Xoshiro256 random(seed);
+  const auto uniform = [&random] {
+    return (static_cast<double>(random.Below(1 << 30)) + 0.5) / (1 << 30);
+  };
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < days; ++i) {
+    const double normal =
+        std::sqrt(-2 * std::log(uniform())) * std::cos(2 * 3.14159265358979 * uniform());
+    const double orders = (20 + 3 * normal) * (i % 7 == weekday ? scale : 1);
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," +
+            std::to_string(std::max<int64_t>(0, std::llround(orders))) + "," +
+            std::to_string(random.Below(6)) + "\n";
+  }
+  return text;
+}
+
+// --by-day splits off the day whose records differ and only it, counted
+// from its own records, the daily table from the others; records without a
+// pattern give the file of before, byte for byte.
+TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
+  const struct {
+    const char* name;
+    int weekday;
+    double scale;
+    std::vector<int> split;
+  } cases[] = {
+      {"a quiet Sunday", 6, 0.7, {6}},
+      {"a Friday peak", 4, 1.4, {4}},
+      {"no pattern", 2, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string records = YearOfRecords(c.weekday, c.scale, 36);
+    const InitDraft by_day = DraftScenario("r.csv", records, "", true);
+    ASSERT_TRUE(by_day.ok);
+    std::vector<int> split;
+    for (const auto& [day, counts] : by_day.draft.day_demand) split.push_back(day);
+    EXPECT_EQ(split, c.split);
+    EXPECT_EQ(by_day.split.size(), c.split.size());
+    const std::string text = ScenarioFileText(by_day.draft);
+    EXPECT_EQ(ReadBackMismatch(text, by_day.draft), "");
+    if (c.split.empty()) {
+      EXPECT_EQ(text, ScenarioFileText(DraftScenario("r.csv", records, "").draft));
+      continue;
+    }
+    // Read back, each day's table holds that day's orders, the daily one
+    // the other days'.
+    const TScenario s = ReadScenario(IniFile::FromText(DecodeToCp1251(text)));
+    DayCounts own, rest;
+    for (const HistoryDay& day : by_day.history.rows) {
+      ++(WeekdayOf(day.day) == c.weekday ? own : rest)[day.orders];
+    }
+    ASSERT_TRUE(s.DayDemand[c.weekday]);
+    EXPECT_EQ(EntriesOf(*s.DayDemand[c.weekday]), Entries(own.begin(), own.end()));
+    EXPECT_EQ(EntriesOf(s.DemandTable), Entries(rest.begin(), rest.end()));
+    for (int d = 0; d < 7; ++d) EXPECT_EQ(s.DayDemand[d].has_value(), d == c.weekday) << d;
+  }
+}
+
+// A day that differs but rests on fewer than 8 records keeps the daily
+// table, and the line says so; the day split off is named on standard error.
+TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
+  TempDir dir;
+  WriteFile(dir / "few.csv", YearOfRecords(6, 0.5, 5, 49));  // 7 Sundays
+  const ProcessResult few =
+      RunStaffplan(dir.path(), {"--init", "few.ini", "--history", "few.csv", "--by-day"});
+  ASSERT_EQ(few.exit_status, 0) << few.err;
+  EXPECT_NE(few.err.find("staffplan: Sunday's orders differ from the other days' (-"),
+            std::string::npos)
+      << few.err;
+  EXPECT_NE(few.err.find("but 7 records are too few for a table of its own (8 are needed): it "
+                         "keeps the daily table\n"),
+            std::string::npos)
+      << few.err;
+  EXPECT_FALSE(ReadScenario(dir / "few.ini").DayDemand[6]);
+  WriteFile(dir / "year.csv", YearOfRecords(6, 0.7, 36));
+  const ProcessResult year =
+      RunStaffplan(dir.path(), {"--init", "year.ini", "--history", "year.csv", "--by-day"});
+  ASSERT_EQ(year.exit_status, 0) << year.err;
+  EXPECT_NE(year.err.find("staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": its "
+                          "orders differ from the other days' (-"),
+            std::string::npos)
+      << year.err;
+  EXPECT_EQ(RunStaffplan(dir.path(), {"--by-day", "--history", "year.csv", "s.ini"}).exit_status, 2);
 }
 
 }  // namespace
