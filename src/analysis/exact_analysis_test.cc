@@ -252,24 +252,32 @@ TEST(ExactAnalysis, WeekVariancesEqualEveryPairOfIndices) {
   }
 }
 
+// Over a long seeded run, each count's mean day lies within five standard
+// errors of its exact cost: for the example, and for it with tables of
+// their own for Sunday's and Friday's demand and Friday's supply.
 TEST(ExactAnalysis, MeansAgreeWithALongSimulation) {
-  TScenario s = Example();
-  s.WeekCount = 20000;
-  TDataTable totals;
-  RunSimulation(s, Xoshiro256(2026), totals);
-  const ExactAnalysis analysis(s);
-  std::vector<long double> means, variances;
-  analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers,
-                 [&](const TLongRunCount& c) { means.push_back(c.Cost()); });
-  analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, s.MinDrivers,
-                       [&](const TLongRunSpread& c) { variances.push_back(c.WeekVariance); });
-  ASSERT_EQ(means.size(), totals.size());
-  for (std::size_t i = 0; i < totals.size(); ++i) {
-    const double mean = static_cast<double>(totals[i].TotalCost) / (7.0 * s.WeekCount);
-    // The run's daily mean has the standard error sqrt(Var(week) / W) / 7;
-    // five of them leave one failure in millions of seeds.
-    const double se = std::sqrt(static_cast<double>(variances[i]) / s.WeekCount) / 7;
-    EXPECT_NEAR(mean, static_cast<double>(means[i]), 5 * se) << "count " << totals[i].Drivers;
+  TScenario week = Example();
+  week.DayDemand[6] = Table({{5, 3}, {8, 4}, {12, 1}});
+  week.DayDemand[4] = Table({{14, 2}, {18, 3}, {22, 1}});
+  week.DaySupply[4] = Table({{0, 1}, {1, 1}});
+  for (TScenario s : {Example(), week}) {
+    s.WeekCount = 20000;
+    TDataTable totals;
+    RunSimulation(s, Xoshiro256(2026), totals);
+    const ExactAnalysis analysis(s);
+    std::vector<long double> means, variances;
+    analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers,
+                   [&](const TLongRunCount& c) { means.push_back(c.Cost()); });
+    analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, s.MinDrivers,
+                         [&](const TLongRunSpread& c) { variances.push_back(c.WeekVariance); });
+    ASSERT_EQ(means.size(), totals.size());
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+      const double mean = static_cast<double>(totals[i].TotalCost) / (7.0 * s.WeekCount);
+      // The run's daily mean has the standard error sqrt(Var(week) / W) / 7;
+      // five of them leave one failure in millions of seeds.
+      const double se = std::sqrt(static_cast<double>(variances[i]) / s.WeekCount) / 7;
+      EXPECT_NEAR(mean, static_cast<double>(means[i]), 5 * se) << "count " << totals[i].Drivers;
+    }
   }
 }
 
@@ -583,30 +591,6 @@ TEST(ExactAnalysis, ADaysTableMovesTheOptimumAndAWeekOfOneTableIsTheDailyOne) {
     EXPECT_EQ(AsRational(x.CostSum(i), x.Days()), AsRational(y.CostSum(i), y.Days()));
   }
   EXPECT_EQ(x.SuggestedWeeks, y.SuggestedWeeks);
-}
-
-// Over a long seeded run with day tables, each count's mean day lies within
-// five standard errors of its exact cost.
-TEST(ExactAnalysis, DayTablesAgreeWithALongSimulation) {
-  TScenario s = Example();
-  s.WeekCount = 20000;
-  s.DayDemand[6] = Table({{5, 3}, {8, 4}, {12, 1}});
-  s.DayDemand[4] = Table({{14, 2}, {18, 3}, {22, 1}});
-  s.DaySupply[4] = Table({{0, 1}, {1, 1}});
-  TDataTable totals;
-  RunSimulation(s, Xoshiro256(2027), totals);
-  const ExactAnalysis analysis(s);
-  std::vector<long double> means, variances;
-  analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers,
-                 [&](const TLongRunCount& c) { means.push_back(c.Cost()); });
-  analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, s.MinDrivers,
-                       [&](const TLongRunSpread& c) { variances.push_back(c.WeekVariance); });
-  ASSERT_EQ(means.size(), totals.size());
-  for (std::size_t i = 0; i < totals.size(); ++i) {
-    const double mean = static_cast<double>(totals[i].TotalCost) / (7.0 * s.WeekCount);
-    const double se = std::sqrt(static_cast<double>(variances[i]) / s.WeekCount) / 7;
-    EXPECT_NEAR(mean, static_cast<double>(means[i]), 5 * se) << "count " << totals[i].Drivers;
-  }
 }
 
 }  // namespace

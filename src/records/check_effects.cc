@@ -10,12 +10,6 @@
 
 namespace {
 
-TFreqTable TableOf(const DayCounts& counts) {
-  TFreqTable table;
-  for (const auto& [value, days] : counts) table.Add(value, days);
-  return table;
-}
-
 // 100 x (answer - optimum) / |optimum|, both sums over one denominator.
 std::optional<double> PercentAbove(const TWideInt& answer, const TWideInt& optimum) {
   const TWideInt above = answer - optimum;
@@ -49,7 +43,7 @@ std::optional<ModelEffect> WeekdayEffect(const HistoryTables& records, const TSc
   for (const HistoryDay& day : records.rows) ++by_weekday[WeekdayOf(day.day)][day.orders];
   TScenario model = s;
   for (int d = 0; d < kDaysPerWeek; ++d) {
-    model.DayDemand[d] = TableOf(by_weekday[d]);
+    model.DayDemand[d] = FreqTableOf(by_weekday[d]);
     if (model.DayDemand[d]->MaxIndex() < 1) return std::nullopt;
   }
   return EffectOf(model, answer);
@@ -67,9 +61,9 @@ std::optional<ModelEffect> DriftEffect(const HistoryTables& records, const TScen
   TScenario model = s;
   model.DayDemand = {};
   model.DaySupply = {};
-  model.DemandTable = TableOf(demand);
-  model.WeekdaySupply = TableOf(weekday);
-  model.WeekendSupply = TableOf(sunday);
+  model.DemandTable = FreqTableOf(demand);
+  model.WeekdaySupply = FreqTableOf(weekday);
+  model.WeekendSupply = FreqTableOf(sunday);
   for (const TFreqTable* t : {&model.DemandTable, &model.WeekdaySupply, &model.WeekendSupply}) {
     if (t->MaxIndex() < 1) return std::nullopt;
   }

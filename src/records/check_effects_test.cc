@@ -29,18 +29,12 @@ HistoryTables SmallRecords() {
   return reading.tables;
 }
 
-TFreqTable TableOf(const DayCounts& counts) {
-  TFreqTable table;
-  for (const auto& [value, days] : counts) table.Add(value, days);
-  return table;
-}
-
 // The scenario a planner counts from the records, at these costs.
 TScenario ScenarioOf(const HistoryTables& r) {
   TScenario s;
-  s.DemandTable = TableOf(r.demand);
-  s.WeekdaySupply = TableOf(r.weekday);
-  s.WeekendSupply = TableOf(r.sunday);
+  s.DemandTable = FreqTableOf(r.demand);
+  s.WeekdaySupply = FreqTableOf(r.weekday);
+  s.WeekendSupply = FreqTableOf(r.sunday);
   s.MinDrivers = 0;
   s.MaxDrivers = 30;
   s.WeekCount = 52;
@@ -86,7 +80,7 @@ TEST(CheckEffects, EachModelsOptimumAgainstADirectComputation) {
   TScenario by_day = s;
   DayCounts days[7];
   for (const HistoryDay& day : r.rows) ++days[WeekdayOf(day.day)][day.orders];
-  for (int d = 0; d < 7; ++d) by_day.DayDemand[d] = TableOf(days[d]);
+  for (int d = 0; d < 7; ++d) by_day.DayDemand[d] = FreqTableOf(days[d]);
   const std::optional<ModelEffect> weekday = WeekdayEffect(r, s, *answer);
   ExpectEffect(weekday, CostsOf(ExpectedDays(by_day, CostsOfScenario(s))), s.MinDrivers, *answer);
 
@@ -97,9 +91,9 @@ TEST(CheckEffects, EachModelsOptimumAgainstADirectComputation) {
     ++demand[day.orders];
     ++(day.sunday ? sundays : weekdays)[*day.hired];
   }
-  later.DemandTable = TableOf(demand);
-  later.WeekdaySupply = TableOf(weekdays);
-  later.WeekendSupply = TableOf(sundays);
+  later.DemandTable = FreqTableOf(demand);
+  later.WeekdaySupply = FreqTableOf(weekdays);
+  later.WeekendSupply = FreqTableOf(sundays);
   ExpectEffect(DriftEffect(r, s, *answer), CostsOf(ExpectedDays(later, CostsOfScenario(s))),
                s.MinDrivers, *answer);
 

@@ -209,14 +209,9 @@ TEST(CheckModel, ACheckNotMadeSaysWhy) {
 TEST(CheckModel, AContradictionSaysWhatItDoesToTheAnswer) {
   const HistoryTables records = Records({1.6, 0, false}, 5);
   TScenario s;
-  const auto table = [](const DayCounts& counts) {
-    TFreqTable t;
-    for (const auto& [value, days] : counts) t.Add(value, days);
-    return t;
-  };
-  s.DemandTable = table(records.demand);
-  s.WeekdaySupply = table(records.weekday);
-  s.WeekendSupply = table(records.sunday);
+  s.DemandTable = FreqTableOf(records.demand);
+  s.WeekdaySupply = FreqTableOf(records.weekday);
+  s.WeekendSupply = FreqTableOf(records.sunday);
   s.MinDrivers = 5;
   s.MaxDrivers = 40;
   s.WeekCount = 52;
