@@ -28,7 +28,10 @@ TScenario Week(int32_t counts, int32_t weeks, bool by_day) {
     for (int d = 0; d < 7; ++d) {
       std::string text;
       for (int v = 0; v < 16; ++v) {
-        text += (v ? "\t" : "") + std::to_string(8 + 2 * d + v) + "-" + std::to_string(1 + (v * 7 + d) % 17);
+        if (v > 0) text += '\t';
+        text += std::to_string(8 + 2 * d + v);
+        text += '-';
+        text += std::to_string(1 + (v * 7 + d) % 17);
       }
       s.DayDemand[d] = ParseFreqTable(text);
     }
