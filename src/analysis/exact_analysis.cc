@@ -211,7 +211,10 @@ bool ExactAnalysis::FormDenominator(const std::vector<const Values*>& tables) {
       const BigInt pair = BigInt(g.demand.total) * g.supply.total;
       common = common / boost::multiprecision::gcd(common, pair) * pair;
     }
-    if (boost::multiprecision::msb(common) + 4 >= 123) return false;
+    if (boost::multiprecision::msb(common) + 4 >= 123) {
+      indices_too_many_ = true;
+      return false;
+    }
     product_ld = 7.0L * static_cast<long double>(common);
   }
   denominator_ld_ = product_ld;

@@ -109,6 +109,9 @@ class ExactAnalysis {
 
   // False when a table has no draw index or there are too many pairs.
   bool Possible() const { return possible_; }
+  // Left out because the day tables' draw indices have no common multiple
+  // within the widths the sums are judged for.
+  bool IndicesTooMany() const { return indices_too_many_; }
   uint64_t Cells() const { return cells_; }
   // 7 x demand indices x weekday indices x Sunday indices (for day tables, 7
   // x the least common multiple of each group's index pairs where the
@@ -232,6 +235,7 @@ class ExactAnalysis {
   long double CostBound(const TUnitCosts& costs, int64_t first, int64_t last) const;
 
   bool possible_ = false;
+  bool indices_too_many_ = false;
   uint64_t cells_ = 0;
   __int128 denominator_ = 0;
   TWideInt wide_denominator_ = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/findings.h"
 #include "example_scenario.h"
 #include "large_frequencies.h"
 #include "platform/random.h"
@@ -565,6 +566,26 @@ TEST(ExactAnalysis, DayTablesAgreeWithRationals) {
           EXPECT_NEAR(static_cast<double>(spread.DiffWeekVariance), diff, 1e-9 * diff + 1e-9);
         });
   }
+}
+
+// Seven demand tables whose draw indices are distinct primes near 2^30 have
+// no common multiple the sums can hold: the analysis is left out, and says
+// why.
+TEST(ExactAnalysis, DayTablesWithoutACommonMultipleWithinTheWidthsAreLeftOut) {
+  TScenario s = Scenario(Table({{3, 2}}), Table({{0, 1}, {2, 2}}), Table({{1, 3}}), 0, 9,
+                         {100, 150, 400});
+  const int32_t primes[] = {1073741789, 1073741783, 1073741741, 1073741723,
+                            1073741719, 1073741717, 1073741689};
+  for (int day = 0; day < 7; ++day) s.DayDemand[day] = Table({{day, primes[day]}});
+  const ExactAnalysis analysis(s);
+  EXPECT_FALSE(analysis.Possible());
+  EXPECT_TRUE(analysis.IndicesTooMany());
+  const std::vector<Finding> found = FindingsOfTheAnalysis(analysis);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_TRUE(std::get<LongRunLeftOut>(found[0].values).indices_too_many);
+  // Three of them fit: 7 x 3 x 2 x 2^90 stays below the widths judged.
+  for (int day = 3; day < 7; ++day) s.DayDemand[day].reset();
+  EXPECT_TRUE(ExactAnalysis(s).Possible());
 }
 
 // A Friday of twice the orders moves the optimum up from what the daily

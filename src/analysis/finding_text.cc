@@ -34,6 +34,10 @@ std::string Weeks(int64_t n) {
 }
 
 std::string Text(const LongRunLeftOut& f) {
+  if (f.indices_too_many) {
+    return std::string(Tr("the day tables' frequencies add up to totals that have no common "
+                          "multiple the long-run analysis can hold; it is left out"));
+  }
   if (f.pairs == 0) {
     return Format(Tr("the long-run analysis would need {1} MiB beside the simulation's memory, "
                      "which this machine cannot give; it is left out"),

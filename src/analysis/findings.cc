@@ -152,7 +152,8 @@ std::string_view Finding::Code() const {
 std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis) {
   std::vector<Finding> found;
   if (!analysis.Possible()) {
-    found.push_back({FindingSeverity::kWarning, LongRunLeftOut{analysis.Cells(), 0}});
+    found.push_back({FindingSeverity::kWarning,
+                     LongRunLeftOut{analysis.Cells(), 0, analysis.IndicesTooMany()}});
   }
   return found;
 }

@@ -24,6 +24,8 @@ std::string_view SeverityName(FindingSeverity severity);
 struct LongRunLeftOut {
   uint64_t pairs = 0;
   uint64_t memory_needed = 0;  // bytes
+  // The day tables' draw indices have no common multiple the sums can hold.
+  bool indices_too_many = false;
 };
 
 // The optimum is an end of the range and the count just outside is cheaper.
