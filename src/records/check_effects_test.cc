@@ -123,6 +123,15 @@ TEST(CheckEffects, AModelTheRecordsCannotGiveIsNone) {
   EXPECT_TRUE(HiredEffect(r, s, 10));
   std::erase_if(r.rows, [](const HistoryDay& day) { return day.sunday; });
   EXPECT_FALSE(HiredEffect(r, s, 10));
+  // Orders spread over more than 2^20 counts of the range are not priced
+  // one count at a time.
+  HistoryTables wide = SmallRecords();
+  wide.rows[0].orders = 1'500'000;
+  TScenario far = s;
+  far.MaxDrivers = 2'000'000;
+  EXPECT_FALSE(HiredEffect(wide, far, 10));
+  wide.rows[0].orders = 1'000'000;
+  EXPECT_TRUE(HiredEffect(wide, far, 10));
 }
 
 }  // namespace

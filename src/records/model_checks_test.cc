@@ -193,6 +193,16 @@ TEST(CheckModel, ACheckNotMadeSaysWhy) {
   const ModelChecks few = CheckModel(Records({}, 1, 27));
   EXPECT_EQ(SkippedCheckNotes(few).size(), 3U);
   EXPECT_EQ(few.hired.skipped, TestSkipped::kTooFewDays);
+  // 28 days are enough, and 2 records of a weekday.
+  const ModelChecks enough = CheckModel(Records({}, 1, 28));
+  EXPECT_TRUE(enough.hired.made);
+  EXPECT_EQ(enough.hired_days, 28);
+  HistoryTables two_saturdays = Records({}, 1, 140);
+  int saturdays = 0;
+  std::erase_if(two_saturdays.rows, [&saturdays](const HistoryDay& day) {
+    return WeekdayOf(day.day) == 5 && ++saturdays > 2;
+  });
+  EXPECT_TRUE(CheckModel(two_saturdays).weekday.made);
   std::string text = "date,orders,hired\n";
   for (int i = 0; i < 70; ++i) {
     text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," + std::to_string(10 + i % 4) +
@@ -234,6 +244,35 @@ TEST(CheckModel, AContradictionSaysWhatItDoesToTheAnswer) {
   // Without a scenario there is nothing to solve, and the advice of before.
   const ModelChecks alone = CheckModel(records);
   EXPECT_FALSE(std::get<DemandDiffersByWeekday>(alone.findings[0].values).effect);
+  // The drift and the relation: the figures of before, then the effect in
+  // place of the advice.
+  const struct {
+    Pattern pattern;
+    const char* advice;  // of the text without a scenario, which the effect replaces
+    const char* effect;
+  } others[] = {
+      {{1, 0.2, false}, "; the tables mix both, so the answer fits neither",
+       "; counted from the later half of the records, the optimum is "},
+      {{1, 0, true}, "; the model draws them independently",
+       "; priced on the records' own days, orders and hired drivers together, the optimum is "},
+  };
+  for (const auto& o : others) {
+    const HistoryTables r = Records(o.pattern, 9);
+    TScenario of_r = s;
+    of_r.DemandTable = FreqTableOf(r.demand);
+    of_r.WeekdaySupply = FreqTableOf(r.weekday);
+    of_r.WeekendSupply = FreqTableOf(r.sunday);
+    const ModelChecks with = CheckModel(r, &of_r), without = CheckModel(r);
+    ASSERT_EQ(with.findings.size(), 1U) << o.effect;
+    const std::string plain = FindingMessage(without.findings[0]);
+    const std::string said = FindingMessage(with.findings[0]);
+    const std::size_t head = plain.find(o.advice);
+    ASSERT_NE(head, std::string::npos) << plain;
+    EXPECT_EQ(said.substr(0, head), plain.substr(0, head)) << said;
+    EXPECT_EQ(said.find(o.effect), head) << said;
+  }
+  const ModelChecks related = CheckModel(Records({1, 0, true}, 9));
+  EXPECT_EQ(std::get<DemandTracksHired>(related.findings[0].values).days, 365);
 }
 
 }  // namespace

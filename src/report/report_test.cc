@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/simulate_and_report.h"
+#include "freq/freq_text.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
 #include "platform/random.h"
@@ -192,7 +193,7 @@ TEST(Report, DayTablesFollowTheThreeHeadedByTheirKeys) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(lines[i + 7], Cp(expected[i])) << "line " << i + 8;
   }
-  EXPECT_TRUE(ReportSizeFloor(scenario) <= ReadFile(dir / "report.htm").size());
+
 }
 
 // 4 demand entries, a zero and a negative frequency among them: indices 0
@@ -392,6 +393,12 @@ TEST(ReportSizeFloor, IsTheSizeOfAReportOfOneDigitNumbers) {
         {tables}, dir / "report.htm");
     const std::string bytes = WriteReportFile(scenario, Xoshiro256(5));
     EXPECT_TRUE(ReportSizeFloor(scenario) == bytes.size()) << bytes.size();
+    // A day's own tables, demand and supply, with their headings.
+    TScenario week = scenario;
+    week.DayDemand[6] = ParseFreqTable("1-2\t3-1");
+    week.DaySupply[0] = ParseFreqTable("4-2");
+    const std::string week_bytes = WriteReportFile(week, Xoshiro256(5));
+    EXPECT_TRUE(ReportSizeFloor(week) == week_bytes.size()) << week_bytes.size();
   }
 }
 

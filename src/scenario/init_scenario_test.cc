@@ -437,6 +437,7 @@ TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
     SCOPED_TRACE(c.name);
     const std::string records = YearOfRecords(c.weekday, c.scale, 36);
     const InitDraft by_day = DraftScenario("r.csv", records, "", true);
+    EXPECT_TRUE(DraftScenario("r.csv", records, "").draft.day_demand.empty());
     ASSERT_TRUE(by_day.ok);
     std::vector<int> split;
     for (const auto& [day, counts] : by_day.draft.day_demand) split.push_back(day);
@@ -466,11 +467,18 @@ TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
 // table, and the line says so; the day split off is named on standard error.
 TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
   TempDir dir;
-  WriteFile(dir / "few.csv", YearOfRecords(6, 0.5, 5, 49));  // 7 Sundays
+  // 7 Sundays of 10 orders, every other day 20.
+  std::string seven = "date,orders,hired\n";
+  for (int i = 0; i < 49; ++i) {
+    seven += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + (i % 7 == 6 ? ",10," : ",20,") +
+             std::to_string(i % 3) + "\n";
+  }
+  WriteFile(dir / "few.csv", seven);
   const ProcessResult few =
       RunStaffplan(dir.path(), {"--init", "few.ini", "--history", "few.csv", "--by-day"});
   ASSERT_EQ(few.exit_status, 0) << few.err;
-  EXPECT_NE(few.err.find("staffplan: Sunday's orders differ from the other days' (-"),
+  EXPECT_NE(few.err.find("staffplan: Sunday's orders differ from the other days' (-50 %, p < "
+                         "0.0001), but 7 records"),
             std::string::npos)
       << few.err;
   EXPECT_NE(few.err.find("but 7 records are too few for a table of its own (8 are needed): it "
