@@ -143,14 +143,17 @@ std::vector<std::string> SplitTheWeek(const HistoryTables& records, ScenarioDraf
   return told;
 }
 
-std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
+// The distinct values are those of the tables written: with days split
+// off, the daily table holds the other days' orders alone.
+std::string SummaryLine(const InitRequest& request, const HistoryTables& t,
+                        const ScenarioDraft& draft) {
   return Format(TrN(t.days,
                     "staffplan: wrote {1} from {2}: {3} day from {4} to {5}, {6} of them Sundays; "
                     "distinct values: {7} in {8}, {9} in {10}, {11} in {12}",
                     "staffplan: wrote {1} from {2}: {3} days from {4} to {5}, {6} of them "
                     "Sundays; distinct values: {7} in {8}, {9} in {10}, {11} in {12}"),
                 request.init_path, request.history_path, t.days, DateText(t.first),
-                DateText(t.last), t.sundays, t.demand.size(), KeyName(scenario_keys::kDemand),
+                DateText(t.last), t.sundays, draft.demand.size(), KeyName(scenario_keys::kDemand),
                 t.weekday.size(), KeyName(scenario_keys::kWeekdaySupply), t.sunday.size(),
                 KeyName(scenario_keys::kWeekendSupply)) +
          "\n";
@@ -228,7 +231,7 @@ int InitScenario(const InitRequest& request) {
   file.Write(text);
   file.Commit();
   if (!request.history_path.empty()) {
-    WriteStderr(SummaryLine(request, init.history));
+    WriteStderr(SummaryLine(request, init.history, init.draft));
     for (const std::string& line : init.split) WriteStderr(Cat({"staffplan: ", line, "\n"}));
   }
   return 0;

@@ -494,6 +494,12 @@ TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
                           "orders differ from the other days' (-"),
             std::string::npos)
       << year.err;
+  // The summary counts the values of the daily table as written.
+  const std::size_t values = ReadScenario(dir / "year.ini").DemandTable.Entries.size();
+  EXPECT_NE(year.err.find("distinct values: " + std::to_string(values) +
+                          " in \"Ежедневный спрос\""),
+            std::string::npos)
+      << year.err;
   EXPECT_EQ(RunStaffplan(dir.path(), {"--by-day", "--history", "year.csv", "s.ini"}).exit_status, 2);
 }
 
