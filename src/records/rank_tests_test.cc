@@ -57,7 +57,7 @@ TEST(RankTests, NothingToRankIsNoTest) {
 
 // Relabellings of {1} against {2, 3}: the 1 or the 3 alone give the H seen,
 // the 2 alone a smaller one, so two thirds of the relabellings are at least
-// as far out; a shuffle that left a position out would miss that.
+// as far out.
 TEST(RankTests, PermutedKruskalWallisCountsTheRelabellingsAtLeastAsFarOut) {
   const RankTest test = KruskalWallisPermuted({{1}, {2, 3}}, 11, 30000);
   ASSERT_TRUE(test.made);

@@ -467,13 +467,25 @@ TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
 // table, and the line says so; the day split off is named on standard error.
 TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
   TempDir dir;
-  // 7 Sundays of 10 orders, every other day 20.
-  std::string seven = "date,orders,hired\n";
-  for (int i = 0; i < 49; ++i) {
-    seven += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + (i % 7 == 6 ? ",10," : ",20,") +
-             std::to_string(i % 3) + "\n";
-  }
-  WriteFile(dir / "few.csv", seven);
+  // Sundays of 10 orders, every other day 20: 7 Sundays are too few, 8 not.
+  const auto weeks = [](int count) {
+    std::string text = "date,orders,hired\n";
+    for (int i = 0; i < 7 * count; ++i) {
+      text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + (i % 7 == 6 ? ",10," : ",20,") +
+              std::to_string(i % 3) + "\n";
+    }
+    return text;
+  };
+  WriteFile(dir / "few.csv", weeks(7));
+  WriteFile(dir / "eight.csv", weeks(8));
+  const ProcessResult eight =
+      RunStaffplan(dir.path(), {"--init", "eight.ini", "--history", "eight.csv", "--by-day"});
+  EXPECT_NE(eight.err.find("staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": "
+                           "its orders differ from the other days' (-50 %, 8 records, p < "
+                           "0.0001)\n"),
+            std::string::npos)
+      << eight.err;
+  EXPECT_TRUE(ReadScenario(dir / "eight.ini").DayDemand[6]);
   const ProcessResult few =
       RunStaffplan(dir.path(), {"--init", "few.ini", "--history", "few.csv", "--by-day"});
   ASSERT_EQ(few.exit_status, 0) << few.err;
