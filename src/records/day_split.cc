@@ -40,12 +40,12 @@ std::vector<double> Pooled(const std::vector<std::vector<double>>& by_weekday,
 
 }  // namespace
 
-DaySplit SplitDays(const HistoryTables& records, uint64_t seed) {
-  std::vector<std::vector<double>> by_weekday(7);
-  for (const HistoryDay& day : records.rows) {
-    by_weekday[WeekdayOf(day.day)].push_back(static_cast<double>(day.orders));
-  }
-  DaySplit result;
+namespace {
+
+// Splits off weekdays one at a time from those sharing a table, while the
+// rank test across them finds a difference; returns the days still sharing.
+std::vector<int32_t> SplitWeekdays(const std::vector<std::vector<double>>& by_weekday,
+                                   uint64_t seed, DaySplit& result) {
   std::vector<int32_t> sharing = {0, 1, 2, 3, 4, 5};
   const auto furthest = [&](const std::vector<int32_t>& days) {
     const double rest = Mean(Pooled(by_weekday, days));
@@ -69,6 +69,18 @@ DaySplit SplitDays(const HistoryTables& records, uint64_t seed) {
     result.split.push_back(found);
     sharing = rest;
   }
+  return sharing;
+}
+
+}  // namespace
+
+DaySplit SplitDays(const HistoryTables& records, uint64_t seed) {
+  std::vector<std::vector<double>> by_weekday(7);
+  for (const HistoryDay& day : records.rows) {
+    by_weekday[WeekdayOf(day.day)].push_back(static_cast<double>(day.orders));
+  }
+  DaySplit result;
+  const std::vector<int32_t> sharing = SplitWeekdays(by_weekday, seed, result);
   // Sunday against the weekdays still sharing the daily table.
   const std::vector<double> rest = Pooled(by_weekday, sharing);
   const RankTest sunday = KruskalWallis({rest, by_weekday[6]});
@@ -78,5 +90,15 @@ DaySplit SplitDays(const HistoryTables& records, uint64_t seed) {
                          rest_mean != 0 ? Mean(by_weekday[6]) / rest_mean - 1 : 0};
     (found.records < kFewestDaysToSplit ? result.too_few : result.split).push_back(found);
   }
+  return result;
+}
+
+DaySplit SplitWeekdaySupply(const HistoryTables& records, uint64_t seed) {
+  std::vector<std::vector<double>> by_weekday(7);
+  for (const HistoryDay& day : records.rows) {
+    if (day.hired) by_weekday[WeekdayOf(day.day)].push_back(static_cast<double>(*day.hired));
+  }
+  DaySplit result;
+  SplitWeekdays(by_weekday, seed, result);
   return result;
 }

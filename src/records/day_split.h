@@ -30,4 +30,8 @@ struct DaySplit {
 // The seed draws the weekday test's relabellings where the days are few.
 DaySplit SplitDays(const HistoryTables& records, uint64_t seed);
 
+// The same for the hired drivers of Monday to Saturday, over the days with
+// hired drivers counted (Sunday has its table already).
+DaySplit SplitWeekdaySupply(const HistoryTables& records, uint64_t seed);
+
 #endif  // STAFFPLAN_RECORDS_DAY_SPLIT_H_

@@ -112,34 +112,55 @@ bool TakeBase(const std::string& path, ScenarioDraft& draft, std::vector<Diagnos
 // that the same records always give the same file.
 constexpr uint64_t kSplitSeed = 1;
 
-// The days the records set apart get their own demand, and the daily table
-// keeps the other days' orders; what was split, or kept for too few
-// records, is told in words.
-std::vector<std::string> SplitTheWeek(const HistoryTables& records, ScenarioDraft& draft) {
-  const DaySplit split = SplitDays(records, kSplitSeed);
-  for (const SplitDay& day : split.split) draft.day_demand[day.weekday];
-  if (!split.split.empty()) {
-    draft.demand.clear();
-    for (const HistoryDay& day : records.rows) {
-      const auto own = draft.day_demand.find(WeekdayOf(day.day));
-      ++(own != draft.day_demand.end() ? own->second : draft.demand)[day.orders];
-    }
-  }
-  std::vector<std::string> told;
+// What was split off, or kept for too few records, in words: orders says
+// which column the days differ in.
+void TellSplit(const DaySplit& split, const std::string_view* keys, bool orders,
+               std::vector<std::string>& told) {
   for (const SplitDay& day : split.split) {
-    told.push_back(Format(Tr("{1} has a table of its own, {2}: its orders differ from the other "
-                             "days' ({3}, {4} records, {5})"),
-                          WeekdayName(day.weekday), KeyName(scenario_keys::kDayDemand[day.weekday]),
+    told.push_back(Format(orders ? Tr("{1} has a table of its own, {2}: its orders differ from "
+                                      "the other days' ({3}, {4} records, {5})")
+                                 : Tr("{1} has a table of its own, {2}: its hired drivers differ "
+                                      "from the other weekdays' ({3}, {4} records, {5})"),
+                          WeekdayName(day.weekday), KeyName(keys[day.weekday]),
                           SignedPercent(100 * day.from_rest), day.records,
                           PValueText(day.p_value)));
   }
   for (const SplitDay& day : split.too_few) {
-    told.push_back(Format(Tr("{1}'s orders differ from the other days' ({2}, {3}), but {4} records "
-                             "are too few for a table of its own ({5} are needed): it keeps the "
-                             "daily table"),
+    told.push_back(Format(orders ? Tr("{1}'s orders differ from the other days' ({2}, {3}), but "
+                                      "{4} records are too few for a table of its own ({5} are "
+                                      "needed): it keeps the daily table")
+                                 : Tr("{1}'s hired drivers differ from the other weekdays' ({2}, "
+                                      "{3}), but {4} records are too few for a table of its own "
+                                      "({5} are needed): it keeps the weekday table"),
                           WeekdayName(day.weekday), SignedPercent(100 * day.from_rest),
                           PValueText(day.p_value), day.records, kFewestDaysToSplit));
   }
+}
+
+// The days the records set apart get their own tables, and the shared
+// tables keep the other days' values; what was split, or kept for too few
+// records, is told in words.
+std::vector<std::string> SplitTheWeek(const HistoryTables& records, ScenarioDraft& draft) {
+  const DaySplit demand = SplitDays(records, kSplitSeed);
+  const DaySplit supply = SplitWeekdaySupply(records, kSplitSeed);
+  for (const SplitDay& day : demand.split) draft.day_demand[day.weekday];
+  for (const SplitDay& day : supply.split) draft.day_supply[day.weekday];
+  if (!demand.split.empty()) draft.demand.clear();
+  if (!supply.split.empty()) draft.weekday_supply.clear();
+  for (const HistoryDay& day : records.rows) {
+    const int32_t weekday = WeekdayOf(day.day);
+    if (!demand.split.empty()) {
+      const auto own = draft.day_demand.find(weekday);
+      ++(own != draft.day_demand.end() ? own->second : draft.demand)[day.orders];
+    }
+    if (!supply.split.empty() && day.hired && !day.sunday) {
+      const auto own = draft.day_supply.find(weekday);
+      ++(own != draft.day_supply.end() ? own->second : draft.weekday_supply)[*day.hired];
+    }
+  }
+  std::vector<std::string> told;
+  TellSplit(demand, scenario_keys::kDayDemand, true, told);
+  TellSplit(supply, scenario_keys::kDaySupply, false, told);
   return told;
 }
 

@@ -401,8 +401,10 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
 }
 
 // A year of days from a Monday, orders about 20 (sd 3) with one day of the
-// week scaled, and hired drivers 0..5, drawn from the seed.
-std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 364) {
+// week scaled, and hired drivers 0..5 (0..1 on short_of_hired), drawn from
+// the seed.
+std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 364,
+                          int short_of_hired = -1) {
   Xoshiro256 random(seed);
   const auto uniform = [&random] {
     return (static_cast<double>(random.Below(1 << 30)) + 0.5) / (1 << 30);
@@ -414,7 +416,7 @@ std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 3
     const double orders = (20 + 3 * normal) * (i % 7 == weekday ? scale : 1);
     text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," +
             std::to_string(std::max<int64_t>(0, std::llround(orders))) + "," +
-            std::to_string(random.Below(6)) + "\n";
+            std::to_string(random.Below(i % 7 == short_of_hired ? 2 : 6)) + "\n";
   }
   return text;
 }
@@ -428,21 +430,44 @@ TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
     int weekday;
     double scale;
     std::vector<int> split;
+    int short_of_hired = -1;
   } cases[] = {
       {"a quiet Sunday", 6, 0.7, {6}},
       {"a Friday peak", 4, 1.4, {4}},
       {"no pattern", 2, 1, {}},
+      {"a Wednesday short of hired drivers", 2, 1, {}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string records = YearOfRecords(c.weekday, c.scale, 36);
+    const std::string records = YearOfRecords(c.weekday, c.scale, 36, 364, c.short_of_hired);
     const InitDraft by_day = DraftScenario("r.csv", records, "", true);
     EXPECT_TRUE(DraftScenario("r.csv", records, "").draft.day_demand.empty());
     ASSERT_TRUE(by_day.ok);
-    std::vector<int> split;
+    std::vector<int> split, supply;
     for (const auto& [day, counts] : by_day.draft.day_demand) split.push_back(day);
+    for (const auto& [day, counts] : by_day.draft.day_supply) supply.push_back(day);
     EXPECT_EQ(split, c.split);
-    EXPECT_EQ(by_day.split.size(), c.split.size());
+    EXPECT_EQ(supply, c.short_of_hired < 0 ? std::vector<int>{} : std::vector<int>{2});
+    EXPECT_EQ(by_day.split.size(), c.split.size() + supply.size());
+    if (c.short_of_hired >= 0) {
+      // Read back, Wednesday's hired drivers are its own, the weekday
+      // table holds the other weekdays'.
+      const TScenario s = ReadScenario(IniFile::FromText(DecodeToCp1251(
+          ScenarioFileText(by_day.draft))));
+      DayCounts own, rest;
+      for (const HistoryDay& day : by_day.history.rows) {
+        if (day.sunday) continue;
+        ++(WeekdayOf(day.day) == 2 ? own : rest)[*day.hired];
+      }
+      ASSERT_TRUE(s.DaySupply[2]);
+      EXPECT_EQ(EntriesOf(*s.DaySupply[2]), Entries(own.begin(), own.end()));
+      EXPECT_EQ(EntriesOf(s.WeekdaySupply), Entries(rest.begin(), rest.end()));
+      EXPECT_NE(by_day.split[0].find("Wednesday has a table of its own, \"Предложение в "
+                                     "среду\": its hired drivers differ"),
+                std::string::npos)
+          << by_day.split[0];
+      continue;
+    }
     const std::string text = ScenarioFileText(by_day.draft);
     EXPECT_EQ(ReadBackMismatch(text, by_day.draft), "");
     if (c.split.empty()) {

@@ -109,6 +109,10 @@ std::string ScenarioFileText(const ScenarioDraft& d) {
     Key(out, "Спрос этого дня недели, посчитанный только по его записям: «заказов-дней»."_cp,
         k::kDayDemand[day], FreqTableText(counts));
   }
+  for (const auto& [day, counts] : d.day_supply) {
+    Key(out, "Наёмники этого дня недели, посчитанные только по его записям: «водителей-дней»."_cp,
+        k::kDaySupply[day], FreqTableText(counts));
+  }
   Key(out, "Наименьшее число постоянных водителей в расчёте (водителей)."_cp, k::kMinDrivers,
       to_string(d.min_drivers));
   Key(out, "Наибольшее число постоянных водителей, больше наименьшего (водителей)."_cp,
@@ -144,17 +148,25 @@ std::string ReadBackMismatch(std::string_view bytes, const ScenarioDraft& d) {
   }
   if (!CheckScenario(s)) return "the scenario is rejected";
   namespace k = scenario_keys;
-  for (int32_t day = 0; day < 7; ++day) {
-    const auto written = d.day_demand.find(day);
-    if (written == d.day_demand.end()) {
-      if (s.DayDemand[day]) return Cat({"\"", cp1251::ToUtf8(k::kDayDemand[day]), "\" is read"});
-      continue;
+  // A day's own table stands where it was written, and only there.
+  const auto same_days = [](const auto& read, const std::map<int32_t, DayCounts>& written,
+                            const std::string_view* keys) -> std::string {
+    for (int32_t day = 0; day < static_cast<int32_t>(read.size()); ++day) {
+      const auto at = written.find(day);
+      if (at == written.end() && !read[day]) continue;
+      if (at == written.end()) return Cat({"\"", cp1251::ToUtf8(keys[day]), "\" is read"});
+      if (!read[day]) return Cat({"\"", cp1251::ToUtf8(keys[day]), "\" is lost"});
+      if (std::string mismatch = SameTable(*read[day], at->second, keys[day]); !mismatch.empty()) {
+        return mismatch;
+      }
     }
-    if (!s.DayDemand[day]) return Cat({"\"", cp1251::ToUtf8(k::kDayDemand[day]), "\" is lost"});
-    if (std::string mismatch = SameTable(*s.DayDemand[day], written->second, k::kDayDemand[day]);
-        !mismatch.empty()) {
-      return mismatch;
-    }
+    return "";
+  };
+  if (std::string days = same_days(s.DayDemand, d.day_demand, k::kDayDemand); !days.empty()) {
+    return days;
+  }
+  if (std::string days = same_days(s.DaySupply, d.day_supply, k::kDaySupply); !days.empty()) {
+    return days;
   }
   for (const std::string& mismatch : {
            SameTable(s.DemandTable, d.demand, k::kDemand),

@@ -19,6 +19,8 @@ struct ScenarioDraft {
   // A day's own demand (0 Monday .. 6 Sunday), where it is split off; demand
   // then holds the other days alone.
   std::map<int32_t, DayCounts> day_demand;
+  // The same for a weekday's hired drivers (0 Monday .. 5 Saturday).
+  std::map<int32_t, DayCounts> day_supply;
   int32_t min_drivers = 0;
   int32_t max_drivers = 0;
   int32_t week_count = 0;
