@@ -63,10 +63,18 @@ void Totals(benchmark::State& state, bool by_day) {
   }
 }
 
-void BM_LongRunOneTable(benchmark::State& state) { LongRun(state, false); }
-void BM_LongRunSevenTables(benchmark::State& state) { LongRun(state, true); }
-void BM_TotalsOneTable(benchmark::State& state) { Totals(state, false); }
-void BM_TotalsSevenTables(benchmark::State& state) { Totals(state, true); }
+void BM_LongRunOneTable(benchmark::State& state) {
+  LongRun(state, false);
+}
+void BM_LongRunSevenTables(benchmark::State& state) {
+  LongRun(state, true);
+}
+void BM_TotalsOneTable(benchmark::State& state) {
+  Totals(state, false);
+}
+void BM_TotalsSevenTables(benchmark::State& state) {
+  Totals(state, true);
+}
 
 BENCHMARK(BM_LongRunOneTable)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_LongRunSevenTables)->Unit(benchmark::kMillisecond)->MinTime(1.0);

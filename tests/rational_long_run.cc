@@ -67,7 +67,7 @@ template <class Out>
 void ForEveryDay(const TScenario& s, Out&& out) {
   for (int day = 0; day < 7; ++day) {
     const TFreqTable& demand_table = s.DayDemand[day] ? *s.DayDemand[day] : s.DemandTable;
-    const TFreqTable& supply_table = day == 6              ? s.WeekendSupply
+    const TFreqTable& supply_table = day == 6           ? s.WeekendSupply
                                      : s.DaySupply[day] ? *s.DaySupply[day]
                                                         : s.WeekdaySupply;
     const Rational demand_total = demand_table.MaxIndex() + 1;

@@ -478,10 +478,10 @@ void ExactAnalysis::SweepSpreadWhile(const TUnitCosts& costs, int64_t first, int
 }
 
 // Each group of days on its own, as a week is 7 independent days: without
-// day tables, 6 weekdays and a Sunday. A pair's cost at count n is a + b (n - reference), its difference
-// from the reference count's (a - k) + b (n - reference), with a and b
-// changing where a hinge of the pair ends; the sums of w a, w a^2, w a b, w b,
-// w b^2 (and the same with a - k) give both second moments of every count.
+// day tables, 6 weekdays and a Sunday. A pair's cost at count n is a + b (n - reference), its
+// difference from the reference count's (a - k) + b (n - reference), with a and b changing where a
+// hinge of the pair ends; the sums of w a, w a^2, w a b, w b, w b^2 (and the same with a - k) give
+// both second moments of every count.
 template <class T>
 void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last,
                              int64_t reference,

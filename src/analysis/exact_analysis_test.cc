@@ -559,8 +559,10 @@ TEST(ExactAnalysis, DayTablesAgreeWithRationals) {
     const int64_t reference = s.MinDrivers + 4;
     analysis.SweepSpread(
         CostsOf(s), s.MinDrivers, s.MaxDrivers, reference, [&](const TLongRunSpread& spread) {
-          const double own = WeekVariance(s, costs, spread.Drivers, std::nullopt).convert_to<double>();
-          const double diff = WeekVariance(s, costs, spread.Drivers, reference).convert_to<double>();
+          const double own =
+              WeekVariance(s, costs, spread.Drivers, std::nullopt).convert_to<double>();
+          const double diff =
+              WeekVariance(s, costs, spread.Drivers, reference).convert_to<double>();
           SCOPED_TRACE("drivers " + std::to_string(spread.Drivers));
           EXPECT_NEAR(static_cast<double>(spread.WeekVariance), own, 1e-9 * own + 1e-9);
           EXPECT_NEAR(static_cast<double>(spread.DiffWeekVariance), diff, 1e-9 * diff + 1e-9);
@@ -572,8 +574,8 @@ TEST(ExactAnalysis, DayTablesAgreeWithRationals) {
 // no common multiple the sums can hold: the analysis is left out, and says
 // why.
 TEST(ExactAnalysis, DayTablesWithoutACommonMultipleWithinTheWidthsAreLeftOut) {
-  TScenario s = Scenario(Table({{3, 2}}), Table({{0, 1}, {2, 2}}), Table({{1, 3}}), 0, 9,
-                         {100, 150, 400});
+  TScenario s =
+      Scenario(Table({{3, 2}}), Table({{0, 1}, {2, 2}}), Table({{1, 3}}), 0, 9, {100, 150, 400});
   const int32_t primes[] = {1073741789, 1073741783, 1073741741, 1073741723,
                             1073741719, 1073741717, 1073741689};
   for (int day = 0; day < 7; ++day) s.DayDemand[day] = Table({{day, primes[day]}});

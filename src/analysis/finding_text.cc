@@ -35,8 +35,9 @@ std::string Weeks(int64_t n) {
 
 std::string Text(const LongRunLeftOut& f) {
   if (f.indices_too_many) {
-    return std::string(Tr("the day tables' frequencies add up to totals that have no common "
-                          "multiple the long-run analysis can hold; it is left out"));
+    return std::string(
+        Tr("the day tables' frequencies add up to totals that have no common "
+           "multiple the long-run analysis can hold; it is left out"));
   }
   if (f.pairs == 0) {
     return Format(Tr("the long-run analysis would need {1} MiB beside the simulation's memory, "
@@ -92,9 +93,8 @@ std::string Text(const RareDaysMoveAnswer& f) {
       named += Format(Tr("{1} {2} ({3} % of days, about {4} in the run)"), Whole(rare.value),
                       KindText(rare.kind), share, Number(rare.expected, 1));
     } else {
-      named += Format(Tr("{1} in {2} ({3} % of its days, about {4} in the run)"),
-                      Whole(rare.value), InQuotes(cp1251::ToUtf8(rare.table)), share,
-                      Number(rare.expected, 1));
+      named += Format(Tr("{1} in {2} ({3} % of its days, about {4} in the run)"), Whole(rare.value),
+                      InQuotes(cp1251::ToUtf8(rare.table)), share, Number(rare.expected, 1));
     }
   }
   if (f.rare.size() > kMaxNamed) named += ", …";

@@ -112,7 +112,8 @@ std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
   }
   if (rare.empty()) return std::nullopt;
   ExactAnalysis::Override counts;
-  for (std::size_t k = 0; k < tables.size(); ++k) counts.tables.push_back({tables[k].table, &kept[k]});
+  for (std::size_t k = 0; k < tables.size(); ++k)
+    counts.tables.push_back({tables[k].table, &kept[k]});
   const ExactAnalysis usual(s, counts);
   if (!usual.Possible()) return std::nullopt;
   std::size_t best = 0;

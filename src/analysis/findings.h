@@ -45,8 +45,8 @@ struct RareDaysMoveAnswer {
   struct Value {
     Kind kind = Kind::kOrders;
     int64_t value = 0;
-    double share = 0;     // of the days of its kind
-    double expected = 0;  // days with it in a run of the scenario's weeks
+    double share = 0;        // of the days of its kind
+    double expected = 0;     // days with it in a run of the scenario's weeks
     std::string_view table;  // a day's own table's key (windows-1251), else empty
   };
   int64_t weeks = 0;
@@ -98,7 +98,7 @@ struct DemandDiffersByWeekday {
   double statistic = 0;  // H, 6 degrees of freedom
   double p_value = 0;
   double mean_orders = 0;
-  std::vector<Day> named;  // the days furthest from the mean, the furthest first
+  std::vector<Day> named;             // the days furthest from the mean, the furthest first
   std::optional<ModelEffect> effect;  // demand counted for each day of the week
 };
 

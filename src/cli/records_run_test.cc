@@ -172,10 +172,9 @@ TEST(RecordsRun, ChecksSayWhatTheyDoOrWhyTheyAreNotMade) {
             std::string::npos);
 
   Folder bundled(ReadFile(kExamples + "/history.csv"));
-  ASSERT_EQ(
-      RunStaffplan(bundled.dir.path(), {"--history", "r.csv", "--summary", "s.json", "s.ini"})
-          .exit_status,
-      0);
+  ASSERT_EQ(RunStaffplan(bundled.dir.path(), {"--history", "r.csv", "--summary", "s.json", "s.ini"})
+                .exit_status,
+            0);
   const std::string json = ReadFile(bundled.dir / "s.json");
   EXPECT_NE(json.find("\"optimum_under_check\": 15, \"cost_of_ignoring_percent\": 0.0"),
             std::string::npos)

@@ -224,9 +224,8 @@ int Run(int argc, char** argv) {
   SetQuiet(options.quiet);
   g_options = options;
   if (!options.init_path.empty()) {
-    const int status =
-        InitScenario({options.init_path, options.history_path, options.base_path, options.strict,
-                      options.by_day});
+    const int status = InitScenario({options.init_path, options.history_path, options.base_path,
+                                     options.strict, options.by_day});
     if (status == 1) ReportWarningsOfStrictRun();
     return status;
   }

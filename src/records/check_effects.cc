@@ -116,7 +116,8 @@ std::optional<ModelEffect> HiredEffect(const HistoryTables& records, const TScen
   // Below every hinge and above every day's orders a count's cost is
   // linear, so the least cost is at an end of the range or between.
   std::vector<int64_t> counts = {s.MinDrivers, s.MaxDrivers, answer};
-  const int64_t from = std::max<int64_t>(s.MinDrivers, low), to = std::min<int64_t>(s.MaxDrivers, high);
+  const int64_t from = std::max<int64_t>(s.MinDrivers, low),
+                to = std::min<int64_t>(s.MaxDrivers, high);
   if (to - from > kMostCountsPriced) return std::nullopt;
   for (int64_t n = from; n <= to; ++n) counts.push_back(n);
   std::sort(counts.begin(), counts.end());

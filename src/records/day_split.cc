@@ -26,9 +26,8 @@ RankTest Across(const std::vector<std::vector<double>>& by_weekday,
     fewest = std::min(fewest, by_weekday[d].size());
   }
   if (groups.size() < 2 || fewest < 2) return {};
-  return fewest < kFewestDaysForTheTail
-             ? KruskalWallisPermuted(groups, seed, kWeekdayPermutations)
-             : KruskalWallis(groups);
+  return fewest < kFewestDaysForTheTail ? KruskalWallisPermuted(groups, seed, kWeekdayPermutations)
+                                        : KruskalWallis(groups);
 }
 
 std::vector<double> Pooled(const std::vector<std::vector<double>>& by_weekday,

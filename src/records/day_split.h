@@ -17,7 +17,7 @@ inline constexpr int64_t kFewestDaysToSplit = 8;
 struct SplitDay {
   int32_t weekday = 0;  // 0 Monday .. 6 Sunday
   int64_t records = 0;
-  double p_value = 1;  // of the test that found the difference
+  double p_value = 1;    // of the test that found the difference
   double from_rest = 0;  // its mean orders over the rest's, less 1
 };
 

@@ -1,8 +1,8 @@
 #include "records/model_checks.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -129,8 +129,8 @@ ModelChecks CheckModel(const HistoryTables& records, const TScenario* scenario, 
   checks.hired = HiredTest(records, checks.hired_days);
   Answer answer(scenario);
   if (Contradicts(checks.weekday)) {
-    DemandDiffersByWeekday f{checks.days, checks.weekday.statistic, checks.weekday.p_value, mean,
-                             FurthestDays(by_weekday, mean), std::nullopt};
+    DemandDiffersByWeekday f{checks.days, checks.weekday.statistic,       checks.weekday.p_value,
+                             mean,        FurthestDays(by_weekday, mean), std::nullopt};
     if (const auto a = answer.Get()) f.effect = WeekdayEffect(records, *scenario, *a);
     checks.findings.push_back({FindingSeverity::kWarning, std::move(f)});
   }
@@ -139,13 +139,14 @@ ModelChecks CheckModel(const HistoryTables& records, const TScenario* scenario, 
     const auto half = static_cast<std::ptrdiff_t>(orders.size() / 2);
     const std::vector<double> first(orders.begin(), orders.begin() + half);
     const std::vector<double> second(orders.end() - half, orders.end());
-    DemandDrifts f{checks.days, checks.drift.statistic, checks.drift.p_value, Mean(first),
-                   Mean(second), std::nullopt};
+    DemandDrifts f{checks.days, checks.drift.statistic, checks.drift.p_value,
+                   Mean(first), Mean(second),           std::nullopt};
     if (const auto a = answer.Get()) f.effect = DriftEffect(records, *scenario, *a);
     checks.findings.push_back({FindingSeverity::kWarning, std::move(f)});
   }
   if (Contradicts(checks.hired)) {
-    DemandTracksHired f{checks.hired_days, checks.hired.statistic, checks.hired.p_value, std::nullopt};
+    DemandTracksHired f{checks.hired_days, checks.hired.statistic, checks.hired.p_value,
+                        std::nullopt};
     if (const auto a = answer.Get()) f.effect = HiredEffect(records, *scenario, *a);
     checks.findings.push_back({FindingSeverity::kWarning, std::move(f)});
   }
@@ -194,7 +195,8 @@ std::vector<std::string> SkippedCheckNotes(const ModelChecks& checks) {
       {&checks.hired, Tr("the check of the orders against the hired drivers is not made: {1}")}};
   std::vector<std::string> notes;
   for (const auto& [test, pattern] : tests) {
-    if (test->skipped != TestSkipped::kNo) notes.push_back(Format(pattern, ReasonText(test->skipped)));
+    if (test->skipped != TestSkipped::kNo)
+      notes.push_back(Format(pattern, ReasonText(test->skipped)));
   }
   return notes;
 }

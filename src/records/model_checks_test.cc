@@ -18,7 +18,7 @@ struct Pattern {
   double monday = 1;  // Mondays' orders times this
   double trend = 0;   // the last day's orders times 1 + this, growing evenly
   bool hired_fall_with_orders = false;
-  double sunday = 1;         // Sundays' orders times this
+  double sunday = 1;                   // Sundays' orders times this
   bool fewer_hired_on_sunday = false;  // Sundays' hired drivers 0..2, not 0..6
 };
 
@@ -241,19 +241,21 @@ TEST(CheckModel, AContradictionSaysWhatItDoesToTheAnswer) {
                 std::to_string(f.effect->answer) + " drivers would cost ";
   EXPECT_NE(text.find(said), std::string::npos) << text;
   EXPECT_EQ(text.find("check the answer for that day alone"), std::string::npos) << text;
-  // Without a scenario there is nothing to solve, and the advice of before.
+  // Without a scenario there is nothing to solve, and the advice stands.
   const ModelChecks alone = CheckModel(records);
   EXPECT_FALSE(std::get<DemandDiffersByWeekday>(alone.findings[0].values).effect);
-  // The drift and the relation: the figures of before, then the effect in
+  // The drift and the relation: the figures of the plain text, then the effect in
   // place of the advice.
   const struct {
     Pattern pattern;
     const char* advice;  // of the text without a scenario, which the effect replaces
     const char* effect;
   } others[] = {
-      {{1, 0.2, false}, "; the tables mix both, so the answer fits neither",
+      {{1, 0.2, false},
+       "; the tables mix both, so the answer fits neither",
        "; counted from the later half of the records, the optimum is "},
-      {{1, 0, true}, "; the model draws them independently",
+      {{1, 0, true},
+       "; the model draws them independently",
        "; priced on the records' own days, orders and hired drivers together, the optimum is "},
   };
   for (const auto& o : others) {

@@ -193,7 +193,6 @@ TEST(Report, DayTablesFollowTheThreeHeadedByTheirKeys) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(lines[i + 7], Cp(expected[i])) << "line " << i + 8;
   }
-
 }
 
 // 4 demand entries, a zero and a negative frequency among them: indices 0

@@ -423,7 +423,7 @@ std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 3
 
 // --by-day splits off the day whose records differ and only it, counted
 // from its own records, the daily table from the others; records without a
-// pattern give the file of before, byte for byte.
+// pattern give the file written without --by-day, byte for byte.
 TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
   const struct {
     const char* name;
@@ -452,8 +452,8 @@ TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
     if (c.short_of_hired >= 0) {
       // Read back, Wednesday's hired drivers are its own, the weekday
       // table holds the other weekdays'.
-      const TScenario s = ReadScenario(IniFile::FromText(DecodeToCp1251(
-          ScenarioFileText(by_day.draft))));
+      const TScenario s =
+          ReadScenario(IniFile::FromText(DecodeToCp1251(ScenarioFileText(by_day.draft))));
       DayCounts own, rest;
       for (const HistoryDay& day : by_day.history.rows) {
         if (day.sunday) continue;
@@ -533,11 +533,12 @@ TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
       << year.err;
   // The summary counts the values of the daily table as written.
   const std::size_t values = ReadScenario(dir / "year.ini").DemandTable.Entries.size();
-  EXPECT_NE(year.err.find("distinct values: " + std::to_string(values) +
-                          " in \"Ежедневный спрос\""),
-            std::string::npos)
+  EXPECT_NE(
+      year.err.find("distinct values: " + std::to_string(values) + " in \"Ежедневный спрос\""),
+      std::string::npos)
       << year.err;
-  EXPECT_EQ(RunStaffplan(dir.path(), {"--by-day", "--history", "year.csv", "s.ini"}).exit_status, 2);
+  EXPECT_EQ(RunStaffplan(dir.path(), {"--by-day", "--history", "year.csv", "s.ini"}).exit_status,
+            2);
 }
 
 }  // namespace

@@ -528,7 +528,7 @@ class Linter {
                        "windows-1251: save the whole file in one encoding"),
                     InQuotes(key));
     }
-    // Sunday's hired drivers keep the key of before, which a writer of the
+    // Sunday's hired drivers keep "Предложение в выходные", which a writer of the
     // days' keys may well not guess.
     if (section == kDataSection && Closest(key, {"Предложение в воскресенье"_cp})) {
       return Format(Tr("; did you mean {1}?"), Name(kWeekendSupplyKey));

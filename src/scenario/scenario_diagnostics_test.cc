@@ -237,10 +237,13 @@ TEST(ScenarioDiagnostics, DayTables) {
       {"a misspelt day", Join(Data(), {"Спрос в воскресение=3-2"}), 0,
        "s.ini:11: warning: unknown key \"Спрос в воскресение\" in [DATA] is ignored; did you mean "
        "\"Спрос в воскресенье\"?\n"},
-      {"a misspelt day, UTF-8", Join(Data(), {"Предложение в четверк=3-2"}), 0,
+      {"a misspelt day, UTF-8",
+       Join(Data(), {"Предложение в четверк=3-2"}),
+       0,
        "s.ini:11: warning: unknown key \"Предложение в четверк\" in [DATA] is ignored; did you "
        "mean \"Предложение в четверг\"?\n",
-       {"--check", "s.ini"}, true},
+       {"--check", "s.ini"},
+       true},
       {"a day given twice", Join(week, {"спрос в воскресенье=9-9"}), 0,
        "s.ini:13: warning: \"спрос в воскресенье\" is given again in [DATA]; the first one (line "
        "11) counts\n"},

@@ -28,7 +28,7 @@ TScenario ReadScenario(const IniFile& ini) {
   s.ShowTables = integer(kShowTablesKey);
   s.ReportFileName = text(kReportFileKey, kDefaultReportFile);
   // A day's key counts only where it is given, so that a scenario without
-  // them is the scenario of before, whatever the days.
+  // them reads as a scenario of one table each, whatever the days.
   const auto day_table = [&ini](const ScenarioKey& key) -> std::optional<TFreqTable> {
     if (!ini.Lookup(key.section, key.name)) return std::nullopt;
     return ParseFreqTable(ini.ReadString(key.section, key.name, ""));

@@ -62,11 +62,17 @@ TEST(ScenarioWriter, TheReadBackCheckSeesEveryDayTable) {
   const Case cases[] = {
       {"Monday's demand", [](ScenarioDraft& d) { ++d.day_demand[0][9]; }},
       {"Sunday's demand", [](ScenarioDraft& d) { d.day_demand[6][5] = 7; }},
-      {"a demand day lost", [](ScenarioDraft& d) { d.day_demand[3] = DayCounts({{1, 2}}); }},
+      {"a demand day lost",
+       [](ScenarioDraft& d) {
+         d.day_demand[3] = DayCounts({{1, 2}});
+       }},
       {"a demand day not written", [](ScenarioDraft& d) { d.day_demand.erase(6); }},
       {"Monday's supply", [](ScenarioDraft& d) { ++d.day_supply[0][2]; }},
       {"Friday's supply", [](ScenarioDraft& d) { d.day_supply[4][0] = 8; }},
-      {"a supply day lost", [](ScenarioDraft& d) { d.day_supply[5] = DayCounts({{1, 2}}); }},
+      {"a supply day lost",
+       [](ScenarioDraft& d) {
+         d.day_supply[5] = DayCounts({{1, 2}});
+       }},
       {"a supply day not written", [](ScenarioDraft& d) { d.day_supply.erase(0); }},
   };
   for (const Case& c : cases) {

@@ -65,9 +65,8 @@ inline constexpr std::string_view kShowTables = "Выводить таблицы
 inline constexpr std::string_view kReportFileName = "Имя файла"_cp;
 // A day's own tables, Monday first.
 inline constexpr std::string_view kDayDemand[7] = {
-    "Спрос в понедельник"_cp, "Спрос во вторник"_cp, "Спрос в среду"_cp,
-    "Спрос в четверг"_cp,     "Спрос в пятницу"_cp,  "Спрос в субботу"_cp,
-    "Спрос в воскресенье"_cp};
+    "Спрос в понедельник"_cp, "Спрос во вторник"_cp, "Спрос в среду"_cp,      "Спрос в четверг"_cp,
+    "Спрос в пятницу"_cp,     "Спрос в субботу"_cp,  "Спрос в воскресенье"_cp};
 inline constexpr std::string_view kDaySupply[6] = {
     "Предложение в понедельник"_cp, "Предложение во вторник"_cp, "Предложение в среду"_cp,
     "Предложение в четверг"_cp,     "Предложение в пятницу"_cp,  "Предложение в субботу"_cp};

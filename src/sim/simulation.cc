@@ -60,8 +60,7 @@ __int128 Abs(__int128 x) {
 class OverflowBound {
  public:
   explicit OverflowBound(const TScenario& s)
-      : s_(s),
-        demand_(RangeOfDays(s, true)), supply_(RangeOfDays(s, false)) {}
+      : s_(s), demand_(RangeOfDays(s, true)), supply_(RangeOfDays(s, false)) {}
 
   bool CannotOverflow(int64_t drivers) const {
     const __int128 max_shortage = std::max<int64_t>(0, demand_.max - drivers);
