@@ -113,6 +113,19 @@ TEST(CheckEffects, EachModelsOptimumAgainstADirectComputation) {
   ExpectEffect(HiredEffect(r, s, *answer), own, s.MinDrivers, *answer);
 }
 
+// Where every count costs nothing the answer costs 0 % more, not an
+// undefined share of nothing.
+TEST(CheckEffects, AnAnswerOfTheOptimumsCostIsZeroPercentMore) {
+  const HistoryTables r = SmallRecords();
+  TScenario s = ScenarioOf(r);
+  s.DriverCost = s.HiredCost = s.PenaltyCost = 0;
+  for (const auto& effect : {WeekdayEffect(r, s, 0), DriftEffect(r, s, 0), HiredEffect(r, s, 0)}) {
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->optimum, 0);
+    EXPECT_EQ(effect->cost_of_ignoring_percent, std::optional<double>(0.0));
+  }
+}
+
 // Records with a weekday lacking, or no Sunday with hired drivers, give no
 // model to solve.
 TEST(CheckEffects, AModelTheRecordsCannotGiveIsNone) {

@@ -241,9 +241,14 @@ TEST(CheckModel, AContradictionSaysWhatItDoesToTheAnswer) {
                 std::to_string(f.effect->answer) + " drivers would cost ";
   EXPECT_NE(text.find(said), std::string::npos) << text;
   EXPECT_EQ(text.find("check the answer for that day alone"), std::string::npos) << text;
-  // Without a scenario there is nothing to solve, and the advice stands.
+  // Without a scenario there is nothing to solve, and the advice stands;
+  // the figures before it are the same.
   const ModelChecks alone = CheckModel(records);
   EXPECT_FALSE(std::get<DemandDiffersByWeekday>(alone.findings[0].values).effect);
+  const std::string plain = FindingMessage(alone.findings[0]);
+  const std::size_t advice = plain.find("; the tables average over the week");
+  ASSERT_NE(advice, std::string::npos) << plain;
+  EXPECT_EQ(text.substr(0, advice + 2), plain.substr(0, advice) + "; ") << text;
   // The drift and the relation: the figures of the plain text, then the effect in
   // place of the advice.
   const struct {

@@ -488,6 +488,23 @@ TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
   }
 }
 
+// Every weekday its own orders: the weekdays are split off while three or
+// more still share the daily table, the last two keep it, and Sunday goes
+// apart from them.
+TEST(InitScenario, ByDayStopsAtTwoWeekdaysSharingTheDailyTable) {
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 70; ++i) {
+    const int weekday = i % 7;
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," +
+            std::to_string(weekday == 6 ? 5 : 10 * (weekday + 1) + i % 3) + ",1\n";
+  }
+  const InitDraft by_day = DraftScenario("r.csv", text, "", true);
+  ASSERT_TRUE(by_day.ok);
+  EXPECT_EQ(by_day.draft.day_demand.size(), 5U);
+  EXPECT_TRUE(by_day.draft.day_demand.count(6));
+  EXPECT_EQ(ReadBackMismatch(ScenarioFileText(by_day.draft), by_day.draft), "");
+}
+
 // A day that differs but rests on fewer than 8 records keeps the daily
 // table, and the line says so; the day split off is named on standard error.
 TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {

@@ -261,6 +261,10 @@ TEST(ScenarioDiagnostics, DayTables) {
        "s.ini:11: note: in \"Спрос в понедельник\", entry 2 of 2, \"4–1\", does not convert: "
        "character 2 is an en dash \"–\" (U+2013); value and frequency are separated by a plain "
        "hyphen \"-\"\n"},
+      {"a Friday that does not convert", Join(Data(), {"Спрос в пятницу=3-2\tx-1"}), 1,
+       "staffplan: EConvertError: 'x' is not a valid integer value.\n"
+       "s.ini:11: note: in \"Спрос в пятницу\", entry 2 of 2, \"x-1\", does not convert: "
+       "each entry is a whole value, a hyphen and a whole frequency, such as 10-2\n"},
       // Sunday's hired drivers keep their one key.
       {"no Sunday supply key", Join(Data(), {"Предложение в воскресенье=1-2"}), 0,
        "s.ini:11: warning: unknown key \"Предложение в воскресенье\" in [DATA] is ignored; did "
