@@ -55,6 +55,7 @@ bench:
 	./build-bench/bench/staffplan_resampling_bench
 	./build-bench/bench/staffplan_number_text_bench
 	./build-bench/bench/staffplan_plain_run_bench
+	./build-bench/bench/staffplan_day_tables_bench
 	bench/whole_run.sh build-bench/staffplan
 
 fuzz:

@@ -58,8 +58,8 @@ _staffplan() {
 
   if [[ $cur == -* ]]; then
     mapfile -t COMPREPLY < <(compgen -W '-h --help --version --check -q --quiet -v --verbose
-      --strict --seed --summary --html --init --encoding --history --resamples --base --lang
-      --tolerance --vary --sweep --max-unserved --' -- "$cur")
+      --strict --seed --summary --html --init --encoding --history --resamples --base
+      --lang --tolerance --vary --sweep --max-unserved --' -- "$cur")
     return
   fi
   _filedir ini

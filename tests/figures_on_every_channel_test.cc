@@ -121,10 +121,10 @@ TEST(FiguresOnEveryChannel, TheVerboseLineUnderEachLocale) {
 
 TEST(FiguresOnEveryChannel, SharesAndChangesAreWrittenAlike) {
   Finding weekday;
-  weekday.values = DemandDiffersByWeekday{112, 24.7, 0.0004, 1.4, {{6, 12.6, -0.22}}};
+  weekday.values = DemandDiffersByWeekday{112, 24.7, 0.0004, 1.4, {{6, 12.6, -0.22}}, {}};
   Finding rare;
   rare.values =
-      RareDaysMoveAnswer{26, {{RareDaysMoveAnswer::Kind::kOrders, 30, 0.0005, 1.4}}, 21, 29};
+      RareDaysMoveAnswer{26, {{RareDaysMoveAnswer::Kind::kOrders, 30, 0.0005, 1.4, {}}}, 21, 29};
   TWhatIf service;
   service.Limit = TServiceLimit{2, 1};
   service.ServiceOptimum = 18;
@@ -174,7 +174,7 @@ TEST(FiguresOnEveryChannel, SharesAndChangesAreWrittenAlike) {
   // itself.
   for (const auto& [p, says] : {std::pair{0.0001, "p = 0.0001"}, {0.00009, "p < 0.0001"}}) {
     Finding drift;
-    drift.values = DemandDrifts{60, 0.5, p, 10, 12};
+    drift.values = DemandDrifts{60, 0.5, p, 10, 12, {}};
     const ScopedMessageLanguage english(Language::kEnglish);
     EXPECT_NE(FindingMessage(drift).find(says), std::string::npos) << FindingMessage(drift);
   }

@@ -57,30 +57,63 @@ RationalCosts CostsOfScenario(const TScenario& s) {
   return {s.DriverCost, s.HiredCost, s.PenaltyCost};
 }
 
-RationalDay ExpectedDay(const TScenario& s, const RationalCosts& costs, int64_t drivers) {
-  const auto demand = IndicesByValue(s.DemandTable);
-  const Rational demand_total = s.DemandTable.MaxIndex() + 1;
-  RationalDay week;
-  for (const auto& [supply_table, days] :
-       {std::pair{&s.WeekdaySupply, 6}, std::pair{&s.WeekendSupply, 1}}) {
-    const auto supply = IndicesByValue(*supply_table);
-    const Rational supply_total = supply_table->MaxIndex() + 1;
-    for (const auto& [d, d_indices] : demand) {
-      for (const auto& [u, u_indices] : supply) {
-        const Rational weight =
-            Rational(days) * d_indices * u_indices / demand_total / supply_total;
-        const int64_t shortage = std::max<int64_t>(d - drivers, 0);
-        const int64_t hired = std::min(shortage, u);
-        const int64_t unserved = shortage - hired;
-        week.cost +=
-            weight * (costs.driver * drivers + costs.hired * hired + costs.penalty * unserved);
-        week.permanent += weight * (d - shortage);
-        week.hired += weight * hired;
-        week.unserved += weight * unserved;
+namespace {
+
+// Calls out(weight, demand, supply) for every pair of values of each day of
+// the week, Monday to Sunday, each day from its own tables (a day without a
+// table of its own takes the daily demand and the weekday or Sunday
+// supply); the weights of one day add up to 1.
+template <class Out>
+void ForEveryDay(const TScenario& s, Out&& out) {
+  for (int day = 0; day < 7; ++day) {
+    const TFreqTable& demand_table = s.DayDemand[day] ? *s.DayDemand[day] : s.DemandTable;
+    const TFreqTable& supply_table = day == 6           ? s.WeekendSupply
+                                     : s.DaySupply[day] ? *s.DaySupply[day]
+                                                        : s.WeekdaySupply;
+    const Rational demand_total = demand_table.MaxIndex() + 1;
+    const Rational supply_total = supply_table.MaxIndex() + 1;
+    for (const auto& [d, d_indices] : IndicesByValue(demand_table)) {
+      for (const auto& [u, u_indices] : IndicesByValue(supply_table)) {
+        out(day, Rational(d_indices) * u_indices / demand_total / supply_total, d, u);
       }
     }
   }
+}
+
+RationalDay PricedDay(const RationalCosts& costs, int64_t drivers, int64_t d, int64_t u) {
+  const int64_t shortage = std::max<int64_t>(d - drivers, 0);
+  const int64_t hired = std::min(shortage, u);
+  const int64_t unserved = shortage - hired;
+  return {costs.driver * drivers + costs.hired * hired + costs.penalty * unserved, d - shortage,
+          hired, unserved};
+}
+
+}  // namespace
+
+RationalDay ExpectedDay(const TScenario& s, const RationalCosts& costs, int64_t drivers) {
+  RationalDay week;
+  ForEveryDay(s, [&](int, const Rational& weight, int64_t d, int64_t u) {
+    const RationalDay day = PricedDay(costs, drivers, d, u);
+    week.cost += weight * day.cost;
+    week.permanent += weight * day.permanent;
+    week.hired += weight * day.hired;
+    week.unserved += weight * day.unserved;
+  });
   return {week.cost / 7, week.permanent / 7, week.hired / 7, week.unserved / 7};
+}
+
+Rational WeekVariance(const TScenario& s, const RationalCosts& costs, int64_t drivers,
+                      std::optional<int64_t> minus) {
+  Rational mean[7], square[7];
+  ForEveryDay(s, [&](int day, const Rational& weight, int64_t d, int64_t u) {
+    Rational cost = PricedDay(costs, drivers, d, u).cost;
+    if (minus) cost -= PricedDay(costs, *minus, d, u).cost;
+    mean[day] += weight * cost;
+    square[day] += weight * cost * cost;
+  });
+  Rational variance;
+  for (int day = 0; day < 7; ++day) variance += square[day] - mean[day] * mean[day];
+  return variance;
 }
 
 std::vector<RationalDay> ExpectedDays(const TScenario& s, const RationalCosts& costs) {

@@ -29,6 +29,11 @@ struct RationalDay {
 };
 RationalDay ExpectedDay(const TScenario& s, const RationalCosts& costs, int64_t drivers);
 
+// The variance of one count's week (7 independent days), or of its week's
+// cost minus that of the count minus on the same days.
+Rational WeekVariance(const TScenario& s, const RationalCosts& costs, int64_t drivers,
+                      std::optional<int64_t> minus);
+
 // The expected day of every count of MinDrivers..MaxDrivers.
 std::vector<RationalDay> ExpectedDays(const TScenario& s, const RationalCosts& costs);
 

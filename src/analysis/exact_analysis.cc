@@ -110,23 +110,14 @@ std::vector<int64_t> IndexCounts(const TFreqTable& table) {
 ExactAnalysis::ExactAnalysis(const TScenario& s) : ExactAnalysis(s, Override{}) {}
 
 ExactAnalysis::ExactAnalysis(const TScenario& s, const Override& counts) {
-  const auto values = [](const TFreqTable& table, const std::vector<int64_t>* given) {
-    return DistinctValues(table, given != nullptr ? *given : IndexCounts(table));
-  };
-  demand_ = values(s.DemandTable, counts.demand);
-  weekday_ = values(s.WeekdaySupply, counts.weekday);
-  sunday_ = values(s.WeekendSupply, counts.sunday);
-  if (demand_.total == 0 || weekday_.total == 0 || sunday_.total == 0) return;
-  cells_ = demand_.value.size() * (weekday_.value.size() + sunday_.value.size());
+  if (!FormGroups(s, counts)) return;
+  cells_ = 0;
+  for (const Group& g : groups_) cells_ += g.demand.value.size() * g.supply.value.size();
   if (cells_ > kMaxCells) return;
   possible_ = true;
-  weekday_pairs_ = static_cast<uint32_t>(demand_.value.size() * weekday_.value.size());
-  largest_value_ =
-      LargestMagnitude(demand_) + std::max(LargestMagnitude(weekday_), LargestMagnitude(sunday_));
-  denominator_ld_ = 7.0L * demand_.total * weekday_.total * sunday_.total;
-  wide_denominator_ = TWideInt(7) * demand_.total * weekday_.total * sunday_.total;
-  if (denominator_ld_ < kNarrowLimit) {
-    denominator_ = __int128{7} * demand_.total * weekday_.total * sunday_.total;
+  for (const Group& g : groups_) {
+    largest_value_ =
+        std::max(largest_value_, LargestMagnitude(g.demand) + LargestMagnitude(g.supply));
   }
   hinges_.reserve(2 * cells_);
   for (uint32_t pair = 0; pair < cells_; ++pair) {
@@ -144,12 +135,106 @@ ExactAnalysis::ExactAnalysis(const TScenario& s, const Override& counts) {
   }
 }
 
+// The groups of days, in the order of their first day, and the common
+// denominator; false when a table has no draw index or the denominator
+// would leave the widths judged in the header.
+bool ExactAnalysis::FormGroups(const TScenario& s, const Override& counts) {
+  std::vector<const TFreqTable*> tables;
+  std::vector<Values> values;
+  const auto values_of = [&](const TFreqTable& table, const std::vector<int64_t>* given) {
+    for (const auto& [t, c] : counts.tables) {
+      if (t == &table) given = c;
+    }
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      if (tables[k] == &table) return k;
+    }
+    tables.push_back(&table);
+    values.push_back(DistinctValues(table, given != nullptr ? *given : IndexCounts(table)));
+    return values.size() - 1;
+  };
+  const auto given = [&](const TFreqTable& table) -> const std::vector<int64_t>* {
+    if (&table == &s.DemandTable) return counts.demand;
+    if (&table == &s.WeekdaySupply) return counts.weekday;
+    if (&table == &s.WeekendSupply) return counts.sunday;
+    return nullptr;
+  };
+  std::vector<std::pair<std::size_t, std::size_t>> of_group;
+  for (int d = 0; d < kDaysPerWeek; ++d) {
+    const std::size_t demand = values_of(s.DemandOn(d), given(s.DemandOn(d)));
+    const std::size_t supply = values_of(s.SupplyOn(d), given(s.SupplyOn(d)));
+    const std::pair<std::size_t, std::size_t> day{demand, supply};
+    const auto at = std::find(of_group.begin(), of_group.end(), day);
+    if (at != of_group.end()) {
+      ++groups_[static_cast<std::size_t>(at - of_group.begin())].days;
+      continue;
+    }
+    of_group.push_back(day);
+    groups_.push_back({values[demand], values[supply], 1});
+  }
+  for (const Values& v : values) {
+    if (v.total == 0) return false;
+  }
+  uint32_t pairs = 0;
+  for (Group& g : groups_) {
+    g.first_pair = pairs;
+    pairs += static_cast<uint32_t>(
+        std::min<uint64_t>(g.demand.value.size() * g.supply.value.size(), kMaxCells + 1));
+  }
+  std::vector<const Values*> used;
+  for (const Values& v : values) used.push_back(&v);
+  return FormDenominator(used);
+}
+
+namespace {
+
+using BigInt = boost::multiprecision::cpp_int;
+
+// Below this the denominator leaves every sum within the widths judged in
+// the header, as 7 x three tables of fewer than 2^40 indices each does.
+constexpr long double kWidestDenominator = 0x1p123L;
+
+}  // namespace
+
+// 7 x the product of every table's indices, as for the three of a scenario
+// without day tables; when day tables make that too wide, 7 x the least
+// common multiple of the groups' index pairs, which divides it.
+bool ExactAnalysis::FormDenominator(const std::vector<const Values*>& tables) {
+  long double product_ld = 7.0L;
+  BigInt common = 1;
+  for (const Values* v : tables) {
+    product_ld *= v->total;
+    common *= v->total;
+  }
+  if (!(product_ld < kWidestDenominator)) {
+    common = 1;
+    for (const Group& g : groups_) {
+      const BigInt pair = BigInt(g.demand.total) * g.supply.total;
+      common = common / boost::multiprecision::gcd(common, pair) * pair;
+    }
+    if (boost::multiprecision::msb(common) + 4 >= 123) {
+      indices_too_many_ = true;
+      return false;
+    }
+    product_ld = 7.0L * static_cast<long double>(common);
+  }
+  denominator_ld_ = product_ld;
+  wide_denominator_ = TWideInt(BigInt(7) * common);
+  if (denominator_ld_ < kNarrowLimit) denominator_ = static_cast<__int128>(BigInt(7) * common);
+  for (Group& g : groups_) {
+    const BigInt weight = BigInt(g.days) * (common / (BigInt(g.demand.total) * g.supply.total));
+    g.wide_weight = TWideInt(weight);
+    if (denominator_ != 0) g.weight = static_cast<__int128>(weight);
+  }
+  return true;
+}
+
 ExactAnalysis::Pair ExactAnalysis::PairAt(uint32_t pair) const {
-  const bool sunday = pair >= weekday_pairs_;
-  const Values& supply = sunday ? sunday_ : weekday_;
-  const uint32_t within = sunday ? pair - weekday_pairs_ : pair;
-  const std::size_t d = within / supply.value.size(), k = within % supply.value.size();
-  return {demand_.value[d], supply.value[k], demand_.indices[d], supply.indices[k], sunday};
+  uint32_t group = 0;
+  while (group + 1 < groups_.size() && groups_[group + 1].first_pair <= pair) ++group;
+  const Group& g = groups_[group];
+  const uint32_t within = pair - g.first_pair;
+  const std::size_t d = within / g.supply.value.size(), k = within % g.supply.value.size();
+  return {g.demand.value[d], g.supply.value[k], g.demand.indices[d], g.supply.indices[k], group};
 }
 
 int64_t ExactAnalysis::HingePosition(const Pair& p, bool unserved) const {
@@ -187,13 +272,18 @@ void ExactAnalysis::SweepStretches(const TUnitCosts& costs, int64_t first, int64
   }
 }
 
-// Both day types at once: a weekday pair weighs 6 x its index pairs x the
-// Sunday indices, a Sunday pair its index pairs x the weekday indices, so
-// that every sum is over 7 x demand x weekday x Sunday indices.
+// Every group at once: without day tables a weekday pair weighs 6 x its
+// index pairs x the Sunday indices, a Sunday pair its index pairs x the
+// weekday indices, so that every sum is over 7 x demand x weekday x Sunday
+// indices.
 template <class T>
 T ExactAnalysis::Weight(const Pair& p) const {
   const T pair = T(p.demand_indices) * T(p.supply_indices);
-  return p.sunday ? pair * T(weekday_.total) : pair * T(6) * T(sunday_.total);
+  if constexpr (std::is_same_v<T, __int128>) {
+    return pair * groups_[p.group].weight;
+  } else {
+    return pair * groups_[p.group].wide_weight;
+  }
 }
 
 // Every hinge starts active: the sums of weight x position and of weight
@@ -376,9 +466,10 @@ void ExactAnalysis::SweepSpreadWhile(const TUnitCosts& costs, int64_t first, int
                                      bool own) const {
   if (!possible_ || first > last) return;
   const long double bound = CostBound(costs, std::min(first, reference), std::max(last, reference));
-  const long double weights =
-      std::max(static_cast<long double>(weekday_.total), static_cast<long double>(sunday_.total)) *
-      demand_.total;
+  long double weights = 0;
+  for (const Group& g : groups_) {
+    weights = std::max(weights, static_cast<long double>(g.supply.total) * g.demand.total);
+  }
   if (weights * 64 * bound * bound < kNarrowLimit) {
     SpreadAs<__int128>(costs, first, last, reference, out, own);
   } else {
@@ -386,11 +477,11 @@ void ExactAnalysis::SweepSpreadWhile(const TUnitCosts& costs, int64_t first, int
   }
 }
 
-// Each day type on its own, as a week is 6 independent weekdays and a
-// Sunday. A pair's cost at count n is a + b (n - reference), its difference
-// from the reference count's (a - k) + b (n - reference), with a and b
-// changing where a hinge of the pair ends; the sums of w a, w a^2, w a b, w b,
-// w b^2 (and the same with a - k) give both second moments of every count.
+// Each group of days on its own, as a week is 7 independent days: without
+// day tables, 6 weekdays and a Sunday. A pair's cost at count n is a + b (n - reference), its
+// difference from the reference count's (a - k) + b (n - reference), with a and b changing where a
+// hinge of the pair ends; the sums of w a, w a^2, w a b, w b, w b^2 (and the same with a - k) give
+// both second moments of every count.
 template <class T>
 void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t last,
                              int64_t reference,
@@ -426,7 +517,7 @@ void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t las
     s.dd += sign * w * d * d;
     s.db += sign * w * d * b;
   };
-  Sums weekday, sunday;
+  std::vector<Sums> of_group(groups_.size());
   // The reference count's cost on each pair, and each pair's starting piece.
   const auto reference_cost = [&](const Pair& p) {
     return piece(p, on_at(p, reference, false), on_at(p, reference, true)).first;
@@ -434,8 +525,8 @@ void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t las
   for (uint32_t pair = 0; pair < cells_; ++pair) {
     const Pair p = PairAt(pair);
     const auto [a, b] = piece(p, on_at(p, first, false), on_at(p, first, true));
-    add(p.sunday ? sunday : weekday, T(p.demand_indices) * T(p.supply_indices), a, b,
-        reference_cost(p), T(1));
+    add(of_group[p.group], T(p.demand_indices) * T(p.supply_indices), a, b, reference_cost(p),
+        T(1));
   }
   std::size_t next = 0;
   // Hinges at or below first are already off.
@@ -457,14 +548,18 @@ void ExactAnalysis::SpreadAs(const TUnitCosts& costs, int64_t first, int64_t las
       const auto [a1, b1] = piece(p, h.unserved == 1, false);
       const T w = T(p.demand_indices) * T(p.supply_indices);
       const T k = reference_cost(p);
-      Sums& s = p.sunday ? sunday : weekday;
+      Sums& s = of_group[p.group];
       add(s, w, a0, b0, k, T(-1));
       add(s, w, a1, b1, k, T(1));
     }
     const T m = T(n - reference);
-    const auto [weekday_own, weekday_diff] = variance(weekday, m);
-    const auto [sunday_own, sunday_diff] = variance(sunday, m);
-    if (!out({n, 6 * weekday_own + sunday_own, 6 * weekday_diff + sunday_diff})) break;
+    long double week_own = 0, week_diff = 0;
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+      const auto [own_variance, diff_variance] = variance(of_group[g], m);
+      week_own += groups_[g].days * own_variance;
+      week_diff += groups_[g].days * diff_variance;
+    }
+    if (!out({n, week_own, week_diff})) break;
     if (n == last) break;
   }
 }
@@ -620,4 +715,12 @@ TLongRun AnalyseLongRun(const ExactAnalysis& analysis, const TScenario& s, const
       false);
   run.SuggestedWeeks = WeeksForRisk(ratios, kWeeksRisk);
   return run;
+}
+
+int64_t ExactAnalysis::LargestDemand() const {
+  int64_t largest = 0;
+  for (const Group& g : groups_) {
+    if (!g.demand.value.empty()) largest = std::max(largest, g.demand.value.back());
+  }
+  return largest;
 }

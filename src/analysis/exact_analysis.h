@@ -39,6 +39,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/percent.h"
@@ -109,8 +110,13 @@ class ExactAnalysis {
 
   // False when a table has no draw index or there are too many pairs.
   bool Possible() const { return possible_; }
+  // Left out because the day tables' draw indices have no common multiple
+  // within the widths the sums are judged for.
+  bool IndicesTooMany() const { return indices_too_many_; }
   uint64_t Cells() const { return cells_; }
-  // 7 x demand indices x weekday indices x Sunday indices; 0 where it needs
+  // 7 x demand indices x weekday indices x Sunday indices (for day tables, 7
+  // x the least common multiple of each group's index pairs where the
+  // product of every table's indices would be too wide); 0 where it needs
   // more than 128 bits.
   __int128 Denominator() const { return denominator_; }
   const TWideInt& WideDenominator() const { return wide_denominator_; }
@@ -137,8 +143,8 @@ class ExactAnalysis {
   // costs one driver more than the count before's, whatever the day, so
   // the spread of its difference from another count no longer changes.
   int64_t SteadyFrom() const { return hinges_.empty() ? INT64_MIN : hinges_.back().position; }
-  // The largest drawable demand value (0 without any).
-  int64_t LargestDemand() const { return demand_.value.empty() ? 0 : demand_.value.back(); }
+  // The largest drawable demand value of any day's table (0 without any).
+  int64_t LargestDemand() const;
 
   // A table's distinct drawable values and how many draw indices give each.
   struct Values {
@@ -149,9 +155,15 @@ class ExactAnalysis {
   // Index counts that replace a table's own, for the analysis of a table
   // with some entries left out (0 where an entry is left out).
   struct Override {
+    Override() = default;
+    Override(const std::vector<int64_t>* d, const std::vector<int64_t>* w,
+             const std::vector<int64_t>* u)
+        : demand(d), weekday(w), sunday(u) {}
     const std::vector<int64_t>* demand = nullptr;
     const std::vector<int64_t>* weekday = nullptr;
     const std::vector<int64_t>* sunday = nullptr;
+    // The same for any table of the scenario, a day's own among them.
+    std::vector<std::pair<const TFreqTable*, const std::vector<int64_t>*>> tables;
   };
   ExactAnalysis(const TScenario& s, const Override& counts);
 
@@ -169,8 +181,21 @@ class ExactAnalysis {
     int64_t supply;
     int64_t demand_indices;
     int64_t supply_indices;
-    bool sunday;
+    uint32_t group;
   };
+  // The days of the week that share a demand and a supply table: for a
+  // scenario without day tables, Monday to Saturday and then Sunday. A pair
+  // of the group weighs its index pairs x Weight, so that every sum is over
+  // the one denominator 7 x Common.
+  struct Group {
+    Values demand, supply;
+    int days = 0;
+    uint32_t first_pair = 0;
+    __int128 weight = 0;  // when the denominator is narrow
+    TWideInt wide_weight = 0;
+  };
+  bool FormGroups(const TScenario& s, const Override& counts);
+  bool FormDenominator(const std::vector<const Values*>& tables);
   Pair PairAt(uint32_t pair) const;
   int64_t HingePosition(const Pair& p, bool unserved) const;
 
@@ -213,12 +238,12 @@ class ExactAnalysis {
   long double CostBound(const TUnitCosts& costs, int64_t first, int64_t last) const;
 
   bool possible_ = false;
+  bool indices_too_many_ = false;
   uint64_t cells_ = 0;
   __int128 denominator_ = 0;
   TWideInt wide_denominator_ = 0;
   long double denominator_ld_ = 0;  // for judging the bounds
-  Values demand_, weekday_, sunday_;
-  uint32_t weekday_pairs_ = 0;
+  std::vector<Group> groups_;
   std::vector<Hinge> hinges_;       // ascending position
   Running<__int128> start_narrow_;  // when any sweep can be narrow
   // Formed when a sweep first needs it: the narrow sums serve most runs.

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/findings.h"
 #include "example_scenario.h"
 #include "large_frequencies.h"
 #include "platform/random.h"
@@ -252,24 +253,32 @@ TEST(ExactAnalysis, WeekVariancesEqualEveryPairOfIndices) {
   }
 }
 
+// Over a long seeded run, each count's mean day lies within five standard
+// errors of its exact cost: for the example, and for it with tables of
+// their own for Sunday's and Friday's demand and Friday's supply.
 TEST(ExactAnalysis, MeansAgreeWithALongSimulation) {
-  TScenario s = Example();
-  s.WeekCount = 20000;
-  TDataTable totals;
-  RunSimulation(s, Xoshiro256(2026), totals);
-  const ExactAnalysis analysis(s);
-  std::vector<long double> means, variances;
-  analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers,
-                 [&](const TLongRunCount& c) { means.push_back(c.Cost()); });
-  analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, s.MinDrivers,
-                       [&](const TLongRunSpread& c) { variances.push_back(c.WeekVariance); });
-  ASSERT_EQ(means.size(), totals.size());
-  for (std::size_t i = 0; i < totals.size(); ++i) {
-    const double mean = static_cast<double>(totals[i].TotalCost) / (7.0 * s.WeekCount);
-    // The run's daily mean has the standard error sqrt(Var(week) / W) / 7;
-    // five of them leave one failure in millions of seeds.
-    const double se = std::sqrt(static_cast<double>(variances[i]) / s.WeekCount) / 7;
-    EXPECT_NEAR(mean, static_cast<double>(means[i]), 5 * se) << "count " << totals[i].Drivers;
+  TScenario week = Example();
+  week.DayDemand[6] = Table({{5, 3}, {8, 4}, {12, 1}});
+  week.DayDemand[4] = Table({{14, 2}, {18, 3}, {22, 1}});
+  week.DaySupply[4] = Table({{0, 1}, {1, 1}});
+  for (TScenario s : {Example(), week}) {
+    s.WeekCount = 20000;
+    TDataTable totals;
+    RunSimulation(s, Xoshiro256(2026), totals);
+    const ExactAnalysis analysis(s);
+    std::vector<long double> means, variances;
+    analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers,
+                   [&](const TLongRunCount& c) { means.push_back(c.Cost()); });
+    analysis.SweepSpread(CostsOf(s), s.MinDrivers, s.MaxDrivers, s.MinDrivers,
+                         [&](const TLongRunSpread& c) { variances.push_back(c.WeekVariance); });
+    ASSERT_EQ(means.size(), totals.size());
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+      const double mean = static_cast<double>(totals[i].TotalCost) / (7.0 * s.WeekCount);
+      // The run's daily mean has the standard error sqrt(Var(week) / W) / 7;
+      // five of them leave one failure in millions of seeds.
+      const double se = std::sqrt(static_cast<double>(variances[i]) / s.WeekCount) / 7;
+      EXPECT_NEAR(mean, static_cast<double>(means[i]), 5 * se) << "count " << totals[i].Drivers;
+    }
   }
 }
 
@@ -476,6 +485,135 @@ TEST(ExactAnalysis, TheNarrowSumsKeepTheirHeadroom) {
       EXPECT_EQ(Rational(BigInt(run.CostSum(i).str()), BigInt(run.Days().str())), days[i].cost);
     }
   }
+}
+
+// Scenarios whose days have tables of their own, each with what it shows.
+struct DayTableCase {
+  const char* name;
+  TScenario scenario;
+};
+
+std::vector<DayTableCase> DayTableCases() {
+  const TScenario base = Scenario(Table({{3, 2}, {5, 1}, {8, 3}}), Table({{0, 1}, {2, 2}}),
+                                  Table({{1, 3}, {4, 1}}), 0, 12, {100, 150, 400});
+  std::vector<DayTableCase> cases;
+  TScenario sunday = base;
+  sunday.DayDemand[6] = Table({{1, 2}, {2, 1}});
+  cases.push_back({"a quiet Sunday", sunday});
+  TScenario seven = base;
+  for (int day = 0; day < 7; ++day) {
+    seven.DayDemand[day] = Table({{day, 1}, {day + 4, 2}, {2 * day + 1, day + 1}});
+  }
+  cases.push_back({"every day its own demand", seven});
+  TScenario supply = base;
+  supply.DaySupply[2] = Table({{0, 3}, {5, 1}});
+  supply.DaySupply[5] = Table({{-1, 1}, {3, 1}});  // a negative supply floors the unserved
+  cases.push_back({"supply of Wednesday and Saturday", supply});
+  TScenario both = base;
+  both.DayDemand[4] = Table({{9, 1}, {11, 1}});
+  both.DaySupply[4] = Table({{1, 1}});
+  both.DaySupply[4]->Add(2, 1);
+  cases.push_back({"demand and supply of Friday", both});
+  // Seven demand tables of 2^30 indices: the product of every table's
+  // indices leaves the judged widths, the common multiple does not.
+  TScenario wide = base;
+  for (int day = 0; day < 7; ++day) {
+    wide.DayDemand[day] = Table({{day + 2, 1 << 29}, {day + 5, (1 << 29) - day}});
+    wide.DayDemand[day]->Add(day + 9, day);
+  }
+  cases.push_back({"seven tables of huge frequencies", wide});
+  return cases;
+}
+
+Rational AsRational(const TWideInt& num, const TWideInt& den) {
+  return Rational(BigInt(num.str()), BigInt(den.str()));
+}
+
+// Every count's cost, the optimum and the set, and the spread of the weeks,
+// against the day-by-day enumeration in rationals.
+TEST(ExactAnalysis, DayTablesAgreeWithRationals) {
+  for (const DayTableCase& c : DayTableCases()) {
+    SCOPED_TRACE(c.name);
+    const TScenario& s = c.scenario;
+    const ExactAnalysis analysis(s);
+    ASSERT_TRUE(analysis.Possible());
+    const RationalCosts costs = CostsOfScenario(s);
+    const std::vector<RationalDay> days = ExpectedDays(s, costs);
+    for (const auto& [tolerance, percent] :
+         {std::pair{TTolerance{0, 1}, Rational(0)}, std::pair{TTolerance{10, 1}, Rational(10)}}) {
+      const TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), tolerance);
+      EXPECT_EQ(run.OptimumDrivers(), RationalOptimum(s, days));
+      std::vector<int64_t> set;
+      for (std::size_t i = 0; i < run.size(); ++i) {
+        EXPECT_EQ(AsRational(run.CostSum(i), run.Days()), days[i].cost) << run.Drivers(i);
+        if (run.PracticallyOptimal[i]) set.push_back(run.Drivers(i));
+      }
+      EXPECT_EQ(set, RationalPracticallyOptimal(s, days, percent));
+    }
+    analysis.Sweep(CostsOf(s), s.MinDrivers, s.MaxDrivers, [&](const TLongRunCount& count) {
+      const RationalDay& day = days[static_cast<std::size_t>(count.Drivers - s.MinDrivers)];
+      const TLongRunCount wide = Widened(count);
+      EXPECT_EQ(AsRational(wide.WideSums.ServedHired, wide.WideDenominator), day.hired);
+      EXPECT_EQ(AsRational(wide.WideSums.Unserved, wide.WideDenominator), day.unserved);
+    });
+    const int64_t reference = s.MinDrivers + 4;
+    analysis.SweepSpread(
+        CostsOf(s), s.MinDrivers, s.MaxDrivers, reference, [&](const TLongRunSpread& spread) {
+          const double own =
+              WeekVariance(s, costs, spread.Drivers, std::nullopt).convert_to<double>();
+          const double diff =
+              WeekVariance(s, costs, spread.Drivers, reference).convert_to<double>();
+          SCOPED_TRACE("drivers " + std::to_string(spread.Drivers));
+          EXPECT_NEAR(static_cast<double>(spread.WeekVariance), own, 1e-9 * own + 1e-9);
+          EXPECT_NEAR(static_cast<double>(spread.DiffWeekVariance), diff, 1e-9 * diff + 1e-9);
+        });
+  }
+}
+
+// Seven demand tables whose draw indices are distinct primes near 2^30 have
+// no common multiple the sums can hold: the analysis is left out, and says
+// why.
+TEST(ExactAnalysis, DayTablesWithoutACommonMultipleWithinTheWidthsAreLeftOut) {
+  TScenario s =
+      Scenario(Table({{3, 2}}), Table({{0, 1}, {2, 2}}), Table({{1, 3}}), 0, 9, {100, 150, 400});
+  const int32_t primes[] = {1073741789, 1073741783, 1073741741, 1073741723,
+                            1073741719, 1073741717, 1073741689};
+  for (int day = 0; day < 7; ++day) s.DayDemand[day] = Table({{day, primes[day]}});
+  const ExactAnalysis analysis(s);
+  EXPECT_FALSE(analysis.Possible());
+  EXPECT_TRUE(analysis.IndicesTooMany());
+  const std::vector<Finding> found = FindingsOfTheAnalysis(analysis);
+  ASSERT_EQ(found.size(), 1U);
+  EXPECT_TRUE(std::get<LongRunLeftOut>(found[0].values).indices_too_many);
+  // Three of them fit: 7 x 3 x 2 x 2^90 stays below the widths judged.
+  for (int day = 3; day < 7; ++day) s.DayDemand[day].reset();
+  EXPECT_TRUE(ExactAnalysis(s).Possible());
+}
+
+// A Friday of twice the orders moves the optimum up from what the daily
+// table alone gives; the same table given for every day is the daily one.
+TEST(ExactAnalysis, ADaysTableMovesTheOptimumAndAWeekOfOneTableIsTheDailyOne) {
+  const TScenario daily = Scenario(Table({{10, 1}, {12, 1}}), Table({{0, 1}, {1, 1}}),
+                                   Table({{0, 1}, {1, 1}}), 5, 40, {100, 500, 900});
+  const auto optimum = [](const TScenario& s) {
+    const ExactAnalysis analysis(s);
+    return AnalyseLongRun(analysis, s, CostsOf(s), TTolerance{}).OptimumDrivers();
+  };
+  TScenario friday = daily;
+  friday.DayDemand[4] = Table({{20, 1}, {24, 1}});
+  EXPECT_EQ(optimum(daily), RationalOptimum(daily, ExpectedDays(daily, CostsOfScenario(daily))));
+  EXPECT_GT(optimum(friday), optimum(daily));
+  EXPECT_EQ(optimum(friday),
+            RationalOptimum(friday, ExpectedDays(friday, CostsOfScenario(friday))));
+  TScenario every = daily;
+  for (auto& day : every.DayDemand) day = every.DemandTable;
+  const ExactAnalysis a(daily), b(every);
+  const TLongRun x = AnalyseLongRun(a, daily, CostsOf(daily), TTolerance{});
+  const TLongRun y = AnalyseLongRun(b, every, CostsOf(every), TTolerance{});
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    EXPECT_EQ(AsRational(x.CostSum(i), x.Days()), AsRational(y.CostSum(i), y.Days()));
+  }
+  EXPECT_EQ(x.SuggestedWeeks, y.SuggestedWeeks);
 }
 
 }  // namespace

@@ -32,6 +32,11 @@ std::string Weeks(int64_t n) {
 }
 
 std::string Text(const LongRunLeftOut& f) {
+  if (f.indices_too_many) {
+    return std::string(
+        Tr("the day tables' frequencies add up to totals that have no common "
+           "multiple the long-run analysis can hold; it is left out"));
+  }
   if (f.pairs == 0) {
     return Format(Tr("the long-run analysis would need {1} MiB beside the simulation's memory, "
                      "which this machine cannot give; it is left out"),
@@ -107,9 +112,14 @@ std::string Text(const RareDaysMoveAnswer& f) {
   for (std::size_t k = 0; k < f.rare.size() && k < kMaxNamed; ++k) {
     const RareDaysMoveAnswer::Value& rare = f.rare[k];
     if (k > 0) named += ", ";
-    named += Format(Tr("{1} {2} ({3} % of days, about {4} in the simulation)"), Whole(rare.value),
-                    KindText(rare.kind), Number(100 * static_cast<long double>(rare.share), 2),
-                    Number(rare.expected, 1));
+    const std::string share = Number(100 * static_cast<long double>(rare.share), 2);
+    if (rare.table.empty()) {
+      named += Format(Tr("{1} {2} ({3} % of days, about {4} in the simulation)"), Whole(rare.value),
+                      KindText(rare.kind), share, Number(rare.expected, 1));
+    } else {
+      named += Format(Tr("{1} in {2} ({3} % of its days, about {4} in the simulation)"), Whole(rare.value),
+                      InQuotes(cp1251::ToUtf8(rare.table)), share, Number(rare.expected, 1));
+    }
   }
   if (f.rare.size() > kMaxNamed) named += ", …";
   return Format(Tr("days too rare for a simulation of {1} to be likely to see them move the answer: "
@@ -176,7 +186,7 @@ std::string Signed(double percent) {
   return MessagePercent(MessageSigned(percent, 0));
 }
 
-std::string_view WeekdayName(int32_t weekday) {
+std::string_view NameOfWeekday(int32_t weekday) {
   switch (weekday) {
     case 0:
       return Tr("Monday");
@@ -196,11 +206,36 @@ std::string_view WeekdayName(int32_t weekday) {
   return Tr("Sunday");
 }
 
+// How much more the answer costs under a check's model.
+std::string MoreText(const ModelEffect& e) {
+  if (!e.cost_of_ignoring_percent) return std::string(Tr("more"));
+  const double percent = *e.cost_of_ignoring_percent;
+  return Format(Tr("{1} % more"), Number(percent, percent < 1 ? 2 : 1));
+}
+
+// What a check's model does to the answer, in the check's own words: moved
+// names the new optimum, stays keeps the answer.
+std::string EffectText(const ModelEffect& e, std::string_view moved, std::string_view stays) {
+  if (e.optimum == e.answer) return Format(stays, Drivers(e.answer));
+  return Format(moved, Drivers(e.optimum), Drivers(e.answer), MoreText(e));
+}
+
 std::string Text(const DemandDiffersByWeekday& f) {
   std::string named;
   for (const DemandDiffersByWeekday::Day& day : f.named) {
     if (!named.empty()) named += ", ";
-    named += Format(Tr("{1} {2}"), WeekdayName(day.weekday), Signed(100 * day.from_mean));
+    named += Format(Tr("{1} {2}"), NameOfWeekday(day.weekday), Signed(100 * day.from_mean));
+  }
+  if (f.effect) {
+    const std::string effect = EffectText(
+        *f.effect,
+        Tr("counted for each day of the week, the optimum is {1}; keeping {2} would cost {3}: "
+           "write the days' tables with --init --history --by-day"),
+        Tr("counted for each day of the week, the optimum is the same: the answer stays {1}"));
+    return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
+                     "{2}, {3} days): {4} against the mean of {5} a day; {6}"),
+                  Number(f.statistic, 1), PValue(f.p_value), f.days, named,
+                  Number(f.mean_orders, 1), effect);
   }
   return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
                    "{2}, {3} days): {4} against the mean of {5} a day; the tables average over "
@@ -213,6 +248,19 @@ std::string Text(const DemandDiffersByWeekday& f) {
 std::string Text(const DemandDrifts& f) {
   const double change =
       f.first_half_mean != 0 ? 100 * (f.second_half_mean / f.first_half_mean - 1) : 0;
+  if (f.effect) {
+    const std::string effect = EffectText(
+        *f.effect,
+        Tr("counted from the later half of the records, the optimum is {1}; keeping {2} would "
+           "cost {3}: count a scenario from the recent records alone"),
+        Tr("counted from the later half of the records, the optimum is the same: the answer "
+           "stays {1}"));
+    return Format(Tr("the records' orders drift over their period (Spearman's rho with the date "
+                     "{1}, {2}, {3} days): the later half of the days averages {4} orders a day "
+                     "against {5} in the earlier half ({6}); {7}"),
+                  Number(f.rho, 2), PValue(f.p_value), f.days, Number(f.second_half_mean, 1),
+                  Number(f.first_half_mean, 1), Signed(change), effect);
+  }
   return Format(Tr("the records' orders drift over their period (Spearman's rho with the date "
                    "{1}, {2}, {3} days): the later half of the days averages {4} orders a day "
                    "against {5} in the earlier half ({6}); the tables mix both, so the answer "
@@ -222,6 +270,22 @@ std::string Text(const DemandDrifts& f) {
 }
 
 std::string Text(const DemandTracksHired& f) {
+  if (f.effect) {
+    const std::string effect = EffectText(
+        *f.effect,
+        Tr("priced on the records' own days, orders and hired drivers together, the optimum is "
+           "{1}; keeping {2} would cost {3}"),
+        Tr("priced on the records' own days, orders and hired drivers together, the optimum is "
+           "the same: the answer stays {1}"));
+    const std::string_view pattern =
+        f.rho < 0 ? Tr("the records' orders and the hired drivers available on the same day are "
+                       "related (Spearman's rho {1}, {2}, {3} days): fewer hired drivers come on "
+                       "busy days; {4}")
+                  : Tr("the records' orders and the hired drivers available on the same day are "
+                       "related (Spearman's rho {1}, {2}, {3} days): more hired drivers come on "
+                       "busy days; {4}");
+    return Format(pattern, Number(f.rho, 2), PValue(f.p_value), f.days, effect);
+  }
   const std::string_view pattern =
       f.rho < 0 ? Tr("the records' orders and the hired drivers available on the same day are "
                      "related (Spearman's rho {1}, {2}, {3} days): fewer hired drivers come on "
@@ -322,4 +386,16 @@ WordedFindings WordFindings(const std::vector<Finding>& findings, Language langu
   WordedFindings worded{findings, {}};
   for (const Finding& f : findings) worded.messages.push_back(FindingMessage(f));
   return worded;
+}
+
+std::string_view WeekdayName(int32_t weekday) {
+  return NameOfWeekday(weekday);
+}
+
+std::string SignedPercent(double percent) {
+  return Signed(percent);
+}
+
+std::string PValueText(double p) {
+  return PValue(p);
 }

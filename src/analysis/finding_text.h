@@ -17,6 +17,12 @@
 // The finding as a sentence, UTF-8, without a prefix or a line end.
 std::string FindingMessage(const Finding& finding);
 
+// The words the findings use, for messages beside them: a day of the week
+// (0 Monday), a change in per cent with its sign ("-22 %"), a p-value.
+std::string_view WeekdayName(int32_t weekday);
+std::string SignedPercent(double percent);
+std::string PValueText(double p);
+
 // The simulated run as the check of the recommendation, without a prefix:
 // "the simulation of 52 weeks agrees: its best is 16". Only for an answer
 // from the long run.

@@ -4,6 +4,8 @@
 #include <climits>
 #include <iterator>
 
+#include "sim/records.h"
+
 namespace {
 
 // A run is likely to miss a value expected on fewer of its days than this.
@@ -66,7 +68,7 @@ using RareValue = RareDaysMoveAnswer::Value;
 // Each table's index counts with the rare values left out (a table whose
 // every value is rare keeps them); the rare values found are added to rare.
 std::vector<int64_t> WithoutRare(const TFreqTable& table, RareDaysMoveAnswer::Kind kind,
-                                 double days, std::vector<RareValue>& rare) {
+                                 std::string_view key, double days, std::vector<RareValue>& rare) {
   std::vector<int64_t> counts = IndexCounts(table);
   const double total = static_cast<double>(table.MaxIndex() + 1);
   std::vector<int64_t> kept = counts;
@@ -84,28 +86,65 @@ std::vector<int64_t> WithoutRare(const TFreqTable& table, RareDaysMoveAnswer::Ki
     const bool named = std::any_of(found.begin(), found.end(), [&](const RareValue& r) {
       return r.value == table.Entries[k].Value;
     });
-    if (!named) found.push_back({kind, table.Entries[k].Value, share, share * days});
+    if (!named) found.push_back({kind, table.Entries[k].Value, share, share * days, key});
   }
   if (std::all_of(kept.begin(), kept.end(), [](int64_t c) { return c == 0; })) return counts;
   rare.insert(rare.end(), found.begin(), found.end());
   return kept;
 }
 
-std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
+// A table the week draws from, with the days of the week that draw from it.
+struct WeekTable {
+  const TFreqTable* table;
+  RareDaysMoveAnswer::Kind kind;
+  std::string_view key;  // for a day's own table
+  int days;
+};
+
+// The tables in the order of the report: the three of every scenario (where
+// some day still draws from them), then the days' own.
+std::vector<WeekTable> TablesOfTheWeek(const TScenario& s) {
   using Kind = RareDaysMoveAnswer::Kind;
+  const auto days_of = [&s](const TFreqTable* table) {
+    int days = 0;
+    for (int d = 0; d < kDaysPerWeek; ++d) {
+      days += &s.DemandOn(d) == table || &s.SupplyOn(d) == table ? 1 : 0;
+    }
+    return days;
+  };
+  std::vector<WeekTable> tables = {{&s.DemandTable, Kind::kOrders, {}, 0},
+                                   {&s.WeekdaySupply, Kind::kWeekdayHired, {}, 0},
+                                   {&s.WeekendSupply, Kind::kSundayHired, {}, 0}};
+  for (const TGivenDayTable& day : GivenDayTables(s)) {
+    tables.push_back({day.Table, day.Demand ? Kind::kOrders : Kind::kWeekdayHired, day.Key, 0});
+  }
+  std::vector<WeekTable> used;
+  for (WeekTable& t : tables) {
+    t.days = days_of(t.table);
+    if (t.days > 0) used.push_back(t);
+  }
+  return used;
+}
+
+std::optional<Finding> RareDays(const TScenario& s, const TLongRun& truth) {
   const double weeks = s.WeekCount;
   std::vector<RareValue> rare;
   // Tables of many entries compare values pairwise; beyond this, skip.
   constexpr std::size_t kMaxEntries = 4096;
-  for (const TFreqTable* t : {&s.DemandTable, &s.WeekdaySupply, &s.WeekendSupply}) {
-    if (t->Entries.size() > kMaxEntries) return std::nullopt;
+  const std::vector<WeekTable> tables = TablesOfTheWeek(s);
+  for (const WeekTable& t : tables) {
+    if (t.table->Entries.size() > kMaxEntries) return std::nullopt;
   }
-  const std::vector<int64_t> demand = WithoutRare(s.DemandTable, Kind::kOrders, 7 * weeks, rare);
-  const std::vector<int64_t> weekday =
-      WithoutRare(s.WeekdaySupply, Kind::kWeekdayHired, 6 * weeks, rare);
-  const std::vector<int64_t> sunday = WithoutRare(s.WeekendSupply, Kind::kSundayHired, weeks, rare);
+  std::vector<std::vector<int64_t>> kept;
+  kept.reserve(tables.size());
+  for (const WeekTable& t : tables) {
+    kept.push_back(WithoutRare(*t.table, t.kind, t.key, t.days * weeks, rare));
+  }
   if (rare.empty()) return std::nullopt;
-  const ExactAnalysis usual(s, {&demand, &weekday, &sunday});
+  ExactAnalysis::Override counts;
+  for (std::size_t k = 0; k < tables.size(); ++k)
+    counts.tables.push_back({tables[k].table, &kept[k]});
+  const ExactAnalysis usual(s, counts);
   if (!usual.Possible()) return std::nullopt;
   std::size_t best = 0;
   TLongRunCount least;
@@ -144,7 +183,8 @@ std::string_view Finding::Code() const {
 std::vector<Finding> FindingsOfTheAnalysis(const ExactAnalysis& analysis) {
   std::vector<Finding> found;
   if (!analysis.Possible()) {
-    found.push_back({FindingSeverity::kWarning, LongRunLeftOut{analysis.Cells(), 0}});
+    found.push_back({FindingSeverity::kWarning,
+                     LongRunLeftOut{analysis.Cells(), 0, analysis.IndicesTooMany()}});
   }
   return found;
 }

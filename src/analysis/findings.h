@@ -24,6 +24,8 @@ std::string_view SeverityName(FindingSeverity severity);
 struct LongRunLeftOut {
   uint64_t pairs = 0;
   uint64_t memory_needed = 0;  // bytes
+  // The day tables' draw indices have no common multiple the sums can hold.
+  bool indices_too_many = false;
 };
 
 // The optimum is an end of the range and the count just outside is cheaper,
@@ -52,8 +54,9 @@ struct RareDaysMoveAnswer {
   struct Value {
     Kind kind = Kind::kOrders;
     int64_t value = 0;
-    double share = 0;     // of the days of its kind
-    double expected = 0;  // days with it in a run of the scenario's weeks
+    double share = 0;        // of the days of its kind
+    double expected = 0;     // days with it in a run of the scenario's weeks
+    std::string_view table;  // a day's own table's key (windows-1251), else empty
   };
   int64_t weeks = 0;
   std::vector<Value> rare;  // in the order of the tables, each value once
@@ -84,6 +87,16 @@ struct ServiceLevelUnmet {
 };
 
 // The records' orders differ by the day of the week (Kruskal–Wallis).
+// What a model check does to the answer: the exact long-run optimum under
+// the model the check points to, and how much more the scenario's own
+// answer costs there, in % of the optimum's cost (empty where that cost is
+// 0 and the answer's is not).
+struct ModelEffect {
+  int64_t optimum = 0;
+  int64_t answer = 0;
+  std::optional<double> cost_of_ignoring_percent;
+};
+
 struct DemandDiffersByWeekday {
   struct Day {
     int32_t weekday = 0;     // 0 Monday .. 6 Sunday
@@ -94,7 +107,8 @@ struct DemandDiffersByWeekday {
   double statistic = 0;  // H, 6 degrees of freedom
   double p_value = 0;
   double mean_orders = 0;
-  std::vector<Day> named;  // the days furthest from the mean, the furthest first
+  std::vector<Day> named;             // the days furthest from the mean, the furthest first
+  std::optional<ModelEffect> effect;  // demand counted for each day of the week
 };
 
 // The records' orders drift over their period (Spearman's rho with the date).
@@ -104,13 +118,15 @@ struct DemandDrifts {
   double p_value = 0;
   double first_half_mean = 0;  // orders a day over the earlier half of the days
   double second_half_mean = 0;
+  std::optional<ModelEffect> effect;  // every table counted from the later half
 };
 
 // The orders and the hired drivers of the same day are related (Spearman).
 struct DemandTracksHired {
   int64_t days = 0;  // days with both
-  double rho = 0;
+  double rho = 0;    // within weekdays and within Sundays, combined
   double p_value = 0;
+  std::optional<ModelEffect> effect;  // the records' own days, orders and hired together
 };
 
 // The records' answer rests on their busiest (or quietest) days: a kind of

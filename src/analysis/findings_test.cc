@@ -209,7 +209,7 @@ TEST(Findings, WordsHoldAtTheirEdges) {
   const auto rare_days = [](int values) {
     RareDaysMoveAnswer f{26, {}, 16, 17};
     for (int v = 0; v < values; ++v) {
-      f.rare.push_back({RareDaysMoveAnswer::Kind::kOrders, 30 + v, 0.01, 1.8});
+      f.rare.push_back({RareDaysMoveAnswer::Kind::kOrders, 30 + v, 0.01, 1.8, {}});
     }
     return Said(f);
   };
@@ -231,8 +231,8 @@ TEST(Findings, WordsHoldAtTheirEdges) {
       {"memory of exactly 5 MiB", Said(LongRunLeftOut{0, 5 << 20}), "would need 5 MiB", ""},
       {"four rare values, all named", rare_days(4), "33 orders", ", …"},
       {"five rare values, four named", rare_days(5), ", …", "34 orders"},
-      {"no drift", Said(DemandDrifts{90, 0.3, 0.001, 20, 20}), "(0 %)", "−"},
-      {"a drift that rounds to nothing", Said(DemandDrifts{90, -0.3, 0.001, 20, 19.95}),
+      {"no drift", Said(DemandDrifts{90, 0.3, 0.001, 20, 20, {}}), "(0 %)", "−"},
+      {"a drift that rounds to nothing", Said(DemandDrifts{90, -0.3, 0.001, 20, 19.95, {}}),
        "(0 %)", "-0 %)"},
       {"a subsidy's optimum", Said(subsidy), "costs 4.04 % (404 roubles", "-4.04"},
   };
@@ -243,6 +243,35 @@ TEST(Findings, WordsHoldAtTheirEdges) {
       EXPECT_EQ(c.text.find(c.not_told), std::string::npos) << c.text;
     }
   }
+}
+
+// A 40-order Sunday on 1 % of Sundays lives in Sunday's own table: rare
+// over the run's 26 Sundays, not over all its days, and named by its key;
+// without it the optimum is the one of the same scenario without the entry.
+TEST(Findings, RareDaysOfADaysOwnTableAreCountedOverItsDays) {
+  TScenario s = RareDay();
+  s.DemandTable = TableOf({{19, 30}, {20, 40}, {21, 29}});
+  s.DayDemand[6] = TableOf({{19, 30}, {20, 40}, {21, 29}, {40, 1}});
+  s.PenaltyCost = 4000000;
+  const ExactAnalysis analysis(s);
+  const std::optional<TLongRun> run = AnalyseScenario(analysis, s, TTolerance(TPercent{1, 10}));
+  ASSERT_TRUE(run);
+  const std::vector<Finding> found = FindingsOfTheScenario(&analysis, s, &*run, nullptr);
+  ASSERT_EQ(found.size(), 1u);
+  const auto& rare = std::get<RareDaysMoveAnswer>(found[0].values);
+  ASSERT_EQ(rare.rare.size(), 1u);
+  EXPECT_EQ(rare.rare[0].value, 40);
+  EXPECT_EQ(rare.rare[0].table, scenario_keys::kDayDemand[6]);
+  EXPECT_DOUBLE_EQ(rare.rare[0].expected, 0.26);
+  TScenario without = s;
+  without.DayDemand[6] = TableOf({{19, 30}, {20, 40}, {21, 29}});
+  const ExactAnalysis usual(without);
+  EXPECT_EQ(rare.optimum_without,
+            AnalyseScenario(usual, without, TTolerance(TPercent{1, 10}))->OptimumDrivers());
+  EXPECT_EQ(rare.optimum, run->OptimumDrivers());
+  EXPECT_NE(FindingMessage(found[0]).find("40 in \"Спрос в воскресенье\" (1.00 % of its days"),
+            std::string::npos)
+      << FindingMessage(found[0]);
 }
 
 }  // namespace

@@ -1,19 +1,26 @@
 #include "analysis/long_run.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/checked.h"
+#include "sim/pair_table.h"
+#include "sim/records.h"
 
 uint64_t LongRunMemoryNeed(const TScenario& s) {
-  const uint64_t supply = s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size();
-  const uint64_t cells =
-      std::min(SizeMul(s.DemandTable.Entries.size(), supply), ExactAnalysis::kMaxCells);
+  const uint64_t cells = std::min(PairTable::CellCount(s), ExactAnalysis::kMaxCells);
   const uint64_t counts = static_cast<uint64_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   // A day costs below 2^67, so the sums stay within 128 bits while the
   // denominator, 7 x the tables' draw indices, is below 2^54.
-  const long double denominator = 7.0L * static_cast<long double>(s.DemandTable.MaxIndex() + 1) *
-                                  static_cast<long double>(s.WeekdaySupply.MaxIndex() + 1) *
-                                  static_cast<long double>(s.WeekendSupply.MaxIndex() + 1);
+  long double denominator = 7.0L;
+  std::vector<const TFreqTable*> tables;
+  for (int d = 0; d < kDaysPerWeek; ++d) {
+    for (const TFreqTable* t : {&s.DemandOn(d), &s.SupplyOn(d)}) {
+      if (std::find(tables.begin(), tables.end(), t) != tables.end()) continue;
+      tables.push_back(t);
+      denominator *= static_cast<long double>(t->MaxIndex() + 1);
+    }
+  }
   const uint64_t sum = denominator < 0x1p54L ? sizeof(__int128) : sizeof(TWideInt);
   // Two hinges a pair; per count its sum, a ratio and a flag.
   return SizeAdd(SizeMul(cells, 32), SizeMul(counts, 2 * sum + sizeof(double) + 1));

@@ -199,4 +199,40 @@ TEST(RecordsRun, StrictStopsOnTheModelsChecks) {
   EXPECT_EQ(ListDir(folder.dir.path()), (Names{"r.csv", "s.ini"}));
 }
 
+// A check that cannot be made says so on standard error and in the
+// summary; one that is made says there what it does to the answer.
+TEST(RecordsRun, ChecksSayWhatTheyDoOrWhyTheyAreNotMade) {
+  std::string records = "date;orders;hired\n";
+  for (int i = 0; i < 140; ++i) {
+    if (i % 7 == 5) continue;  // no Saturday
+    records += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + ";" +
+               std::to_string(14 + (i * 7) % 5) + ";" + std::to_string(i % 4) + "\n";
+  }
+  Folder folder(records);
+  const ProcessResult r =
+      RunStaffplan(folder.dir.path(), {"--check", "--history", "r.csv", "s.ini"});
+  EXPECT_NE(r.err.find("staffplan: the check of the orders by the day of the week is not "
+                       "made: a day of the week has fewer than 2 records\n"),
+            std::string::npos)
+      << r.err;
+  ASSERT_EQ(RunStaffplan(folder.dir.path(), {"--history", "r.csv", "--summary", "s.json", "s.ini"})
+                .exit_status,
+            0);
+  EXPECT_NE(ReadFile(folder.dir / "s.json")
+                .find("\"weekday\": {\"skipped\": \"a day of the week has fewer than 2 records\"}"),
+            std::string::npos);
+  EXPECT_EQ(RunStaffplan(folder.dir.path(), {"-q", "--check", "--history", "r.csv", "s.ini"})
+                .err.find("is not made"),
+            std::string::npos);
+
+  Folder bundled(ReadFile(kExamples + "/history.csv"));
+  ASSERT_EQ(RunStaffplan(bundled.dir.path(), {"--history", "r.csv", "--summary", "s.json", "s.ini"})
+                .exit_status,
+            0);
+  const std::string json = ReadFile(bundled.dir / "s.json");
+  EXPECT_NE(json.find("\"optimum_under_check\": 15, \"cost_of_ignoring_percent\": 0.0"),
+            std::string::npos)
+      << json;
+}
+
 }  // namespace

@@ -206,7 +206,14 @@ std::optional<RecordsJudgement> JudgeRecords(const Options& options, const TScen
   const HistoryReading reading = ReadHistory(bytes, options.history_path);
   ReportDiagnostics(reading.diagnostics);
   if (!reading.ok) return std::nullopt;
-  RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables)};
+  RecordsJudgement judgement{options.history_path, {}, CheckModel(reading.tables, &s, seed)};
+  // Not a warning, as the scenario is not at fault: a line of its own, which
+  // --quiet silences like the findings.
+  if (!options.quiet) {
+    for (const std::string& skipped : SkippedCheckNotes(judgement.model)) {
+      WriteStderr(Cat({"staffplan: ", skipped, "\n"}));
+    }
+  }
   {
     // Large records take seconds: a terminal sees them go, as it sees the
     // simulation.
@@ -343,7 +350,7 @@ int Run(int argc, char** argv) {
   if (!options.init_path.empty()) {
     const int status = InitScenario(
         {options.init_path, options.history_path, options.base_path, options.strict,
-         options.encoding.value_or(EncodingOfLocale(CharacterSetLocale()))});
+         options.encoding.value_or(EncodingOfLocale(CharacterSetLocale())), options.by_day});
     if (status == 1) ReportWarningsOfStrictRun();
     return status;
   }

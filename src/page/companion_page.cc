@@ -650,9 +650,14 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
   for (const auto& row : rows)
     html += "<tr>" + Element("th style=\"text-align:left;white-space:normal\"", row[0]) +
             Element("td style=\"white-space:normal;overflow-wrap:anywhere\"", row[1]) + "</tr>\n";
-  return html + "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
-         FreqTable("Наёмники в будни", s.WeekdaySupply) +
-         FreqTable("Наёмники в воскресенье", s.WeekendSupply) + "</div>\n";
+  html += "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
+          FreqTable("Наёмники в будни", s.WeekdaySupply) +
+          FreqTable("Наёмники в воскресенье", s.WeekendSupply);
+  // A day's own tables, captioned by their keys.
+  for (const TGivenDayTable& day : GivenDayTables(s)) {
+    html += FreqTable(cp1251::ToUtf8(day.Key), *day.Table);
+  }
+  return html + "</div>\n";
 }
 
 }  // namespace

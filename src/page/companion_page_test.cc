@@ -271,6 +271,22 @@ TEST(CompanionPage, AnswerComesFirst) {
   EXPECT_EQ(html.find("примерно"), std::string::npos);
 }
 
+// The input tables by day: a day's own table after the three, captioned by
+// its key; none without.
+TEST(CompanionPage, ListsTheDaysOwnTablesAfterTheThree) {
+  const TRunStats stats = ShapedStats(kExample);
+  TScenario scenario = ShapedScenario(kExample, "r");
+  const std::string caption = "<caption>Спрос в воскресенье</caption>";
+  EXPECT_EQ(CompanionPageHtml(scenario, stats).find(caption), std::string::npos);
+  scenario.DayDemand[6] = TFreqTable();
+  scenario.DayDemand[6]->Add(987654, 3);
+  const std::string html = CompanionPageHtml(scenario, stats);
+  const std::size_t at = html.find(caption);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_LT(html.find("<caption>Наёмники в воскресенье</caption>"), at);
+  EXPECT_NE(html.find("987", at), std::string::npos);
+}
+
 // A million counts, the run's near-best set a few counts around 600,000;
 // and one too short to tell thousands of counts apart.
 const TStatsShape kMillion{1, 1000000, 2500, 3500, 5000, 600000, 100, 1e-7};

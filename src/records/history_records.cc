@@ -616,3 +616,9 @@ bool ReadRecordsFile(const std::string& path, std::string& bytes) {
   ReportDiagnostic({Severity::kError, path, 0, problem});
   return false;
 }
+
+TFreqTable FreqTableOf(const DayCounts& counts) {
+  TFreqTable table;
+  for (const auto& [value, days] : counts) table.Add(value, days);
+  return table;
+}

@@ -14,11 +14,15 @@
 #include <string_view>
 #include <vector>
 
+#include "freq/freq_table.h"
 #include "messages/diagnostics.h"
 #include "records/dates.h"
 
 // Value -> the number of days it was seen on, in ascending order of value.
 using DayCounts = std::map<int32_t, int32_t>;
+
+// A table of every value counted, one entry each, in ascending order.
+TFreqTable FreqTableOf(const DayCounts& counts);
 
 // One row of the records, as read.
 struct HistoryDay {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <utility>
+
+#include "platform/random.h"
 
 namespace {
 
@@ -54,18 +57,27 @@ std::vector<double> AverageRanks(const std::vector<double>& values) {
   return ranks;
 }
 
-RankTest KruskalWallis(const std::vector<std::vector<double>>& groups) {
+namespace {
+
+// The values of the non-empty groups in one list, and each group's size.
+struct Pooled {
   std::vector<double> all;
   std::vector<std::size_t> sizes;
+};
+
+Pooled PoolOf(const std::vector<std::vector<double>>& groups) {
+  Pooled pooled;
   for (const std::vector<double>& group : groups) {
     if (group.empty()) continue;
-    all.insert(all.end(), group.begin(), group.end());
-    sizes.push_back(group.size());
+    pooled.all.insert(pooled.all.end(), group.begin(), group.end());
+    pooled.sizes.push_back(group.size());
   }
-  RankTest test;
-  const double n = static_cast<double>(all.size());
-  if (sizes.size() < 2 || all.size() < 3) return test;
-  const std::vector<double> ranks = AverageRanks(all);
+  return pooled;
+}
+
+// Sum over the groups of (their rank sum)^2 / their size, the groups taking
+// the ranks in turn.
+double RankSquares(const std::vector<double>& ranks, const std::vector<std::size_t>& sizes) {
   double sum = 0;
   std::size_t at = 0;
   for (const std::size_t size : sizes) {
@@ -74,6 +86,20 @@ RankTest KruskalWallis(const std::vector<std::vector<double>>& groups) {
     sum += r * r / static_cast<double>(size);
     at += size;
   }
+  return sum;
+}
+
+}  // namespace
+
+RankTest KruskalWallis(const std::vector<std::vector<double>>& groups) {
+  const Pooled pooled = PoolOf(groups);
+  const std::vector<double>& all = pooled.all;
+  const std::vector<std::size_t>& sizes = pooled.sizes;
+  RankTest test;
+  const double n = static_cast<double>(all.size());
+  if (sizes.size() < 2 || all.size() < 3) return test;
+  const std::vector<double> ranks = AverageRanks(all);
+  const double sum = RankSquares(ranks, sizes);
   // Ties: sum of t^3 - t over each run of equal values.
   std::vector<double> sorted = all;
   std::sort(sorted.begin(), sorted.end());
@@ -90,6 +116,48 @@ RankTest KruskalWallis(const std::vector<std::vector<double>>& groups) {
   test.made = true;
   test.statistic = (12 / (n * (n + 1)) * sum - 3 * (n + 1)) / correction;
   test.p_value = ChiSquareUpper(test.statistic, static_cast<double>(sizes.size() - 1));
+  return test;
+}
+
+RankTest KruskalWallisPermuted(const std::vector<std::vector<double>>& groups, uint64_t seed,
+                               int64_t permutations) {
+  RankTest test = KruskalWallis(groups);
+  if (!test.made || permutations <= 0) return test;
+  const Pooled pooled = PoolOf(groups);
+  std::vector<double> ranks = AverageRanks(pooled.all);
+  // H grows with the sum of the squared rank sums, and the tie correction
+  // is the same for every relabelling, so the sums compare as the H do;
+  // a relabelling equal to the one seen but for rounding counts as at least.
+  const double seen = RankSquares(ranks, pooled.sizes);
+  const double slack = 1e-9 * std::fabs(seen);
+  Xoshiro256 random(seed);
+  int64_t as_large = 0;
+  for (int64_t k = 0; k < permutations; ++k) {
+    for (std::size_t i = ranks.size() - 1; i > 0; --i) {
+      std::swap(ranks[i], ranks[random.Below(i + 1)]);
+    }
+    if (RankSquares(ranks, pooled.sizes) >= seen - slack) ++as_large;
+  }
+  test.p_value = static_cast<double>(as_large + 1) / static_cast<double>(permutations + 1);
+  test.permutations = permutations;
+  return test;
+}
+
+RankTest StratifiedSpearman(const std::vector<Stratum>& strata) {
+  double weights = 0, weighted_rho = 0;
+  for (const Stratum& stratum : strata) {
+    const RankTest within = Spearman(stratum.x, stratum.y);
+    if (!within.made) continue;
+    const double w = static_cast<double>(stratum.x.size()) - 1;
+    weights += w;
+    weighted_rho += w * within.statistic;
+  }
+  RankTest test;
+  if (weights <= 0) return test;
+  test.made = true;
+  test.statistic = weighted_rho / weights;
+  // The sum of sqrt(w) x rho sqrt(w) over the strata, over sqrt(sum of w).
+  test.p_value = NormalTwoSided(std::fabs(weighted_rho) / std::sqrt(weights));
   return test;
 }
 

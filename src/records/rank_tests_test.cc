@@ -55,4 +55,29 @@ TEST(RankTests, NothingToRankIsNoTest) {
   EXPECT_FALSE(Spearman({1, 2}, {3, 4}).made);
 }
 
+// Relabellings of {1} against {2, 3}: the 1 or the 3 alone give the H seen,
+// the 2 alone a smaller one, so two thirds of the relabellings are at least
+// as far out.
+TEST(RankTests, PermutedKruskalWallisCountsTheRelabellingsAtLeastAsFarOut) {
+  const RankTest test = KruskalWallisPermuted({{1}, {2, 3}}, 11, 30000);
+  ASSERT_TRUE(test.made);
+  EXPECT_EQ(test.permutations, 30000);
+  EXPECT_NEAR(test.p_value, 2.0 / 3, 0.01);
+  EXPECT_EQ(test.statistic, KruskalWallis({{1}, {2, 3}}).statistic);
+  // Every relabelling is as far out as the one seen when all are alike.
+  EXPECT_EQ(KruskalWallisPermuted({{1, 2}, {1, 2}}, 3, 99).p_value, 1.0);
+}
+
+// rho +1 over 4 days and -1 over 3: weighted by n - 1, (3 - 2) / 5; the
+// normal scores 1 x sqrt(3) x sqrt(3) and -1 x sqrt(2) x sqrt(2) over sqrt(5).
+TEST(RankTests, StratifiedSpearmanWeighsEachStratumByItsDays) {
+  const RankTest test =
+      StratifiedSpearman({{{1, 2, 3, 4}, {1, 2, 3, 4}}, {{1, 2, 3}, {3, 2, 1}}, {{5, 6}, {1, 2}}});
+  ASSERT_TRUE(test.made);
+  EXPECT_DOUBLE_EQ(test.statistic, 0.2);
+  EXPECT_DOUBLE_EQ(test.p_value, NormalTwoSided(1 / std::sqrt(5.0)));
+  // A tied stratum adds nothing; none left is no test.
+  EXPECT_FALSE(StratifiedSpearman({{{1, 2, 3}, {4, 4, 4}}}).made);
+}
+
 }  // namespace

@@ -27,6 +27,7 @@ void Report::WriteInput() {
   WriteFreqTable(s.WeekdaySupply);
   out_.AppendLine(kWeekendHead);
   WriteFreqTable(s.WeekendSupply);
+  WriteDayTables();
   out_.AppendLine(kTableEnd);
   out_.AppendLine(kResultsHeading);
 }
@@ -35,6 +36,16 @@ void Report::WriteLabeled(std::string_view label, int64_t value) {
   out_.Append(label);
   out_.AppendInt(value);
   out_.EndLine();
+}
+
+void Report::WriteDayTables() {
+  for (const TGivenDayTable& day : GivenDayTables(scenario_)) {
+    out_.Append(kDayTableHead);
+    out_.Append(day.Key);
+    out_.Append(kDayTableHeadEnd);
+    out_.AppendLine(day.Demand ? kDemandLabels : kSupplyLabels);
+    WriteFreqTable(*day.Table);
+  }
 }
 
 void Report::WriteFreqTable(const TFreqTable& table) {

@@ -53,6 +53,9 @@ class Report : public WeekSink {
   // A line of a label and a number.
   void WriteLabeled(std::string_view label, int64_t value);
   void WriteFreqTable(const TFreqTable& table);
+  // The tables of single days that the scenario gives, in the order of
+  // their keys; none for a scenario without them.
+  void WriteDayTables();
   void WriteDayRow(int32_t drivers, const TDayRecord& day, int d);
 
   const TScenario& scenario_;

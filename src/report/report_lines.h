@@ -28,6 +28,12 @@ inline constexpr std::string_view kWeekdayHead =
     "</TABLE><B>Предложение по будням:</B><TABLE><TR><TD>Предложение:<BR>Частота:"_cp;
 inline constexpr std::string_view kWeekendHead =
     "</TABLE><B>Предложение по выходным:</B><TABLE><TR><TD>Предложение:<BR>Частота:"_cp;
+// A day's own table, after the three of every scenario: its key is its
+// heading.
+inline constexpr std::string_view kDayTableHead = "</TABLE><B>";
+inline constexpr std::string_view kDayTableHeadEnd = ":</B><TABLE><TR><TD>";
+inline constexpr std::string_view kDemandLabels = "Спрос:<BR>Частота:"_cp;
+inline constexpr std::string_view kSupplyLabels = "Предложение:<BR>Частота:"_cp;
 inline constexpr std::string_view kCell = "<TD>";
 inline constexpr std::string_view kBreak = "<BR>";
 inline constexpr std::string_view kTableEnd = "</TABLE>";

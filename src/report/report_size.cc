@@ -38,7 +38,15 @@ Bytes InputFloor(const TScenario& s) {
                Line({kHiredCost}, 1) + Line({kPenaltyCost}, 1) + Line({kRange, kRangeDots}, 2) +
                Line({kWeekCount}, 1) + Line({kDemandHead}, 0) + Line({kWeekdayHead}, 0) +
                Line({kWeekendHead}, 0) + Line({kTableEnd}, 0) + Line({kResultsHeading}, 0);
-  return Add(size, Mul(entries, Line({kCell, kBreak}, 2)));
+  size = Add(size, Mul(entries, Line({kCell, kBreak}, 2)));
+  // A day's table: its heading line, with its key, and its entries.
+  for (const TGivenDayTable& day : GivenDayTables(s)) {
+    size = Add(size, Line({kDayTableHead, day.Key, kDayTableHeadEnd,
+                           day.Demand ? kDemandLabels : kSupplyLabels},
+                          0));
+    size = Add(size, Mul(day.Table->Entries.size(), Line({kCell, kBreak}, 2)));
+  }
+  return size;
 }
 
 Bytes WeekFloor() {

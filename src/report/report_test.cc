@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/simulate_and_report.h"
+#include "freq/freq_text.h"
 #include "platform/failure.h"
 #include "platform/ini_file.h"
 #include "platform/random.h"
@@ -144,6 +145,53 @@ TEST(Report, EveryLineCarriesItsLiteralByteForByte) {
     const std::string literal = Cp(c.literal);
     EXPECT_EQ(literal.size(), c.bytes) << "literal of line " << i + 1 << ": " << c.literal;
     EXPECT_EQ(lines[i], literal + Cp(c.rest)) << "line " << i + 1 << ": " << c.literal;
+  }
+}
+
+// A day's own tables follow the three in their form, headed by their keys,
+// and their days are drawn and priced from them.
+TEST(Report, DayTablesFollowTheThreeHeadedByTheirKeys) {
+  TempDir dir;
+  const TScenario scenario =
+      Scenario({"Ежедневный спрос=6-2", "Предложение в будни=2-3", "Предложение в выходные=1-2",
+                "Мин водителей=3", "Макс водителей=4", "Расчетных недель=1",
+                "Содержание водителя=-5", "Содержание наемника=7", "Невыполненный заказ=100",
+                "Предложение в пятницу=5-2\t0-1", "Спрос в воскресенье=2-2"},
+               {"Выводить таблицы=0"}, dir / "report.htm");
+  LastIndexRandom random;
+  const std::vector<std::string> lines = SplitLines(WriteReportFile(scenario, random));
+  // With 3 drivers a weekday costs 99, Friday (no hired driver) -15 + 300
+  // and Sunday (2 orders) -15; with 4 drivers -6, -20 + 200 and -20.
+  const std::vector<std::string> expected = {
+      "<B>Спрос:</B><TABLE><TR><TD>Спрос:<BR>Частота:",
+      "<TD>6<BR>2",
+      "</TABLE><B>Предложение по будням:</B><TABLE><TR><TD>Предложение:<BR>Частота:",
+      "<TD>2<BR>3",
+      "</TABLE><B>Предложение по выходным:</B><TABLE><TR><TD>Предложение:<BR>Частота:",
+      "<TD>1<BR>2",
+      "</TABLE><B>Спрос в воскресенье:</B><TABLE><TR><TD>Спрос:<BR>Частота:",
+      "<TD>2<BR>2",
+      "</TABLE><B>Предложение в пятницу:</B><TABLE><TR><TD>Предложение:<BR>Частота:",
+      "<TD>5<BR>2",
+      "<TD>0<BR>1",
+      "</TABLE>",
+      "<BR><BIG>РАСЧЕТНЫЕ ДАННЫЕ:</BIG>",
+      "<B>Расчетное количество водителей: 3</B>",
+      "Общие затраты за все недели: 765",
+      "Средние затраты в неделю: 765",
+      "Среднесуточные затраты: 109",
+      "<HR style=\"Margin: 20px;\">",
+      "<B>Расчетное количество водителей: 4</B>",
+      "Общие затраты за все недели: 130",
+      "Средние затраты в неделю: 130",
+      "Среднесуточные затраты: 19",
+      "<HR style=\"Margin: 20px;\">",
+      "<BR><BIG>ПОДВЕДЕНИЕ ИТОГОВ:</BIG>",
+      "Оптимальное количество постоянных водителей: <B><BIG>4</BIG></B>",
+  };
+  ASSERT_EQ(lines.size(), expected.size() + 7);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(lines[i + 7], Cp(expected[i])) << "line " << i + 8;
   }
 }
 
@@ -344,6 +392,12 @@ TEST(ReportSizeFloor, IsTheSizeOfAReportOfOneDigitNumbers) {
         {tables}, dir / "report.htm");
     const std::string bytes = WriteReportFile(scenario, Xoshiro256(5));
     EXPECT_TRUE(ReportSizeFloor(scenario) == bytes.size()) << bytes.size();
+    // A day's own tables, demand and supply, with their headings.
+    TScenario week = scenario;
+    week.DayDemand[6] = ParseFreqTable("1-2\t3-1");
+    week.DaySupply[0] = ParseFreqTable("4-2");
+    const std::string week_bytes = WriteReportFile(week, Xoshiro256(5));
+    EXPECT_TRUE(ReportSizeFloor(week) == week_bytes.size()) << week_bytes.size();
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/translation.h"
+#include "records/day_split.h"
 #include "records/model_checks.h"
 #include "scenario/scenario_diagnostics.h"
 #include "scenario/scenario_keys.h"
@@ -41,6 +42,7 @@ std::string KeyName(std::string_view key) {
 // day, or more than the busiest, cannot be the cheapest.
 void TakeRecords(const HistoryTables& records, ScenarioDraft& draft) {
   draft.demand = records.demand;
+  draft.day_demand.clear();
   draft.weekday_supply = records.weekday;
   draft.weekend_supply = records.sunday;
   const int64_t least = records.demand.begin()->first;
@@ -113,14 +115,73 @@ bool TakeBase(const std::string& path, ScenarioDraft& draft, std::vector<Diagnos
   return true;
 }
 
-std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
+// The records' relabellings for the day split are drawn from this seed, so
+// that the same records always give the same file.
+constexpr uint64_t kSplitSeed = 1;
+
+// What was split off, or kept for too few records, in words: orders says
+// which column the days differ in.
+void TellSplit(const DaySplit& split, const std::string_view* keys, bool orders,
+               std::vector<std::string>& told) {
+  for (const SplitDay& day : split.split) {
+    told.push_back(Format(orders ? Tr("{1} has a table of its own, {2}: its orders differ from "
+                                      "the other days' ({3}, {4} records, {5})")
+                                 : Tr("{1} has a table of its own, {2}: its hired drivers differ "
+                                      "from the other weekdays' ({3}, {4} records, {5})"),
+                          WeekdayName(day.weekday), KeyName(keys[day.weekday]),
+                          SignedPercent(100 * day.from_rest), day.records,
+                          PValueText(day.p_value)));
+  }
+  for (const SplitDay& day : split.too_few) {
+    told.push_back(Format(orders ? Tr("{1}'s orders differ from the other days' ({2}, {3}), but "
+                                      "{4} records are too few for a table of its own ({5} are "
+                                      "needed): it keeps the daily table")
+                                 : Tr("{1}'s hired drivers differ from the other weekdays' ({2}, "
+                                      "{3}), but {4} records are too few for a table of its own "
+                                      "({5} are needed): it keeps the weekday table"),
+                          WeekdayName(day.weekday), SignedPercent(100 * day.from_rest),
+                          PValueText(day.p_value), day.records, kFewestDaysToSplit));
+  }
+}
+
+// The days the records set apart get their own tables, and the shared
+// tables keep the other days' values; what was split, or kept for too few
+// records, is told in words.
+std::vector<std::string> SplitTheWeek(const HistoryTables& records, ScenarioDraft& draft) {
+  const DaySplit demand = SplitDays(records, kSplitSeed);
+  const DaySplit supply = SplitWeekdaySupply(records, kSplitSeed);
+  for (const SplitDay& day : demand.split) draft.day_demand[day.weekday];
+  for (const SplitDay& day : supply.split) draft.day_supply[day.weekday];
+  if (!demand.split.empty()) draft.demand.clear();
+  if (!supply.split.empty()) draft.weekday_supply.clear();
+  for (const HistoryDay& day : records.rows) {
+    const int32_t weekday = WeekdayOf(day.day);
+    if (!demand.split.empty()) {
+      const auto own = draft.day_demand.find(weekday);
+      ++(own != draft.day_demand.end() ? own->second : draft.demand)[day.orders];
+    }
+    if (!supply.split.empty() && day.hired && !day.sunday) {
+      const auto own = draft.day_supply.find(weekday);
+      ++(own != draft.day_supply.end() ? own->second : draft.weekday_supply)[*day.hired];
+    }
+  }
+  std::vector<std::string> told;
+  TellSplit(demand, scenario_keys::kDayDemand, true, told);
+  TellSplit(supply, scenario_keys::kDaySupply, false, told);
+  return told;
+}
+
+// The distinct values are those of the tables written: with days split
+// off, the daily table holds the other days' orders alone.
+std::string SummaryLine(const InitRequest& request, const HistoryTables& t,
+                        const ScenarioDraft& draft) {
   return Format(TrN(t.days,
                     "staffplan: wrote {1} from {2}: {3} day from {4} to {5}, {6} of them Sundays; "
                     "distinct values: {7} in {8}, {9} in {10}, {11} in {12}",
                     "staffplan: wrote {1} from {2}: {3} days from {4} to {5}, {6} of them "
                     "Sundays; distinct values: {7} in {8}, {9} in {10}, {11} in {12}"),
                 request.init_path, request.history_path, t.days, DateText(t.first),
-                DateText(t.last), t.sundays, t.demand.size(), KeyName(scenario_keys::kDemand),
+                DateText(t.last), t.sundays, draft.demand.size(), KeyName(scenario_keys::kDemand),
                 t.weekday.size(), KeyName(scenario_keys::kWeekdaySupply), t.sunday.size(),
                 KeyName(scenario_keys::kWeekendSupply)) +
          "\n";
@@ -129,7 +190,7 @@ std::string SummaryLine(const InitRequest& request, const HistoryTables& t) {
 }  // namespace
 
 InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
-                        const std::string& base_path) {
+                        const std::string& base_path, bool by_day) {
   InitDraft init;
   ScenarioDraft& draft = init.draft;
   draft = ExampleDraft();
@@ -145,6 +206,7 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
     if (!reading.ok) return init;
     init.history = reading.tables;
     TakeRecords(init.history, draft);
+    if (by_day) init.split = SplitTheWeek(init.history, draft);
     const HistoryTables& h = init.history;
     draft.preface.push_back(FileComment([&] {
       return Format(Tr("The tables are counted from the records {1}: {2} days, from {3} to {4}."),
@@ -177,7 +239,8 @@ int InitScenario(const InitRequest& request) {
   }
   std::string bytes;
   if (!request.history_path.empty() && !ReadRecordsFile(request.history_path, bytes)) return 1;
-  const InitDraft init = DraftScenario(request.history_path, bytes, request.base_path);
+  const InitDraft init =
+      DraftScenario(request.history_path, bytes, request.base_path, request.by_day);
   ReportDiagnostics(init.diagnostics);
   if (!init.ok) return 1;
   if (!request.history_path.empty()) {
@@ -205,6 +268,9 @@ int InitScenario(const InitRequest& request) {
   FileSave file(path, FileSave::NameText::kUtf8, FileSave::Existing::kKeep);
   file.Write(text);
   file.Commit();
-  if (!request.history_path.empty()) WriteStderr(SummaryLine(request, init.history));
+  if (!request.history_path.empty()) {
+    WriteStderr(SummaryLine(request, init.history, init.draft));
+    for (const std::string& line : init.split) WriteStderr(Cat({"staffplan: ", line, "\n"}));
+  }
   return 0;
 }

@@ -18,6 +18,9 @@
 struct InitDraft {
   ScenarioDraft draft;
   HistoryTables history;  // with records
+  // The days of the week given a demand table of their own, or kept in the
+  // daily one for too few records, one line each.
+  std::vector<std::string> split;
   std::vector<Diagnostic> diagnostics;
   bool ok = false;
 };
@@ -26,7 +29,7 @@ struct InitDraft {
 // (empty: no records, the example's tables), and the base scenario's path
 // (empty: the example's costs and options).
 InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
-                        const std::string& base_path);
+                        const std::string& base_path, bool by_day = false);
 
 // What --init was asked to do; paths UTF-8 as typed, empty when not given.
 struct InitRequest {
@@ -37,6 +40,8 @@ struct InitRequest {
   bool strict = false;
   // Of the file written: UTF-8 (without a byte-order mark) or windows-1251.
   TextEncoding encoding = TextEncoding::kCp1251;
+  // A demand table of its own for each day whose records differ.
+  bool by_day = false;
 };
 
 // The whole mode: returns the exit status, 0 when the file was written, 1

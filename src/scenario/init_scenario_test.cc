@@ -4,12 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/ini_file.h"
+#include "platform/random.h"
 #include "platform/text_decode.h"
+#include "records/model_checks.h"
 #include "scenario/scenario_reader.h"
 #include "test_util.h"
 
@@ -475,6 +480,164 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   EXPECT_NE(
       ReadFile(dir / "plan.ini").find(Cp("; Стоимости и параметры отчёта взяты из base.ini.")),
       std::string::npos);
+}
+
+// A year of days from a Monday, orders about 20 (sd 3) with one day of the
+// week scaled, and hired drivers 0..5 (0..1 on short_of_hired), drawn from
+// the seed.
+std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 364,
+                          int short_of_hired = -1) {
+  Xoshiro256 random(seed);
+  const auto uniform = [&random] {
+    return (static_cast<double>(random.Below(1 << 30)) + 0.5) / (1 << 30);
+  };
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < days; ++i) {
+    const double normal =
+        std::sqrt(-2 * std::log(uniform())) * std::cos(2 * 3.14159265358979 * uniform());
+    const double orders = (20 + 3 * normal) * (i % 7 == weekday ? scale : 1);
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," +
+            std::to_string(std::max<int64_t>(0, std::llround(orders))) + "," +
+            std::to_string(random.Below(i % 7 == short_of_hired ? 2 : 6)) + "\n";
+  }
+  return text;
+}
+
+// --by-day splits off the day whose records differ and only it, counted
+// from its own records, the daily table from the others; records without a
+// pattern give the file written without --by-day, byte for byte.
+TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
+  const struct {
+    const char* name;
+    int weekday;
+    double scale;
+    std::vector<int> split;
+    int short_of_hired = -1;
+  } cases[] = {
+      {"a quiet Sunday", 6, 0.7, {6}},
+      {"a Friday peak", 4, 1.4, {4}},
+      {"no pattern", 2, 1, {}},
+      {"a Wednesday short of hired drivers", 2, 1, {}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string records = YearOfRecords(c.weekday, c.scale, 36, 364, c.short_of_hired);
+    const InitDraft by_day = DraftScenario("r.csv", records, "", true);
+    EXPECT_TRUE(DraftScenario("r.csv", records, "").draft.day_demand.empty());
+    ASSERT_TRUE(by_day.ok);
+    std::vector<int> split, supply;
+    for (const auto& [day, counts] : by_day.draft.day_demand) split.push_back(day);
+    for (const auto& [day, counts] : by_day.draft.day_supply) supply.push_back(day);
+    EXPECT_EQ(split, c.split);
+    EXPECT_EQ(supply, c.short_of_hired < 0 ? std::vector<int>{} : std::vector<int>{2});
+    EXPECT_EQ(by_day.split.size(), c.split.size() + supply.size());
+    if (c.short_of_hired >= 0) {
+      // Read back, Wednesday's hired drivers are its own, the weekday
+      // table holds the other weekdays'.
+      const TScenario s =
+          ReadScenario(IniFile::FromText(DecodeToCp1251(ScenarioFileText(by_day.draft))));
+      DayCounts own, rest;
+      for (const HistoryDay& day : by_day.history.rows) {
+        if (day.sunday) continue;
+        ++(WeekdayOf(day.day) == 2 ? own : rest)[*day.hired];
+      }
+      ASSERT_TRUE(s.DaySupply[2]);
+      EXPECT_EQ(EntriesOf(*s.DaySupply[2]), Entries(own.begin(), own.end()));
+      EXPECT_EQ(EntriesOf(s.WeekdaySupply), Entries(rest.begin(), rest.end()));
+      EXPECT_NE(by_day.split[0].find("Wednesday has a table of its own, \"Предложение в "
+                                     "среду\": its hired drivers differ"),
+                std::string::npos)
+          << by_day.split[0];
+      continue;
+    }
+    const std::string text = ScenarioFileText(by_day.draft);
+    EXPECT_EQ(ReadBackMismatch(text, by_day.draft), "");
+    if (c.split.empty()) {
+      EXPECT_EQ(text, ScenarioFileText(DraftScenario("r.csv", records, "").draft));
+      continue;
+    }
+    // Read back, each day's table holds that day's orders, the daily one
+    // the other days'.
+    const TScenario s = ReadScenario(IniFile::FromText(DecodeToCp1251(text)));
+    DayCounts own, rest;
+    for (const HistoryDay& day : by_day.history.rows) {
+      ++(WeekdayOf(day.day) == c.weekday ? own : rest)[day.orders];
+    }
+    ASSERT_TRUE(s.DayDemand[c.weekday]);
+    EXPECT_EQ(EntriesOf(*s.DayDemand[c.weekday]), Entries(own.begin(), own.end()));
+    EXPECT_EQ(EntriesOf(s.DemandTable), Entries(rest.begin(), rest.end()));
+    for (int d = 0; d < 7; ++d) EXPECT_EQ(s.DayDemand[d].has_value(), d == c.weekday) << d;
+  }
+}
+
+// Every weekday its own orders: the weekdays are split off while three or
+// more still share the daily table, the last two keep it, and Sunday goes
+// apart from them.
+TEST(InitScenario, ByDayStopsAtTwoWeekdaysSharingTheDailyTable) {
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 70; ++i) {
+    const int weekday = i % 7;
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," +
+            std::to_string(weekday == 6 ? 5 : 10 * (weekday + 1) + i % 3) + ",1\n";
+  }
+  const InitDraft by_day = DraftScenario("r.csv", text, "", true);
+  ASSERT_TRUE(by_day.ok);
+  EXPECT_EQ(by_day.draft.day_demand.size(), 5U);
+  EXPECT_TRUE(by_day.draft.day_demand.count(6));
+  EXPECT_EQ(ReadBackMismatch(ScenarioFileText(by_day.draft), by_day.draft), "");
+}
+
+// A day that differs but rests on fewer than 8 records keeps the daily
+// table, and the line says so; the day split off is named on standard error.
+TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
+  TempDir dir;
+  // Sundays of 10 orders, every other day 20: 7 Sundays are too few, 8 not.
+  const auto weeks = [](int count) {
+    std::string text = "date,orders,hired\n";
+    for (int i = 0; i < 7 * count; ++i) {
+      text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + (i % 7 == 6 ? ",10," : ",20,") +
+              std::to_string(i % 3) + "\n";
+    }
+    return text;
+  };
+  WriteFile(dir / "few.csv", weeks(7));
+  WriteFile(dir / "eight.csv", weeks(8));
+  const ProcessResult eight =
+      RunStaffplan(dir.path(), {"--init", "eight.ini", "--history", "eight.csv", "--by-day"});
+  EXPECT_NE(eight.err.find("staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": "
+                           "its orders differ from the other days' (-50 %, 8 records, p < "
+                           "0.0001)\n"),
+            std::string::npos)
+      << eight.err;
+  EXPECT_TRUE(ReadScenario(dir / "eight.ini").DayDemand[6]);
+  const ProcessResult few =
+      RunStaffplan(dir.path(), {"--init", "few.ini", "--history", "few.csv", "--by-day"});
+  ASSERT_EQ(few.exit_status, 0) << few.err;
+  EXPECT_NE(few.err.find("staffplan: Sunday's orders differ from the other days' (-50 %, p < "
+                         "0.0001), but 7 records"),
+            std::string::npos)
+      << few.err;
+  EXPECT_NE(few.err.find("but 7 records are too few for a table of its own (8 are needed): it "
+                         "keeps the daily table\n"),
+            std::string::npos)
+      << few.err;
+  EXPECT_FALSE(ReadScenario(dir / "few.ini").DayDemand[6]);
+  WriteFile(dir / "year.csv", YearOfRecords(6, 0.7, 36));
+  const ProcessResult year =
+      RunStaffplan(dir.path(), {"--init", "year.ini", "--history", "year.csv", "--by-day"});
+  ASSERT_EQ(year.exit_status, 0) << year.err;
+  EXPECT_NE(year.err.find("staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": its "
+                          "orders differ from the other days' (-"),
+            std::string::npos)
+      << year.err;
+  // The summary counts the values of the daily table as written.
+  const std::size_t values = ReadScenario(dir / "year.ini").DemandTable.Entries.size();
+  EXPECT_NE(
+      year.err.find("distinct values: " + std::to_string(values) + " in \"Ежедневный спрос\""),
+      std::string::npos)
+      << year.err;
+  EXPECT_EQ(RunStaffplan(dir.path(), {"--by-day", "--history", "year.csv", "s.ini"}).exit_status,
+            2);
 }
 
 }  // namespace

@@ -528,6 +528,11 @@ class Linter {
                        "windows-1251: save the whole file in one encoding"),
                     InQuotes(key));
     }
+    // Sunday's hired drivers keep "Предложение в выходные", which a writer of the
+    // days' keys may well not guess.
+    if (section == kDataSection && Closest(key, {"Предложение в воскресенье"_cp})) {
+      return Format(Tr("; did you mean {1}?"), Name(kWeekendSupplyKey));
+    }
     const auto guess = Closest(key, KeyNames(section));
     return guess ? Format(Tr("; did you mean {1}?"), Name(*guess)) : "";
   }
@@ -699,7 +704,7 @@ std::vector<Diagnostic> LintScenario(const IniFile& ini, const std::string& file
 }
 
 std::vector<Diagnostic> ExplainBadTable(const IniFile& ini, const std::string& file) {
-  for (const ScenarioKey& key : {kDemandKey, kWeekdaySupplyKey, kWeekendSupplyKey}) {
+  for (const ScenarioKey& key : kTableKeys) {
     const std::optional<IniFile::KeyLine> entry = ini.Lookup(key.section, key.name);
     if (!entry || entry->value.empty()) continue;
     const std::vector<std::string_view> pieces = SplitAtTabs(entry->value);
@@ -734,11 +739,15 @@ std::vector<Diagnostic> ExplainRejection(const IniFile& ini, const TScenario& s,
   const auto fail = [&](int line, std::string message) {
     errors.push_back({Severity::kError, file, line, std::move(message)});
   };
-  const std::pair<const ScenarioKey&, const TFreqTable&> tables[] = {
-      {kDemandKey, s.DemandTable},
-      {kWeekdaySupplyKey, s.WeekdaySupply},
-      {kWeekendSupplyKey, s.WeekendSupply}};
-  for (const auto& [key, table] : tables) {
+  std::vector<std::pair<ScenarioKey, const TFreqTable*>> tables = {
+      {kDemandKey, &s.DemandTable},
+      {kWeekdaySupplyKey, &s.WeekdaySupply},
+      {kWeekendSupplyKey, &s.WeekendSupply}};
+  for (const TGivenDayTable& day : GivenDayTables(s)) {
+    tables.push_back({{kDataSection, day.Key, KeyKind::kTable, 0}, day.Table});
+  }
+  for (const auto& [key, table_of_key] : tables) {
+    const TFreqTable& table = *table_of_key;
     if (table.MaxIndex() > 0) continue;
     const int line = ini.LineOf(key.section, key.name);
     if (line == 0) {

@@ -241,6 +241,52 @@ TEST(ScenarioDiagnostics, TableThatDoesNotConvert) {
   for (const Case& c : cases) ExpectDiagnostics(c);
 }
 
+// A day's own table is read, warned about and rejected as the three of
+// every scenario are, in either encoding.
+TEST(ScenarioDiagnostics, DayTables) {
+  const Lines week = Join(Data(), {"Спрос в воскресенье=3-2\t4-1", "Предложение в пятницу=0-2"});
+  const Case cases[] = {
+      {"a Sunday and a Friday", week, 0, ""},
+      {"a Sunday and a Friday, UTF-8", week, 0, "", {"--check", "s.ini"}, true},
+      {"a misspelt day", Join(Data(), {"Спрос в воскресение=3-2"}), 0,
+       "s.ini:11: warning: unknown key \"Спрос в воскресение\" in [DATA] is ignored; did you mean "
+       "\"Спрос в воскресенье\"?\n"},
+      {"a misspelt day, UTF-8",
+       Join(Data(), {"Предложение в четверк=3-2"}),
+       0,
+       "s.ini:11: warning: unknown key \"Предложение в четверк\" in [DATA] is ignored; did you "
+       "mean \"Предложение в четверг\"?\n",
+       {"--check", "s.ini"},
+       true},
+      {"a day given twice", Join(week, {"спрос в воскресенье=9-9"}), 0,
+       "s.ini:13: warning: \"спрос в воскресенье\" is given again in [DATA]; the first one (line "
+       "11) counts\n"},
+      {"an entry never drawn", Join(Data(), {"Спрос в среду=3-2\t9-0"}), 0,
+       "s.ini:11: warning: entry 2 of \"Спрос в среду\", \"9-0\", has the frequency 0: it is "
+       "listed in the report but never drawn\n"},
+      {"an empty day", Join(Data(), {"Спрос в воскресенье="}), 1,
+       "s.ini:11: error: \"Спрос в воскресенье\" is empty; a table needs frequencies that add up "
+       "to at least 2\n"},
+      {"a day of one draw", Join(Data(), {"Предложение в субботу=4-1"}), 1,
+       "s.ini:11: error: the frequencies of \"Предложение в субботу\" add up to 1; at least 2 are "
+       "needed\n"},
+      {"a day that does not convert", Join(Data(), {"Спрос в понедельник=3-2\t4–1"}), 1,
+       "staffplan: EConvertError: '' is not a valid integer value.\n"
+       "s.ini:11: note: in \"Спрос в понедельник\", entry 2 of 2, \"4–1\", does not convert: "
+       "character 2 is an en dash \"–\" (U+2013); value and frequency are separated by a plain "
+       "hyphen \"-\"\n"},
+      {"a Friday that does not convert", Join(Data(), {"Спрос в пятницу=3-2\tx-1"}), 1,
+       "staffplan: EConvertError: 'x' is not a valid integer value.\n"
+       "s.ini:11: note: in \"Спрос в пятницу\", entry 2 of 2, \"x-1\", does not convert: "
+       "each entry is a whole value, a hyphen and a whole frequency, such as 10-2\n"},
+      // Sunday's hired drivers keep their one key.
+      {"no Sunday supply key", Join(Data(), {"Предложение в воскресенье=1-2"}), 0,
+       "s.ini:11: warning: unknown key \"Предложение в воскресенье\" in [DATA] is ignored; did "
+       "you mean \"Предложение в выходные\"?\n"},
+  };
+  for (const Case& c : cases) ExpectDiagnostics(c);
+}
+
 // Mistakes the eye does not see on screen, named with where they stand.
 TEST(ScenarioDiagnostics, LookAlikesDashesAndEncodings) {
   // The bytes of a UTF-8 line, written into a windows-1251 file.

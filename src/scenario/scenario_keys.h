@@ -2,6 +2,7 @@
 #ifndef STAFFPLAN_SCENARIO_SCENARIO_KEYS_H_
 #define STAFFPLAN_SCENARIO_SCENARIO_KEYS_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -42,9 +43,27 @@ inline constexpr ScenarioKey kReportFileKey{kOptionsSection, scenario_keys::kRep
                                             KeyKind::kText, 0};
 inline constexpr std::string_view kDefaultReportFile = "output.htm";
 
+// The tables of single days, read after the other keys, Monday first.
+inline constexpr ScenarioKey DayDemandKey(int day) {
+  return {kDataSection, scenario_keys::kDayDemand[day], KeyKind::kTable, 0};
+}
+inline constexpr ScenarioKey DaySupplyKey(int day) {
+  return {kDataSection, scenario_keys::kDaySupply[day], KeyKind::kTable, 0};
+}
+
 inline constexpr ScenarioKey kScenarioKeys[] = {
-    kDemandKey,      kWeekdaySupplyKey, kWeekendSupplyKey, kMinDriversKey,
-    kMaxDriversKey,  kWeekCountKey,     kDriverCostKey,    kHiredCostKey,
-    kPenaltyCostKey, kShowTablesKey,    kReportFileKey};
+    kDemandKey,      kWeekdaySupplyKey, kWeekendSupplyKey, kMinDriversKey,  kMaxDriversKey,
+    kWeekCountKey,   kDriverCostKey,    kHiredCostKey,     kPenaltyCostKey, kShowTablesKey,
+    kReportFileKey,  DayDemandKey(0),   DayDemandKey(1),   DayDemandKey(2), DayDemandKey(3),
+    DayDemandKey(4), DayDemandKey(5),   DayDemandKey(6),   DaySupplyKey(0), DaySupplyKey(1),
+    DaySupplyKey(2), DaySupplyKey(3),   DaySupplyKey(4),   DaySupplyKey(5)};
+
+// Every table key the scenario may give, the three of every scenario first.
+inline constexpr std::size_t kTableKeyCount = 16;
+inline constexpr ScenarioKey kTableKeys[kTableKeyCount] = {
+    kDemandKey,      kWeekdaySupplyKey, kWeekendSupplyKey, DayDemandKey(0),
+    DayDemandKey(1), DayDemandKey(2),   DayDemandKey(3),   DayDemandKey(4),
+    DayDemandKey(5), DayDemandKey(6),   DaySupplyKey(0),   DaySupplyKey(1),
+    DaySupplyKey(2), DaySupplyKey(3),   DaySupplyKey(4),   DaySupplyKey(5)};
 
 #endif  // STAFFPLAN_SCENARIO_SCENARIO_KEYS_H_

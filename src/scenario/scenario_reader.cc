@@ -27,5 +27,13 @@ TScenario ReadScenario(const IniFile& ini) {
   s.PenaltyCost = integer(kPenaltyCostKey);
   s.ShowTables = integer(kShowTablesKey);
   s.ReportFileName = text(kReportFileKey, kDefaultReportFile);
+  // A day's key counts only where it is given, so that a scenario without
+  // them reads as a scenario of one table each, whatever the days.
+  const auto day_table = [&ini](const ScenarioKey& key) -> std::optional<TFreqTable> {
+    if (!ini.Lookup(key.section, key.name)) return std::nullopt;
+    return ParseFreqTable(ini.ReadString(key.section, key.name, ""));
+  };
+  for (int day = 0; day < 7; ++day) s.DayDemand[day] = day_table(DayDemandKey(day));
+  for (int day = 0; day < 6; ++day) s.DaySupply[day] = day_table(DaySupplyKey(day));
   return s;
 }

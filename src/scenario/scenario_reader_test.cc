@@ -223,4 +223,46 @@ TEST(ReadScenario, Utf8AndWindows1251FilesReadAlike) {
   EXPECT_EQ(b.ReportFileName, "Отчёт №2.htm"_cp);
 }
 
+// Each day's key, in either encoding and any letter case, gives that day
+// its own table; a day without one keeps the table of every day.
+TEST(ReadScenario, EveryDayKeyGivesItsDayAndOnlyIt) {
+  const char* const demand[] = {"Спрос в понедельник", "Спрос во вторник", "Спрос в среду",
+                                "Спрос в четверг",     "Спрос в пятницу",  "Спрос в субботу",
+                                "СПРОС В ВОСКРЕСЕНЬЕ"};
+  const char* const supply[] = {"Предложение в понедельник", "Предложение во вторник",
+                                "Предложение в среду",       "Предложение в четверг",
+                                "Предложение в пятницу",     "предложение в субботу"};
+  std::string all = "[DATA]\nЕжедневный спрос=1-2\nПредложение в будни=0-2\n";
+  for (int d = 0; d < 7; ++d) all += std::string(demand[d]) + "=" + std::to_string(10 + d) + "-2\n";
+  for (int d = 0; d < 6; ++d) all += std::string(supply[d]) + "=" + std::to_string(20 + d) + "-3\n";
+  TempDir dir;
+  WriteFile(dir / "utf8.ini", all);
+  WriteFile(dir / "cp.ini", Cp(all));
+  for (const char* file : {"utf8.ini", "cp.ini"}) {
+    SCOPED_TRACE(file);
+    const TScenario s = ReadScenario(dir / file);
+    for (int d = 0; d < 7; ++d) {
+      ASSERT_TRUE(s.DayDemand[d]) << d;
+      EXPECT_EQ(s.DemandOn(d).Entries[0].Value, 10 + d);
+    }
+    for (int d = 0; d < 6; ++d) {
+      ASSERT_TRUE(s.DaySupply[d]) << d;
+      EXPECT_EQ(s.SupplyOn(d).Entries[0].Value, 20 + d);
+    }
+    EXPECT_EQ(&s.SupplyOn(6), &s.WeekendSupply);
+  }
+  // One day given: the others draw from the tables of every day.
+  const TScenario one = Read({"Ежедневный спрос=1-2", "Предложение в четверг=7-2"});
+  for (int d = 0; d < 7; ++d) {
+    EXPECT_FALSE(one.DayDemand[d]);
+    EXPECT_EQ(&one.DemandOn(d), &one.DemandTable);
+    if (d < 6) {
+      EXPECT_EQ(one.DaySupply[d].has_value(), d == 3) << d;
+    }
+  }
+  EXPECT_EQ(&one.SupplyOn(5), &one.WeekdaySupply);
+  EXPECT_TRUE(one.HasDayTables());
+  EXPECT_FALSE(Read({"Ежедневный спрос=1-2"}).HasDayTables());
+}
+
 }  // namespace

@@ -115,6 +115,16 @@ std::string ScenarioFileText(const ScenarioDraft& d) {
       k::kWeekdaySupply, FreqTableText(d.weekday_supply));
   Key(out, InFile(Tr("Hired drivers available on Sunday: \"drivers-days\" separated by TABs.")),
       k::kWeekendSupply, FreqTableText(d.weekend_supply));
+  for (const auto& [day, counts] : d.day_demand) {
+    Key(out, InFile(Tr("Demand of this day of the week, counted from its own records alone: "
+                       "\"orders-days\".")),
+        k::kDayDemand[day], FreqTableText(counts));
+  }
+  for (const auto& [day, counts] : d.day_supply) {
+    Key(out, InFile(Tr("Hired drivers of this day of the week, counted from its own records "
+                       "alone: \"drivers-days\".")),
+        k::kDaySupply[day], FreqTableText(counts));
+  }
   Key(out, InFile(Tr("The smallest count of permanent drivers studied (drivers).")), k::kMinDrivers,
       to_string(d.min_drivers));
   Key(out,
@@ -153,6 +163,26 @@ std::string ReadBackMismatch(std::string_view bytes, const ScenarioDraft& d) {
   }
   if (!CheckScenario(s)) return "the scenario is rejected";
   namespace k = scenario_keys;
+  // A day's own table stands where it was written, and only there.
+  const auto same_days = [](const auto& read, const std::map<int32_t, DayCounts>& written,
+                            const std::string_view* keys) -> std::string {
+    for (int32_t day = 0; day < static_cast<int32_t>(read.size()); ++day) {
+      const auto at = written.find(day);
+      if (at == written.end() && !read[day]) continue;
+      if (at == written.end()) return Cat({"\"", cp1251::ToUtf8(keys[day]), "\" is read"});
+      if (!read[day]) return Cat({"\"", cp1251::ToUtf8(keys[day]), "\" is lost"});
+      if (std::string mismatch = SameTable(*read[day], at->second, keys[day]); !mismatch.empty()) {
+        return mismatch;
+      }
+    }
+    return "";
+  };
+  if (std::string days = same_days(s.DayDemand, d.day_demand, k::kDayDemand); !days.empty()) {
+    return days;
+  }
+  if (std::string days = same_days(s.DaySupply, d.day_supply, k::kDaySupply); !days.empty()) {
+    return days;
+  }
   for (const std::string& mismatch : {
            SameTable(s.DemandTable, d.demand, k::kDemand),
            SameTable(s.WeekdaySupply, d.weekday_supply, k::kWeekdaySupply),

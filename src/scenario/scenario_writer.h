@@ -5,6 +5,7 @@
 #define STAFFPLAN_SCENARIO_SCENARIO_WRITER_H_
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,11 @@ struct ScenarioDraft {
   // Comment lines at the top, windows-1251, without their ";".
   std::vector<std::string> preface;
   DayCounts demand, weekday_supply, weekend_supply;
+  // A day's own demand (0 Monday .. 6 Sunday), where it is split off; demand
+  // then holds the other days alone.
+  std::map<int32_t, DayCounts> day_demand;
+  // The same for a weekday's hired drivers (0 Monday .. 5 Saturday).
+  std::map<int32_t, DayCounts> day_supply;
   int32_t min_drivers = 0;
   int32_t max_drivers = 0;
   int32_t week_count = 0;

@@ -50,4 +50,40 @@ TEST(ScenarioWriter, TheReadBackCheckSeesEveryValue) {
                 " is read as nothing");
 }
 
+// A day's own tables read back where they were written, and only there.
+TEST(ScenarioWriter, TheReadBackCheckSeesEveryDayTable) {
+  ScenarioDraft written = ExampleDraft();
+  written.day_demand[0] = DayCounts({{9, 4}, {12, 3}});
+  written.day_demand[6] = DayCounts({{5, 8}});
+  written.day_supply[0] = DayCounts({{1, 6}, {2, 2}});
+  written.day_supply[4] = DayCounts({{0, 9}});
+  const std::string text = ScenarioFileText(written);
+  ASSERT_EQ(ReadBackMismatch(text, written), "");
+  struct Case {
+    const char* name;
+    void (*change)(ScenarioDraft&);
+  };
+  const Case cases[] = {
+      {"Monday's demand", [](ScenarioDraft& d) { ++d.day_demand[0][9]; }},
+      {"Sunday's demand", [](ScenarioDraft& d) { d.day_demand[6][5] = 7; }},
+      {"a demand day lost",
+       [](ScenarioDraft& d) {
+         d.day_demand[3] = DayCounts({{1, 2}});
+       }},
+      {"a demand day not written", [](ScenarioDraft& d) { d.day_demand.erase(6); }},
+      {"Monday's supply", [](ScenarioDraft& d) { ++d.day_supply[0][2]; }},
+      {"Friday's supply", [](ScenarioDraft& d) { d.day_supply[4][0] = 8; }},
+      {"a supply day lost",
+       [](ScenarioDraft& d) {
+         d.day_supply[5] = DayCounts({{1, 2}});
+       }},
+      {"a supply day not written", [](ScenarioDraft& d) { d.day_supply.erase(0); }},
+  };
+  for (const Case& c : cases) {
+    ScenarioDraft expected = written;
+    c.change(expected);
+    EXPECT_NE(ReadBackMismatch(text, expected), "") << c.name;
+  }
+}
+
 }  // namespace

@@ -10,3 +10,19 @@ Sampler::Sampler(const TFreqTable& table)
     }
   }
 }
+
+DayDrawer::DayDrawer(const TScenario& s) {
+  std::vector<const TFreqTable*> tables;
+  const auto sampler_of = [&](const TFreqTable& table) {
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+      if (tables[k] == &table) return samplers_[k].get();
+    }
+    tables.push_back(&table);
+    samplers_.push_back(std::make_unique<Sampler>(table));
+    return samplers_.back().get();
+  };
+  for (int d = 0; d < kDaysPerWeek; ++d) {
+    demand_[d] = sampler_of(s.DemandOn(d));
+    supply_[d] = sampler_of(s.SupplyOn(d));
+  }
+}

@@ -54,25 +54,26 @@ class Sampler {
   std::vector<Slot> by_index_;
 };
 
+// A day's demand is drawn from its own table where the scenario gives one,
+// else from the daily one; each distinct table has one sampler, so a week of
+// one demand table draws as it always has.
 class DayDrawer {
  public:
-  explicit DayDrawer(const TScenario& s)
-      : demand_(s.DemandTable), weekday_(s.WeekdaySupply), sunday_(s.WeekendSupply) {}
+  explicit DayDrawer(const TScenario& s);
 
   template <class Rng>
   void DrawWeek(Rng& random, TDrawnDay (&days)[kDaysPerWeek]) const {
     for (int d = 0; d < kDaysPerWeek; ++d) {
       TDrawnDay& day = days[d];
-      demand_.Draw(random, day.DemandIndex, day.Demand, day.DemandEntry);
-      (d == kSunday ? sunday_ : weekday_)
-          .Draw(random, day.SupplyIndex, day.Supply, day.SupplyEntry);
+      demand_[d]->Draw(random, day.DemandIndex, day.Demand, day.DemandEntry);
+      supply_[d]->Draw(random, day.SupplyIndex, day.Supply, day.SupplyEntry);
     }
   }
 
  private:
-  Sampler demand_;
-  Sampler weekday_;
-  Sampler sunday_;
+  std::vector<std::unique_ptr<Sampler>> samplers_;
+  const Sampler* demand_[kDaysPerWeek] = {};
+  const Sampler* supply_[kDaysPerWeek] = {};
 };
 
 // A generator that can be copied with its state: a Xoshiro256 is one itself;

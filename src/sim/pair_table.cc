@@ -4,26 +4,60 @@
 
 #include "platform/checked.h"
 
+namespace {
+
+// The distinct pairs of a day's demand and supply tables, in the order of
+// their first day, and each day's pair.
+struct DayBlocks {
+  std::vector<std::pair<const TFreqTable*, const TFreqTable*>> tables;
+  std::size_t of_day[kDaysPerWeek] = {};
+};
+
+DayBlocks BlocksOf(const TScenario& s) {
+  DayBlocks blocks;
+  for (int d = 0; d < kDaysPerWeek; ++d) {
+    const std::pair<const TFreqTable*, const TFreqTable*> day{&s.DemandOn(d), &s.SupplyOn(d)};
+    const auto at = std::find(blocks.tables.begin(), blocks.tables.end(), day);
+    blocks.of_day[d] = static_cast<std::size_t>(at - blocks.tables.begin());
+    if (at == blocks.tables.end()) blocks.tables.push_back(day);
+  }
+  return blocks;
+}
+
+}  // namespace
+
 uint64_t PairTable::CellCount(const TScenario& s) {
-  const uint64_t supply = s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size();
-  return SizeMul(s.DemandTable.Entries.size(), supply);
+  uint64_t cells = 0;
+  for (const auto& [demand, supply] : BlocksOf(s).tables) {
+    cells = SizeAdd(cells, SizeMul(demand->Entries.size(), supply->Entries.size()));
+  }
+  return cells;
 }
 
 uint64_t PairTable::MemoryNeed(const TScenario& s) {
   return SizeMul(CellCount(s), sizeof(uint64_t) + 2 * sizeof(Hinge));
 }
 
-PairTable::PairTable(const TScenario& s)
-    : slots_(
-          static_cast<uint32_t>(s.WeekdaySupply.Entries.size() + s.WeekendSupply.Entries.size())),
-      weekday_slots_(static_cast<uint32_t>(s.WeekdaySupply.Entries.size())) {
-  for (const TFreqEntry& e : s.DemandTable.Entries) demand_.push_back(e.Value);
-  for (const TFreqEntry& e : s.WeekdaySupply.Entries) supply_.push_back(e.Value);
-  for (const TFreqEntry& e : s.WeekendSupply.Entries) supply_.push_back(e.Value);
-  counts_.assign(demand_.size() * slots_, 0);
+PairTable::PairTable(const TScenario& s) {
+  const DayBlocks blocks = BlocksOf(s);
+  std::vector<uint32_t> bases;
+  for (const auto& [demand_table, supply_table] : blocks.tables) {
+    bases.push_back(static_cast<uint32_t>(demand_.size()));
+    for (const TFreqEntry& d : demand_table->Entries) {
+      for (const TFreqEntry& u : supply_table->Entries) {
+        demand_.push_back(d.Value);
+        supply_.push_back(u.Value);
+      }
+    }
+  }
+  for (int d = 0; d < kDaysPerWeek; ++d) {
+    base_[d] = bases[blocks.of_day[d]];
+    slots_[d] = static_cast<uint32_t>(blocks.tables[blocks.of_day[d]].second->Entries.size());
+  }
+  counts_.assign(demand_.size(), 0);
   for (uint32_t cell = 0; cell < counts_.size(); ++cell) {
-    const int64_t demand = demand_[cell / slots_];
-    const int64_t supply = supply_[cell % slots_];
+    const int64_t demand = demand_[cell];
+    const int64_t supply = supply_[cell];
     shortage_.push_back({demand, cell});
     unserved_.push_back({supply >= 0 ? demand - supply : demand, cell});
   }
@@ -45,7 +79,7 @@ void PairTable::Merge(const PairTable& other) {
 __int128 PairTable::DemandSum() const {
   __int128 sum = 0;
   for (std::size_t cell = 0; cell < counts_.size(); ++cell) {
-    sum += static_cast<__int128>(counts_[cell]) * demand_[cell / slots_];
+    sum += static_cast<__int128>(counts_[cell]) * demand_[cell];
   }
   return sum;
 }
@@ -70,7 +104,7 @@ PairTable::Front PairTable::AllActive(const std::vector<Hinge>& hinges) const {
 __int128 PairTable::UnservedFloor() const {
   __int128 floor = 0;
   for (std::size_t cell = 0; cell < counts_.size(); ++cell) {
-    const int64_t supply = supply_[cell % slots_];
+    const int64_t supply = supply_[cell];
     if (supply < 0) floor += static_cast<__int128>(counts_[cell]) * -supply;
   }
   return floor;

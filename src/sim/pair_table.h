@@ -32,7 +32,8 @@ class PairTable {
   // pairs would cost more than they save.
   static constexpr uint64_t kMaxCells = 1 << 16;
 
-  // Demand entries times weekday and Sunday supply entries.
+  // Over the day's distinct pairs of tables, demand entries times supply
+  // entries: for the daily demand, times the weekday and Sunday ones.
   static uint64_t CellCount(const TScenario& s);
   static bool Suits(const TScenario& s) { return CellCount(s) <= kMaxCells; }
   // Bytes a table for this scenario holds.
@@ -43,8 +44,7 @@ class PairTable {
   void Clear();
   void AddWeek(const TDrawnDay (&days)[kDaysPerWeek]) {
     for (int d = 0; d < kDaysPerWeek; ++d) {
-      const uint32_t slot = days[d].SupplyEntry + (d == kSunday ? weekday_slots_ : 0);
-      ++counts_[days[d].DemandEntry * slots_ + slot];
+      ++counts_[base_[d] + days[d].DemandEntry * slots_[d] + days[d].SupplyEntry];
     }
     days_ += kDaysPerWeek;
   }
@@ -88,10 +88,13 @@ class PairTable {
   // negative Supply.
   __int128 UnservedFloor() const;
 
-  uint32_t slots_;               // supply entries per demand entry
-  uint32_t weekday_slots_;       // the first slots are the weekday table's
-  std::vector<int32_t> demand_;  // by demand entry
-  std::vector<int32_t> supply_;  // by slot
+  // Each distinct pair of a day's demand and supply tables has a block of
+  // cells, demand entry by supply entry; the days that share both tables
+  // share their block.
+  uint32_t base_[kDaysPerWeek] = {};   // the day's block's first cell
+  uint32_t slots_[kDaysPerWeek] = {};  // supply entries per demand entry of that block
+  std::vector<int32_t> demand_;        // by cell
+  std::vector<int32_t> supply_;        // by cell
   std::vector<uint64_t> counts_;
   int64_t days_ = 0;
   std::vector<Hinge> shortage_;  // ascending position

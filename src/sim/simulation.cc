@@ -38,6 +38,17 @@ ValueRange RangeOf(std::initializer_list<const TFreqTable*> tables) {
   return range;
 }
 
+// The range over the tables of every day, demand or supply.
+ValueRange RangeOfDays(const TScenario& s, bool demand) {
+  ValueRange range{INT32_MAX, INT32_MIN};
+  for (int d = 0; d < kDaysPerWeek; ++d) {
+    const ValueRange day = RangeOf({demand ? &s.DemandOn(d) : &s.SupplyOn(d)});
+    range.min = std::min(range.min, day.min);
+    range.max = std::max(range.max, day.max);
+  }
+  return range;
+}
+
 __int128 Abs(__int128 x) {
   return x < 0 ? -x : x;
 }
@@ -49,9 +60,7 @@ __int128 Abs(__int128 x) {
 class OverflowBound {
  public:
   explicit OverflowBound(const TScenario& s)
-      : s_(s),
-        demand_(RangeOf({&s.DemandTable})),
-        supply_(RangeOf({&s.WeekdaySupply, &s.WeekendSupply})) {}
+      : s_(s), demand_(RangeOfDays(s, true)), supply_(RangeOfDays(s, false)) {}
 
   bool CannotOverflow(int64_t drivers) const {
     const __int128 max_shortage = std::max<int64_t>(0, demand_.max - drivers);

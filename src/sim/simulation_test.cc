@@ -265,6 +265,43 @@ TEST(RunSimulation, EveryCountDrawsTheSameDaysFromACopyOfTheStart) {
   }
 }
 
+// A week with tables of its own for Wednesday's supply and Friday's and
+// Sunday's demand: each day draws once from each of its own tables (the
+// bounds tell which), and its days priced by hand give each count's total,
+// day by day and from the pairs alike.
+TEST(RunSimulation, DayTablesDrawOncePerTableFromTheDaysOwn) {
+  TScenario s = BaseScenario();
+  s.DemandTable = Table({{10, 1}, {11, 1}});
+  s.WeekdaySupply = Table({{1, 1}, {2, 1}});
+  s.WeekendSupply = Table({{0, 1}, {3, 2}});
+  s.DayDemand[4] = Table({{20, 1}, {25, 2}});
+  s.DayDemand[6] = Table({{3, 1}, {6, 3}});
+  s.DaySupply[2] = Table({{0, 1}, {5, 4}});
+  s.MinDrivers = 9;
+  s.MaxDrivers = 10;
+  s.DriverCost = 10;
+  s.HiredCost = 20;
+  s.PenaltyCost = 100;
+  const auto log = std::make_shared<DrawLog>();
+  TDataTable totals;
+  RunSimulation(s, RecordingSource(log), totals);
+  EXPECT_EQ(*log, (DrawLog{2, 2, 2, 2, 2, 5, 2, 2, 3, 2, 2, 2, 4, 3}));
+  // Monday to Sunday: orders 10 11 11 10 25 11 6, hired drivers 2 1 5 1 2 2 3.
+  const std::vector<uint64_t> week = {0, 1, 1, 0, 1, 4, 0, 0, 2, 1, 1, 1, 1, 2};
+  const Simulated sim = Simulate(s, ScriptedSource(week));
+  ASSERT_EQ(sim.entries.size(), 2u);
+  const int32_t orders[] = {10, 11, 11, 10, 25, 11, 6}, hired[] = {2, 1, 5, 1, 2, 2, 3};
+  for (int d = 0; d < 7; ++d) {
+    EXPECT_EQ(sim.entries[0].Weeks[0].Days[d].Demand, orders[d]) << d;
+    EXPECT_EQ(sim.entries[0].Weeks[0].Days[d].Supply, hired[d]) << d;
+  }
+  // 9 drivers: 110 210 130 110 1530 130 90; 10 drivers: 100 120 120 100 1440 120 100.
+  EXPECT_EQ(sim.entries[0].TotalCost, 2310);
+  EXPECT_EQ(sim.entries[1].TotalCost, 2100);
+  EXPECT_EQ(sim.data_table[0].TotalCost, 2310);
+  EXPECT_EQ(sim.best_drivers, 10);
+}
+
 // One day priced under single-value tables, so demand and supply are fixed.
 TEST(RunSimulation, DayPricing) {
   const struct {

@@ -1,8 +1,10 @@
 #include "summary/findings_json.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
+#include "platform/cp1251.h"
 #include "platform/wide_int.h"
 #include "summary/json_text.h"
 #include "summary/summary.h"
@@ -91,11 +93,12 @@ void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
   for (std::size_t i = 0; i < f.rare.size(); ++i) {
     if (i > 0) list.Append(", ");
     const RareDaysMoveAnswer::Value& v = f.rare[i];
-    Members(list)
-        .Text("kind", KindName(v.kind))
+    Members members_of_value(list);
+    members_of_value.Text("kind", KindName(v.kind))
         .Int("value", v.value)
         .Number("share", v.share)
         .Number("expected_days", v.expected);
+    if (!v.table.empty()) members_of_value.Text("table", cp1251::ToUtf8(v.table));
   }
   list.Append("]");
 }
@@ -121,6 +124,16 @@ void Values(LineWriter& out, const ServiceLevelUnmet& f) {
               f.shares_defined ? NearestLongDouble(f.largest_unserved, f.orders) : NAN);
 }
 
+// What a check does to the answer; null where the run has no scenario to
+// judge it by, or the analysis is left out.
+void Effect(Members& members, const std::optional<ModelEffect>& effect) {
+  members.MaybeInt("optimum_under_check",
+                   effect ? std::optional<int64_t>(effect->optimum) : std::nullopt);
+  const std::optional<double> percent = effect ? effect->cost_of_ignoring_percent : std::nullopt;
+  members.Number("cost_of_ignoring_percent",
+                 percent ? *percent : std::numeric_limits<double>::quiet_NaN());
+}
+
 void Values(LineWriter& out, const DemandDiffersByWeekday& f) {
   Members members(out);
   members.Int("days", f.days)
@@ -138,19 +151,23 @@ void Values(LineWriter& out, const DemandDiffersByWeekday& f) {
         .Number("from_mean", day.from_mean);
   }
   list.Append("]");
+  Effect(members, f.effect);
 }
 
 void Values(LineWriter& out, const DemandDrifts& f) {
-  Members(out)
-      .Int("days", f.days)
+  Members members(out);
+  members.Int("days", f.days)
       .Number("rho", f.rho)
       .Number("p_value", f.p_value)
       .Number("first_half_mean", f.first_half_mean)
       .Number("second_half_mean", f.second_half_mean);
+  Effect(members, f.effect);
 }
 
 void Values(LineWriter& out, const DemandTracksHired& f) {
-  Members(out).Int("days", f.days).Number("rho", f.rho).Number("p_value", f.p_value);
+  Members members(out);
+  members.Int("days", f.days).Number("rho", f.rho).Number("p_value", f.p_value);
+  Effect(members, f.effect);
 }
 
 void Values(LineWriter& out, const RecordsMayMissRareDays& f) {

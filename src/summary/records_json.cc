@@ -20,9 +20,15 @@ std::string Rounded(double value) {
 }
 
 std::string Test(const RankTest& test, std::string_view statistic) {
+  // The reasons are plain ASCII without quotes.
+  if (!test.made && test.skipped != TestSkipped::kNo) {
+    return Cat({"{\"skipped\": \"", SkippedReason(test.skipped), "\"}"});
+  }
   if (!test.made) return "null";
+  const std::string permutations =
+      test.permutations > 0 ? Cat({", \"permutations\": ", std::to_string(test.permutations)}) : "";
   return Cat({"{\"", statistic, "\": ", Number(test.statistic),
-              ", \"p_value\": ", Number(test.p_value),
+              ", \"p_value\": ", Number(test.p_value), permutations,
               ", \"contradicts\": ", test.p_value < kModelCheckLevel ? "true" : "false", "}"});
 }
 

@@ -153,10 +153,12 @@ void AppendJsonTable(LineWriter& out, const TFreqTable& table) {
 void AppendJsonScenario(LineWriter& out, const TScenario& s) {
   using namespace scenario_keys;
   constexpr std::string_view kIndent = "    ";
-  const std::pair<std::string_view, const TFreqTable*> tables[] = {
+  // The day tables the scenario gives follow the three, by the same keys.
+  std::vector<std::pair<std::string_view, const TFreqTable*>> tables = {
       {kDemand, &s.DemandTable},
       {kWeekdaySupply, &s.WeekdaySupply},
       {kWeekendSupply, &s.WeekendSupply}};
+  for (const TGivenDayTable& day : GivenDayTables(s)) tables.push_back({day.Key, day.Table});
   const std::pair<std::string_view, int32_t> integers[] = {
       {kMinDrivers, s.MinDrivers}, {kMaxDrivers, s.MaxDrivers}, {kWeekCount, s.WeekCount},
       {kDriverCost, s.DriverCost}, {kHiredCost, s.HiredCost},   {kPenaltyCost, s.PenaltyCost},

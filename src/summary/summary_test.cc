@@ -200,6 +200,17 @@ TEST(WriteSummaryJson, OneObjectWithSeedScenarioAndCountsThatReadBackExactly) {
   EXPECT_EQ(s["Выводить таблицы"], 7);
   EXPECT_EQ(s["Имя файла"], "отчет \"№1\"\\\t");
 
+  // A day's own tables follow the three, by their keys, and only those given.
+  scenario.DayDemand[6] = TFreqTable();
+  scenario.DayDemand[6]->Add(4, 3);
+  scenario.DaySupply[4] = TFreqTable();
+  scenario.DaySupply[4]->Add(1, 2);
+  WriteSummaryJson(scenario, stats, dir / "days.json");
+  const nlohmann::json days = nlohmann::json::parse(ReadFile(dir / "days.json"))["scenario"];
+  EXPECT_EQ(days.size(), 13u);
+  EXPECT_EQ(days["Спрос в воскресенье"], nlohmann::json::parse(R"([{"value": 4, "freq": 3}])"));
+  EXPECT_EQ(days["Предложение в пятницу"], nlohmann::json::parse(R"([{"value": 1, "freq": 2}])"));
+
   const std::vector<std::string> names = SplitNames(kSummaryColumns);
   ASSERT_EQ(json["counts"].size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
