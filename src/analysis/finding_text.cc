@@ -230,7 +230,7 @@ std::string Text(const DemandDiffersByWeekday& f) {
     const std::string effect = EffectText(
         *f.effect,
         Tr("counted for each day of the week, the optimum is {1}; keeping {2} would cost {3}: "
-           "write the days' tables with --init --history --by-day"),
+           "write the days' tables with --init --history"),
         Tr("counted for each day of the week, the optimum is the same: the answer stays {1}"));
     return Format(Tr("the records' orders differ by the day of the week (Kruskal-Wallis H = {1}, "
                      "{2}, {3} days): {4} against the mean of {5} a day; {6}"),

@@ -129,7 +129,6 @@ constexpr ValueSetter SetBase = SetPath<&Options::base_path>;
 // would be silently lost with it, and its own options need it.
 std::string CheckInitCombination(const Options& options) {
   if (options.init_path.empty()) {
-    if (options.by_day) return std::string(Tr("--by-day needs --init FILE and --history RECORDS"));
     if (options.resamples && options.history_path.empty()) {
       return std::string(Tr("--resamples needs --history RECORDS"));
     }
@@ -141,9 +140,6 @@ std::string CheckInitCombination(const Options& options) {
   }
   if (!options.base_path.empty() && options.history_path.empty()) {
     return std::string(Tr("--base needs --history RECORDS"));
-  }
-  if (options.by_day && options.history_path.empty()) {
-    return std::string(Tr("--by-day needs --history RECORDS"));
   }
   if (options.has_scenario) {
     return Format(Tr("--init writes a new scenario and runs none, so '{1}' is not wanted"),
@@ -338,7 +334,6 @@ constexpr KnownOption kOptions[] = {
     {"", "--resamples", nullptr, SetResamples},
     {"", "--base", nullptr, SetBase},
     {"", "--encoding", nullptr, SetEncoding},
-    {"", "--by-day", &Options::by_day, nullptr},
     {"", "--lang", nullptr, SetLanguage},
     {"", "--tolerance", nullptr, SetTolerance},
     {"", "--vary", nullptr, AddVary},

@@ -31,9 +31,6 @@ struct Options {
   std::string base_path;     // empty: none
   // --encoding: the new scenario's; unset: the one the system's locale says.
   std::optional<TextEncoding> encoding;
-  // --by-day: with --init --history, a demand table of its own for each day
-  // of the week whose records differ from the rest.
-  bool by_day = false;
   // --resamples: how many resampled histories judge a run's answer against
   // its --history; unset: the default.
   std::optional<int64_t> resamples;

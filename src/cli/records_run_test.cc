@@ -191,12 +191,14 @@ TEST(RecordsRun, StrictStopsOnTheModelsChecks) {
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_TRUE(run.err.ends_with("staffplan: error: --strict: 1 warning; no file is written\n"))
       << run.err;
+  EXPECT_EQ(ListDir(folder.dir.path()), (Names{"r.csv", "s.ini"}));
+  // --init answers the same check with a table for Sundays, so it has
+  // nothing to warn of.
   const ProcessResult init =
       RunStaffplan(folder.dir.path(), {"--strict", "--init", "plan.ini", "--history", "r.csv"});
-  EXPECT_EQ(init.exit_status, 1);
-  EXPECT_TRUE(init.err.ends_with("staffplan: error: --strict: 1 warning; no file is written\n"))
-      << init.err;
-  EXPECT_EQ(ListDir(folder.dir.path()), (Names{"r.csv", "s.ini"}));
+  EXPECT_EQ(init.exit_status, 0) << init.err;
+  EXPECT_EQ(init.err.find("warning"), std::string::npos) << init.err;
+  EXPECT_EQ(ListDir(folder.dir.path()), (Names{"plan.ini", "r.csv", "s.ini"}));
 }
 
 // A check that cannot be made says so on standard error and in the

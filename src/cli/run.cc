@@ -350,7 +350,7 @@ int Run(int argc, char** argv) {
   if (!options.init_path.empty()) {
     const int status = InitScenario(
         {options.init_path, options.history_path, options.base_path, options.strict,
-         options.encoding.value_or(EncodingOfLocale(CharacterSetLocale())), options.by_day});
+         options.encoding.value_or(EncodingOfLocale(CharacterSetLocale()))});
     if (status == 1) ReportWarningsOfStrictRun();
     return status;
   }

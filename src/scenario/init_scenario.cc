@@ -1,8 +1,10 @@
 #include "scenario/init_scenario.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "analysis/finding_text.h"
+#include "analysis/findings.h"
 #include "platform/cp1251.h"
 #include "platform/env.h"
 #include "platform/file_check.h"
@@ -240,13 +242,17 @@ int InitScenario(const InitRequest& request) {
   std::string bytes;
   if (!request.history_path.empty() && !ReadRecordsFile(request.history_path, bytes)) return 1;
   const InitDraft init =
-      DraftScenario(request.history_path, bytes, request.base_path, request.by_day);
+      DraftScenario(request.history_path, bytes, request.base_path, true);
   ReportDiagnostics(init.diagnostics);
   if (!init.ok) return 1;
   if (!request.history_path.empty()) {
     std::vector<Diagnostic> checks;
     for (const Finding& finding : CheckModel(init.history).findings) {
-      checks.push_back({Severity::kWarning, "", 0, FindingMessage(finding)});
+      // The days the week check found different have tables of their own
+      // now, and the split's lines say so: the scenario written answers it.
+      const bool answered = std::holds_alternative<DemandDiffersByWeekday>(finding.values) &&
+                            !init.draft.day_demand.empty();
+      if (!answered) checks.push_back({Severity::kWarning, "", 0, FindingMessage(finding)});
     }
     ReportDiagnostics(checks);
   }

@@ -27,7 +27,8 @@ struct InitDraft {
 
 // The draft from the records' bytes, history_path naming them in messages
 // (empty: no records, the example's tables), and the base scenario's path
-// (empty: the example's costs and options).
+// (empty: the example's costs and options). by_day gives each day of the
+// week whose records differ a table of its own, as --init always does.
 InitDraft DraftScenario(const std::string& history_path, std::string_view history_bytes,
                         const std::string& base_path, bool by_day = false);
 
@@ -40,8 +41,6 @@ struct InitRequest {
   bool strict = false;
   // Of the file written: UTF-8 (without a byte-order mark) or windows-1251.
   TextEncoding encoding = TextEncoding::kCp1251;
-  // A demand table of its own for each day whose records differ.
-  bool by_day = false;
 };
 
 // The whole mode: returns the exit status, 0 when the file was written, 1

@@ -212,8 +212,9 @@ TEST(InitScenario, TheFileWrittenReadsBackAsTheCountsOfTheRecords) {
   }
 }
 
-// The bundled records read cleanly; their quieter Sundays are the one
-// contradiction of the model, told before the summary.
+// The bundled records read cleanly; their quieter Sundays, the one
+// contradiction of the model, get a table of their own, said after the
+// summary, and the week check has nothing left to warn of.
 TEST(InitScenario, TheBundledRecordsGiveTheirSundaysAndTheSummaryLine) {
   TempDir dir;
   const ProcessResult r =
@@ -221,16 +222,13 @@ TEST(InitScenario, TheBundledRecordsGiveTheirSundaysAndTheSummaryLine) {
   EXPECT_EQ(r.exit_status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "staffplan: warning: the records' orders differ by the day of the week "
-            "(Kruskal-Wallis H = 24.7, p = 0.0004, 112 days): Sunday -22 % against the "
-            "mean of 16.2 a day; the tables average over the week, so the answer fits an "
-            "average day: where one day differs strongly, check the answer for that day "
-            "alone with a scenario counted from that day's records\n"
-            "staffplan: wrote plan.ini from " +
-                kExamples +
+            "staffplan: wrote plan.ini from " + kExamples +
                 "/history.csv: 112 days from 2024-01-08 to 2024-04-28, 16 of them "
                 "Sundays; distinct values: 17 in \"Ежедневный спрос\", 7 in "
-                "\"Предложение в будни\", 5 in \"Предложение в выходные\"\n");
+                "\"Предложение в будни\", 5 in \"Предложение в выходные\"\n"
+                "staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": its orders "
+                "differ from the other days' (-25 %, 16 records, p < 0.0001)\n");
+  EXPECT_TRUE(ReadScenario(dir / "plan.ini").DayDemand[6]);
   const std::string text = ReadFile(dir / "plan.ini");
   EXPECT_NE(text.find(Cp("; Стоимости взяты из примера staffplan: замените их своими.\r\n")),
             std::string::npos);
@@ -250,9 +248,12 @@ TEST(InitScenario, TheSummaryLineInRussian) {
                               "/history.csv: 112 дней с 2024-01-08 по 2024-04-28, из них "
                               "воскресений — 16; разных значений: в «Ежедневный спрос» — 17, в "
                               "«Предложение в будни» — 7, в «Предложение в выходные» — 5\n";
-  // The bundled records' Sundays, which the model's checks find, come first.
-  EXPECT_TRUE(r.err.starts_with("staffplan: warning: ")) << r.err;
-  EXPECT_TRUE(r.err.ends_with(summary)) << r.err;
+  // The bundled records' Sundays, split off, are said after it.
+  EXPECT_TRUE(r.err.starts_with(summary)) << r.err;
+  EXPECT_TRUE(r.err.ends_with("staffplan: воскресенье: своя таблица «Спрос в воскресенье», заказы "
+                              "отличаются от остальных дней (−25\u00a0%, записей: 16, "
+                              "p < 0,0001)\n"))
+      << r.err;
   TempDir english;
   RunStaffplan(english.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
   EXPECT_EQ(ReadFile(dir / "plan.ini"), ReadFile(english / "plan.ini"));
@@ -420,8 +421,8 @@ TEST(InitScenario, StrictWritesNothingOnAWarning) {
       RunStaffplan(dir.path(), {"--strict", "--init", "plan.ini", "--history", "h.csv"});
   EXPECT_EQ(r.exit_status, 1);
   EXPECT_NE(r.err.find("h.csv: warning: "), std::string::npos) << r.err;
-  // The gap, and the bundled records' Sundays, which the model's checks find.
-  const std::string last = "staffplan: error: --strict: 2 warnings; no file is written\n";
+  // The gap; the bundled records' Sundays get a table of their own.
+  const std::string last = "staffplan: error: --strict: 1 warning; no file is written\n";
   ASSERT_GE(r.err.size(), last.size()) << r.err;
   EXPECT_EQ(r.err.substr(r.err.size() - last.size()), last) << r.err;
   EXPECT_EQ(ListDir(dir.path()), Names{"h.csv"});
@@ -503,9 +504,9 @@ std::string YearOfRecords(int weekday, double scale, uint64_t seed, int days = 3
   return text;
 }
 
-// --by-day splits off the day whose records differ and only it, counted
+// The day split takes off the day whose records differ and only it, counted
 // from its own records, the daily table from the others; records without a
-// pattern give the file written without --by-day, byte for byte.
+// pattern give the file written without the split, byte for byte.
 TEST(InitScenario, ByDayGivesADayThatDiffersItsOwnTable) {
   const struct {
     const char* name;
@@ -603,7 +604,7 @@ TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
   WriteFile(dir / "few.csv", weeks(7));
   WriteFile(dir / "eight.csv", weeks(8));
   const ProcessResult eight =
-      RunStaffplan(dir.path(), {"--init", "eight.ini", "--history", "eight.csv", "--by-day"});
+      RunStaffplan(dir.path(), {"--init", "eight.ini", "--history", "eight.csv"});
   EXPECT_NE(eight.err.find("staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": "
                            "its orders differ from the other days' (-50 %, 8 records, p < "
                            "0.0001)\n"),
@@ -611,7 +612,7 @@ TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
       << eight.err;
   EXPECT_TRUE(ReadScenario(dir / "eight.ini").DayDemand[6]);
   const ProcessResult few =
-      RunStaffplan(dir.path(), {"--init", "few.ini", "--history", "few.csv", "--by-day"});
+      RunStaffplan(dir.path(), {"--init", "few.ini", "--history", "few.csv"});
   ASSERT_EQ(few.exit_status, 0) << few.err;
   EXPECT_NE(few.err.find("staffplan: Sunday's orders differ from the other days' (-50 %, p < "
                          "0.0001), but 7 records"),
@@ -624,7 +625,7 @@ TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
   EXPECT_FALSE(ReadScenario(dir / "few.ini").DayDemand[6]);
   WriteFile(dir / "year.csv", YearOfRecords(6, 0.7, 36));
   const ProcessResult year =
-      RunStaffplan(dir.path(), {"--init", "year.ini", "--history", "year.csv", "--by-day"});
+      RunStaffplan(dir.path(), {"--init", "year.ini", "--history", "year.csv"});
   ASSERT_EQ(year.exit_status, 0) << year.err;
   EXPECT_NE(year.err.find("staffplan: Sunday has a table of its own, \"Спрос в воскресенье\": its "
                           "orders differ from the other days' (-"),
@@ -636,8 +637,6 @@ TEST(InitScenario, ByDayTellsWhatItSplitAndWhatItKept) {
       year.err.find("distinct values: " + std::to_string(values) + " in \"Ежедневный спрос\""),
       std::string::npos)
       << year.err;
-  EXPECT_EQ(RunStaffplan(dir.path(), {"--by-day", "--history", "year.csv", "s.ini"}).exit_status,
-            2);
 }
 
 }  // namespace
