@@ -156,7 +156,7 @@ TEST(OneAnswer, TheVerboseLineAndThePageWriteAFigureAlike) {
     };
     const std::string cost = in_line("оптимум в долгосрочной перспективе, ", " руб./день");
     EXPECT_NE(cost.find("\u00A0"), std::string::npos) << cost;  // grouped
-    EXPECT_EQ(cost, on_page("Оптимум в долгосрочной перспективе: ", " руб./день"));
+    EXPECT_EQ(cost, on_page("Оптимум в долгосрочной перспективе обходится в ", " руб./день"));
     EXPECT_EQ(in_line("практически оптимальны: ", ")"),
               on_page("<span id=\"optimal-set\">", "</span>"));
     at = html.find("<span id=\"best\">");

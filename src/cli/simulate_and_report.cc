@@ -227,7 +227,8 @@ void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTab
     fan_out.Add(*json, extras.summary_path);
   }
   if (files.summary && !json) fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
-  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings, extras.records};
+  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings, extras.records,
+                                 what_if.ends ? &*what_if.ends : nullptr};
   if (files.page) fan_out.Add(page_writer.emplace(s, *files.page, page_what_if), extras.html_path);
   const std::string_view writing = files.summary && files.page ? Tr("summary and page")
                                    : files.summary             ? Tr("summary")

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "analysis/range_ends.h"
 #include "analysis/what_if.h"
 #include "cli/simulate_and_report.h"
 #include "page/companion_page.h"
@@ -19,6 +20,7 @@ bool EndsWithJson(const std::string& path);
 struct WhatIfAnswers {
   std::optional<TWhatIf> answer;
   std::optional<TServiceCounts> service;
+  std::optional<TRangeEnds> ends;  // for the page: the answer past each range
 };
 
 WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras);

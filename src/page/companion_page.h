@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "analysis/findings.h"
+#include "analysis/range_ends.h"
 #include "analysis/what_if.h"
 #include "page/chart_svg.h"
 #include "page/page_counts.h"
@@ -31,6 +32,7 @@ struct TPageExtras {
   // What the run found, shown under the answer in the words of the catalog.
   const std::vector<Finding>* Findings = nullptr;
   const RecordsJudgement* Records = nullptr;  // what --history's records say
+  const TRangeEnds* Ends = nullptr;           // the answer past each cost's range
 };
 
 // The whole page. stats.Counts is ascending and holds stats.Best.

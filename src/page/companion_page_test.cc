@@ -591,19 +591,21 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
     StreamRunStats(stats, writer);
   }
   const std::string html = ReadFile(dir / "p.html");
-  const std::size_t ranging = html.find("<p class=\"ranging\"");
-  ASSERT_NE(ranging, std::string::npos);
-  EXPECT_LT(ranging, html.find("</section>"));
-  const std::string sentence = html.substr(ranging, html.find("</p>", ranging) - ranging);
+  // What to watch: a row a cost, each end as the outputs word it.
+  const std::size_t watch = html.find("<table class=\"watch\"");
+  ASSERT_NE(watch, std::string::npos);
+  EXPECT_LT(watch, html.find("</section>"));
+  const std::string table = html.substr(watch, html.find("</table>", watch) - watch);
   for (const std::string& says :
-       {std::string("16 постоянных водителей остаются оптимальными, пока"),
-        "штраф за невыполненный заказ " + FormatInteger(3700) + "–" + FormatInteger(5193) + " руб.",
-        "наёмника не меньше " + FormatInteger(1964) + " руб./день",
-        std::string("содержание постоянного водителя любое")}) {
-    EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
+       {std::string("ответ 16 не меняется"),
+        "<td>" + FormatInteger(3700) + "–" + FormatInteger(5193) + "</td>",
+        "<td>не меньше " + FormatInteger(1964) + "</td>",
+        std::string("<td>любое значение</td><td>без предела</td><td>без предела</td>")}) {
+    EXPECT_NE(table.find(says), std::string::npos) << says << " in " << table;
   }
-  EXPECT_NE(html.find("Не более 2&nbsp;% невыполненных заказов</dt><dd>900 постоянных водителей, " +
-                      FormatInteger(1014) + " руб./день (+1,4&nbsp;% к оптимуму)"),
+  // The service level leads the answer as a second headline.
+  EXPECT_NE(html.find("Не более 2 % невыполненных: <strong id=\"service\">900</strong>, "
+                      "+1,4&nbsp;%</p>"),
             std::string::npos);
   std::vector<int64_t> listed;
   for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
