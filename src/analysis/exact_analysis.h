@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "analysis/percent.h"
+#include "analysis/tables_optimum.h"
 #include "freq/freq_table.h"
 #include "platform/wide_int.h"
 #include "sim/pricing.h"
@@ -136,6 +137,8 @@ class ExactAnalysis {
   // costs one driver more than the count before's, whatever the day, so
   // the spread of its difference from another count no longer changes.
   int64_t SteadyFrom() const { return hinges_.empty() ? INT64_MIN : hinges_.back().position; }
+  // The largest drawable demand value (0 without any).
+  int64_t LargestDemand() const { return demand_.value.empty() ? 0 : demand_.value.back(); }
 
   // A table's distinct drawable values and how many draw indices give each.
   struct Values {
@@ -248,6 +251,9 @@ struct TLongRun {
   // Least weeks at which a run names a practically optimal count in at
   // least 95 % of runs; empty when every count is practically optimal.
   std::optional<int64_t> SuggestedWeeks;
+  // The cheapest count of all, in or out of the range; set for the
+  // scenario's own costs (AnalyseScenario), not for a sweep's.
+  std::optional<TTablesOptimum> TablesOptimum;
 
   std::size_t size() const { return PracticallyOptimal.size(); }
   int64_t Drivers(std::size_t i) const { return First + static_cast<int64_t>(i); }

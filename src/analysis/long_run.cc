@@ -22,7 +22,9 @@ uint64_t LongRunMemoryNeed(const TScenario& s) {
 std::optional<TLongRun> AnalyseScenario(const ExactAnalysis& analysis, const TScenario& s,
                                         const TTolerance& tolerance, bool weeks) {
   if (!analysis.Possible()) return std::nullopt;
-  return AnalyseLongRun(analysis, s, CostsOf(s), tolerance, weeks);
+  TLongRun run = AnalyseLongRun(analysis, s, CostsOf(s), tolerance, weeks);
+  run.TablesOptimum = FindTablesOptimum(analysis, CostsOf(s), run);
+  return run;
 }
 
 void AnalyseTheLongRun(const TScenario& s, const TTolerance& tolerance, bool weeks,

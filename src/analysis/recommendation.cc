@@ -11,6 +11,7 @@ TRecommendation Recommend(const TLongRun* long_run, int64_t run_best) {
   r.FromLongRun = true;
   r.Count = long_run->OptimumDrivers();
   r.PracticallyOptimal = CountRanges(long_run->First, long_run->PracticallyOptimal);
+  r.TablesOptimum = long_run->TablesOptimum;
   const int64_t i = run_best - long_run->First;
   if (i < 0 || i >= static_cast<int64_t>(long_run->size())) {
     r.Agree = false;

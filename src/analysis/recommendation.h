@@ -25,6 +25,9 @@ struct TRecommendation {
   std::vector<std::pair<int64_t, int64_t>> PracticallyOptimal;
   long double RunBestExtra = 0;
   std::optional<long double> RunBestExtraPercent;
+  // With the long run: the cheapest count of all, which the outputs lead
+  // with where it lies outside the range (Count stays the range's).
+  std::optional<TTablesOptimum> TablesOptimum;
 };
 
 // long_run may be null; run_best is the run's best count, inside the long
