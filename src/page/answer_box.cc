@@ -124,9 +124,16 @@ std::string NeighbourText(const TLongRun& run, std::size_t i) {
 std::string SureText(const TPageCounts& counts, const TRecommendation& r,
                      const TPageExtras& extras) {
   const TLongRun& run = *counts.Run.LongRun;
-  std::string text = Format(Tr("The long-run optimum costs {1} roubles a day, worked out exactly "
-                               "from the tables."),
-                            FormatAmount(static_cast<double>(run.DayCost(run.Optimum))));
+  const std::string cost = FormatAmount(static_cast<double>(run.DayCost(run.Optimum)));
+  const bool outside = r.TablesOptimum && !r.TablesOptimum->InsideRange &&
+                       !r.TablesOptimum->MoreDriversAlwaysCheaper;
+  std::string text =
+      outside ? Format(Tr("Within the range the best costs {1} roubles a day, the optimum {2}, "
+                          "both worked out exactly from the tables."),
+                       cost, FormatAmount(static_cast<double>(r.TablesOptimum->DayCost)))
+              : Format(Tr("The long-run optimum costs {1} roubles a day, worked out exactly "
+                          "from the tables."),
+                       cost);
   std::vector<std::string> neighbours;
   if (run.Optimum + 1 < run.size()) neighbours.push_back(NeighbourText(run, run.Optimum + 1));
   if (run.Optimum > 0) neighbours.push_back(NeighbourText(run, run.Optimum - 1));
@@ -144,16 +151,47 @@ std::string SureText(const TPageCounts& counts, const TRecommendation& r,
                                 "</span>") +
                      "</p>\n";
   if (r.Agree || !HasFinding(extras.Findings, "run_misses_optimum")) {
-    html += "<p class=\"check" + std::string(r.Agree ? "" : " differs") + "\" id=\"check\"><b>" +
-            Said([] { return std::string(Tr("Check:")); }) + "</b> " +
+    const bool outside = r.TablesOptimum && !r.TablesOptimum->InsideRange;
+    html += "<p class=\"check" + std::string(r.Agree && !outside ? "" : " differs") +
+            "\" id=\"check\"><b>" +
+            Said([outside] { return std::string(outside ? Tr("Within the range:") : Tr("Check:")); }) +
+            "</b> " +
             Said([&] { return CheckMessage(r, counts.Run.Weeks); }) + ".</p>\n";
   }
   return html;
 }
 
+// The tables' optimum where it lies outside the range asked for: then it
+// leads, as a warning, and the range's best follows it.
+std::string OutsideHeadline(const TTablesOptimum& o, const TPageCounts& counts, int64_t count) {
+  const std::string range = FormatRange(FormatInteger(counts.First), FormatInteger(counts.Last));
+  const std::string best = "<strong id=\"answer\">" + FormatInteger(count) + "</strong>";
+  const std::string text =
+      o.MoreDriversAlwaysCheaper
+          ? Format(Said([] {
+                     return std::string(Tr("Each driver beyond the busiest day lowers the cost, so "
+                                           "no count is the cheapest; within the range {1} the "
+                                           "best is {2}"));
+                   }),
+                   range, best)
+          : Format(Said([&] {
+                     return std::string(
+                         TrN(o.Drivers, "The optimum is {1} driver, outside the range {2}; within "
+                                        "the range the best is {3}",
+                             "The optimum is {1} drivers, outside the range {2}; within the range "
+                             "the best is {3}"));
+                   }),
+                   "<strong id=\"tables-optimum\">" + FormatInteger(o.Drivers) + "</strong>",
+                   range, best);
+  return "<p class=\"headline outside\" id=\"outside\">" + text + "</p>\n";
+}
+
 // The one answer, and what it rests on: the long run with the run as its
 // check, or the run alone.
-std::string Headline(const TRecommendation& r) {
+std::string Headline(const TPageCounts& counts, const TRecommendation& r) {
+  if (r.TablesOptimum && !r.TablesOptimum->InsideRange) {
+    return OutsideHeadline(*r.TablesOptimum, counts, r.Count);
+  }
   return "<p class=\"headline\">Держать постоянных водителей: <strong id=\"answer\">" +
          FormatInteger(r.Count) + "</strong></p>\n";
 }
@@ -302,7 +340,7 @@ std::string AnswerBox(const TPageCounts& counts, const TRecommendation& r,
   std::string html = "<section class=\"answer\" aria-labelledby=\"answer-title\">\n"
                      "<h2 id=\"answer-title\" class=\"answer-title\">" +
                      Said([] { return std::string(Tr("The answer")); }) + "</h2>\n" +
-                     Headline(r);
+                     Headline(counts, r);
   if (what_if != nullptr && what_if->Limit) html += ServiceHeadline(*what_if);
   html += FindingsBlock(extras.Findings);
   html += r.FromLongRun ? SureText(counts, r, extras) : RunAloneText();

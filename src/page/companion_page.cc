@@ -31,6 +31,8 @@ h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
   max-width: 76ch; }
 .answer .answer-title { font-size: 1em; margin: 0.2em 0 0; border: 0; color: #1f4e79; }
 .answer .headline.service { font-size: 1.15em; }
+.answer .headline.outside { font-size: 1.25em; border-left: 4px solid #d55e00; background: #fff4e5;
+  padding: 0.2em 0.6em; }
 .answer .watch-box { max-height: none; background: #fff; }
 table.watch caption { text-align: left; font-weight: bold; padding: 0.3em; white-space: normal; }
 table.watch thead th { white-space: nowrap; min-width: 0; }
