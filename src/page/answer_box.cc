@@ -41,6 +41,13 @@ std::string PercentMoreText(long double percent) {
   return FormatNumber(percent, std::fabs(percent) < 1 ? 2 : 1);
 }
 
+std::string PercentText(double percent) {
+  std::string text = FormatNumber(percent, 6);
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == ',') text.pop_back();
+  return text;
+}
+
 namespace {
 
 std::string Interval(double low, double high) {
@@ -201,14 +208,6 @@ std::string RunAloneText() {
          "таблицам нет: у таблиц сценария слишком много сочетаний значений. Поэтому ответ "
          "опирается только на смоделированные недели и может быть случайным; сколько недель "
          "нужно, сказано ниже.</p>\n";
-}
-
-// A percentage as given: its decimals, none when whole.
-std::string PercentText(double percent) {
-  std::string text = FormatNumber(percent, 6);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == ',') text.pop_back();
-  return text;
 }
 
 // The service level asked for, as a second headline.

@@ -26,6 +26,9 @@ std::string CountSetText(const std::vector<int32_t>& counts);
 // below 1 %, one above.
 std::string PercentMoreText(long double percent);
 
+// A percentage as given: its decimals, none when whole ("2", "0,5").
+std::string PercentText(double percent);
+
 std::string AnswerBox(const TPageCounts& counts, const TRecommendation& r,
                       const TPageExtras& extras, const TScenario& s);
 

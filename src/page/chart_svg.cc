@@ -10,6 +10,7 @@
 #include "analysis/exact_analysis.h"
 #include "messages/figures.h"
 #include "page/markup.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -154,7 +155,17 @@ void ServiceMarkSvg(std::string& out, const TChartLayout& layout, const TChartDa
   const double top = Top(layout);
   out += "<line class=\"service\" data-drivers=\"" + std::to_string(data.Service) + "\" x1=\"" +
          Px(x) + "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" + Px(top + plot_height) +
-         "\" stroke=\"#9467bd\" stroke-width=\"1.5\" stroke-dasharray=\"2 2\"/>\n";
+         "\" stroke=\"#9467bd\" stroke-width=\"2.5\" stroke-dasharray=\"3 3\"/>\n";
+  // Labelled inside the plot at its foot, so that it meets neither the
+  // answer's label above nor the count labels below.
+  const std::string label = "≤ " + data.ServiceLimit + " %: " + FormatInteger(data.Service);
+  const double width = EstimateTextWidth(label, layout.Size.Font);
+  const double plot_right = layout.Left + layout.PlotWidth();
+  const bool right = x + 4 + width <= plot_right;
+  Text(out, right ? x + 4 : std::max(x - 4, layout.Left + width), top + plot_height - 6,
+       right ? "start" : "end", label,
+       " class=\"service-label\" fill=\"#6a3d9a\" font-weight=\"bold\" stroke=\"#fff\" "
+       "stroke-width=\"3\" paint-order=\"stroke\"");
 }
 
 // The near-best set as shaded spans, from the whole set rather than the
@@ -238,11 +249,20 @@ void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartDa
   out += "\"/>\n";
 }
 
-std::string CountTitle(const TCountStats& c) {
-  return FormatInteger(c.Drivers) + " " +
-         std::string(PluralForm(c.Drivers, "водитель", "водителя", "водителей")) + ": " +
-         FormatAmount(c.MeanDayCost) +
-         " руб./день, 95 %: " + FormatRange(FormatAmount(c.Ci95Low), FormatAmount(c.Ci95High));
+// A point's tip: the exact long-run cost where the long run has the count,
+// then the simulated mean and its interval.
+std::string CountTitle(const TCountStats& c, const TLongRun* run) {
+  const std::string head =
+      FormatInteger(c.Drivers) + " " +
+      std::string(PluralForm(c.Drivers, "водитель", "водителя", "водителей"));
+  const std::string interval = FormatRange(FormatAmount(c.Ci95Low), FormatAmount(c.Ci95High));
+  const int64_t i = run != nullptr ? c.Drivers - run->First : -1;
+  if (i >= 0 && i < static_cast<int64_t>(run->size())) {
+    return Format(Tr("{1}: exactly {2} roubles a day; simulated {3}, 95 %: {4}"), head,
+                  FormatAmount(static_cast<double>(run->DayCost(static_cast<std::size_t>(i)))),
+                  FormatAmount(c.MeanDayCost), interval);
+  }
+  return head + ": " + FormatAmount(c.MeanDayCost) + " руб./день, 95 %: " + interval;
 }
 
 // The width each drawn count has to itself.
@@ -260,7 +280,7 @@ void MarksSvg(std::string& out, const TChartLayout& layout, const TChartData& da
     out += "<circle class=\"count" + std::string(best ? " best" : "") + "\" data-drivers=\"" +
            std::to_string(c->Drivers) + "\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
            Px(best ? radius + 1 : radius) + "\" fill=\"" + (best ? kBestColour : "#1f4e79") +
-           "\"><title>" + EscapeMarkup(CountTitle(*c)) + "</title></circle>\n";
+           "\"><title>" + EscapeMarkup(CountTitle(*c, data.LongRun)) + "</title></circle>\n";
     if (!best || data.Best == data.Answer) continue;
     const double d = radius + 6;
     out += "<path class=\"best-mark\" data-drivers=\"" + std::to_string(c->Drivers) + "\" d=\"M" +
@@ -427,6 +447,7 @@ std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
   const double zero = Y(layout, layout.Split, 0);
   Line(out, layout.Left, zero, layout.Left + layout.PlotWidth(), zero,
        "stroke=\"#333\" stroke-width=\"1\"");
+  ServiceMarkSvg(out, layout, data, height);
   AnswerLinesSvg(out, layout, data, height);
   CountAxisSvg(out, layout, height);
   out += "</svg>\n";

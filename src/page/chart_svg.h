@@ -43,6 +43,7 @@ struct TChartData {
   // The cheapest count within the service level asked for, marked with a
   // line of class "service"; none below First.
   int64_t Service = INT64_MIN;
+  std::string ServiceLimit;  // its limit as the page writes it, "2"
 };
 
 struct TChartLayout {

@@ -15,6 +15,7 @@
 #include "page/chart_svg.h"
 #include "page/markup.h"
 #include "page/records_section.h"
+#include "page/summary_table.h"
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "platform/translation.h"
@@ -73,9 +74,16 @@ thead th { position: sticky; top: 0; background: #eef1f4; vertical-align: bottom
   white-space: normal; min-width: 4em; }
 table.summary tbody th { position: sticky; left: 0; background: #fff; }
 table.summary thead th:first-child { position: sticky; left: 0; z-index: 2; }
-tr.near > * { background: #eef7ea; }
+tr.near > * { background: #d9eecf; }
 tr.recommended > * { background: #ffe3a3; font-weight: bold; }
-table.summary tr.near > th { background: #eef7ea; }
+table.summary tr.near > th { background: #d9eecf; }
+table.summary tr.service > th { box-shadow: inset -4px 0 #9467bd; }
+table.summary tr.service.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00,
+  inset -4px 0 #9467bd; }
+table.summary caption { text-align: left; white-space: normal; padding: 0.3em; color: #444; }
+.toggle:not(:checked) ~ .scroll .more { display: none; }
+.toggle + label { display: inline-block; margin: 0.3em 0 0.3em 0.3em; }
+.toggle:focus-visible + label { outline: 2px solid #1f4e79; outline-offset: 2px; }
 table.summary tr.recommended > th { background: #ffe3a3; }
 table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; }
 .scenario { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
@@ -94,7 +102,8 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
 @media print {
   body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
   .scroll { overflow: visible; max-height: none; border: 0; }
-  .scroll-hint { display: none; }
+  .scroll-hint, .toggle, .toggle + label { display: none; }
+  .toggle:not(:checked) ~ .scroll .more { display: table-cell; }
   thead th, table.summary tbody th, table.summary thead th:first-child { position: static; }
   table.summary { font-size: 7pt; }
   table.summary th, table.summary td { padding: 0.1em 0.3em; }
@@ -223,7 +232,10 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
   all.Cost = counts.Cost;
   all.Split = counts.Split;
   all.LongRun = counts.Run.LongRun;
-  if (what_if != nullptr && what_if->ServiceOptimum) all.Service = *what_if->ServiceOptimum;
+  if (what_if != nullptr && what_if->ServiceOptimum) {
+    all.Service = *what_if->ServiceOptimum;
+    all.ServiceLimit = PercentText(what_if->Limit->Percent());
+  }
   TChartData zoom = all;
   zoom.First = counts.RegionFirst;
   zoom.Last = counts.RegionLast;
@@ -347,76 +359,6 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
   return Figure(html);
 }
 
-std::string SummaryRow(const TCountStats& c, int32_t best, int64_t answer) {
-  const std::string cells[] = {FormatInteger(c.Drivers),       FormatInteger(c.TotalCost),
-                               FormatInteger(c.AvgWeekCost),   FormatAmount(c.MeanDayCost),
-                               FormatAmount(c.SeDayCost),      FormatAmount(c.Ci95Low),
-                               FormatAmount(c.Ci95High),       FormatAmount(c.DiffVsBest),
-                               FormatAmount(c.DiffCi95Low),    FormatAmount(c.DiffCi95High),
-                               c.NearBest ? "да" : "нет",      FormatAmount(c.DriverPayPerDay),
-                               FormatAmount(c.HiredPayPerDay), FormatAmount(c.PenaltyPerDay),
-                               FormatShare(c.SharePermanent),  FormatShare(c.ShareHired),
-                               FormatShare(c.ShareUnserved)};
-  // The answer's row stands out; the run's best, where it differs, has a
-  // mark of the chart's colour for it.
-  std::string classes = c.Drivers == answer ? "recommended" : c.NearBest ? "near" : "";
-  if (c.Drivers == best) classes += classes.empty() ? "best" : " best";
-  std::string html = classes.empty() ? "<tr>" : "<tr class=\"" + classes + "\">";
-  html += Element("th", cells[0]);
-  for (std::size_t i = 1; i < std::size(cells); ++i) html += Element("td", cells[i]);
-  return html + "</tr>\n";
-}
-
-std::string ScrollHint(std::string_view what) {
-  return "<p class=\"scroll-hint\">" + std::string(what) + "</p>\n";
-}
-
-std::string SummaryTable(const TPageCounts& counts, int64_t answer) {
-  // The report's daily average is the mean rounded: one column holds both.
-  static const char* const kHeads[] = {"Водителей",
-                                       "Затраты за все недели",
-                                       "Средние в неделю",
-                                       "Среднее, руб./день",
-                                       "Ст. ошибка",
-                                       "95&nbsp;%: от",
-                                       "до",
-                                       "Разница с лучшим",
-                                       "95&nbsp;%: от",
-                                       "до",
-                                       "Не отличить от лучшего",
-                                       "Водители, руб./день",
-                                       "Наёмники, руб./день",
-                                       "Штрафы, руб./день",
-                                       "Заказы: постоянным",
-                                       "наёмникам",
-                                       "не выполнено"};
-  const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
-  std::string html = rows < total ? "<h2>Варианты</h2>\n" : "<h2>Все варианты</h2>\n";
-  if (rows < total) {
-    const std::string region = FormatInteger(counts.RegionFirst) + " до " +
-                               FormatInteger(counts.RegionLast) + " водителей вокруг ответа";
-    html += "<p class=\"note\" id=\"left-out\">В таблице " + FormatInteger(rows) + " из " +
-            FormatInteger(total) + " вариантов: " +
-            (counts.RegionTableStep == 1
-                 ? "все от " + region
-                 : "каждый " + FormatInteger(counts.RegionTableStep) + "-й от " + region) +
-            " и каждый " + FormatInteger(counts.TableStep) + "-й из остальных; не показаны " +
-            FormatInteger(total - rows) +
-            ". Все варианты — в файле, который пишет "
-            "<code>--summary</code>.</p>\n";
-  }
-  html += ScrollHint(
-              "Таблица прокручивается вниз и, если не помещается, вбок; "
-              "число водителей остаётся на виду.") +
-          "<div class=\"scroll\" tabindex=\"0\"><table class=\"summary\">\n<thead><tr>";
-  for (const char* head : kHeads) html += Element("th", head);
-  html += "</tr></thead>\n<tbody>\n";
-  for (const TPageCount& c : counts.Kept) {
-    if (c.Table) html += SummaryRow(c.Stats, counts.Run.Best, answer);
-  }
-  return html + "</tbody></table></div>\n";
-}
-
 // Tables longer than this scroll inside a box of their own.
 constexpr std::size_t kLongFreqTable = 24;
 
@@ -477,7 +419,10 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
     html += SweepSection(*what_if.Sweep, scenario, name);
   }
   if (what_if.Records != nullptr) html += RecordsSection(*what_if.Records);
-  return html + SummaryTable(counts, r.Count) + ScenarioBlock(scenario, report_name) +
+  const int64_t service = what_if.Answer != nullptr && what_if.Answer->ServiceOptimum
+                              ? *what_if.Answer->ServiceOptimum
+                              : INT64_MIN;
+  return html + SummaryTable(counts, r.Count, service) + ScenarioBlock(scenario, report_name) +
          "</main>\n</body>\n</html>\n";
 }
 

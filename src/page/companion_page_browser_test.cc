@@ -400,7 +400,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     if (!layout["stickyCount"].is_null()) {
       EXPECT_TRUE(layout["stickyCount"].get<bool>());
     }
-    EXPECT_EQ(layout["headers"].size(), 17u);
+    EXPECT_EQ(layout["headers"].size(), 20u);
     EXPECT_EQ(layout["answerShown"].get<std::string>(), FormatInteger(c.answer));
     int zooms = 0, charts = 0, sweeps = 0;
     for (const nlohmann::json& chart : layout["charts"]) {
@@ -443,7 +443,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   ASSERT_EQ(text.exit_status, 0) << text.err;
   const std::vector<std::string> printed_words = Words(text.out);
   const nlohmann::json headers = layouts[3]["headers"];
-  ASSERT_EQ(headers.size(), 17u);
+  ASSERT_EQ(headers.size(), 20u);
   for (const nlohmann::json& header : headers) {
     for (const std::string& word : Words(header.get<std::string>())) {
       EXPECT_NE(std::find(printed_words.begin(), printed_words.end(), word), printed_words.end())
