@@ -306,16 +306,16 @@ std::string WatchRow(std::string_view name, int64_t own, const TWholeRange& exac
 // changes, and to what.
 std::string WatchTable(const TWhatIf& what_if, const TRangeEnds* ends, const TScenario& s) {
   const TCostRanges& r = what_if.Ranges;
-  std::string html = "<p class=\"scroll-hint\">" +
-                     Said([] { return std::string(Tr("The table scrolls sideways.")); }) +
-                     "</p>\n<div class=\"scroll watch-box\" tabindex=\"0\" role=\"region\" "
-                     "aria-labelledby=\"watch-caption\"><table class=\"watch\" id=\"watch\">" +
-                     Element("caption id=\"watch-caption\"", Said([&] {
+  std::string html = Element("p class=\"watch-title\" id=\"watch-caption\"", Said([&] {
                                return Format(Tr("What to watch: {1} stays the answer while each "
-                                                "cost, the others as written, stays in its range"),
+                                                "cost stays in its range"),
                                              FormatInteger(r.Optimum));
                              })) +
-                     "\n<thead><tr>";
+                     "\n<p class=\"scroll-hint\">" +
+                     Said([] { return std::string(Tr("The table scrolls sideways.")); }) +
+                     "</p>\n<div class=\"scroll watch-box\" tabindex=\"0\" role=\"region\" "
+                     "aria-labelledby=\"watch-caption\"><table class=\"watch\" id=\"watch\" "
+                     "aria-labelledby=\"watch-caption\">\n<thead><tr>";
   for (std::string_view head :
        {Tr("Cost"), Tr("Now"), Tr("The answer holds"), Tr("May fall by"), Tr("May rise by"),
         Tr("Answer below"), Tr("Answer above")}) {

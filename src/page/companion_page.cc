@@ -29,13 +29,13 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h1, .note, .answer { overflow-wrap: anywhere; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 .answer { background: #f3f7fb; border-left: 6px solid #1f4e79; padding: 0.6em 1.2em;
-  max-width: 76ch; }
+  max-width: 66ch; }
 .answer .answer-title { font-size: 1em; margin: 0.2em 0 0; border: 0; color: #1f4e79; }
 .answer .headline.service { font-size: 1.15em; }
 .answer .headline.outside { font-size: 1.25em; border-left: 4px solid #d55e00; background: #fff4e5;
   padding: 0.2em 0.6em; }
 .answer .watch-box { max-height: none; background: #fff; }
-table.watch caption { text-align: left; font-weight: bold; padding: 0.3em; white-space: normal; }
+.answer .watch-title { font-weight: bold; margin: 0.6em 0 0.2em; }
 table.watch thead th { white-space: nowrap; min-width: 0; }
 table.watch tbody th { text-align: left; white-space: normal; min-width: 8em; }
 .run dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
@@ -91,8 +91,11 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
 .note { color: #555; font-size: 0.9em; }
 @media (max-width: 719px) {
   body { margin: 0.8em auto; }
-  .answer { padding: 0.5em 0.8em; }
+  h1 { font-size: 1.3em; }
+  .answer { padding: 0.4em 0.6em; border-left-width: 4px; font-size: 0.92em; }
   .answer .headline { font-size: 1.25em; }
+  .answer .finding { font-size: 0.9em; padding: 0.2em 0.4em; }
+  .answer p { margin: 0.5em 0; }
   .run dl { display: block; }
   .run dd { margin: 0 0 0.4em; }
   svg.wide { display: none; }

@@ -402,6 +402,16 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     }
     EXPECT_EQ(layout["headers"].size(), 20u);
     EXPECT_EQ(layout["answerShown"].get<std::string>(), FormatInteger(c.answer));
+    // The answer box reads in lines a planner can follow, and on a phone
+    // the first chart starts within a screen and a half.
+    EXPECT_LE(layout["longestLine"].get<int>(), 80);
+    EXPECT_GT(layout["longestLine"].get<int>(), 10);
+    if (width < 720) {
+      EXPECT_LE(layout["firstChartScreens"].get<double>(), 1.5);
+    }
+    if (!layout["violations"].is_null()) {
+      EXPECT_TRUE(layout["violations"].empty()) << layout["violations"].dump(1);
+    }
     int zooms = 0, charts = 0, sweeps = 0;
     for (const nlohmann::json& chart : layout["charts"]) {
       const std::string classes = chart["classes"];

@@ -593,7 +593,7 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   }
   const std::string html = ReadFile(dir / "p.html");
   // What to watch: a row a cost, each end as the outputs word it.
-  const std::size_t watch = html.find("<table class=\"watch\"");
+  const std::size_t watch = html.find("id=\"watch-caption\"");
   ASSERT_NE(watch, std::string::npos);
   EXPECT_LT(watch, html.find("</section>"));
   const std::string table = html.substr(watch, html.find("</table>", watch) - watch);

@@ -173,7 +173,7 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
           ScrollHint(
               "Таблица прокручивается вниз и, если не помещается, вбок; "
               "число водителей остаётся на виду.") +
-          "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-labelledby=\"counts-title\">"
+          "<div class=\"scroll\" tabindex=\"0\">"
           "<table class=\"summary\" id=\"summary\">\n" +
           Element("caption", EscapeMarkup(Tr(
                                  "The answer's row is bold on yellow; counts the simulation cannot "

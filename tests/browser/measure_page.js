@@ -84,6 +84,30 @@ function MeasureLayout() {
     scroller.scrollLeft = 0;
   }
   const headers = [...document.querySelectorAll('table.summary thead th')].map((th) => th.textContent);
+  // The longest line of the answer box, in characters, as laid out: the
+  // characters of each text block grouped by the line box they land on.
+  let longestLine = 0;
+  for (const block of document.querySelectorAll('.answer p, .answer caption, .answer th, .answer td')) {
+    if (!visible(block)) continue;
+    const lines = new Map();
+    const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let i = 0; i < node.length; ++i) {
+        const range = document.createRange();
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        const r = range.getBoundingClientRect();
+        if (r.width === 0 && r.height === 0) continue;
+        const key = Math.round(r.bottom);
+        lines.set(key, (lines.get(key) || 0) + 1);
+      }
+    }
+    for (const n of lines.values()) longestLine = Math.max(longestLine, n);
+  }
+  // Where the first chart starts, in screens from the top of the page.
+  const firstChart = [...document.querySelectorAll('svg.chart')].find(visible);
+  const firstChartScreens = firstChart ?
+      (firstChart.getBoundingClientRect().top + window.scrollY) / window.innerHeight : null;
   return {
     viewport,
     documentWidth: document.documentElement.scrollWidth,
@@ -91,6 +115,8 @@ function MeasureLayout() {
     charts,
     stickyCount,
     headers,
+    longestLine,
+    firstChartScreens,
     bestShown: (document.getElementById('best') || {}).textContent || '',
     answerShown: (document.getElementById('answer') || {}).textContent || '',
   };
@@ -126,7 +152,19 @@ async function Main() {
         await page.goto('file://' + path.resolve(file), {waitUntil: 'load', timeout: 120000});
         const loadMs = Date.now() - start;
         const layout = await page.evaluate(MeasureLayout);
-        results.push({file, width, loadMs, bytes: fs.statSync(file).size, ...layout});
+        // axe-core's rules once a page, at the desktop's width.
+        let violations = null;
+        if (width === kWidths[kWidths.length - 1]) {
+          await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+          violations = await page.evaluate(async () => {
+            const found = await axe.run(document, {resultTypes: ['violations']});
+            return found.violations.map((v) => ({
+              id: v.id,
+              nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')),
+            }));
+          });
+        }
+        results.push({file, width, loadMs, bytes: fs.statSync(file).size, violations, ...layout});
         await page.close();
       }
     }
