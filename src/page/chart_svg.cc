@@ -1,6 +1,7 @@
 #include "page/chart_svg.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -20,12 +21,20 @@ constexpr double kTopFonts = 3;
 constexpr double kBottomFonts = 3.7;
 constexpr double kMarginFonts = 2;
 
-constexpr const char* kPartColours[] = {"#4e79a7", "#f28e2b", "#e15759"};
+// The parts' colours, as the page's style fills the bars: #4e79a7, #f28e2b
+// and #e15759.
 // The answer black, the run's best vermillion and the long run bluish
 // green: told apart with every kind of colour blindness, and by shape too.
 constexpr const char* kAnswerColour = "#000000";
 constexpr const char* kBestColour = "#d55e00";
 constexpr const char* kLongRunColour = "#009e73";
+
+// The shortest text that reads back as value, for the page's script.
+std::string Plain(double value) {
+  char buffer[32];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+  return std::string(buffer, end);
+}
 
 // A coordinate with two decimals, enough for slots below a pixel wide.
 std::string Px(double value) {
@@ -48,12 +57,12 @@ double Finite(double value, double fallback) {
 }
 
 void OpenSvg(std::string& out, const TChartLayout& layout, double plot_height,
-             std::string_view title, std::string_view classes) {
+             std::string_view title, std::string_view classes, std::string_view attributes = {}) {
   const double height = Top(layout) + plot_height + kBottomFonts * layout.Size.Font;
   out += "<svg xmlns=\"http://www.w3.org/2000/svg\" class=\"chart " + std::string(classes) +
          "\" viewBox=\"0 0 " + Px(layout.Size.Width) + " " + Px(height) + "\" width=\"" +
-         Px(layout.Size.Width) + "\" height=\"" + Px(height) +
-         "\" role=\"img\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" +
+         Px(layout.Size.Width) + "\" height=\"" + Px(height) + "\"" + std::string(attributes) +
+         " role=\"img\" font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"" +
          Px(layout.Size.Font) + "\">\n<title>" + EscapeMarkup(title) + "</title>\n";
 }
 
@@ -123,7 +132,7 @@ void AnswerLinesSvg(std::string& out, const TChartLayout& layout, const TChartDa
            "\" x1=\"" + Px(x) + "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" +
            Px(top + plot_height) + "\" stroke=\"" + kAnswerColour + "\" stroke-width=\"2\"/>\n";
     TopLabel(
-        out, layout, x, "ответ: " + FormatInteger(data.Answer),
+        out, layout, x, Format(Tr("answer: {1}"), FormatInteger(data.Answer)),
         std::string(" class=\"answer-label\" fill=\"") + kAnswerColour + "\" font-weight=\"bold\"");
   }
   if (data.Best == data.Answer) return;
@@ -238,8 +247,15 @@ void MeanLineSvg(std::string& out, const TChartLayout& layout, const TChartData&
 void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   const TLongRun* run = data.LongRun;
   if (run == nullptr) return;
-  out += "<polyline class=\"long-run\" fill=\"none\" stroke=\"" + std::string(kLongRunColour) +
-         "\" stroke-width=\"2\" stroke-dasharray=\"8 4\" points=\"";
+  std::string drawn;
+  for (const TCountStats* c : data.Counts) {
+    const int64_t i = c->Drivers - run->First;
+    if (i < 0 || i >= static_cast<int64_t>(run->size())) continue;
+    if (!drawn.empty()) drawn += ' ';
+    drawn += std::to_string(c->Drivers);
+  }
+  out += "<polyline class=\"long-run\" data-counts=\"" + drawn + "\" fill=\"none\" stroke=\"" +
+         std::string(kLongRunColour) + "\" stroke-width=\"2\" stroke-dasharray=\"8 4\" points=\"";
   for (const TCountStats* c : data.Counts) {
     const int64_t i = c->Drivers - run->First;
     if (i < 0 || i >= static_cast<int64_t>(run->size())) continue;
@@ -252,13 +268,11 @@ void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartDa
 // A point's tip: the exact long-run cost where the long run has the count,
 // then the simulated mean and its interval.
 std::string CountTitle(const TCountStats& c, const TLongRun* run) {
-  const std::string head =
-      FormatInteger(c.Drivers) + " " +
-      std::string(PluralForm(c.Drivers, "водитель", "водителя", "водителей"));
+  const std::string head = FormatInteger(c.Drivers) + " вод.";
   const std::string interval = FormatRange(FormatAmount(c.Ci95Low), FormatAmount(c.Ci95High));
   const int64_t i = run != nullptr ? c.Drivers - run->First : -1;
   if (i >= 0 && i < static_cast<int64_t>(run->size())) {
-    return Format(Tr("{1}: exactly {2} roubles a day; simulated {3}, 95 %: {4}"), head,
+    return Format(Tr("{1}: exactly {2}; simulated {3} ({4}) roubles a day"), head,
                   FormatAmount(static_cast<double>(run->DayCost(static_cast<std::size_t>(i)))),
                   FormatAmount(c.MeanDayCost), interval);
   }
@@ -272,15 +286,19 @@ double DrawnSlot(const TChartLayout& layout, const TChartData& data) {
       layout.PlotWidth() / static_cast<double>(std::max<std::size_t>(data.Counts.size(), 1)));
 }
 
-void MarksSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+// tips: each point carries its tip as a title. The narrow charts leave it to
+// the wide ones, which hold every point they draw, so that a page of many
+// counts stays small; the page's script finds it there.
+void MarksSvg(std::string& out, const TChartLayout& layout, const TChartData& data, bool tips) {
   const double radius = std::clamp(DrawnSlot(layout, data) * 0.3, 1.5, 4.5);
   for (const TCountStats* c : data.Counts) {
     const bool best = c->Drivers == data.Best;
     const double x = layout.X(c->Drivers), y = Y(layout, layout.Cost, c->MeanDayCost);
     out += "<circle class=\"count" + std::string(best ? " best" : "") + "\" data-drivers=\"" +
            std::to_string(c->Drivers) + "\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
-           Px(best ? radius + 1 : radius) + "\" fill=\"" + (best ? kBestColour : "#1f4e79") +
-           "\"><title>" + EscapeMarkup(CountTitle(*c, data.LongRun)) + "</title></circle>\n";
+           Px(best ? radius + 1 : radius) + "\"";
+    out += tips ? "><title>" + EscapeMarkup(CountTitle(*c, data.LongRun)) + "</title></circle>\n"
+                : "/>\n";
     if (!best || data.Best == data.Answer) continue;
     const double d = radius + 6;
     out += "<path class=\"best-mark\" data-drivers=\"" + std::to_string(c->Drivers) + "\" d=\"M" +
@@ -334,12 +352,11 @@ void SplitBarsSvg(std::string& out, const TChartLayout& layout, const TChartData
       double& base = part > 0 ? up : down;
       const double y1 = Y(layout, layout.Split, base), y2 = Y(layout, layout.Split, base + part);
       base += part;
-      std::string style =
-          std::string("class=\"") + kClasses[p] + "\" fill=\"" + kPartColours[p] + "\"";
-      // Touching bars narrower than a pixel leave light seams between them;
-      // an outline of their own colour closes them.
-      if (slot < 4)
-        style += std::string(" stroke=\"") + kPartColours[p] + "\" stroke-width=\"0.5\"";
+      // The colours are the page's style (".part-driver"), so that a thousand
+      // bars do not each repeat them. Touching bars narrower than a pixel
+      // leave light seams between them; an outline of their own colour, the
+      // style's "thin", closes them.
+      std::string style = std::string("class=\"") + kClasses[p] + (slot < 4 ? " thin\"" : "\"");
       Rect(out, x - to_left * shrink, std::min(y1, y2), slot * shrink, std::fabs(y2 - y1), style);
     }
   }
@@ -405,7 +422,21 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
                          std::string_view classes) {
   std::string out;
   const double height = layout.Size.CostHeight;
-  OpenSvg(out, layout, height, title, classes);
+  // The axes' scales, for the page's script to draw the long run again at
+  // other costs: y = bottom - (cost - low) / (high - low) x length, and
+  // x = left + (count - first + 0.5) x slot.
+  std::string scales = " data-y=\"";
+  for (const std::string& piece :
+       {Px(Top(layout) + height), Plain(layout.Cost.Low), Plain(layout.Cost.High),
+        Px(layout.Cost.Length)}) {
+    scales.append(piece).append(" ");
+  }
+  scales.back() = '"';
+  scales.append(" data-x=\"").append(Px(layout.Left)).append(" ");
+  scales.append(std::to_string(layout.Counts.First)).append(" ");
+  scales.append(Plain(layout.Counts.SlotWidth())).append(" ");
+  scales.append(std::to_string(layout.Counts.Last)).append("\"");
+  OpenSvg(out, layout, height, title, classes, scales);
   // Counts dearer than the axis holds (a close-up's) end at the plot's edge.
   std::string clip = "clip-" + std::string(classes);
   std::replace(clip.begin(), clip.end(), ' ', '-');
@@ -428,7 +459,7 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
   ServiceMarkSvg(out, layout, data, height);
   AnswerLinesSvg(out, layout, data, height);
   out += "<g clip-path=\"url(#" + clip + "-marks)\">\n";
-  MarksSvg(out, layout, data);
+  MarksSvg(out, layout, data, classes.find("narrow") == std::string_view::npos);
   AnswerMarkSvg(out, layout, data);
   out += "</g>\n";
   CountAxisSvg(out, layout, height);

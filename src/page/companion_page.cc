@@ -14,6 +14,7 @@
 #include "page/answer_box.h"
 #include "page/chart_svg.h"
 #include "page/markup.h"
+#include "page/page_controls.h"
 #include "page/records_section.h"
 #include "page/summary_table.h"
 #include "platform/cp1251.h"
@@ -64,6 +65,14 @@ table.watch tbody th { text-align: left; white-space: normal; min-width: 8em; }
   vertical-align: 0.25em; border-top: 2px dashed currentColor; }
 .legend i.glyph-dotted { border-top-style: dotted; }
 svg.chart { display: block; max-width: 100%; height: auto; }
+circle.count { fill: #1f4e79; }
+circle.count.best { fill: #d55e00; }
+.part-driver { fill: #4e79a7; }
+.part-hired { fill: #f28e2b; }
+.part-penalty { fill: #e15759; }
+.part-driver.thin { stroke: #4e79a7; stroke-width: 0.5px; }
+.part-hired.thin { stroke: #f28e2b; stroke-width: 0.5px; }
+.part-penalty.thin { stroke: #e15759; stroke-width: 0.5px; }
 svg.narrow { display: none; }
 .scroll { overflow: auto; max-height: 32em; border: 1px solid #ddd; }
 .scroll-hint { color: #555; font-size: 0.85em; margin: 0.3em 0; }
@@ -81,11 +90,25 @@ table.summary tr.service > th { box-shadow: inset -4px 0 #9467bd; }
 table.summary tr.service.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00,
   inset -4px 0 #9467bd; }
 table.summary caption { text-align: left; white-space: normal; padding: 0.3em; color: #444; }
-.toggle:not(:checked) ~ .scroll .more { display: none; }
 .toggle + label { display: inline-block; margin: 0.3em 0 0.3em 0.3em; }
 .toggle:focus-visible + label { outline: 2px solid #1f4e79; outline-offset: 2px; }
 table.summary tr.recommended > th { background: #ffe3a3; }
 table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; }
+.controls .cost-field { display: flex; flex-wrap: wrap; align-items: center; gap: 0.3em 0.8em;
+  margin: 0.4em 0; }
+.controls label { min-width: 16em; }
+.controls input[type=number] { width: 9em; font: inherit; }
+.controls input[type=range] { width: 14em; max-width: 100%; }
+.field-error { color: #a33; }
+input:focus-visible, button:focus-visible, a:focus-visible, [tabindex]:focus-visible,
+svg.chart:focus-visible { outline: 3px solid #1f4e79; outline-offset: 2px; }
+button { font: inherit; }
+button.sort { border: 0; background: none; padding: 0; cursor: pointer; text-align: inherit;
+  font-weight: bold; color: inherit; }
+th[aria-sort=ascending] button.sort::after { content: " ▲"; }
+th[aria-sort=descending] button.sort::after { content: " ▼"; }
+.tip { position: absolute; z-index: 5; background: #222; color: #fff; padding: 0.3em 0.6em;
+  border-radius: 4px; font-size: 0.85em; max-width: 22em; pointer-events: none; }
 .scenario { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
 .scenario .scroll { max-height: 40em; }
 .note { color: #555; font-size: 0.9em; }
@@ -105,8 +128,7 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
 @media print {
   body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
   .scroll { overflow: visible; max-height: none; border: 0; }
-  .scroll-hint, .toggle, .toggle + label { display: none; }
-  .toggle:not(:checked) ~ .scroll .more { display: table-cell; }
+  .scroll-hint, .toggle, .toggle + label, .controls, .table-data, .tip { display: none; }
   thead th, table.summary tbody th, table.summary thead th:first-child { position: static; }
   table.summary { font-size: 7pt; }
   table.summary th, table.summary td { padding: 0.1em 0.3em; }
@@ -256,7 +278,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                              : counts.Best ? counts.Best->MeanDayCost
                                            : NAN;
   const std::string answer_mark =
-      LegendMark("glyph-answer", "#000", "ответ: " + FormatInteger(r.Count));
+      LegendMark("glyph-answer", "#000", Format(Tr("answer: {1}"), FormatInteger(r.Count)));
   const std::string best_mark =
       r.Count != counts.Run.Best
           ? LegendMark("glyph-best", "#d55e00",
@@ -417,6 +439,11 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
       AnswerBox(counts, r, what_if, scenario);
   const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
   if (!counts.Kept.empty()) html += Charts(counts, r, name, what_if.Answer);
+  const std::vector<TCountLine> lines =
+      what_if.Analysis != nullptr && counts.Run.LongRun != nullptr
+          ? CountLines(*what_if.Analysis, scenario, KeptCounts(counts))
+          : std::vector<TCountLine>{};
+  html += ControlsSection(scenario, lines, counts.Total());
   html += RunSection(counts);
   if (what_if.Sweep != nullptr && !what_if.Sweep->Axes.empty()) {
     html += SweepSection(*what_if.Sweep, scenario, name);
@@ -426,7 +453,8 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
                               ? *what_if.Answer->ServiceOptimum
                               : INT64_MIN;
   return html + SummaryTable(counts, r.Count, service) + ScenarioBlock(scenario, report_name) +
-         "</main>\n</body>\n</html>\n";
+         "</main>\n" + PageScript(scenario, lines, counts.Total(), counts.Run.LongRun) +
+         "</body>\n</html>\n";
 }
 
 std::string CompanionPageHtml(const TScenario& scenario, const TRunStats& stats) {

@@ -1,7 +1,7 @@
 // The page room: the companion page, its charts, axes and the counts it
 // shows, and the markup it needs. It stands on records, analysis, sim,
-// messages and platform, and words what the others found; it computes
-// nothing anew.
+// messages and platform, and words what the others found; what the page's
+// script needs to find the answer at other costs it asks of the analysis.
 //
 // The companion page: a self-contained HTML5 page in UTF-8 beside the
 // report, for people who would rather look than read. The answer comes
@@ -33,6 +33,8 @@ struct TPageExtras {
   const std::vector<Finding>* Findings = nullptr;
   const RecordsJudgement* Records = nullptr;  // what --history's records say
   const TRangeEnds* Ends = nullptr;           // the answer past each cost's range
+  // The scenario's analysis, for the counts' lines the controls need.
+  const ExactAnalysis* Analysis = nullptr;
 };
 
 // The whole page. stats.Counts is ascending and holds stats.Best.

@@ -12,8 +12,11 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -481,6 +484,214 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     EXPECT_NE(after.find(start), std::string::npos) << "page " << on + 1 << ":\n" << paper[on];
   }
   EXPECT_NE(paper[0].find("Среднесуточные затраты\n"), std::string::npos) << paper[0];
+}
+
+}  // namespace
+
+namespace {
+
+// The example with some of its keys replaced, as windows-1251 text.
+std::string ExampleWith(const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::string text = ReadFile(std::string(STAFFPLAN_TEST_DATA) + "/../../examples/scenario.ini");
+  for (const auto& [key, value] : keys) {
+    const std::string line = std::string(key).append("=").append(value);
+    const std::size_t at = text.find(Cp(line.substr(0, key.size() + 1)));
+    const std::size_t end = text.find('\r', at);
+    text.replace(at, end - at, Cp(line));
+  }
+  return text;
+}
+
+// What the tool itself says at one cost: the sweep of a single point.
+struct ToolAnswer {
+  int64_t optimum = 0;
+  int64_t day_cost = 0;
+  std::set<int64_t> optimal;
+};
+
+std::set<int64_t> CountSet(std::string text) {
+  // "16-17", "3, 5-7" as the tool writes them; "16, 17", "15–17" as the page does.
+  const std::string dash = "\u2013";
+  std::string plain;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, dash.size(), dash) == 0) {
+      plain += '-';
+      at += dash.size();
+    } else {
+      plain += text[at++];
+    }
+  }
+  text = plain;
+  std::set<int64_t> set;
+  std::istringstream parts(text);
+  for (std::string part; std::getline(parts, part, ',');) {
+    const std::size_t dash = part.find('-', 1);
+    const int64_t first = std::stoll(part);
+    const int64_t last = dash == std::string::npos ? first : std::stoll(part.substr(dash + 1));
+    for (int64_t n = first; n <= last; ++n) set.insert(n);
+  }
+  return set;
+}
+
+ToolAnswer AskTheTool(const TempDir& dir, const std::string& key, int64_t value) {
+  const std::string at = std::to_string(value);
+  const std::string vary = std::string(key).append("=").append(at).append("..").append(at);
+  const ProcessResult r = RunStaffplan(dir.path(), {"--lang", "en", "--check", "-v", "--vary",
+                                                    vary, "example.ini"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  // The table's one row: the cost, the optimum, its day cost, three shares
+  // and the practically optimal counts.
+  std::istringstream lines(r.err);
+  ToolAnswer answer;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream row(line);
+    std::string cost, shares[3], set;
+    if (!(row >> cost >> answer.optimum >> answer.day_cost >> shares[0] >> shares[1] >> shares[2]) ||
+        cost != at) {
+      continue;
+    }
+    std::getline(row >> std::ws, set);
+    answer.optimal = CountSet(set);
+    return answer;
+  }
+  ADD_FAILURE() << "no sweep row for " << key << " " << at << " in\n" << r.err;
+  return answer;
+}
+
+std::string BrowserSkipReason() {
+  if (FindInPath("chromium").empty()) return "chromium is not installed (apt-get install chromium)";
+  if (!FileExists(kBrowserTools + "/node_modules/puppeteer-core/package.json")) {
+    return "puppeteer-core is missing: make test installs it into tests/browser with `npm ci`";
+  }
+  return "";
+}
+
+// Moving a cost on the example's page moves the answer box and the table's
+// exact column exactly as the tool answers at that cost: the scenario's
+// value, a rouble inside and outside each end of its range, and far out.
+// Then the reset, a typed value that is not whole, the table copied as data
+// and sorted, and the page without scripts.
+TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
+  const std::string skip = BrowserSkipReason();
+  if (!skip.empty()) SKIP_OR_FAIL_WITHOUT_BROWSER(skip);
+  TempDir dir;
+  WriteFile(dir / "example.ini", ExampleWith({}));
+  const ProcessResult run = RunStaffplan(
+      dir.path(), {"--seed", "1765", "--html", "p.html", "--summary", "s.json", "example.ini"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "s.json"));
+  const struct {
+    const char* field;  // the page's
+    const char* key;    // --vary's
+    const char* ranging;
+    const char* scenario;
+  } kCosts[] = {{"driver", "driver-cost", "driver_cost", "Содержание водителя"},
+                {"hired", "hired-cost", "hired_cost", "Содержание наемника"},
+                {"penalty", "penalty", "penalty_cost", "Невыполненный заказ"}};
+  nlohmann::json steps = nlohmann::json::array();
+  std::vector<std::pair<std::string, int64_t>> asked;
+  for (const auto& cost : kCosts) {
+    const int64_t own = summary["scenario"][cost.scenario];
+    const int64_t low = summary["ranging"][cost.ranging][0];
+    const int64_t high = summary["ranging"][cost.ranging][1];
+    for (int64_t value : {own, low - 1, low, high, high + 1, 20 * own}) {
+      steps.push_back({{"cost", cost.field}, {"value", std::to_string(value)}});
+      asked.emplace_back(cost.key, value);
+    }
+    steps.push_back({{"reset", true}});
+    asked.emplace_back("", 0);
+  }
+  steps.push_back({{"cost", "driver"}, {"value", "2500.5"}});
+  steps.push_back({{"reset", true}});
+  WriteFile(dir / "steps.json", steps.dump());
+  Child child(dir.path(), {FindInPath("node"), kBrowserTools + "/drive_page.js",
+                           FindInPath("chromium"), dir / "out.json", dir / "p.html",
+                           dir / "steps.json"});
+  ASSERT_TRUE(child.Wait(std::chrono::minutes(3))) << "the browser did not finish";
+  ASSERT_EQ(child.result().exit_status, 0) << child.result().err;
+  const nlohmann::json out = nlohmann::json::parse(ReadFile(dir / "out.json"));
+  EXPECT_TRUE(out["errors"].empty()) << out["errors"].dump(1);
+  const nlohmann::json& shown = out["steps"];
+  ASSERT_EQ(shown.size(), asked.size() + 2);
+  const std::string optimum = std::to_string(summary["optimum"].get<int64_t>());
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    const auto& [key, value] = asked[k];
+    SCOPED_TRACE(testing::Message() << (key.empty() ? "reset" : key) << " " << value);
+    const nlohmann::json& step = shown[k];
+    if (key.empty()) {
+      EXPECT_EQ(step["answer"], optimum);
+      continue;
+    }
+    const ToolAnswer tool = AskTheTool(dir, key, value);
+    EXPECT_EQ(step["answer"], std::to_string(tool.optimum));
+    EXPECT_EQ(step["rowDrivers"], std::to_string(tool.optimum));
+    EXPECT_NEAR(std::stod(step["rowExact"].get<std::string>()), static_cast<double>(tool.day_cost),
+                0.5 + 1e-6);
+    EXPECT_EQ(CountSet(step["optimalSet"]), tool.optimal);
+    EXPECT_EQ(step["error"], "");
+    EXPECT_EQ(step["watchRows"], 3);
+  }
+  // A typed cost that is not whole roubles is refused beside its field,
+  // and the answer stays.
+  EXPECT_NE(shown[asked.size()]["error"].get<std::string>(), "");
+  EXPECT_EQ(shown[asked.size()]["answer"], optimum);
+  EXPECT_EQ(shown[asked.size() + 1]["answer"], optimum);
+
+  // The table copied as data reads back as the summary's figures.
+  std::istringstream tsv(out["table"]["tsv"].get<std::string>());
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(tsv, line);) {
+    std::vector<std::string>& row = rows.emplace_back();
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) row.push_back(cell);
+  }
+  const nlohmann::json& counts = summary["counts"];
+  ASSERT_EQ(rows.size(), counts.size() + 1);
+  const std::pair<std::size_t, const char*> kFields[] = {
+      {0, "drivers"},         {1, "expected_day_cost"},  {2, "expected_diff_vs_optimum"},
+      {4, "mean_day_cost"},   {5, "ci95_low"},           {6, "ci95_high"},
+      {8, "total_cost"},      {9, "avg_week_cost"},      {10, "se_day_cost"},
+      {11, "diff_vs_best"},   {12, "diff_ci95_low"},     {13, "diff_ci95_high"},
+      {15, "driver_pay_per_day"}, {16, "hired_pay_per_day"}, {17, "penalty_per_day"},
+      {18, "share_permanent"}, {19, "share_hired"},       {20, "share_unserved"}};
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    SCOPED_TRACE(rows[r][0]);
+    ASSERT_EQ(rows[r].size(), rows[0].size());
+    const nlohmann::json& c = counts[r - 1];
+    for (const auto& [column, field] : kFields) {
+      const double expected = c[field].get<double>();
+      // The JSON writes the exact figures to six decimals.
+      EXPECT_NEAR(std::stod(rows[r][column]), expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+          << field;
+    }
+    EXPECT_EQ(rows[r][7], c["practically_optimal"].get<bool>() ? "1" : "0");
+    EXPECT_EQ(rows[r][14], std::to_string(c["near_best"].get<int>()));
+  }
+  // Sorting by each column: ascending, then descending, by the plain values.
+  const nlohmann::json& sorted = out["table"]["sorted"];
+  ASSERT_EQ(sorted.size(), 20u);
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    SCOPED_TRACE(k);
+    for (const nlohmann::json& order : sorted[k]) {
+      const bool up = order["sort"] == "ascending";
+      std::vector<double> values;
+      for (const nlohmann::json& v : order["values"]) values.push_back(std::stod(v.get<std::string>()));
+      ASSERT_EQ(values.size(), counts.size());
+      EXPECT_TRUE(up ? std::is_sorted(values.begin(), values.end())
+                     : std::is_sorted(values.rbegin(), values.rend()));
+    }
+    EXPECT_NE(sorted[k][0]["sort"], sorted[k][1]["sort"]);
+  }
+  // Without scripts the page still gives the answer and every row, and
+  // says what the controls need.
+  EXPECT_EQ(out["scriptsOff"]["answer"], optimum);
+  EXPECT_EQ(out["scriptsOff"]["rows"], counts.size());
+  EXPECT_TRUE(out["scriptsOff"]["saysScriptsNeeded"].get<bool>());
+  EXPECT_FALSE(out["scriptsOff"]["controlsShown"].get<bool>());
+  double slowest = 0;
+  for (const nlohmann::json& step : shown) slowest = std::max(slowest, step["redrawMs"].get<double>());
+  std::cout << "example page: loaded in " << out["loadMs"] << " ms, slowest redraw " << slowest
+            << " ms\n";
 }
 
 }  // namespace

@@ -306,8 +306,7 @@ std::vector<TableRow> SummaryRows(const std::string& html) {
   const std::string rows = html.substr(body, html.find("</tbody>", body) - body);
   std::vector<TableRow> out;
   for (std::size_t at = rows.find("<tr"); at != std::string::npos; at = rows.find("<tr", at + 1)) {
-    const std::string open = "<th scope=\"row\">";
-    const std::size_t head = rows.find(open, at) + open.size();
+    const std::size_t head = rows.find('>', rows.find("<th scope=\"row\"", at)) + 1;
     TableRow row;
     row.drivers = ParseCount(rows.substr(head, rows.find("</th>", head) - head));
     const std::size_t cls = rows.find("class=\"", at);
@@ -939,7 +938,7 @@ TEST(CompanionPage, TableLeadsWithTheExactCostAndShowsSixColumnsByDefault) {
   const std::string body = html.substr(html.find("<tbody>", table));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.drivers);
-    const std::size_t th = body.find("<th scope=\"row\">" + FormatInteger(c.drivers) + "</th>");
+    const std::size_t th = body.find("<th scope=\"row\" data-n=\"" + std::to_string(c.drivers) + "\">");
     ASSERT_NE(th, std::string::npos);
     const std::size_t tr = body.rfind("<tr", th);
     const std::string row = body.substr(tr, body.find("</tr>", th) - tr);

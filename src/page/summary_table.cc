@@ -133,8 +133,7 @@ std::string SummaryRow(const TCountStats& c, const TLongRun* run, int32_t best, 
   bool first = true;
   for (const TColumn& column : Columns()) {
     const TCell cell = column.Cell(c, exact);
-    std::string tag = first ? "th scope=\"row\"" : "td";
-    if (column.More) tag += " class=\"more\"";
+    std::string tag = first ? "th scope=\"row\" data-n=\"" + cell.Value + "\"" : "td";
     if (!cell.Value.empty() && !first) tag += " data-v=\"" + cell.Value + "\"";
     html += Element(tag, cell.Text);
     first = false;
@@ -164,12 +163,27 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
                      "<h2 id=\"counts-title\">" +
                      std::string(rows < total ? "Варианты" : "Все варианты") + "</h2>\n";
   if (rows < total) html += LeftOutNote(counts, rows, total);
+  // The columns shown on demand, hidden by their places rather than by a
+  // class on each of thousands of cells.
   std::size_t more = 0;
-  for (const TColumn& column : Columns()) more += column.More;
+  std::string hidden;
+  for (std::size_t k = 0; k < Columns().size(); ++k) {
+    if (!Columns()[k].More) continue;
+    ++more;
+    if (!hidden.empty()) hidden += ",\n";
+    hidden += ".toggle:not(:checked) ~ .scroll table.summary :is(th, td):nth-child(" +
+              std::to_string(k + 1) + ")";
+  }
+  html += "<style>\n@media screen {\n" + hidden + " { display: none; }\n}\n</style>\n";
   html += "<input type=\"checkbox\" class=\"toggle\" id=\"more-columns\"><label "
           "for=\"more-columns\">" +
           EscapeMarkup(Format(Tr("Show every column ({1} more)"), FormatInteger(static_cast<int64_t>(more)))) +
           "</label>\n" +
+          "<p class=\"table-data\"><button type=\"button\" id=\"copy-table\" hidden>" +
+          EscapeMarkup(Tr("Copy the table")) +
+          "</button> <a id=\"csv-table\" href=\"#counts\" download=\"staffplan-counts.csv\" hidden>" +
+          EscapeMarkup(Tr("Save as CSV")) +
+          "</a> <span id=\"copy-status\" role=\"status\"></span></p>\n" +
           ScrollHint(
               "Таблица прокручивается вниз и, если не помещается, вбок; "
               "число водителей остаётся на виду.") +
