@@ -74,6 +74,7 @@ circle.count.best { fill: #d55e00; }
 .part-hired.thin { stroke: #f28e2b; stroke-width: 0.5px; }
 .part-penalty.thin { stroke: #e15759; stroke-width: 0.5px; }
 svg.narrow { display: none; }
+svg.records { display: block; width: 100%; height: auto; }
 .scroll { overflow: auto; max-height: 32em; border: 1px solid #ddd; }
 .scroll-hint { color: #555; font-size: 0.85em; margin: 0.3em 0; }
 table { border-collapse: collapse; font-size: 0.85em; font-variant-numeric: tabular-nums; }

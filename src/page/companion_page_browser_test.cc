@@ -42,6 +42,18 @@ std::string FindInPath(const std::string& program) {
   return {};
 }
 
+// The example with some of its keys replaced, as windows-1251 text.
+std::string ExampleWith(const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::string text = ReadFile(std::string(STAFFPLAN_TEST_DATA) + "/../../examples/scenario.ini");
+  for (const auto& [key, value] : keys) {
+    const std::string line = std::string(key).append("=").append(value);
+    const std::size_t at = text.find(Cp(line.substr(0, key.size() + 1)));
+    const std::size_t end = text.find('\r', at);
+    text.replace(at, end - at, Cp(line));
+  }
+  return text;
+}
+
 bool BrowserRequired() {
   const char* required = std::getenv("STAFFPLAN_REQUIRE_BROWSER");
   return required != nullptr && *required != '\0';
@@ -331,9 +343,12 @@ struct PageExpect {
 // The program's own page of a scenario: its summary says the best and the
 // long-run optimum, the page's answer.
 PageExpect ProgramPage(const TempDir& dir, const std::string& name, const std::string& scenario,
-                       const std::string& seed, bool zoom) {
-  const ProcessResult run = RunStaffplan(dir.path(), {"--seed", seed, "--html", name + ".html",
-                                                      "--summary", name + ".json", scenario});
+                       const std::string& seed, bool zoom,
+                       const std::vector<std::string>& more = {}) {
+  std::vector<std::string> args = {"--seed",    seed, "--html", name + ".html",
+                                   "--summary", name + ".json", scenario};
+  args.insert(args.end(), more.begin(), more.end());
+  const ProcessResult run = RunStaffplan(dir.path(), args);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / (name + ".json")));
   return {name, summary["optimum"], summary["best"], zoom, false};
@@ -384,6 +399,22 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   ASSERT_NE(pages[dir / "example.html"].answer, pages[dir / "example.html"].best);
   ASSERT_EQ(pages[dir / "rare.html"].answer, 29);
   args.insert(args.end(), {dir / "example.html", dir / "rare.html"});
+  // The program's other pages: with the records, a service level, the
+  // range cut short of the tables' optimum, and a million counts.
+  const std::string records = std::string(STAFFPLAN_TEST_DATA) + "/../../examples/history.csv";
+  WriteFile(dir / "short.ini", ExampleWith({{"Макс водителей", "12"}}));
+  WriteFile(dir / "million.ini",
+            ExampleWith({{"Макс водителей", "1000000"}, {"Расчетных недель", "4"}}));
+  pages[dir / "history.html"] =
+      ProgramPage(dir, "history", example, "7", false, {"--history", records});
+  pages[dir / "service.html"] =
+      ProgramPage(dir, "service", example, "1765", false, {"--max-unserved", "2"});
+  pages[dir / "short.html"] = ProgramPage(dir, "short", "short.ini", "3", false);
+  pages[dir / "million.html"] = ProgramPage(dir, "million", "million.ini", "1", true);
+  ASSERT_EQ(pages[dir / "short.html"].answer, 12);
+  for (const char* name : {"history", "service", "short", "million"}) {
+    args.push_back(dir / (std::string(name) + ".html"));
+  }
   args.insert(args.end(), {"--pdf", dir / "example.html", example_pdf});
   Child child(dir.path(), args);
   // Not a measure of speed: only a guard against a browser that never ends.
@@ -396,7 +427,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     const PageExpect& c = pages.at(layout["file"].get<std::string>());
     const int width = layout["width"];
     SCOPED_TRACE(testing::Message() << c.name << " at " << width << " px");
-    EXPECT_LT(layout["bytes"].get<int64_t>(), 2 << 20);
+    EXPECT_LT(layout["bytes"].get<int64_t>(), 1'000'000);
     EXPECT_EQ(layout["viewport"].get<int>(), width);
     EXPECT_LE(layout["documentWidth"].get<int>(), width);
     EXPECT_TRUE(layout["overflowing"].empty()) << layout["overflowing"].dump(1);
@@ -489,18 +520,6 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
 }  // namespace
 
 namespace {
-
-// The example with some of its keys replaced, as windows-1251 text.
-std::string ExampleWith(const std::vector<std::pair<std::string, std::string>>& keys) {
-  std::string text = ReadFile(std::string(STAFFPLAN_TEST_DATA) + "/../../examples/scenario.ini");
-  for (const auto& [key, value] : keys) {
-    const std::string line = std::string(key).append("=").append(value);
-    const std::size_t at = text.find(Cp(line.substr(0, key.size() + 1)));
-    const std::size_t end = text.find('\r', at);
-    text.replace(at, end - at, Cp(line));
-  }
-  return text;
-}
 
 // What the tool itself says at one cost: the sweep of a single point.
 struct ToolAnswer {
@@ -692,6 +711,49 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
   for (const nlohmann::json& step : shown) slowest = std::max(slowest, step["redrawMs"].get<double>());
   std::cout << "example page: loaded in " << out["loadMs"] << " ms, slowest redraw " << slowest
             << " ms\n";
+}
+
+// A million counts: the page keeps the counts it shows and every count that
+// can be the optimum, says so, and its answer still moves as the tool's.
+// Its size and times are printed for the record; the suite judges no time.
+TEST(CompanionPageBrowser, AMillionCountsStillMoveAsTheToolWould) {
+  const std::string skip = BrowserSkipReason();
+  if (!skip.empty()) SKIP_OR_FAIL_WITHOUT_BROWSER(skip);
+  TempDir dir;
+  WriteFile(dir / "example.ini",
+            ExampleWith({{"Макс водителей", "1000000"}, {"Расчетных недель", "4"}}));
+  const ProcessResult run =
+      RunStaffplan(dir.path(), {"--seed", "1", "--html", "p.html", "example.ini"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string html = ReadFile(dir / "p.html");
+  EXPECT_NE(html.find("id=\"controls-kept\""), std::string::npos);
+  const std::vector<std::pair<std::string, int64_t>> asked = {
+      {"driver-cost", 1000}, {"driver-cost", 2600}, {"hired-cost", 9000}, {"penalty", 400}};
+  nlohmann::json steps = nlohmann::json::array();
+  for (const auto& [key, value] : asked) {
+    const std::string field = key == "penalty" ? "penalty" : key.substr(0, key.find('-'));
+    steps.push_back({{"cost", field}, {"value", std::to_string(value)}});
+    steps.push_back({{"reset", true}});
+  }
+  WriteFile(dir / "steps.json", steps.dump());
+  Child child(dir.path(), {FindInPath("node"), kBrowserTools + "/drive_page.js",
+                           FindInPath("chromium"), dir / "out.json", dir / "p.html",
+                           dir / "steps.json"});
+  ASSERT_TRUE(child.Wait(std::chrono::minutes(3))) << "the browser did not finish";
+  ASSERT_EQ(child.result().exit_status, 0) << child.result().err;
+  const nlohmann::json out = nlohmann::json::parse(ReadFile(dir / "out.json"));
+  EXPECT_TRUE(out["errors"].empty()) << out["errors"].dump(1);
+  ASSERT_EQ(out["steps"].size(), 2 * asked.size());
+  double slowest = 0;
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << asked[k].first << " " << asked[k].second);
+    const nlohmann::json& step = out["steps"][2 * k];
+    const ToolAnswer tool = AskTheTool(dir, asked[k].first, asked[k].second);
+    EXPECT_EQ(step["answer"], FormatInteger(tool.optimum));
+    slowest = std::max(slowest, step["redrawMs"].get<double>());
+  }
+  std::cout << "page of 1,000,000 counts: " << html.size() << " bytes, loaded in "
+            << out["loadMs"] << " ms, slowest redraw " << slowest << " ms\n";
 }
 
 }  // namespace
