@@ -487,13 +487,37 @@ std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
 
 namespace {
 
-// Every k-th of points cells of cell pixels is labelled, so that labels of
-// label_size pixels keep kLabelGap apart.
-std::size_t LabelEvery(std::size_t points, double cell, double label_size, double font) {
+// The labels of a sweep's axis: at the multiples of a round number (1, 2,
+// 2.5 or 5 times a power of ten roubles) between its ends, the least such
+// that labels of label_size pixels keep kLabelGap apart, placed where the
+// value lies among the points (a point's value at its cell's middle), so
+// that a step of 80 still reads 2 000, 4 000, ...
+std::vector<int64_t> RoundLabels(const TSweepAxis& axis, double cell, double label_size,
+                                 double font) {
   const double need = label_size + kLabelGap * font;
-  std::size_t k = 1;
-  while (k < points && k * cell < need) k = k < 5 ? k + 1 : k * 2;
-  return k;
+  const int64_t span = std::max<int64_t>(axis.To - axis.From, 1);
+  std::vector<int64_t> values;
+  for (int64_t power = 1; power <= INT64_MAX / 50; power *= 10) {
+    for (const int64_t round : {power, 2 * power, 5 * power / 2, 5 * power}) {
+      if (power < 10 && round == 5 * power / 2) continue;  // 2.5 roubles: not whole
+      if (static_cast<double>(round) / static_cast<double>(axis.Step) * cell < need &&
+          round < span) {
+        continue;
+      }
+      const int64_t first = axis.From >= 0 ? (axis.From + round - 1) / round * round
+                                           : axis.From / round * round;
+      for (int64_t v = first; v <= axis.To; v += round) values.push_back(v);
+      // A range with no round value inside keeps its first point's.
+      if (values.empty()) values.push_back(axis.From);
+      return values;
+    }
+  }
+  return {axis.From};
+}
+
+// Where a value lies along a sweep's axis, in cells from its start.
+double SweepOffset(const TSweepAxis& axis, int64_t value) {
+  return static_cast<double>(value - axis.From) / static_cast<double>(axis.Step) + 0.5;
 }
 
 double WidestValue(const TSweepAxis& axis, double font) {
@@ -638,10 +662,9 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
              "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>\n";
       ring(x, y);
     }
-    const std::size_t every = LabelEvery(rows, cell_h, font * 1.2, font);
-    for (std::size_t r = 0; r < rows; r += every) {
-      Text(out, layout.Left - 6, bottom - (r + 0.5) * cell_h + font * 0.35, "end",
-           FormatInteger(data.Axes.front().At(r)));
+    for (const int64_t v : RoundLabels(data.Axes.front(), cell_h, font * 1.2, font)) {
+      Text(out, layout.Left - 6, bottom - SweepOffset(data.Axes.front(), v) * cell_h + font * 0.35,
+           "end", FormatInteger(v));
     }
   } else {
     for (const TTick& tick : counts.Ticks) {
@@ -678,11 +701,10 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
     }
   }
   Line(out, layout.Left, bottom, layout.Left + width, bottom, "stroke=\"#555\"");
-  const std::size_t every = LabelEvery(columns, cell_w, WidestValue(across, font), font);
-  for (std::size_t c = 0; c < columns; c += every) {
-    const double x = x_of(c) + cell_w / 2;
+  for (const int64_t v : RoundLabels(across, cell_w, WidestValue(across, font), font)) {
+    const double x = layout.Left + SweepOffset(across, v) * cell_w;
     Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
-    Text(out, x, bottom + 8 + font, "middle", FormatInteger(across.At(c)));
+    Text(out, x, bottom + 8 + font, "middle", FormatInteger(v));
   }
   Text(out, layout.Left + width / 2, bottom + 12 + 2 * font, "middle", SweepAxisName(across),
        " font-weight=\"bold\"");

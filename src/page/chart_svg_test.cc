@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "messages/figures.h"
 #include "page/axis.h"
 #include "page_test_util.h"
 #include "svg_test_util.h"
@@ -121,6 +122,78 @@ TEST(ChartSvg, SweepBandsSpanTheirCountsWhole) {
   // The scenario's own penalty, 2,500, lies inside the sweep: it is marked.
   EXPECT_NE(svg.find("class=\"own-cost\""), std::string::npos);
   EXPECT_NE(svg.find("class=\"answer-mark\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The value labels under a sweep's chart, with their x, left to right.
+std::vector<std::pair<double, int64_t>> BottomLabels(const std::string& svg) {
+  XMLDocument doc;
+  EXPECT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  std::vector<std::pair<double, int64_t>> labels;
+  for (const XMLElement* e = doc.RootElement()->FirstChildElement("text"); e != nullptr;
+       e = e->NextSiblingElement("text")) {
+    // The values' labels are centred on their places; the axis's title is
+    // bold, the side's labels end at the plot.
+    if (std::string_view(e->Attribute("text-anchor")) != "middle" ||
+        e->Attribute("font-weight") != nullptr || e->GetText() == nullptr) {
+      continue;
+    }
+    // Grouped by no-break spaces, a true minus sign before a negative value.
+    std::string digits = std::string_view(e->GetText()).starts_with("\u2212") ? "-" : "";
+    for (const char* c = e->GetText(); *c != '\0'; ++c) {
+      if ((*c >= '0' && *c <= '9') || *c == '-') digits += *c;
+    }
+    if (!digits.empty()) labels.emplace_back(e->DoubleAttribute("x"), std::stoll(digits));
+  }
+  return labels;
+}
+
+bool Round(int64_t value) {
+  if (value == 0) return true;
+  value = std::llabs(value);
+  while (value % 10 == 0) value /= 10;
+  return value == 1 || value == 2 || value == 25 || value == 5;
+}
+
+// A sweep's axis reads in round roubles whatever its step: its labels are
+// the multiples of one round number between its ends, each at the place of
+// its value among the points, and far enough apart to be read.
+TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
+  const struct {
+    int64_t from, to, step;
+  } cases[] = {{1000, 9000, 80}, {1000, 9000, 375}, {1000, 5000, 80},
+               {0, 100, 1},      {-500, 500, 7},    {2446, 2987, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << ":" << c.step);
+    TSweepChartData data;
+    data.Axes.push_back({TCostKind::kPenalty, c.from, c.to, c.step});
+    for (uint64_t i = 0; i < data.Axes[0].Points(); ++i) data.Points.push_back({16, 15, 17});
+    for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+      const std::string svg = SweepChartSvg(data, size, "t", "sweep");
+      const auto labels = BottomLabels(svg);
+      ASSERT_GE(labels.size(), 2u) << svg.substr(0, 200);
+      const int64_t spacing = labels[1].second - labels[0].second;
+      EXPECT_TRUE(Round(spacing)) << spacing;
+      for (std::size_t k = 0; k < labels.size(); ++k) {
+        const auto& [x, value] = labels[k];
+        EXPECT_EQ(value % spacing, 0) << value;
+        EXPECT_GE(value, c.from);
+        EXPECT_LE(value, c.to);
+        if (k > 0) {
+          EXPECT_EQ(value - labels[k - 1].second, spacing);
+          const double width = EstimateTextWidth(FormatInteger(value), size.Font);
+          EXPECT_GE(x - labels[k - 1].first, width + kLabelGap * size.Font - 1e-6) << value;
+        }
+      }
+      // Evenly spaced in pixels as in roubles: at the values' own places.
+      if (labels.size() >= 3) {
+        EXPECT_NEAR(labels[2].first - labels[1].first, labels[1].first - labels[0].first, 0.02);
+      }
+    }
+  }
 }
 
 }  // namespace

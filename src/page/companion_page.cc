@@ -65,6 +65,9 @@ table.watch tbody th { text-align: left; white-space: normal; min-width: 8em; }
   vertical-align: 0.25em; border-top: 2px dashed currentColor; }
 .legend i.glyph-dotted { border-top-style: dotted; }
 svg.chart { display: block; max-width: 100%; height: auto; }
+/* Cells that share an edge snap to the same pixel: no light seams between
+   the map's rows. */
+.sweep-cell { shape-rendering: crispEdges; }
 circle.count { fill: #1f4e79; }
 circle.count.best { fill: #d55e00; }
 .part-driver { fill: #4e79a7; }
