@@ -304,16 +304,19 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
       Figure("<h2>Среднесуточные затраты</h2>\n" + cost_legend +
              BothSizes(CostChartSvg, all,
                        "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
-  if (WantsZoom(counts, answer_cost)) {
+  const bool close_up = WantsZoom(counts, answer_cost);
+  if (close_up) {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
     const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
-    // After a range the noun takes the form of its last number.
-    html += Figure("<h2>Вблизи ответа: " + range + " " +
-                   std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
-                   "</h2>\n" + cost_legend +
-                   BothSizes(CostChartSvg, zoom,
-                             "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
-                             "cost zoom", true));
+    // After a range the noun takes the form of its last number. Where the
+    // counts around the answer are lost in the overview, they come first.
+    html = Figure("<h2>Вблизи ответа: " + range + " " +
+                  std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
+                  "</h2>\n" + cost_legend +
+                  BothSizes(CostChartSvg, zoom,
+                            "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
+                            "cost zoom", true)) +
+           html;
   }
   std::string split =
       "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" + answer_mark +

@@ -170,8 +170,12 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
   for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }
-  // The first chart is the wide overview, which draws every count.
-  const std::vector<Mark> marks = CountMarks(r.dom.substr(0, r.dom.find("</svg>")));
+  // The wide overview draws every count (a close-up, where there is one,
+  // comes before it).
+  const std::size_t overview = r.dom.find("class=\"chart cost wide\"");
+  ASSERT_NE(overview, std::string::npos);
+  const std::vector<Mark> marks =
+      CountMarks(r.dom.substr(overview, r.dom.find("</svg>", overview) - overview));
   ASSERT_EQ(marks.size(), drivers.size());
   int bests = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
