@@ -607,8 +607,29 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
   const double cell_h = height / static_cast<double>(rows);
   const auto x_of = [&](std::size_t column) { return layout.Left + column * cell_w; };
   const auto y_of_count = [&](int64_t drivers) { return bottom - counts.At(drivers); };
+  // Where a cost's value lies, for the page's script to move the marks of
+  // the costs now set: for each axis its cost (0 driver, 1 hired, 2
+  // penalty), first value, step, the pixel of its start, a cell's size and
+  // the cells; and for one cost the counts' scale, bottom - (count - first
+  // + 0.5) x slot.
+  std::string scales = " data-across=\"";
+  for (const double v : {static_cast<double>(static_cast<int>(across.Cost)),
+                         static_cast<double>(across.From), static_cast<double>(across.Step),
+                         layout.Left, cell_w, static_cast<double>(columns)}) {
+    scales.append(Plain(v)).append(" ");
+  }
+  scales.back() = '"';
+  scales.append(grid ? " data-side=\"" : " data-counts=\"");
+  const std::vector<double> side =
+      grid ? std::vector<double>{static_cast<double>(static_cast<int>(data.Axes.front().Cost)),
+                                 static_cast<double>(data.Axes.front().From),
+                                 static_cast<double>(data.Axes.front().Step), bottom, cell_h,
+                                 static_cast<double>(rows)}
+           : std::vector<double>{bottom, static_cast<double>(counts.First), counts.SlotWidth()};
+  for (const double v : side) scales.append(Plain(v)).append(" ");
+  scales.back() = '"';
   std::string out;
-  OpenSvg(out, layout, height, title, classes);
+  OpenSvg(out, layout, height, title, classes, scales);
   Text(out, 4, font + 2, "start",
        grid ? SweepAxisName(data.Axes.front()) : std::string("оптимум, водителей"),
        " font-weight=\"bold\"");
@@ -658,7 +679,7 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
     if (own_across && own_side) {
       const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
       // White under black: the ring shows on the darkest cell as on the lightest.
-      out += "<circle cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(font * 0.6) +
+      out += "<circle class=\"answer-under\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(font * 0.6) +
              "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>\n";
       ring(x, y);
     }

@@ -599,8 +599,9 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
   if (!skip.empty()) SKIP_OR_FAIL_WITHOUT_BROWSER(skip);
   TempDir dir;
   WriteFile(dir / "example.ini", ExampleWith({}));
-  const ProcessResult run = RunStaffplan(
-      dir.path(), {"--seed", "1765", "--html", "p.html", "--summary", "s.json", "example.ini"});
+  const ProcessResult run =
+      RunStaffplan(dir.path(), {"--seed", "1765", "--html", "p.html", "--summary", "s.json",
+                                "--vary", "penalty=1000..9000:80", "example.ini"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "s.json"));
   const struct {
@@ -637,6 +638,7 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
   const nlohmann::json& shown = out["steps"];
   ASSERT_EQ(shown.size(), asked.size() + 2);
   const std::string optimum = std::to_string(summary["optimum"].get<int64_t>());
+  std::vector<double> sweep_cells;  // the sweep's cell width, as each move shows it
   for (std::size_t k = 0; k < asked.size(); ++k) {
     const auto& [key, value] = asked[k];
     SCOPED_TRACE(testing::Message() << (key.empty() ? "reset" : key) << " " << value);
@@ -653,7 +655,24 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
     EXPECT_EQ(CountSet(step["optimalSet"]), tool.optimal);
     EXPECT_EQ(step["error"], "");
     EXPECT_EQ(step["watchRows"], 3);
+    // The penalty's sweep marks the penalty now set, at its place among
+    // the sweep's points (80 roubles a cell); other costs moved, or a
+    // penalty outside the sweep, hide the mark.
+    ASSERT_EQ(step["sweepMarks"].size(), 1u);
+    const nlohmann::json& mark = step["sweepMarks"][0];
+    const bool inside = key == "penalty" && value >= 1000 && value <= 9000;
+    // Each cost's series starts at the scenario's value (k % 7 == 0).
+    EXPECT_EQ(mark["shown"].get<bool>(), inside || k % 7 == 0);
+    if (inside && k % 7 != 0) {
+      const double own_x = shown[k - k % 7]["sweepMarks"][0]["x"];
+      const int64_t own = std::stoll(steps[k - k % 7]["value"].get<std::string>());
+      sweep_cells.push_back((mark["x"].get<double>() - own_x) / static_cast<double>(value - own) *
+                            80);
+    }
   }
+  ASSERT_EQ(sweep_cells.size(), 4u);
+  // Drawn to a hundredth of a pixel.
+  for (double cell : sweep_cells) EXPECT_NEAR(cell, sweep_cells.front(), 0.01);
   // A typed cost that is not whole roubles is refused beside its field,
   // and the answer stays.
   EXPECT_NE(shown[asked.size()]["error"].get<std::string>(), "");

@@ -201,6 +201,41 @@
     }
   }
 
+  // The sweeps' marks of the costs now set, where they lie inside the
+  // sweep; a sweep drawn at other values of the costs it does not sweep
+  // hides them, as it no longer shows these costs.
+  function DrawSweeps(costs, solved) {
+    for (const svg of document.querySelectorAll('svg.sweep')) {
+      const [kind, from, step, left, cell, cells] = svg.dataset.across.split(' ').map(Number);
+      const at = (costs[kind] - from) / step + 0.5;
+      const swept = [kind];
+      let y = null, inside = at >= 0 && at <= cells;
+      if (svg.dataset.side) {
+        const [sideKind, sideFrom, sideStep, bottom, sideCell, sideCells] =
+            svg.dataset.side.split(' ').map(Number);
+        const sideAt = (costs[sideKind] - sideFrom) / sideStep + 0.5;
+        swept.push(sideKind);
+        inside = inside && sideAt >= 0 && sideAt <= sideCells;
+        y = bottom - sideAt * sideCell;
+      } else {
+        const [bottom, first, slot] = svg.dataset.counts.split(' ').map(Number);
+        y = bottom - (solved.optimum - first + 0.5) * slot;
+      }
+      const others = costs.every((c, k) => swept.includes(k) || c === data.costs[k]);
+      const x = left + at * cell;
+      for (const mark of svg.querySelectorAll('.answer-mark, .answer-under, .own-cost')) {
+        mark.style.display = inside && others ? '' : 'none';
+        if (mark.tagName === 'line') {
+          mark.setAttribute('x1', x.toFixed(2));
+          mark.setAttribute('x2', x.toFixed(2));
+        } else {
+          mark.setAttribute('cx', x.toFixed(2));
+          mark.setAttribute('cy', y.toFixed(2));
+        }
+      }
+    }
+  }
+
   // The table's exact columns and the answer's row at these costs.
   function DrawTable(solved) {
     const index = new Map(data.lines.map((line, i) => [line[0], i]));
@@ -233,6 +268,7 @@
     const solved = Solve(costs);
     DrawAnswer(costs, solved);
     DrawCharts(solved);
+    DrawSweeps(costs, solved);
     DrawTable(solved);
     const changed = costs.some((c, k) => c !== data.costs[k]);
     document.getElementById('controls-changed').hidden = !changed;

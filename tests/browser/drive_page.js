@@ -34,6 +34,11 @@ function Step(step) {
     rowDrivers: row ? row.querySelector('th').dataset.n : null,
     rowExact: row ? row.children[1].dataset.v : null,
     watchRows: document.querySelectorAll('#watch tbody tr').length,
+    // The one-cost sweep's mark of the cost now set: where, and whether shown.
+    sweepMarks: [...document.querySelectorAll('svg.sweep.wide .own-cost')].map((line) => ({
+      x: Number(line.getAttribute('x1')),
+      shown: line.style.display !== 'none',
+    })),
   };
 }
 
