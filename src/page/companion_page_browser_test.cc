@@ -581,6 +581,27 @@ ToolAnswer AskTheTool(const TempDir& dir, const std::string& key, int64_t value)
   return answer;
 }
 
+// Takes p.html in dir through the steps in the browser (drive_page.js);
+// null, with the failure added, where the browser did not finish.
+nlohmann::json DrivePage(const TempDir& dir, const nlohmann::json& steps) {
+  WriteFile(dir / "steps.json", steps.dump());
+  Child child(dir.path(), {FindInPath("node"), kBrowserTools + "/drive_page.js",
+                           FindInPath("chromium"), dir / "out.json", dir / "p.html",
+                           dir / "steps.json"});
+  // Not a measure of speed: only a guard against a browser that never ends.
+  if (!child.Wait(std::chrono::minutes(3))) {
+    ADD_FAILURE() << "the browser did not finish";
+    return nullptr;
+  }
+  if (child.result().exit_status != 0) {
+    ADD_FAILURE() << child.result().err;
+    return nullptr;
+  }
+  nlohmann::json out = nlohmann::json::parse(ReadFile(dir / "out.json"));
+  EXPECT_TRUE(out["errors"].empty()) << out["errors"].dump(1);
+  return out;
+}
+
 std::string BrowserSkipReason() {
   if (FindInPath("chromium").empty()) return "chromium is not installed (apt-get install chromium)";
   if (!FileExists(kBrowserTools + "/node_modules/puppeteer-core/package.json")) {
@@ -627,14 +648,8 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
   }
   steps.push_back({{"cost", "driver"}, {"value", "2500.5"}});
   steps.push_back({{"reset", true}});
-  WriteFile(dir / "steps.json", steps.dump());
-  Child child(dir.path(), {FindInPath("node"), kBrowserTools + "/drive_page.js",
-                           FindInPath("chromium"), dir / "out.json", dir / "p.html",
-                           dir / "steps.json"});
-  ASSERT_TRUE(child.Wait(std::chrono::minutes(3))) << "the browser did not finish";
-  ASSERT_EQ(child.result().exit_status, 0) << child.result().err;
-  const nlohmann::json out = nlohmann::json::parse(ReadFile(dir / "out.json"));
-  EXPECT_TRUE(out["errors"].empty()) << out["errors"].dump(1);
+  const nlohmann::json out = DrivePage(dir, steps);
+  ASSERT_FALSE(out.is_null());
   const nlohmann::json& shown = out["steps"];
   ASSERT_EQ(shown.size(), asked.size() + 2);
   const std::string optimum = std::to_string(summary["optimum"].get<int64_t>());
@@ -758,14 +773,8 @@ TEST(CompanionPageBrowser, AMillionCountsStillMoveAsTheToolWould) {
     steps.push_back({{"cost", field}, {"value", std::to_string(value)}});
     steps.push_back({{"reset", true}});
   }
-  WriteFile(dir / "steps.json", steps.dump());
-  Child child(dir.path(), {FindInPath("node"), kBrowserTools + "/drive_page.js",
-                           FindInPath("chromium"), dir / "out.json", dir / "p.html",
-                           dir / "steps.json"});
-  ASSERT_TRUE(child.Wait(std::chrono::minutes(3))) << "the browser did not finish";
-  ASSERT_EQ(child.result().exit_status, 0) << child.result().err;
-  const nlohmann::json out = nlohmann::json::parse(ReadFile(dir / "out.json"));
-  EXPECT_TRUE(out["errors"].empty()) << out["errors"].dump(1);
+  const nlohmann::json out = DrivePage(dir, steps);
+  ASSERT_FALSE(out.is_null());
   ASSERT_EQ(out["steps"].size(), 2 * asked.size());
   double slowest = 0;
   for (std::size_t k = 0; k < asked.size(); ++k) {

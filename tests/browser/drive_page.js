@@ -9,9 +9,8 @@
 'use strict';
 
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {WithBrowser, RunMain} = require('./browser');
 
 // Runs inside the page: one step, and what the page then shows.
 function Step(step) {
@@ -67,16 +66,8 @@ async function TableData() {
 async function Main() {
   const [chromium, out, file, stepsFile] = process.argv.slice(2);
   const steps = JSON.parse(fs.readFileSync(stepsFile, 'utf8'));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'staffplan-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
   const result = {errors: []};
-  try {
+  await WithBrowser(chromium, async (browser) => {
     const page = await browser.newPage();
     page.on('pageerror', (error) => result.errors.push(error.message));
     const started = Date.now();
@@ -97,14 +88,8 @@ async function Main() {
       controlsShown: !document.getElementById('controls-on').hidden,
     }));
     await off.close();
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
+  });
   fs.writeFileSync(out, JSON.stringify(result, null, 1));
 }
 
-Main().catch((error) => {
-  console.error(error && error.stack || String(error));
-  process.exit(1);
-});
+RunMain(Main);

@@ -6,9 +6,8 @@
 'use strict';
 
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {WithBrowser, RunMain} = require('./browser');
 
 const kWidths = [390, 768, 1280];
 
@@ -134,16 +133,8 @@ async function Main() {
       pages.push(rest[i]);
     }
   }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'staffplan-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--hide-scrollbars'],
-  });
   const results = [];
-  try {
+  await WithBrowser(chromium, async (browser) => {
     for (const file of pages) {
       for (const width of kWidths) {
         const page = await browser.newPage();
@@ -174,14 +165,8 @@ async function Main() {
       await page.pdf({path: pdf, preferCSSPageSize: true, printBackground: true});
       await page.close();
     }
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
+  }, ['--hide-scrollbars']);
   fs.writeFileSync(out, JSON.stringify(results, null, 1));
 }
 
-Main().catch((error) => {
-  console.error(error && error.stack || String(error));
-  process.exit(1);
-});
+RunMain(Main);
