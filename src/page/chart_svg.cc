@@ -500,8 +500,10 @@ std::vector<int64_t> RoundLabels(const TSweepAxis& axis, double cell, double lab
   for (int64_t power = 1; power <= INT64_MAX / 50; power *= 10) {
     for (const int64_t round : {power, 2 * power, 5 * power / 2, 5 * power}) {
       if (power < 10 && round == 5 * power / 2) continue;  // 2.5 roubles: not whole
+      // A round number past the span labels one value at most: taken
+      // whether or not it would fit, so that the axis keeps a label.
       if (static_cast<double>(round) / static_cast<double>(axis.Step) * cell < need &&
-          round < span) {
+          round <= span) {
         continue;
       }
       const int64_t first = axis.From >= 0 ? (axis.From + round - 1) / round * round

@@ -165,7 +165,8 @@ TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
   const struct {
     int64_t from, to, step;
   } cases[] = {{1000, 9000, 80}, {1000, 9000, 375}, {1000, 5000, 80},
-               {0, 100, 1},      {-500, 500, 7},    {2446, 2987, 5}};
+               {0, 100, 1},      {-500, 500, 7},    {2446, 2987, 5},
+               {-2510, -10, 25}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << ":" << c.step);
     TSweepChartData data;
@@ -177,6 +178,9 @@ TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
       ASSERT_GE(labels.size(), 2u) << svg.substr(0, 200);
       const int64_t spacing = labels[1].second - labels[0].second;
       EXPECT_TRUE(Round(spacing)) << spacing;
+      // Every multiple between the ends, none left out at either.
+      EXPECT_LT(labels.front().second - spacing, c.from);
+      EXPECT_GT(labels.back().second + spacing, c.to);
       for (std::size_t k = 0; k < labels.size(); ++k) {
         const auto& [x, value] = labels[k];
         EXPECT_EQ(value % spacing, 0) << value;

@@ -12,16 +12,16 @@
 
 namespace {
 
-// A JSON string; "</" is broken up so that no text ends the script element.
+// A JSON string; every "<" is escaped, so that no text ends the script
+// element it stands in.
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (const char c : text) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
-    } else if (c == '<' && i + 1 < text.size() && text[i + 1] == '/') {
-      out += "<\\";
+    } else if (c == '<') {
+      out += "\\u003c";
     } else if (static_cast<unsigned char>(c) < 0x20) {
       char code[8];
       std::snprintf(code, sizeof code, "\\u%04x", c);
