@@ -6,7 +6,8 @@ namespace {
 
 TCountLine LineOf(const TLongRunCount& c, bool candidate) {
   const TPriced<long double> day = c.PerDay();
-  return {c.Drivers, day.ServedHired, day.Unserved, candidate};
+  return {c.Drivers, day.ServedHired, day.Unserved,
+          day.ServedPermanent + day.ServedHired + day.Unserved, candidate};
 }
 
 }  // namespace

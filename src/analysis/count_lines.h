@@ -16,6 +16,7 @@ struct TCountLine {
   int64_t Drivers = 0;
   long double Hired = 0;     // expected hired drivers a day
   long double Unserved = 0;  // expected unserved orders a day
+  long double Orders = 0;    // expected orders a day: the same for every count
   // Ends a stretch of counts over which every figure is linear in the
   // count: only such counts can be the optimum, at any costs.
   bool Candidate = false;

@@ -47,6 +47,15 @@ TEST(CountLines, EveryOptimumAtSomeCostsIsACandidate) {
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(std::is_sorted(lines.begin(), lines.end(),
                                [](const auto& a, const auto& b) { return a.Drivers <= b.Drivers; }));
+    // The orders a day are the demand's mean, whoever serves them.
+    long double demand = 0, weight = 0;
+    for (const TFreqEntry& e : s.DemandTable.Entries) {
+      demand += static_cast<long double>(e.Value) * std::max(e.Freq, 0);
+      weight += std::max(e.Freq, 0);
+    }
+    for (const TCountLine& line : lines) {
+      EXPECT_NEAR(static_cast<double>(line.Orders), static_cast<double>(demand / weight), 1e-9);
+    }
     EXPECT_EQ(lines.front().Drivers, s.MinDrivers);
     EXPECT_EQ(lines.back().Drivers, s.MaxDrivers);
     for (int64_t n : wanted) {

@@ -228,7 +228,7 @@ std::string ServiceHeadline(const TWhatIf& what_if) {
   if (what_if.OptimumDayCost != 0) {
     const long double share =
         (what_if.ServiceDayCost - what_if.OptimumDayCost) / std::fabs(what_if.OptimumDayCost);
-    more = ", +" + PercentMoreText(100 * share) + "&nbsp;%";
+    more = ", <span id=\"service-more\">+" + PercentMoreText(100 * share) + "&nbsp;%</span>";
   }
   return "<p class=\"headline service\" id=\"service-answer\">" +
          Format(Said([] { return std::string(Tr("At most {1} % unserved: {2}")); }), limit,

@@ -66,6 +66,27 @@ void OpenSvg(std::string& out, const TChartLayout& layout, double plot_height,
          Px(layout.Size.Font) + "\">\n<title>" + EscapeMarkup(title) + "</title>\n";
 }
 
+// The axes' scales, for the page's script to draw again at other costs:
+// y = bottom - (amount - low) / (high - low) x length, and x = left +
+// (count - first + 0.5) x slot, up to the last count.
+std::string Scales(const TChartLayout& layout, double height, const TValueAxis& axis) {
+  std::string scales = " data-y=\"";
+  for (const std::string& piece :
+       {Px(Top(layout) + height), Plain(axis.Low), Plain(axis.High), Px(axis.Length)}) {
+    scales.append(piece).append(" ");
+  }
+  scales.back() = '"';
+  scales.append(" data-x=\"").append(Px(layout.Left)).append(" ");
+  scales.append(std::to_string(layout.Counts.First)).append(" ");
+  scales.append(Plain(layout.Counts.SlotWidth())).append(" ");
+  scales.append(std::to_string(layout.Counts.Last)).append("\"");
+  return scales;
+}
+
+std::string Scales(const TChartLayout& layout, double height) {
+  return Scales(layout, height, layout.Cost);
+}
+
 void Text(std::string& out, double x, double y, std::string_view anchor, std::string_view text,
           std::string_view extra = {}) {
   out += "<text x=\"" + Px(x) + "\" y=\"" + Px(y) + "\" text-anchor=\"" + std::string(anchor) +
@@ -422,21 +443,7 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
                          std::string_view classes) {
   std::string out;
   const double height = layout.Size.CostHeight;
-  // The axes' scales, for the page's script to draw the long run again at
-  // other costs: y = bottom - (cost - low) / (high - low) x length, and
-  // x = left + (count - first + 0.5) x slot.
-  std::string scales = " data-y=\"";
-  for (const std::string& piece :
-       {Px(Top(layout) + height), Plain(layout.Cost.Low), Plain(layout.Cost.High),
-        Px(layout.Cost.Length)}) {
-    scales.append(piece).append(" ");
-  }
-  scales.back() = '"';
-  scales.append(" data-x=\"").append(Px(layout.Left)).append(" ");
-  scales.append(std::to_string(layout.Counts.First)).append(" ");
-  scales.append(Plain(layout.Counts.SlotWidth())).append(" ");
-  scales.append(std::to_string(layout.Counts.Last)).append("\"");
-  OpenSvg(out, layout, height, title, classes, scales);
+  OpenSvg(out, layout, height, title, classes, Scales(layout, height));
   // Counts dearer than the axis holds (a close-up's) end at the plot's edge.
   std::string clip = "clip-" + std::string(classes);
   std::replace(clip.begin(), clip.end(), ' ', '-');
@@ -471,7 +478,7 @@ std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
                           std::string_view title, std::string_view classes) {
   std::string out;
   const double height = layout.Size.SplitHeight;
-  OpenSvg(out, layout, height, title, classes);
+  OpenSvg(out, layout, height, title, classes, Scales(layout, height, layout.Split));
   ValueAxisSvg(out, layout, layout.Split);
   SplitBarsSvg(out, layout, data);
   // The zero line again, over the bars, where negative parts meet positive.

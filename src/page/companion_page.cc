@@ -460,7 +460,11 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
                               ? *what_if.Answer->ServiceOptimum
                               : INT64_MIN;
   return html + SummaryTable(counts, r.Count, service) + ScenarioBlock(scenario, report_name) +
-         "</main>\n" + PageScript(scenario, lines, counts.Total(), counts.Run.LongRun) +
+         "</main>\n" +
+         PageScript(scenario, lines, counts.Total(), counts.Run.LongRun,
+                    what_if.Answer != nullptr && what_if.Answer->Limit
+                        ? std::optional<double>(what_if.Answer->Limit->Percent())
+                        : std::nullopt) +
          "</body>\n</html>\n";
 }
 

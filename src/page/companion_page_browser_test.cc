@@ -529,6 +529,7 @@ namespace {
 struct ToolAnswer {
   int64_t optimum = 0;
   int64_t day_cost = 0;
+  int64_t service = 0;  // the cheapest count with at most 2 % unserved
   std::set<int64_t> optimal;
 };
 
@@ -559,17 +560,19 @@ std::set<int64_t> CountSet(std::string text) {
 ToolAnswer AskTheTool(const TempDir& dir, const std::string& key, int64_t value) {
   const std::string at = std::to_string(value);
   const std::string vary = std::string(key).append("=").append(at).append("..").append(at);
-  const ProcessResult r = RunStaffplan(dir.path(), {"--lang", "en", "--check", "-v", "--vary",
-                                                    vary, "example.ini"});
+  const ProcessResult r =
+      RunStaffplan(dir.path(), {"--lang", "en", "--check", "-v", "--max-unserved", "2", "--vary",
+                                vary, "example.ini"});
   EXPECT_EQ(r.exit_status, 0) << r.err;
-  // The table's one row: the cost, the optimum, its day cost, three shares
-  // and the practically optimal counts.
+  // The table's one row: the cost, the optimum, its day cost, three shares,
+  // the count within the limit and the practically optimal counts.
   std::istringstream lines(r.err);
   ToolAnswer answer;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream row(line);
     std::string cost, shares[3], set;
-    if (!(row >> cost >> answer.optimum >> answer.day_cost >> shares[0] >> shares[1] >> shares[2]) ||
+    if (!(row >> cost >> answer.optimum >> answer.day_cost >> shares[0] >> shares[1] >> shares[2] >>
+          answer.service) ||
         cost != at) {
       continue;
     }
@@ -622,7 +625,8 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
   WriteFile(dir / "example.ini", ExampleWith({}));
   const ProcessResult run =
       RunStaffplan(dir.path(), {"--seed", "1765", "--html", "p.html", "--summary", "s.json",
-                                "--vary", "penalty=1000..9000:80", "example.ini"});
+                                "--vary", "penalty=1000..9000:80", "--max-unserved", "2",
+                                "example.ini"});
   ASSERT_EQ(run.exit_status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "s.json"));
   const struct {
@@ -668,6 +672,7 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
     EXPECT_NEAR(std::stod(step["rowExact"].get<std::string>()), static_cast<double>(tool.day_cost),
                 0.5 + 1e-6);
     EXPECT_EQ(CountSet(step["optimalSet"]), tool.optimal);
+    EXPECT_EQ(step["service"], std::to_string(tool.service));
     EXPECT_EQ(step["error"], "");
     EXPECT_EQ(step["watchRows"], 3);
     // The penalty's sweep marks the penalty now set, at its place among

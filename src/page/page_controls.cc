@@ -94,13 +94,15 @@ std::string ControlsSection(const TScenario& s, const std::vector<TCountLine>& l
 }
 
 std::string PageScript(const TScenario& s, const std::vector<TCountLine>& lines, int64_t total,
-                       const TLongRun* long_run) {
+                       const TLongRun* long_run, std::optional<double> limit) {
   std::string json = "{\"costs\": [" + std::to_string(s.DriverCost) + ", " +
                      std::to_string(s.HiredCost) + ", " + std::to_string(s.PenaltyCost) +
                      "], \"all\": " +
                      (static_cast<int64_t>(lines.size()) == total ? "true" : "false") +
                      ", \"tolerance\": " +
                      JsonNumber(long_run != nullptr ? long_run->Tolerance.Percent() : 0) +
+                     ", \"orders\": " + JsonNumber(lines.empty() ? 0 : lines.front().Orders) +
+                     ", \"limit\": " + (limit ? JsonNumber(*limit) : std::string("null")) +
                      ", \"lines\": [";
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) json += ", ";

@@ -8,6 +8,7 @@
 #define STAFFPLAN_PAGE_PAGE_CONTROLS_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ std::string ControlsSection(const TScenario& s, const std::vector<TCountLine>& l
 
 // The page's data and its script, for the end of the body. lines may be
 // empty: the table's sorting and copying work all the same.
+// limit: the service level asked for, in per cent of the orders left
+// unserved.
 std::string PageScript(const TScenario& s, const std::vector<TCountLine>& lines, int64_t total,
-                       const TLongRun* long_run);
+                       const TLongRun* long_run, std::optional<double> limit);
 
 // Every count the page keeps, for CountLines.
 std::vector<int64_t> KeptCounts(const TPageCounts& counts);

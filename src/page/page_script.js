@@ -59,7 +59,49 @@
     }
     const limit = cost[best] + Math.abs(cost[best]) * data.tolerance / 100;
     const optimal = cost.map((c) => c <= limit);
-    return {cost, best, optimal, optimum: data.lines[best][0]};
+    return {cost, best, optimal, optimum: data.lines[best][0], service: Service(cost)};
+  }
+
+  // The cheapest count within the service level (the smaller on a tie), or
+  // null: found again only where the page has every count, as between two
+  // kept counts the share may cross the limit anywhere.
+  function Service(cost) {
+    if (data.limit === null || !data.all || !(data.orders > 0)) return null;
+    let found = null;
+    data.lines.forEach((line, i) => {
+      const meets = 100 * line[2] / data.orders <= data.limit;
+      if (meets && (found === null || cost[i] < cost[found])) found = i;
+    });
+    return found;
+  }
+
+  // The service level's headline and marks at these costs.
+  function DrawService(solved) {
+    const headline = document.getElementById('service');
+    if (!headline || solved.service === null) return;
+    const i = solved.service, n = data.lines[i][0], at = solved.cost[solved.best];
+    headline.textContent = Figure(n, 0);
+    const more = document.getElementById('service-more');
+    if (more && at !== 0) {
+      more.textContent = '+' + Percent(100 * (solved.cost[i] - at) / Math.abs(at)) + '\u00a0%';
+    }
+    for (const svg of document.querySelectorAll('svg.cost, svg.split')) {
+      const [left, first, slot] = svg.dataset.x.split(' ').map(Number);
+      const x = (left + (n - first + 0.5) * slot).toFixed(2);
+      for (const line of svg.querySelectorAll('line.service')) {
+        line.setAttribute('x1', x);
+        line.setAttribute('x2', x);
+        line.dataset.drivers = n;
+      }
+      for (const label of svg.querySelectorAll('.service-label')) {
+        label.textContent = label.textContent.replace(/[\d\u00a0\u2212]+$/, Figure(n, 0));
+        label.setAttribute('x', (Number(x) + 4).toFixed(2));
+        label.setAttribute('text-anchor', 'start');
+      }
+    }
+    for (const row of document.querySelectorAll('#summary tbody tr')) {
+      row.classList.toggle('service', Number(row.children[0].dataset.n) === n);
+    }
   }
 
   // How far cost k may move, the others held, before another count is the
@@ -168,7 +210,7 @@
   // The cost charts' exact line and the answer's marks at these costs.
   function DrawCharts(solved) {
     const byCount = new Map(data.lines.map((line, i) => [line[0], solved.cost[i]]));
-    for (const svg of document.querySelectorAll('svg.cost')) {
+    for (const svg of document.querySelectorAll('svg.cost, svg.split')) {
       const [bottom, low, high, length] = svg.dataset.y.split(' ').map(Number);
       const [left, first, slot] = svg.dataset.x.split(' ').map(Number);
       const y = (value) => bottom - (value - low) / (high - low) * length;
@@ -269,6 +311,7 @@
     DrawAnswer(costs, solved);
     DrawCharts(solved);
     DrawSweeps(costs, solved);
+    DrawService(solved);
     DrawTable(solved);
     const changed = costs.some((c, k) => c !== data.costs[k]);
     document.getElementById('controls-changed').hidden = !changed;

@@ -28,6 +28,7 @@ function Step(step) {
     step,
     redrawMs,
     answer: document.getElementById('answer').textContent,
+    service: (document.getElementById('service') || {}).textContent || '',
     optimalSet: (document.getElementById('optimal-set') || {}).textContent || '',
     error: step.cost ? document.getElementById('cost-' + step.cost + '-error').textContent : '',
     rowDrivers: row ? row.querySelector('th').dataset.n : null,
@@ -82,6 +83,7 @@ async function Main() {
     await off.goto('file://' + path.resolve(file), {waitUntil: 'load', timeout: 120000});
     result.scriptsOff = await off.evaluate(() => ({
       answer: document.getElementById('answer').textContent,
+    service: (document.getElementById('service') || {}).textContent || '',
       rows: document.querySelectorAll('#summary tbody tr').length,
       saysScriptsNeeded: !document.getElementById('controls-off').hidden &&
           document.getElementById('controls-off').getBoundingClientRect().height > 0,
