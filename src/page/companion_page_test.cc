@@ -605,7 +605,7 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   }
   // The service level leads the answer as a second headline.
   EXPECT_NE(html.find("Не более 2 % невыполненных: <strong id=\"service\">900</strong>, "
-                      "+1,4&nbsp;%</p>"),
+                      "<span id=\"service-more\">+1,4&nbsp;%</span></p>"),
             std::string::npos);
   std::vector<int64_t> listed;
   for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
