@@ -10,6 +10,7 @@
 
 #include "messages/figures.h"
 #include "page/axis.h"
+#include "page/sweep_chart.h"
 #include "page_test_util.h"
 #include "svg_test_util.h"
 

@@ -13,6 +13,8 @@
 #include "messages/figures.h"
 #include "page/answer_box.h"
 #include "page/chart_svg.h"
+#include "page/split_chart.h"
+#include "page/sweep_chart.h"
 #include "page/markup.h"
 #include "page/page_controls.h"
 #include "page/records_section.h"

@@ -19,6 +19,7 @@
 #include "analysis/range_ends.h"
 #include "analysis/what_if.h"
 #include "page/chart_svg.h"
+#include "page/sweep_chart.h"
 #include "page/page_counts.h"
 #include "platform/file_save.h"
 #include "records/records_judgement.h"
