@@ -202,3 +202,49 @@ TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// The map writes each count once, inside its own region: the cell under
+// each label's middle holds that count, and a region large enough for its
+// label has one.
+TEST(ChartSvg, TheMapWritesEachCountOnceInsideItsRegion) {
+  TSweepChartData data;
+  data.Axes.push_back({TCostKind::kPenalty, 1000, 40000, 1000});  // 40 rows
+  data.Axes.push_back({TCostKind::kHired, 100, 4000, 100});       // 40 columns
+  const auto optimum = [](std::size_t r, std::size_t c) {
+    return static_cast<int64_t>(8 + (r + 2 * c) / 30);
+  };
+  for (std::size_t r = 0; r < 40; ++r) {
+    for (std::size_t c = 0; c < 40; ++c) data.Points.push_back({optimum(r, c), 0, 0});
+  }
+  XMLDocument doc;
+  const std::string svg = SweepChartSvg(data, kWideChart, "t", "sweep");
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  // The plot: the cells' extent.
+  double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  std::vector<int64_t> written;
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-cell")) {
+      left = std::min(left, e.DoubleAttribute("x"));
+      right = std::max(right, e.DoubleAttribute("x") + e.DoubleAttribute("width"));
+      top = std::min(top, e.DoubleAttribute("y"));
+      bottom = std::max(bottom, e.DoubleAttribute("y") + e.DoubleAttribute("height"));
+    }
+  });
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (!HasClass(e, "cell-label")) return;
+    const int64_t count = std::stoll(e.GetText());
+    written.push_back(count);
+    // The text's middle: its baseline sits 0.35 font below it.
+    const double x = e.DoubleAttribute("x"), y = e.DoubleAttribute("y") - 0.35 * kWideChart.Font;
+    const auto c = static_cast<std::size_t>((x - left) / (right - left) * 40);
+    const auto r = static_cast<std::size_t>((bottom - y) / (bottom - top) * 40);
+    EXPECT_EQ(optimum(r, c), count) << "at row " << r << ", column " << c;
+  });
+  std::sort(written.begin(), written.end());
+  // 8 to 11 fill wide bands; each is written once.
+  EXPECT_EQ(written, (std::vector<int64_t>{8, 9, 10, 11}));
+}
+
+}  // namespace

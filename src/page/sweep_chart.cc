@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,54 @@ std::vector<int64_t> RoundLabels(const TSweepAxis& axis, double cell, double lab
     }
   }
   return {axis.From};
+}
+
+struct TRegionLabel {
+  double X = 0;  // from the plot's left edge
+  double Y = 0;  // up from its bottom
+  int64_t Optimum = 0;
+};
+
+// One label for each region of the map where one count is the optimum,
+// where it fits wholly inside the region: on the row nearest the region's
+// middle that has room, at the middle of its widest run there.
+std::vector<TRegionLabel> RegionLabels(const TSweepChartData& data, double cell_w, double cell_h,
+                                       double font) {
+  const std::size_t columns = data.Axes.back().Points(), rows = data.Axes.front().Points();
+  const auto at = [&](std::size_t r, std::size_t c) { return data.Points[r * columns + c].Optimum; };
+  // The rows a label's height spans on each side of its own.
+  const auto reach = static_cast<std::size_t>(std::ceil(std::max(0.0, font * 0.6 / cell_h - 0.5)));
+  std::map<int64_t, std::vector<std::size_t>> rows_of;
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (rows_of[at(r, c)].empty() || rows_of[at(r, c)].back() != r) rows_of[at(r, c)].push_back(r);
+    }
+  }
+  std::vector<TRegionLabel> labels;
+  for (auto& [optimum, region] : rows_of) {
+    const double middle = (static_cast<double>(region.front()) + region.back()) / 2;
+    std::stable_sort(region.begin(), region.end(), [middle](std::size_t a, std::size_t b) {
+      return std::fabs(static_cast<double>(a) - middle) < std::fabs(static_cast<double>(b) - middle);
+    });
+    const auto cells = static_cast<std::size_t>(
+        std::ceil((EstimateTextWidth(FormatInteger(optimum), font) + kLabelGap * font) / cell_w));
+    for (const std::size_t r : region) {
+      if (r < reach || r + reach >= rows) continue;
+      // The columns c..c+cells-1 of optimum on every row the label spans.
+      std::size_t best = columns, run = 0, best_run = 0;
+      for (std::size_t c = 0; c <= columns; ++c) {
+        bool all = c < columns;
+        for (std::size_t k = r - reach; all && k <= r + reach; ++k) all = at(k, c) == optimum;
+        run = all ? run + 1 : 0;
+        if (run >= cells && run > best_run) best_run = run, best = c + 1 - run;
+      }
+      if (best == columns) continue;
+      labels.push_back({(static_cast<double>(best) + best_run / 2.0) * cell_w, (r + 0.5) * cell_h,
+                        optimum});
+      break;
+    }
+  }
+  return labels;
 }
 
 // Where a value lies along a sweep's axis, in cells from its start.
@@ -189,14 +238,12 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
         Rect(out, x_of(c), y, (end - c) * cell_w, cell_h,
              "class=\"sweep-cell\" data-optimum=\"" + std::to_string(optimum) + "\" fill=\"" +
                  HeatColour(optimum, low, high) + "\"");
-        const std::string label = FormatInteger(optimum);
-        if (cell_h >= font * 1.1 &&
-            (end - c) * cell_w >= EstimateTextWidth(label, font) + kLabelGap * font) {
-          cell_labels.push_back({(x_of(c) + x_of(end)) / 2, y + cell_h / 2 + font * 0.35, label,
-                                 DarkHeatColour(optimum, low, high)});
-        }
         c = end;
       }
+    }
+    for (const TRegionLabel& l : RegionLabels(data, cell_w, cell_h, font)) {
+      cell_labels.push_back({layout.Left + l.X, bottom - l.Y + font * 0.35, FormatInteger(l.Optimum),
+                             DarkHeatColour(l.Optimum, low, high)});
     }
     for (const CellLabel& l : cell_labels) {
       Text(out, l.x, l.y, "middle", l.text,
