@@ -299,7 +299,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
            ? LegendMark("glyph-dashed", "#009e73", "в долгосрочной перспективе (точно)")
            : "") +
       (all.Service != INT64_MIN
-           ? LegendMark("glyph-dotted", "#9467bd", "с ограничением доли невыполненных")
+           ? LegendMark("glyph-dashed", "#9467bd", "с ограничением доли невыполненных")
            : "") +
       "</p>\n";
   std::string html =
@@ -442,7 +442,7 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
       Element("title", "Держать водителей: " + FormatInteger(r.Count) + " — " + report_name) +
-      "\n" + std::string(kStyle) +
+      "\n" + std::string(kStyle) + SummaryTableStyle() +
       "</head>\n<body>\n<main>\n<h1>Сколько постоянных водителей держать</h1>\n" +
       Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" +
       AnswerBox(counts, r, what_if, scenario);

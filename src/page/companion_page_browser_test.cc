@@ -439,6 +439,8 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
       EXPECT_TRUE(layout["stickyCount"].get<bool>());
     }
     EXPECT_EQ(layout["headers"].size(), 20u);
+    // Six columns until the box asks for every one.
+    EXPECT_EQ(layout["columnsShown"], (nlohmann::json{6, 20}));
     EXPECT_EQ(layout["answerShown"].get<std::string>(), FormatInteger(c.answer));
     // The answer box reads in lines a planner can follow, and on a phone
     // the first chart starts within a screen and a half.

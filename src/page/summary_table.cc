@@ -157,24 +157,27 @@ std::string LeftOutNote(const TPageCounts& counts, int64_t rows, int64_t total) 
 
 }  // namespace
 
+std::string SummaryTableStyle() {
+  // The columns shown on demand, hidden by their places rather than by a
+  // class on each of thousands of cells.
+  std::string hidden;
+  for (std::size_t k = 0; k < Columns().size(); ++k) {
+    if (!Columns()[k].More) continue;
+    if (!hidden.empty()) hidden += ",\n";
+    hidden += ".toggle:not(:checked) ~ .scroll table.summary :is(th, td):nth-child(" +
+              std::to_string(k + 1) + ")";
+  }
+  return "<style>\n@media screen {\n" + hidden + " { display: none; }\n}\n</style>\n";
+}
+
 std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t service) {
   const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
   std::string html = "<section class=\"counts\" id=\"counts\" aria-labelledby=\"counts-title\">\n"
                      "<h2 id=\"counts-title\">" +
                      std::string(rows < total ? "Варианты" : "Все варианты") + "</h2>\n";
   if (rows < total) html += LeftOutNote(counts, rows, total);
-  // The columns shown on demand, hidden by their places rather than by a
-  // class on each of thousands of cells.
   std::size_t more = 0;
-  std::string hidden;
-  for (std::size_t k = 0; k < Columns().size(); ++k) {
-    if (!Columns()[k].More) continue;
-    ++more;
-    if (!hidden.empty()) hidden += ",\n";
-    hidden += ".toggle:not(:checked) ~ .scroll table.summary :is(th, td):nth-child(" +
-              std::to_string(k + 1) + ")";
-  }
-  html += "<style>\n@media screen {\n" + hidden + " { display: none; }\n}\n</style>\n";
+  for (const TColumn& column : Columns()) more += column.More;
   html += "<input type=\"checkbox\" class=\"toggle\" id=\"more-columns\"><label "
           "for=\"more-columns\">" +
           EscapeMarkup(Format(Tr("Show every column ({1} more)"), FormatInteger(static_cast<int64_t>(more)))) +

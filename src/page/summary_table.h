@@ -15,6 +15,10 @@
 // A line above a box that scrolls, saying so.
 std::string ScrollHint(std::string_view what);
 
+// The style that hides the columns shown on demand until asked for, for the
+// page's head.
+std::string SummaryTableStyle();
+
 // service: the cheapest count within the service level asked for, or
 // INT64_MIN.
 std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t service);

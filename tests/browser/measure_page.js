@@ -83,6 +83,16 @@ function MeasureLayout() {
     scroller.scrollLeft = 0;
   }
   const headers = [...document.querySelectorAll('table.summary thead th')].map((th) => th.textContent);
+  // The columns shown until more are asked for, and then.
+  const shownHeaders = () =>
+    [...document.querySelectorAll('table.summary thead th')].filter(visible).length;
+  const toggle = document.getElementById('more-columns');
+  const columnsShown = [shownHeaders()];
+  if (toggle) {
+    toggle.checked = true;
+    columnsShown.push(shownHeaders());
+    toggle.checked = false;
+  }
   // The longest line of the answer box, in characters, as laid out: the
   // characters of each text block grouped by the line box they land on.
   let longestLine = 0;
@@ -114,6 +124,7 @@ function MeasureLayout() {
     charts,
     stickyCount,
     headers,
+    columnsShown,
     longestLine,
     firstChartScreens,
     bestShown: (document.getElementById('best') || {}).textContent || '',
