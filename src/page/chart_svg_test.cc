@@ -10,6 +10,7 @@
 
 #include "messages/figures.h"
 #include "page/axis.h"
+#include "page/split_chart.h"
 #include "page/sweep_chart.h"
 #include "page_test_util.h"
 #include "svg_test_util.h"
@@ -167,7 +168,7 @@ TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
     int64_t from, to, step;
   } cases[] = {{1000, 9000, 80}, {1000, 9000, 375}, {1000, 5000, 80},
                {0, 100, 1},      {-500, 500, 7},    {2446, 2987, 5},
-               {-2510, -10, 25}};
+               {-2510, -10, 25}, {0, 400, 1},      {0, 90000, 1000}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << ":" << c.step);
     TSweepChartData data;
@@ -179,6 +180,27 @@ TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
       ASSERT_GE(labels.size(), 2u) << svg.substr(0, 200);
       const int64_t spacing = labels[1].second - labels[0].second;
       EXPECT_TRUE(Round(spacing)) << spacing;
+      // The least round number whose labels fit: the next finer one would
+      // not (1, 2, 2.5, 5 times a power of ten; no 2.5 roubles).
+      const double per_rouble =
+          (labels[1].first - labels[0].first) / static_cast<double>(spacing);
+      const int64_t last = c.from + static_cast<int64_t>(data.Axes[0].Points() - 1) * c.step;
+      const double need = std::max(EstimateTextWidth(FormatInteger(c.from), size.Font),
+                                   EstimateTextWidth(FormatInteger(last), size.Font)) +
+                          kLabelGap * size.Font;
+      int64_t power = 1;
+      while (power * 10 <= spacing) power *= 10;
+      int64_t finer = 0;
+      if (spacing == power) finer = power / 2;
+      if (spacing == 2 * power) finer = power;
+      if (spacing * 10 == 25 * power) finer = 2 * power;
+      if (spacing == 5 * power) finer = power >= 10 ? power * 25 / 10 : 2 * power;
+      ASSERT_TRUE(spacing == power || spacing == 2 * power || spacing * 10 == 25 * power ||
+                  spacing == 5 * power)
+          << spacing;
+      if (finer >= 1) {
+        EXPECT_LT(static_cast<double>(finer) * per_rouble, need) << "finer " << finer;
+      }
       // Every multiple between the ends, none left out at either.
       EXPECT_LT(labels.front().second - spacing, c.from);
       EXPECT_GT(labels.back().second + spacing, c.to);
@@ -245,6 +267,36 @@ TEST(ChartSvg, TheMapWritesEachCountOnceInsideItsRegion) {
   std::sort(written.begin(), written.end());
   // 8 to 11 fill wide bands; each is written once.
   EXPECT_EQ(written, (std::vector<int64_t>{8, 9, 10, 11}));
+}
+
+}  // namespace
+
+namespace {
+
+// The split's bars: with room, 70 % of a count's slot, apart; narrower than
+// 4 pixels, the whole slot, touching, with an outline of their own colour
+// against seams.
+TEST(ChartSvg, SplitBarsLeaveGapsOnlyWhereThereIsRoom) {
+  for (const int32_t count : {13, 180, 1000}) {
+    SCOPED_TRACE(count);
+    const TRunStats stats = ShapedStats({1, count, 2500, 3500, 5000, count / 2.0, 52});
+    const TChartData data = DataOf(stats);
+    const TChartLayout layout = MakeChartLayout(data, kWideChart);
+    const double slot = layout.Counts.SlotWidth();
+    const bool room = slot >= 4;
+    XMLDocument doc;
+    const std::string svg = SplitChartSvg(layout, data, "t", "split");
+    ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+    int bars = 0;
+    ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+      const char* cls = e.Attribute("class");
+      if (cls == nullptr || !std::string_view(cls).starts_with("part-")) return;
+      ++bars;
+      EXPECT_NEAR(e.DoubleAttribute("width"), slot * (room ? 0.7 : 1), 0.011) << slot;
+      EXPECT_EQ(std::string_view(cls).ends_with(" thin"), !room) << slot;
+    });
+    EXPECT_GT(bars, 0);
+  }
 }
 
 }  // namespace

@@ -957,3 +957,36 @@ TEST(CompanionPage, TableLeadsWithTheExactCostAndShowsSixColumnsByDefault) {
 }
 
 }  // namespace
+
+namespace {
+
+// The records' sentence names the count most often optimal as standard
+// error does: on a tie, the smaller one.
+TEST(CompanionPage, TheRecordsSentenceNamesTheSmallerOfTiedCounts) {
+  TRunStats stats = ShapedStats(kExample);  // counts 8 to 20
+  const TLongRun long_run = LongRunAround(stats, 16, {16});
+  stats.LongRun = &long_run;
+  RecordsJudgement records;
+  records.file = "r.csv";
+  ResampleVerdict& v = records.resampled;
+  v.days = 112;
+  v.resamples = 1000;
+  v.robust = 16;
+  for (int64_t n = 14; n <= 18; ++n) {
+    ResampledCount c;
+    c.drivers = n;
+    c.optimal = n == 15 || n == 16 ? 500 : 0;
+    c.regret_p95_percent = n == 16 ? 0.7 : 3;
+    v.counts.push_back(c);
+  }
+  TPageExtras extras;
+  extras.Records = &records;
+  const std::string html =
+      CompanionPageHtml(ShapedScenario(kExample, "r"), PickPageCounts(stats), extras);
+  EXPECT_NE(html.find("повторных выборок: 1\u00A0000) 15 — оптимум в 50 % выборок; выбор 16 в "
+                      "95 % выборок дороже оптимума выборки не более чем на 0,7 %."),
+            std::string::npos)
+      << html.substr(html.find("records-answer"), 400);
+}
+
+}  // namespace
