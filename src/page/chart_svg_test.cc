@@ -300,3 +300,25 @@ TEST(ChartSvg, SplitBarsLeaveGapsOnlyWhereThereIsRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// Neighbouring points with the same band are drawn as one rect, and a band
+// that changes at one end only starts a new one.
+TEST(ChartSvg, EqualNeighbouringBandsAreDrawnAsOne) {
+  TSweepChartData sweep;
+  sweep.Axes = {{TCostKind::kPenalty, 1000, 4000, 1000}};
+  sweep.Points = {{16, 15, 17}, {16, 15, 17}, {17, 15, 18}, {17, 15, 18}};
+  const std::string svg = SweepChartSvg(sweep, kWideChart, "t", "sweep");
+  XMLDocument doc;
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  std::vector<std::pair<double, double>> bands;  // width, height
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-band")) bands.emplace_back(e.DoubleAttribute("width"), e.DoubleAttribute("height"));
+  });
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_NEAR(bands[0].first, bands[1].first, 0.02);   // two points each
+  EXPECT_NEAR(bands[0].second * 4, bands[1].second * 3, 0.05);  // 3 counts, then 4
+}
+
+}  // namespace
