@@ -68,18 +68,25 @@ std::string OutsideMessageDecimal(std::string call) {
   return call;
 }
 
-// The faults of one source file that says messages.
-std::vector<std::string> FiguresWrittenByHand(const std::string& name, const std::string& source) {
+// The faults of one source file that says messages. markup: the file writes
+// the page's markup, whose coordinates and attributes are numbers for the
+// browser, not figures for people; there only a whole-number text inside a
+// message counts.
+std::vector<std::string> FiguresWrittenByHand(const std::string& name, const std::string& source,
+                                              bool markup = false) {
   std::vector<std::string> faults;
   const std::string text = WithoutComments(source);
   const std::regex own_format(
-      R"re(std::to_string\(|"[^"\n]*%[-+#0]*[0-9*]*(\.[0-9*]+)?L?[fFeEgG])re");
+      markup ? R"re("[^"\n]*%[-+#0]*[0-9*]*(\.[0-9*]+)?L?[fFeEgG])re"
+             : R"re(std::to_string\(|"[^"\n]*%[-+#0]*[0-9*]*(\.[0-9*]+)?L?[fFeEgG])re");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), own_format);
        it != std::sregex_iterator(); ++it) {
     faults.push_back(name + ":" + std::to_string(LineOf(text, it->position())) + ": " + it->str() +
                      "… formats a figure by itself in a file of messages" + kHow);
   }
-  const std::regex plain(R"re(\b(RoundedDecimal|FixedDecimal|ShortestDecimal|WholeText)\()re");
+  const std::regex plain(
+      markup ? R"re(\b(RoundedDecimal|FixedDecimal|ShortestDecimal|WholeText)\(|std::to_string\()re"
+             : R"re(\b(RoundedDecimal|FixedDecimal|ShortestDecimal|WholeText)\()re");
   for (std::size_t at = text.find("Format("); at != std::string::npos;
        at = text.find("Format(", at + 1)) {
     if (at > 0 && (std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) {
@@ -97,9 +104,11 @@ std::vector<std::string> FiguresWrittenByHand(const std::string& name, const std
   return faults;
 }
 
-// Files that define the figures themselves, and so may write digits.
+// Files that define the figures themselves, and so may write digits; the
+// charts' coordinates are written in one place of the page room.
 bool WritesTheFigures(const std::string& relative) {
-  return relative.starts_with("platform/") || relative.starts_with("messages/figures.");
+  return relative.starts_with("platform/") || relative.starts_with("messages/figures.") ||
+         relative.starts_with("page/svg_parts.");
 }
 
 TEST(MessageFigures, TheScannerFindsFiguresWrittenByHand) {
@@ -121,6 +130,21 @@ TEST(MessageFigures, TheScannerFindsFiguresWrittenByHand) {
     EXPECT_EQ(FiguresWrittenByHand("f.cc", c.source).size(), static_cast<std::size_t>(c.faults))
         << c.source;
   }
+  // The page's markup: a coordinate is the browser's, a figure in a message
+  // still the language's.
+  const struct {
+    const char* source;
+    int faults;
+  } markup[] = {
+      {"svg += \"<rect x=\\\"\" + std::to_string(x) + \"\\\">\";", 0},
+      {"Format(Tr(\"{1} days\"), std::to_string(days));", 1},
+      {"std::snprintf(t, sizeof t, \"%.1f\", share);", 1},
+  };
+  for (const auto& c : markup) {
+    EXPECT_EQ(FiguresWrittenByHand("page/f.cc", c.source, true).size(),
+              static_cast<std::size_t>(c.faults))
+        << c.source;
+  }
 }
 
 TEST(MessageFigures, NoMessageFormatsAFigureByItself) {
@@ -134,7 +158,10 @@ TEST(MessageFigures, NoMessageFormatsAFigureByItself) {
     const std::string text = ReadFile(entry.path().string());
     if (text.find("Tr(") == std::string::npos && text.find("TrN(") == std::string::npos) continue;
     ++files;
-    for (const std::string& fault : FiguresWrittenByHand(relative, text)) ADD_FAILURE() << fault;
+    for (const std::string& fault :
+         FiguresWrittenByHand(relative, text, relative.starts_with("page/"))) {
+      ADD_FAILURE() << fault;
+    }
   }
   EXPECT_GT(files, 10);  // the walk found the files of messages at all
 }

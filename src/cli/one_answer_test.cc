@@ -182,12 +182,48 @@ TEST(OneAnswer, TheVerboseLineAndThePageWriteAFigureAlike) {
     };
     const std::string cost = in_line("оптимум в долгосрочной перспективе, ", " руб./день");
     EXPECT_NE(cost.find("\u00A0"), std::string::npos) << cost;  // grouped
-    EXPECT_EQ(cost, on_page("Оптимум в долгосрочной перспективе: ", " руб./день"));
+    EXPECT_EQ(cost, on_page("Оптимум в долгосрочной перспективе обходится в ", " руб./день"));
     EXPECT_EQ(in_line("практически оптимальны: ", ")"),
               on_page("<span id=\"optimal-set\">", "</span>"));
     at = html.find("<span id=\"best\">");
     EXPECT_EQ(in_line("лучшее в моделировании: ", " ±"),
               Between(html, "</span>: ", " руб./день", at));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Where the tables' optimum lies outside the range, the page leads with it,
+// as a warning, and the range's best follows as the count to keep within it.
+TEST(OneAnswer, ThePageLeadsWithTheTablesOptimumOutsideTheRange) {
+  const struct {
+    const char* min;
+    const char* max;
+    const char* headline;
+  } cases[] = {
+      {"8", "12",
+       "Оптимум — <strong id=\"tables-optimum\">16</strong> постоянных водителей, за пределами "
+       "диапазона 8–12; в диапазоне лучше всего <strong id=\"answer\">12</strong>"},
+      {"18", "20",
+       "Оптимум — <strong id=\"tables-optimum\">16</strong> постоянных водителей, за пределами "
+       "диапазона 18–20; в диапазоне лучше всего <strong id=\"answer\">18</strong>"},
+      {"8", "20", "Держать постоянных водителей: <strong id=\"answer\">16</strong>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.max);
+    TempDir dir;
+    WriteFile(dir / "s.ini", Example(c.min, c.max));
+    const ProcessResult run =
+        RunStaffplan(dir.path(), {"--lang", "en", "--seed", "3", "s.ini", "--html", "p.html"});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string html = ReadFile(dir / "p.html");
+    const std::size_t headline = html.find(c.headline);
+    ASSERT_NE(headline, std::string::npos) << html.substr(0, 4000);
+    EXPECT_LT(headline, html.find("id=\"sure\""));
+    EXPECT_EQ(html.find("id=\"outside\"") != std::string::npos,
+              std::string_view(c.headline).starts_with("Оптимум"));
   }
 }
 

@@ -238,3 +238,23 @@ TEST(RecordsRun, ChecksSayWhatTheyDoOrWhyTheyAreNotMade) {
 }
 
 }  // namespace
+
+// The page is Russian whatever the run's language: the records' answer in
+// the answer box and their findings below it alike.
+TEST(RecordsRun, ThePageSaysTheRecordsAnswerInItsOwnLanguage) {
+  Folder folder(ReadFile(kExamples + "/history.csv"));
+  const ProcessResult r =
+      RunStaffplan(folder.dir.path(), {"--lang", "en", "--seed", "7", "--history", "r.csv",
+                                       "--html", "p.html", "s.ini"});
+  ASSERT_EQ(r.exit_status, 0) << r.err;
+  const std::string page = ReadFile(folder.dir / "p.html");
+  const std::size_t box = page.find("id=\"records-answer\"");
+  ASSERT_NE(box, std::string::npos);
+  EXPECT_LT(box, page.find("</section>"));
+  EXPECT_NE(page.find("По записям (дней: 112, повторных выборок: 1\u00A0000) 15 — оптимум в 50\u00A0% "
+                      "выборок; выбор 16 в 95\u00A0% выборок дороже оптимума выборки не более чем "
+                      "на 0,7\u00A0%."),
+            std::string::npos);
+  EXPECT_EQ(page.find("the records'"), std::string::npos);
+  EXPECT_NE(r.err.find("the records' orders differ"), std::string::npos) << r.err;
+}

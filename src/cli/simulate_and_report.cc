@@ -242,7 +242,8 @@ void WriteStatistics(const TScenario& s, const RunExtras& extras, const TDataTab
   if (files.summary && !json && !xlsx) {
     fan_out.Add(csv.emplace(*files.summary), extras.summary_path);
   }
-  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings, extras.records};
+  const TPageExtras page_what_if{answer, &sweep_chart, &english.findings, extras.records,
+                                 what_if.ends ? &*what_if.ends : nullptr, extras.analysis};
   if (files.page) fan_out.Add(page_writer.emplace(s, *files.page, page_what_if), extras.html_path);
   const std::string_view writing = files.summary && files.page ? Tr("summary and page")
                                    : files.summary             ? Tr("summary")

@@ -35,6 +35,9 @@ WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras) {
   answer.OptimumDayCost = run.DayCost(run.Optimum);
   answer.Days = run.Days();
   answer.OptimumCost = run.CostSum(run.Optimum);
+  if (!extras.html_path.empty()) {
+    out.ends = OptimaBeyondRanges(analysis, s, run.Tolerance, answer.Ranges);
+  }
   if (extras.max_unserved) {
     const TServiceCounts& service =
         out.service.emplace(CountsMeeting(analysis, s, *extras.max_unserved));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/range_ends.h"
 #include "analysis/what_if.h"
 #include "cli/simulate_and_report.h"
 #include "page/companion_page.h"
@@ -21,6 +22,7 @@ bool EndsWithXlsx(const std::string& path);
 struct WhatIfAnswers {
   std::optional<TWhatIf> answer;
   std::optional<TServiceCounts> service;
+  std::optional<TRangeEnds> ends;  // for the page: the answer past each range
 };
 
 WhatIfAnswers AnswerWhatIf(const TScenario& s, const RunExtras& extras);

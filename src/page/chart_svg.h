@@ -1,8 +1,10 @@
-// The companion page's charts as inline SVG, drawn from the counts the page
-// keeps: the mean daily cost per driver count with its 95 % interval, and
-// beneath it the cost split per count. Both share one horizontal axis, so a
-// count sits at the same place in each. Every chart comes in two sizes, one
-// for wide screens and paper and one whose text stays legible on a phone.
+// The companion page's charts of the counts as inline SVG, drawn from the
+// counts the page keeps: their sizes, their layout, and the mean daily cost
+// per driver count with its 95 % interval. The cost split per count
+// (split_chart) shares its horizontal axis, so a count sits at the same place
+// in each; the sweeps have a chart of their own (sweep_chart). Every chart
+// comes in two sizes, one for wide screens and paper and one whose text
+// stays legible on a phone.
 #ifndef STAFFPLAN_PAGE_CHART_SVG_H_
 #define STAFFPLAN_PAGE_CHART_SVG_H_
 
@@ -10,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/cost_sweep.h"
 #include "page/axis.h"
 #include "page/page_counts.h"
 #include "sim/run_stats.h"
@@ -43,6 +44,7 @@ struct TChartData {
   // The cheapest count within the service level asked for, marked with a
   // line of class "service"; none below First.
   int64_t Service = INT64_MIN;
+  std::string ServiceLimit;  // its limit as the page writes it, "2"
 };
 
 struct TChartLayout {
@@ -76,44 +78,5 @@ TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, doub
 // is UTF-8 text, escaped here; classes are added to the svg element's.
 std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std::string_view title,
                          std::string_view classes);
-
-// Permanent drivers' pay, hired drivers' pay and penalties per day, stacked
-// per count: positive parts upwards from zero, negative ones downwards.
-std::string SplitChartSvg(const TChartLayout& layout, const TChartData& data,
-                          std::string_view title, std::string_view classes);
-
-// A sweep of one or two unit costs as the page draws it: the long-run
-// optimum at every point.
-struct TSweepChartData {
-  std::vector<TSweepAxis> Axes;  // one or two; the first the slowest
-  struct Point {
-    int64_t Optimum = 0;
-    int64_t BandLow = 0;  // the practically optimal counts' least and greatest
-    int64_t BandHigh = 0;
-  };
-  std::vector<Point> Points;  // in grid order
-};
-
-// The name of a swept cost on the page, e.g. "штраф, руб.".
-std::string SweepAxisName(const TSweepAxis& axis);
-
-// One cost: the optimum against the cost as a step line (class
-// "sweep-optimum") over the practically optimal band (rects of class
-// "sweep-band"). Two costs: a heat map of the optimum, the first cost up
-// the side and the second along the bottom, rects of class "sweep-cell"
-// with data-optimum="N", equal neighbours in a row drawn as one and the
-// count written in it where it fits. own holds the scenario's value of each
-// swept cost: where it lies inside the sweep, a ring of class "answer-mark"
-// marks it (with a line of class "own-cost" across one cost's chart).
-std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
-                          std::string_view title, std::string_view classes,
-                          const std::vector<int64_t>& own = {});
-
-// The heat map's colour of an optimum: from light yellow for low through
-// green and blue to dark violet for high, neighbouring counts far apart.
-std::string HeatColour(int64_t optimum, int64_t low, int64_t high);
-
-// Whether text on the heat map's colour is best written white.
-bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high);
 
 #endif  // STAFFPLAN_PAGE_CHART_SVG_H_

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "messages/figures.h"
 #include "page/axis.h"
+#include "page/split_chart.h"
+#include "page/sweep_chart.h"
 #include "page_test_util.h"
 #include "svg_test_util.h"
 
@@ -121,6 +124,201 @@ TEST(ChartSvg, SweepBandsSpanTheirCountsWhole) {
   // The scenario's own penalty, 2,500, lies inside the sweep: it is marked.
   EXPECT_NE(svg.find("class=\"own-cost\""), std::string::npos);
   EXPECT_NE(svg.find("class=\"answer-mark\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The value labels under a sweep's chart, with their x, left to right.
+std::vector<std::pair<double, int64_t>> BottomLabels(const std::string& svg) {
+  XMLDocument doc;
+  EXPECT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  std::vector<std::pair<double, int64_t>> labels;
+  for (const XMLElement* e = doc.RootElement()->FirstChildElement("text"); e != nullptr;
+       e = e->NextSiblingElement("text")) {
+    // The values' labels are centred on their places; the axis's title is
+    // bold, the side's labels end at the plot.
+    if (std::string_view(e->Attribute("text-anchor")) != "middle" ||
+        e->Attribute("font-weight") != nullptr || e->GetText() == nullptr) {
+      continue;
+    }
+    // Grouped by no-break spaces, a true minus sign before a negative value.
+    std::string digits = std::string_view(e->GetText()).starts_with("\u2212") ? "-" : "";
+    for (const char* c = e->GetText(); *c != '\0'; ++c) {
+      if ((*c >= '0' && *c <= '9') || *c == '-') digits += *c;
+    }
+    if (!digits.empty()) labels.emplace_back(e->DoubleAttribute("x"), std::stoll(digits));
+  }
+  return labels;
+}
+
+bool Round(int64_t value) {
+  if (value == 0) return true;
+  value = std::llabs(value);
+  while (value % 10 == 0) value /= 10;
+  return value == 1 || value == 2 || value == 25 || value == 5;
+}
+
+// A sweep's axis reads in round roubles whatever its step: its labels are
+// the multiples of one round number between its ends, each at the place of
+// its value among the points, and far enough apart to be read.
+TEST(ChartSvg, SweepLabelsAreRoundWhateverTheStep) {
+  const struct {
+    int64_t from, to, step;
+  } cases[] = {{1000, 9000, 80}, {1000, 9000, 375}, {1000, 5000, 80},
+               {0, 100, 1},      {-500, 500, 7},    {2446, 2987, 5},
+               {-2510, -10, 25}, {0, 400, 1},      {0, 90000, 1000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << ".." << c.to << ":" << c.step);
+    TSweepChartData data;
+    data.Axes.push_back({TCostKind::kPenalty, c.from, c.to, c.step});
+    for (uint64_t i = 0; i < data.Axes[0].Points(); ++i) data.Points.push_back({16, 15, 17});
+    for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+      const std::string svg = SweepChartSvg(data, size, "t", "sweep");
+      const auto labels = BottomLabels(svg);
+      ASSERT_GE(labels.size(), 2u) << svg.substr(0, 200);
+      const int64_t spacing = labels[1].second - labels[0].second;
+      EXPECT_TRUE(Round(spacing)) << spacing;
+      // The least round number whose labels fit: the next finer one would
+      // not (1, 2, 2.5, 5 times a power of ten; no 2.5 roubles).
+      const double per_rouble =
+          (labels[1].first - labels[0].first) / static_cast<double>(spacing);
+      const int64_t last = c.from + static_cast<int64_t>(data.Axes[0].Points() - 1) * c.step;
+      const double need = std::max(EstimateTextWidth(FormatInteger(c.from), size.Font),
+                                   EstimateTextWidth(FormatInteger(last), size.Font)) +
+                          kLabelGap * size.Font;
+      int64_t power = 1;
+      while (power * 10 <= spacing) power *= 10;
+      int64_t finer = 0;
+      if (spacing == power) finer = power / 2;
+      if (spacing == 2 * power) finer = power;
+      if (spacing * 10 == 25 * power) finer = 2 * power;
+      if (spacing == 5 * power) finer = power >= 10 ? power * 25 / 10 : 2 * power;
+      ASSERT_TRUE(spacing == power || spacing == 2 * power || spacing * 10 == 25 * power ||
+                  spacing == 5 * power)
+          << spacing;
+      if (finer >= 1) {
+        EXPECT_LT(static_cast<double>(finer) * per_rouble, need) << "finer " << finer;
+      }
+      // Every multiple between the ends, none left out at either.
+      EXPECT_LT(labels.front().second - spacing, c.from);
+      EXPECT_GT(labels.back().second + spacing, c.to);
+      for (std::size_t k = 0; k < labels.size(); ++k) {
+        const auto& [x, value] = labels[k];
+        EXPECT_EQ(value % spacing, 0) << value;
+        EXPECT_GE(value, c.from);
+        EXPECT_LE(value, c.to);
+        if (k > 0) {
+          EXPECT_EQ(value - labels[k - 1].second, spacing);
+          const double width = EstimateTextWidth(FormatInteger(value), size.Font);
+          EXPECT_GE(x - labels[k - 1].first, width + kLabelGap * size.Font - 1e-6) << value;
+        }
+      }
+      // Evenly spaced in pixels as in roubles: at the values' own places.
+      if (labels.size() >= 3) {
+        EXPECT_NEAR(labels[2].first - labels[1].first, labels[1].first - labels[0].first, 0.02);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The map writes each count once, inside its own region: the cell under
+// each label's middle holds that count, and a region large enough for its
+// label has one.
+TEST(ChartSvg, TheMapWritesEachCountOnceInsideItsRegion) {
+  TSweepChartData data;
+  data.Axes.push_back({TCostKind::kPenalty, 1000, 40000, 1000});  // 40 rows
+  data.Axes.push_back({TCostKind::kHired, 100, 4000, 100});       // 40 columns
+  const auto optimum = [](std::size_t r, std::size_t c) {
+    return static_cast<int64_t>(8 + (r + 2 * c) / 30);
+  };
+  for (std::size_t r = 0; r < 40; ++r) {
+    for (std::size_t c = 0; c < 40; ++c) data.Points.push_back({optimum(r, c), 0, 0});
+  }
+  XMLDocument doc;
+  const std::string svg = SweepChartSvg(data, kWideChart, "t", "sweep");
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  // The plot: the cells' extent.
+  double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  std::vector<int64_t> written;
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-cell")) {
+      left = std::min(left, e.DoubleAttribute("x"));
+      right = std::max(right, e.DoubleAttribute("x") + e.DoubleAttribute("width"));
+      top = std::min(top, e.DoubleAttribute("y"));
+      bottom = std::max(bottom, e.DoubleAttribute("y") + e.DoubleAttribute("height"));
+    }
+  });
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (!HasClass(e, "cell-label")) return;
+    const int64_t count = std::stoll(e.GetText());
+    written.push_back(count);
+    // The text's middle: its baseline sits 0.35 font below it.
+    const double x = e.DoubleAttribute("x"), y = e.DoubleAttribute("y") - 0.35 * kWideChart.Font;
+    const auto c = static_cast<std::size_t>((x - left) / (right - left) * 40);
+    const auto r = static_cast<std::size_t>((bottom - y) / (bottom - top) * 40);
+    EXPECT_EQ(optimum(r, c), count) << "at row " << r << ", column " << c;
+  });
+  std::sort(written.begin(), written.end());
+  // 8 to 11 fill wide bands; each is written once.
+  EXPECT_EQ(written, (std::vector<int64_t>{8, 9, 10, 11}));
+}
+
+}  // namespace
+
+namespace {
+
+// The split's bars: with room, 70 % of a count's slot, apart; narrower than
+// 4 pixels, the whole slot, touching, with an outline of their own colour
+// against seams.
+TEST(ChartSvg, SplitBarsLeaveGapsOnlyWhereThereIsRoom) {
+  for (const int32_t count : {13, 180, 1000}) {
+    SCOPED_TRACE(count);
+    const TRunStats stats = ShapedStats({1, count, 2500, 3500, 5000, count / 2.0, 52});
+    const TChartData data = DataOf(stats);
+    const TChartLayout layout = MakeChartLayout(data, kWideChart);
+    const double slot = layout.Counts.SlotWidth();
+    const bool room = slot >= 4;
+    XMLDocument doc;
+    const std::string svg = SplitChartSvg(layout, data, "t", "split");
+    ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+    int bars = 0;
+    ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+      const char* cls = e.Attribute("class");
+      if (cls == nullptr || !std::string_view(cls).starts_with("part-")) return;
+      ++bars;
+      EXPECT_NEAR(e.DoubleAttribute("width"), slot * (room ? 0.7 : 1), 0.011) << slot;
+      EXPECT_EQ(std::string_view(cls).ends_with(" thin"), !room) << slot;
+    });
+    EXPECT_GT(bars, 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Neighbouring points with the same band are drawn as one rect, and a band
+// that changes at one end only starts a new one.
+TEST(ChartSvg, EqualNeighbouringBandsAreDrawnAsOne) {
+  TSweepChartData sweep;
+  sweep.Axes = {{TCostKind::kPenalty, 1000, 4000, 1000}};
+  sweep.Points = {{16, 15, 17}, {16, 15, 17}, {17, 15, 18}, {17, 15, 18}};
+  const std::string svg = SweepChartSvg(sweep, kWideChart, "t", "sweep");
+  XMLDocument doc;
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  std::vector<std::pair<double, double>> bands;  // width, height
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-band")) bands.emplace_back(e.DoubleAttribute("width"), e.DoubleAttribute("height"));
+  });
+  ASSERT_EQ(bands.size(), 2u);
+  EXPECT_NEAR(bands[0].first, bands[1].first, 0.02);   // two points each
+  EXPECT_NEAR(bands[0].second * 4, bands[1].second * 3, 0.05);  // 3 counts, then 4
 }
 
 }  // namespace

@@ -11,9 +11,14 @@
 #include "analysis/plain_range.h"
 #include "analysis/recommendation.h"
 #include "messages/figures.h"
+#include "page/answer_box.h"
 #include "page/chart_svg.h"
+#include "page/split_chart.h"
+#include "page/sweep_chart.h"
 #include "page/markup.h"
+#include "page/page_controls.h"
 #include "page/records_section.h"
+#include "page/summary_table.h"
 #include "platform/cp1251.h"
 #include "platform/file_save.h"
 #include "platform/translation.h"
@@ -26,16 +31,24 @@ body { font-family: "DejaVu Sans", Arial, sans-serif; color: #222; margin: 1.5em
 h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h1, .note, .answer { overflow-wrap: anywhere; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
-.answer { background: #f3f7fb; border-left: 6px solid #1f4e79; padding: 0.6em 1.2em; }
+.answer { background: #f3f7fb; border-left: 6px solid #1f4e79; padding: 0.6em 1.2em;
+  max-width: 66ch; }
+.answer .answer-title { font-size: 1em; margin: 0.2em 0 0; border: 0; color: #1f4e79; }
+.answer .headline.service { font-size: 1.15em; }
+.answer .headline.outside { font-size: 1.25em; border-left: 4px solid #d55e00; background: #fff4e5;
+  padding: 0.2em 0.6em; }
+.answer .watch-box { max-height: none; background: #fff; }
+.answer .watch-title { font-weight: bold; margin: 0.6em 0 0.2em; }
+table.watch thead th { white-space: nowrap; min-width: 0; }
+table.watch tbody th { text-align: left; white-space: normal; min-width: 8em; }
+.run dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
+.run dt { color: #555; }
+.run dd { margin: 0; }
 .answer .headline { font-size: 1.5em; margin: 0.2em 0; }
 .answer .headline strong { font-size: 1.3em; }
 .answer .check { border-left: 4px solid #009e73; padding-left: 0.6em; }
 .answer .check.differs { border-left-color: #d55e00; }
 .finding { border-left: 4px solid #d55e00; background: #fff4e5; padding: 0.3em 0.6em; }
-.answer .run-head { margin: 0.8em 0 0; color: #555; font-weight: bold; }
-.answer dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
-.answer dt { color: #555; }
-.answer dd { margin: 0; }
 .legend span { display: inline-block; margin-right: 1.4em; }
 .legend i { display: inline-block; width: 0.9em; height: 0.9em; margin-right: 0.35em;
   vertical-align: -0.1em; border: 1px solid #888; box-sizing: border-box; }
@@ -54,7 +67,19 @@ h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
   vertical-align: 0.25em; border-top: 2px dashed currentColor; }
 .legend i.glyph-dotted { border-top-style: dotted; }
 svg.chart { display: block; max-width: 100%; height: auto; }
+/* Cells that share an edge snap to the same pixel: no light seams between
+   the map's rows. */
+.sweep-cell { shape-rendering: crispEdges; }
+circle.count { fill: #1f4e79; }
+circle.count.best { fill: #d55e00; }
+.part-driver { fill: #4e79a7; }
+.part-hired { fill: #f28e2b; }
+.part-penalty { fill: #e15759; }
+.part-driver.thin { stroke: #4e79a7; stroke-width: 0.5px; }
+.part-hired.thin { stroke: #f28e2b; stroke-width: 0.5px; }
+.part-penalty.thin { stroke: #e15759; stroke-width: 0.5px; }
 svg.narrow { display: none; }
+svg.records { display: block; width: 100%; height: auto; }
 .scroll { overflow: auto; max-height: 32em; border: 1px solid #ddd; }
 .scroll-hint { color: #555; font-size: 0.85em; margin: 0.3em 0; }
 table { border-collapse: collapse; font-size: 0.85em; font-variant-numeric: tabular-nums; }
@@ -64,20 +89,44 @@ thead th { position: sticky; top: 0; background: #eef1f4; vertical-align: bottom
   white-space: normal; min-width: 4em; }
 table.summary tbody th { position: sticky; left: 0; background: #fff; }
 table.summary thead th:first-child { position: sticky; left: 0; z-index: 2; }
-tr.near > * { background: #eef7ea; }
+tr.near > * { background: #d9eecf; }
 tr.recommended > * { background: #ffe3a3; font-weight: bold; }
-table.summary tr.near > th { background: #eef7ea; }
+table.summary tr.near > th { background: #d9eecf; }
+table.summary tr.service > th { box-shadow: inset -4px 0 #9467bd; }
+table.summary tr.service.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00,
+  inset -4px 0 #9467bd; }
+table.summary caption { text-align: left; white-space: normal; padding: 0.3em; color: #444; }
+.toggle + label { display: inline-block; margin: 0.3em 0 0.3em 0.3em; }
+.toggle:focus-visible + label { outline: 2px solid #1f4e79; outline-offset: 2px; }
 table.summary tr.recommended > th { background: #ffe3a3; }
 table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; }
+.controls .cost-field { display: flex; flex-wrap: wrap; align-items: center; gap: 0.3em 0.8em;
+  margin: 0.4em 0; }
+.controls label { min-width: 16em; }
+.controls input[type=number] { width: 9em; font: inherit; }
+.controls input[type=range] { width: 14em; max-width: 100%; }
+.field-error { color: #a33; }
+input:focus-visible, button:focus-visible, a:focus-visible, [tabindex]:focus-visible,
+svg.chart:focus-visible { outline: 3px solid #1f4e79; outline-offset: 2px; }
+button { font: inherit; }
+button.sort { border: 0; background: none; padding: 0; cursor: pointer; text-align: inherit;
+  font-weight: bold; color: inherit; }
+th[aria-sort=ascending] button.sort::after { content: " ▲"; }
+th[aria-sort=descending] button.sort::after { content: " ▼"; }
+.tip { position: absolute; z-index: 5; background: #222; color: #fff; padding: 0.3em 0.6em;
+  border-radius: 4px; font-size: 0.85em; max-width: 22em; pointer-events: none; }
 .scenario { display: flex; flex-wrap: wrap; gap: 1.5em; align-items: flex-start; }
 .scenario .scroll { max-height: 40em; }
 .note { color: #555; font-size: 0.9em; }
 @media (max-width: 719px) {
   body { margin: 0.8em auto; }
-  .answer { padding: 0.5em 0.8em; }
+  h1 { font-size: 1.3em; }
+  .answer { padding: 0.4em 0.6em; border-left-width: 4px; font-size: 0.92em; }
   .answer .headline { font-size: 1.25em; }
-  .answer dl { display: block; }
-  .answer dd { margin: 0 0 0.4em; }
+  .answer .finding { font-size: 0.9em; padding: 0.2em 0.4em; }
+  .answer p { margin: 0.5em 0; }
+  .run dl { display: block; }
+  .run dd { margin: 0 0 0.4em; }
   svg.wide { display: none; }
   svg.narrow { display: block; }
 }
@@ -85,7 +134,7 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
 @media print {
   body { max-width: none; margin: 0; padding: 0; font-size: 10pt; }
   .scroll { overflow: visible; max-height: none; border: 0; }
-  .scroll-hint { display: none; }
+  .scroll-hint, .toggle, .toggle + label, .controls, .table-data, .tip { display: none; }
   thead th, table.summary tbody th, table.summary thead th:first-child { position: static; }
   table.summary { font-size: 7pt; }
   table.summary th, table.summary td { padding: 0.1em 0.3em; }
@@ -99,7 +148,11 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
   svg.chart { max-height: 60mm; width: auto; }
   /* The answer compact, so that the first chart fits beside it on page 1. */
   .answer { padding: 0.2em 0.8em; }
-  .answer p, .answer dl { margin: 0.25em 0; }
+  .answer p { margin: 0.25em 0; }
+  .answer { max-width: none; }
+  .answer .watch-box { border: 0; }
+  table.watch { font-size: 8pt; }
+  table.watch th, table.watch td { padding: 0 0.4em; }
   .finding { font-size: 8.5pt; padding: 0.1em 0.5em; }
   .answer .headline { font-size: 1.3em; }
   h2 { margin-bottom: 0.3em; }
@@ -107,221 +160,6 @@ table.summary tr.best:not(.recommended) > th { box-shadow: inset 4px 0 #d55e00; 
 }
 </style>
 )";
-
-// An element around html; tag may carry attributes after its name.
-std::string Element(std::string_view tag, std::string_view html) {
-  std::string out = "<";
-  out.append(tag).append(">").append(html).append("</");
-  return out.append(tag.substr(0, tag.find(' '))).append(">");
-}
-
-// Ranges of near-best counts this many at most; a longer set ends in a count.
-constexpr std::size_t kMaxRangesShown = 12;
-
-std::string CountSetText(const std::vector<int32_t>& counts) {
-  std::vector<int32_t> shown;
-  std::size_t ranges = 0, i = 0;
-  for (; i < counts.size() && ranges < kMaxRangesShown; ++ranges) {
-    std::size_t j = i;
-    while (j + 1 < counts.size() && int64_t{counts[j + 1]} == counts[j] + 1LL) ++j;
-    shown.insert(shown.end(), counts.begin() + static_cast<std::ptrdiff_t>(i),
-                 counts.begin() + static_cast<std::ptrdiff_t>(j) + 1);
-    i = j + 1;
-  }
-  std::string text = FormatCountSet(shown);
-  if (i < counts.size()) {
-    text += " … (всего " + FormatInteger(static_cast<int64_t>(counts.size())) + ")";
-  }
-  return text;
-}
-
-std::string Interval(double low, double high) {
-  return FormatRange(FormatAmount(low), FormatAmount(high));
-}
-
-std::string WeeksText(int64_t weeks) {
-  return FormatInteger(weeks) + " " + std::string(PluralForm(weeks, "неделя", "недели", "недель"));
-}
-
-std::string SuggestedWeeksText(const TRunFigures& run) {
-  if (run.LongRun != nullptr) {
-    if (!run.SuggestedWeeks) return "любое: все числа диапазона практически оптимальны";
-    const int64_t weeks = *run.SuggestedWeeks;
-    return WeeksText(weeks) +
-           ", чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число " +
-           (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
-                               : "(смоделировано " + FormatInteger(run.Weeks) + ")");
-  }
-  // One week gives no spread, so it tells nothing about the weeks needed.
-  if (!run.SuggestedWeeks && run.Batches < 2) {
-    return "не оценить по одной неделе: смоделируйте больше недель";
-  }
-  if (!run.SuggestedWeeks) {
-    return "практически равны: лучшее число и ближайшее к нему отличаются меньше чем на "
-           "0,1&nbsp;% затрат, так что больше недель ничего не изменит";
-  }
-  const int64_t weeks = *run.SuggestedWeeks;
-  return "примерно " + WeeksText(weeks) + ", чтобы уверенно отличить лучшее число от ближайшего " +
-         (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
-                             : "(смоделировано " + FormatInteger(run.Weeks) + ")");
-}
-
-std::string CountsText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
-  std::vector<int32_t> set;
-  for (const auto& [first, last] : ranges) {
-    for (int64_t n = first; n <= last; ++n) set.push_back(static_cast<int32_t>(n));
-  }
-  return CountSetText(set);
-}
-
-// The page is Russian whatever the run's language; its sentences are the
-// catalog's, as standard error says them. The page is written once the
-// run's other threads are done, so the language may be set for it here.
-std::string InRussian(const std::function<std::string()>& words) {
-  const ScopedMessageLanguage russian(Language::kRussian);
-  return EscapeMarkup(words());
-}
-
-// The simulated run as the check of the long run's answer.
-std::string CheckText(const TRecommendation& r, int64_t weeks) {
-  return InRussian([&] { return CheckMessage(r, weeks); });
-}
-
-// What the run found, right under the answer, each with its severity.
-std::string FindingsBlock(const std::vector<Finding>* findings) {
-  if (findings == nullptr || findings->empty()) return "";
-  std::string html = "<div class=\"findings\" id=\"findings\">\n";
-  for (const Finding& f : *findings) {
-    html += "<p class=\"finding warning\" data-code=\"" + std::string(f.Code()) +
-            "\"><b>⚠ Предупреждение:</b> " + InRussian([&] { return FindingMessage(f); }) +
-            ".</p>\n";
-  }
-  return html + "</div>\n";
-}
-
-// The one answer, and what it rests on: the long run with the run as its
-// check, or the run alone.
-std::string Headline(const TPageCounts& counts, const TRecommendation& r) {
-  const TRunFigures& run = counts.Run;
-  std::string html = "<p class=\"headline\">Держать постоянных водителей: <strong id=\"answer\">" +
-                     FormatInteger(r.Count) + "</strong></p>\n";
-  if (!r.FromLongRun) {
-    return html +
-           "<p class=\"basis\">Лучшее число в этом моделировании. Долгосрочного расчёта по "
-           "таблицам нет: у таблиц сценария слишком много сочетаний значений. Поэтому ответ "
-           "опирается только на смоделированные недели и может быть случайным; сколько недель "
-           "нужно, сказано ниже.</p>\n";
-  }
-  const TLongRun& long_run = *run.LongRun;
-  html += "<p class=\"basis\">Оптимум в долгосрочной перспективе: " +
-          FormatAmount(static_cast<double>(long_run.DayCost(long_run.Optimum))) +
-          " руб./день (точный расчёт по таблицам, без случайности). "
-          "Практически оптимальны числа, которые дороже оптимума не более чем на " +
-          FormatShortest(long_run.Tolerance.Percent()) + "&nbsp;%: <span id=\"optimal-set\">" +
-          CountsText(r.PracticallyOptimal) + "</span>.</p>\n";
-  return html + "<p class=\"check" + (r.Agree ? "" : " differs") +
-         "\" id=\"check\"><b>Проверка:</b> " + CheckText(r, run.Weeks) + ".</p>\n";
-}
-
-// A cost's range in whole roubles, as a planner reads it; any is "any"
-// agreed with the cost's noun.
-std::string RangeText(const TWholeRange& exact, int64_t own, std::string_view unit,
-                      std::string_view any) {
-  const TPlainRange r = PlainRange(exact, own);
-  const auto whole = [](__int128 value) {
-    return value >= INT64_MIN && value <= INT64_MAX ? FormatInteger(static_cast<int64_t>(value))
-                                                    : WholeText(value);
-  };
-  switch (r.Form) {
-    case TPlainRangeForm::kBetween:
-      return FormatRange(whole(r.Low), whole(r.High)) + " " + std::string(unit);
-    case TPlainRangeForm::kFrom:
-      return "не меньше " + whole(r.Low) + " " + std::string(unit);
-    case TPlainRangeForm::kAtMost:
-      return "не больше " + whole(r.High) + " " + std::string(unit);
-    case TPlainRangeForm::kAny:
-      break;
-  }
-  return std::string(any);
-}
-
-// How far each cost may move, the others as written, before the long-run
-// optimum changes.
-std::string RangingText(const TWhatIf& what_if, const TScenario& s) {
-  const TCostRanges& r = what_if.Ranges;
-  const int64_t n = r.Optimum;
-  return "<p class=\"ranging\" id=\"ranging\">" + FormatInteger(n) + " " +
-         std::string(PluralForm(n, "постоянный водитель остаётся оптимальным",
-                                "постоянных водителя остаются оптимальными",
-                                "постоянных водителей остаются оптимальными")) +
-         ", пока штраф за невыполненный заказ " +
-         RangeText(r.Penalty, s.PenaltyCost, "руб.", "любой") + ", содержание наёмника " +
-         RangeText(r.Hired, s.HiredCost, "руб./день", "любое") +
-         " и содержание постоянного водителя " +
-         RangeText(r.Driver, s.DriverCost, "руб./день", "любое") +
-         " (остальные затраты — как в сценарии).</p>\n";
-}
-
-// A percentage as given: its decimals, none when whole.
-std::string PercentText(double percent) {
-  std::string text = FormatNumber(percent, 6);
-  while (!text.empty() && text.back() == '0') text.pop_back();
-  if (!text.empty() && text.back() == ',') text.pop_back();
-  return text;
-}
-
-std::string ServiceText(const TWhatIf& what_if) {
-  if (!what_if.ServiceOptimum) {
-    return "ни одно число диапазона: даже наибольшее оставляет " +
-           FormatShare(static_cast<double>(what_if.LargestShare)) + " заказов невыполненными";
-  }
-  const int64_t n = *what_if.ServiceOptimum;
-  std::string text = FormatInteger(n) + " " +
-                     std::string(PluralForm(n, "постоянный водитель", "постоянных водителя",
-                                            "постоянных водителей")) +
-                     ", " + FormatAmount(static_cast<double>(what_if.ServiceDayCost)) +
-                     " руб./день";
-  if (what_if.OptimumDayCost != 0) {
-    const long double more =
-        (what_if.ServiceDayCost - what_if.OptimumDayCost) / std::fabs(what_if.OptimumDayCost);
-    text += " (+" + FormatNumber(static_cast<double>(100 * more), 1) + "&nbsp;% к оптимуму)";
-  }
-  return text;
-}
-
-std::string Answer(const TPageCounts& counts, const TRecommendation& r, const TPageExtras& extras,
-                   const TScenario& s) {
-  const TWhatIf* what_if = extras.Answer;
-  const TRunFigures& run = counts.Run;
-  std::string html =
-      "<section class=\"answer\">\n" + Headline(counts, r) + FindingsBlock(extras.Findings);
-  if (r.FromLongRun) html += "<p class=\"run-head\">Моделирование:</p>\n";
-  html += "<dl>\n";
-  auto row = [&html](std::string_view term, const std::string& value) {
-    html += Element("dt", term) + Element("dd", value) + "\n";
-  };
-  std::string best = "<span id=\"best\">" + FormatInteger(run.Best) + "</span>";
-  if (counts.Best) {
-    best += ": " + FormatAmount(counts.Best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
-            Interval(counts.Best->Ci95Low, counts.Best->Ci95High);
-  }
-  row("Лучшее в моделировании", best);
-  row("Не отличить от него", CountSetText(counts.NearBest) +
-                                 " <span class=\"note\">(95&nbsp;%, с поправкой на число "
-                                 "сравнений)</span>");
-  row("Смоделировано", WeeksText(run.Weeks));
-  row("Сколько недель нужно", SuggestedWeeksText(run));
-  row("Зерно генератора", std::to_string(run.Seed) +
-                              " <span class=\"note\">(тот же расчёт повторит <code>--seed " +
-                              std::to_string(run.Seed) + "</code>)</span>");
-  if (what_if != nullptr && what_if->Limit) {
-    row("Не более " + PercentText(what_if->Limit->Percent()) + "&nbsp;% невыполненных заказов",
-        ServiceText(*what_if));
-  }
-  html += "</dl>\n";
-  if (what_if != nullptr) html += RangingText(*what_if, s);
-  return html + "</section>\n";
-}
 
 std::string LegendItem(std::string_view colour, std::string_view text) {
   return "<span><i style=\"background:" + std::string(colour) + "\"></i>" + std::string(text) +
@@ -425,7 +263,10 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
   all.Cost = counts.Cost;
   all.Split = counts.Split;
   all.LongRun = counts.Run.LongRun;
-  if (what_if != nullptr && what_if->ServiceOptimum) all.Service = *what_if->ServiceOptimum;
+  if (what_if != nullptr && what_if->ServiceOptimum) {
+    all.Service = *what_if->ServiceOptimum;
+    all.ServiceLimit = PercentText(what_if->Limit->Percent());
+  }
   TChartData zoom = all;
   zoom.First = counts.RegionFirst;
   zoom.Last = counts.RegionLast;
@@ -443,7 +284,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                              : counts.Best ? counts.Best->MeanDayCost
                                            : NAN;
   const std::string answer_mark =
-      LegendMark("glyph-answer", "#000", "ответ: " + FormatInteger(r.Count));
+      LegendMark("glyph-answer", "#000", Format(Tr("answer: {1}"), FormatInteger(r.Count)));
   const std::string best_mark =
       r.Count != counts.Run.Best
           ? LegendMark("glyph-best", "#d55e00",
@@ -458,23 +299,26 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
            ? LegendMark("glyph-dashed", "#009e73", "в долгосрочной перспективе (точно)")
            : "") +
       (all.Service != INT64_MIN
-           ? LegendMark("glyph-dotted", "#9467bd", "с ограничением доли невыполненных")
+           ? LegendMark("glyph-dashed", "#9467bd", "с ограничением доли невыполненных")
            : "") +
       "</p>\n";
   std::string html =
       Figure("<h2>Среднесуточные затраты</h2>\n" + cost_legend +
              BothSizes(CostChartSvg, all,
                        "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
-  if (WantsZoom(counts, answer_cost)) {
+  const bool close_up = WantsZoom(counts, answer_cost);
+  if (close_up) {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
     const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
-    // After a range the noun takes the form of its last number.
-    html += Figure("<h2>Вблизи ответа: " + range + " " +
-                   std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
-                   "</h2>\n" + cost_legend +
-                   BothSizes(CostChartSvg, zoom,
-                             "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
-                             "cost zoom", true));
+    // After a range the noun takes the form of its last number. Where the
+    // counts around the answer are lost in the overview, they come first.
+    html = Figure("<h2>Вблизи ответа: " + range + " " +
+                  std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
+                  "</h2>\n" + cost_legend +
+                  BothSizes(CostChartSvg, zoom,
+                            "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
+                            "cost zoom", true)) +
+           html;
   }
   std::string split =
       "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" + answer_mark +
@@ -549,76 +393,6 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
   return Figure(html);
 }
 
-std::string SummaryRow(const TCountStats& c, int32_t best, int64_t answer) {
-  const std::string cells[] = {FormatInteger(c.Drivers),       FormatInteger(c.TotalCost),
-                               FormatInteger(c.AvgWeekCost),   FormatAmount(c.MeanDayCost),
-                               FormatAmount(c.SeDayCost),      FormatAmount(c.Ci95Low),
-                               FormatAmount(c.Ci95High),       FormatAmount(c.DiffVsBest),
-                               FormatAmount(c.DiffCi95Low),    FormatAmount(c.DiffCi95High),
-                               c.NearBest ? "да" : "нет",      FormatAmount(c.DriverPayPerDay),
-                               FormatAmount(c.HiredPayPerDay), FormatAmount(c.PenaltyPerDay),
-                               FormatShare(c.SharePermanent),  FormatShare(c.ShareHired),
-                               FormatShare(c.ShareUnserved)};
-  // The answer's row stands out; the run's best, where it differs, has a
-  // mark of the chart's colour for it.
-  std::string classes = c.Drivers == answer ? "recommended" : c.NearBest ? "near" : "";
-  if (c.Drivers == best) classes += classes.empty() ? "best" : " best";
-  std::string html = classes.empty() ? "<tr>" : "<tr class=\"" + classes + "\">";
-  html += Element("th", cells[0]);
-  for (std::size_t i = 1; i < std::size(cells); ++i) html += Element("td", cells[i]);
-  return html + "</tr>\n";
-}
-
-std::string ScrollHint(std::string_view what) {
-  return "<p class=\"scroll-hint\">" + std::string(what) + "</p>\n";
-}
-
-std::string SummaryTable(const TPageCounts& counts, int64_t answer) {
-  // The report's daily average is the mean rounded: one column holds both.
-  static const char* const kHeads[] = {"Водителей",
-                                       "Затраты за все недели",
-                                       "Средние в неделю",
-                                       "Среднее, руб./день",
-                                       "Ст. ошибка",
-                                       "95&nbsp;%: от",
-                                       "до",
-                                       "Разница с лучшим",
-                                       "95&nbsp;%: от",
-                                       "до",
-                                       "Не отличить от лучшего",
-                                       "Водители, руб./день",
-                                       "Наёмники, руб./день",
-                                       "Штрафы, руб./день",
-                                       "Заказы: постоянным",
-                                       "наёмникам",
-                                       "не выполнено"};
-  const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
-  std::string html = rows < total ? "<h2>Варианты</h2>\n" : "<h2>Все варианты</h2>\n";
-  if (rows < total) {
-    const std::string region = FormatInteger(counts.RegionFirst) + " до " +
-                               FormatInteger(counts.RegionLast) + " водителей вокруг ответа";
-    html += "<p class=\"note\" id=\"left-out\">В таблице " + FormatInteger(rows) + " из " +
-            FormatInteger(total) + " вариантов: " +
-            (counts.RegionTableStep == 1
-                 ? "все от " + region
-                 : "каждый " + FormatInteger(counts.RegionTableStep) + "-й от " + region) +
-            " и каждый " + FormatInteger(counts.TableStep) + "-й из остальных; не показаны " +
-            FormatInteger(total - rows) +
-            ". Все варианты — в файле, который пишет "
-            "<code>--summary</code>.</p>\n";
-  }
-  html += ScrollHint(
-              "Таблица прокручивается вниз и, если не помещается, вбок; "
-              "число водителей остаётся на виду.") +
-          "<div class=\"scroll\" tabindex=\"0\"><table class=\"summary\">\n<thead><tr>";
-  for (const char* head : kHeads) html += Element("th", head);
-  html += "</tr></thead>\n<tbody>\n";
-  for (const TPageCount& c : counts.Kept) {
-    if (c.Table) html += SummaryRow(c.Stats, counts.Run.Best, answer);
-  }
-  return html + "</tbody></table></div>\n";
-}
-
 // Tables longer than this scroll inside a box of their own.
 constexpr std::size_t kLongFreqTable = 24;
 
@@ -664,23 +438,40 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
 
 std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
                               const TPageExtras& what_if) {
+  // The page is Russian whatever the run's language. It is written once the
+  // run's other threads are done, so the language may be set for it here.
+  const ScopedMessageLanguage russian(Language::kRussian);
   const std::string report_name = EscapeCp1251(scenario.ReportFileName);
   const TRecommendation r = Recommend(counts.Run.LongRun, counts.Run.Best);
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
       Element("title", "Держать водителей: " + FormatInteger(r.Count) + " — " + report_name) +
-      "\n" + std::string(kStyle) +
-      "</head>\n<body>\n<h1>Сколько постоянных водителей держать</h1>\n" +
+      "\n" + std::string(kStyle) + SummaryTableStyle() +
+      "</head>\n<body>\n<main>\n<h1>Сколько постоянных водителей держать</h1>\n" +
       Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" +
-      Answer(counts, r, what_if, scenario);
+      AnswerBox(counts, r, what_if, scenario);
   const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
   if (!counts.Kept.empty()) html += Charts(counts, r, name, what_if.Answer);
+  const std::vector<TCountLine> lines =
+      what_if.Analysis != nullptr && counts.Run.LongRun != nullptr
+          ? CountLines(*what_if.Analysis, scenario, KeptCounts(counts))
+          : std::vector<TCountLine>{};
+  html += ControlsSection(scenario, lines, counts.Total());
+  html += RunSection(counts);
   if (what_if.Sweep != nullptr && !what_if.Sweep->Axes.empty()) {
     html += SweepSection(*what_if.Sweep, scenario, name);
   }
   if (what_if.Records != nullptr) html += RecordsSection(*what_if.Records);
-  return html + SummaryTable(counts, r.Count) + ScenarioBlock(scenario, report_name) +
+  const int64_t service = what_if.Answer != nullptr && what_if.Answer->ServiceOptimum
+                              ? *what_if.Answer->ServiceOptimum
+                              : INT64_MIN;
+  return html + SummaryTable(counts, r.Count, service) + ScenarioBlock(scenario, report_name) +
+         "</main>\n" +
+         PageScript(scenario, lines, counts.Total(), counts.Run.LongRun,
+                    what_if.Answer != nullptr && what_if.Answer->Limit
+                        ? std::optional<double>(what_if.Answer->Limit->Percent())
+                        : std::nullopt) +
          "</body>\n</html>\n";
 }
 

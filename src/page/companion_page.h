@@ -1,7 +1,7 @@
 // The page room: the companion page, its charts, axes and the counts it
 // shows, and the markup it needs. It stands on records, analysis, sim,
-// messages and platform, and words what the others found; it computes
-// nothing anew.
+// messages and platform, and words what the others found; what the page's
+// script needs to find the answer at other costs it asks of the analysis.
 //
 // The companion page: a self-contained HTML5 page in UTF-8 beside the
 // report, for people who would rather look than read. The answer comes
@@ -16,8 +16,10 @@
 #include <string_view>
 
 #include "analysis/findings.h"
+#include "analysis/range_ends.h"
 #include "analysis/what_if.h"
 #include "page/chart_svg.h"
+#include "page/sweep_chart.h"
 #include "page/page_counts.h"
 #include "platform/file_save.h"
 #include "records/records_judgement.h"
@@ -31,6 +33,9 @@ struct TPageExtras {
   // What the run found, shown under the answer in the words of the catalog.
   const std::vector<Finding>* Findings = nullptr;
   const RecordsJudgement* Records = nullptr;  // what --history's records say
+  const TRangeEnds* Ends = nullptr;           // the answer past each cost's range
+  // The scenario's analysis, for the counts' lines the controls need.
+  const ExactAnalysis* Analysis = nullptr;
 };
 
 // The whole page. stats.Counts is ascending and holds stats.Best.

@@ -12,8 +12,12 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <map>
+#include <regex>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -37,6 +41,18 @@ std::string FindInPath(const std::string& program) {
     if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};
+}
+
+// The example with some of its keys replaced, as windows-1251 text.
+std::string ExampleWith(const std::vector<std::pair<std::string, std::string>>& keys) {
+  std::string text = ReadFile(std::string(STAFFPLAN_TEST_DATA) + "/../../examples/scenario.ini");
+  for (const auto& [key, value] : keys) {
+    const std::string line = std::string(key).append("=").append(value);
+    const std::size_t at = text.find(Cp(line.substr(0, key.size() + 1)));
+    const std::size_t end = text.find('\r', at);
+    text.replace(at, end - at, Cp(line));
+  }
+  return text;
 }
 
 bool BrowserRequired() {
@@ -155,8 +171,12 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
   for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }
-  // The first chart is the wide overview, which draws every count.
-  const std::vector<Mark> marks = CountMarks(r.dom.substr(0, r.dom.find("</svg>")));
+  // The wide overview draws every count (a close-up, where there is one,
+  // comes before it).
+  const std::size_t overview = r.dom.find("class=\"chart cost wide\"");
+  ASSERT_NE(overview, std::string::npos);
+  const std::vector<Mark> marks =
+      CountMarks(r.dom.substr(overview, r.dom.find("</svg>", overview) - overview));
   ASSERT_EQ(marks.size(), drivers.size());
   int bests = 0;
   for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -328,9 +348,12 @@ struct PageExpect {
 // The program's own page of a scenario: its summary says the best and the
 // long-run optimum, the page's answer.
 PageExpect ProgramPage(const TempDir& dir, const std::string& name, const std::string& scenario,
-                       const std::string& seed, bool zoom) {
-  const ProcessResult run = RunStaffplan(dir.path(), {"--seed", seed, "--html", name + ".html",
-                                                      "--summary", name + ".json", scenario});
+                       const std::string& seed, bool zoom,
+                       const std::vector<std::string>& more = {}) {
+  std::vector<std::string> args = {"--seed",    seed, "--html", name + ".html",
+                                   "--summary", name + ".json", scenario};
+  args.insert(args.end(), more.begin(), more.end());
+  const ProcessResult run = RunStaffplan(dir.path(), args);
   EXPECT_EQ(run.exit_status, 0) << run.err;
   const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / (name + ".json")));
   return {name, summary["optimum"], summary["best"], zoom, false};
@@ -381,6 +404,22 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   ASSERT_NE(pages[dir / "example.html"].answer, pages[dir / "example.html"].best);
   ASSERT_EQ(pages[dir / "rare.html"].answer, 29);
   args.insert(args.end(), {dir / "example.html", dir / "rare.html"});
+  // The program's other pages: with the records, a service level, the
+  // range cut short of the tables' optimum, and a million counts.
+  const std::string records = std::string(STAFFPLAN_TEST_DATA) + "/../../examples/history.csv";
+  WriteFile(dir / "short.ini", ExampleWith({{"Макс водителей", "12"}}));
+  WriteFile(dir / "million.ini",
+            ExampleWith({{"Макс водителей", "1000000"}, {"Расчетных недель", "4"}}));
+  pages[dir / "history.html"] =
+      ProgramPage(dir, "history", example, "7", false, {"--history", records});
+  pages[dir / "service.html"] =
+      ProgramPage(dir, "service", example, "1765", false, {"--max-unserved", "2"});
+  pages[dir / "short.html"] = ProgramPage(dir, "short", "short.ini", "3", false);
+  pages[dir / "million.html"] = ProgramPage(dir, "million", "million.ini", "1", true);
+  ASSERT_EQ(pages[dir / "short.html"].answer, 12);
+  for (const char* name : {"history", "service", "short", "million"}) {
+    args.push_back(dir / (std::string(name) + ".html"));
+  }
   args.insert(args.end(), {"--pdf", dir / "example.html", example_pdf});
   Child child(dir.path(), args);
   // Not a measure of speed: only a guard against a browser that never ends.
@@ -393,15 +432,27 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     const PageExpect& c = pages.at(layout["file"].get<std::string>());
     const int width = layout["width"];
     SCOPED_TRACE(testing::Message() << c.name << " at " << width << " px");
-    EXPECT_LT(layout["bytes"].get<int64_t>(), 2 << 20);
+    EXPECT_LT(layout["bytes"].get<int64_t>(), 1'000'000);
     EXPECT_EQ(layout["viewport"].get<int>(), width);
     EXPECT_LE(layout["documentWidth"].get<int>(), width);
     EXPECT_TRUE(layout["overflowing"].empty()) << layout["overflowing"].dump(1);
     if (!layout["stickyCount"].is_null()) {
       EXPECT_TRUE(layout["stickyCount"].get<bool>());
     }
-    EXPECT_EQ(layout["headers"].size(), 17u);
+    EXPECT_EQ(layout["headers"].size(), 20u);
+    // Six columns until the box asks for every one.
+    EXPECT_EQ(layout["columnsShown"], (nlohmann::json{6, 20}));
     EXPECT_EQ(layout["answerShown"].get<std::string>(), FormatInteger(c.answer));
+    // The answer box reads in lines a planner can follow, and on a phone
+    // the first chart starts within a screen and a half.
+    EXPECT_LE(layout["longestLine"].get<int>(), 80);
+    EXPECT_GT(layout["longestLine"].get<int>(), 10);
+    if (width < 720) {
+      EXPECT_LE(layout["firstChartScreens"].get<double>(), 1.5);
+    }
+    if (!layout["violations"].is_null()) {
+      EXPECT_TRUE(layout["violations"].empty()) << layout["violations"].dump(1);
+    }
     int zooms = 0, charts = 0, sweeps = 0;
     for (const nlohmann::json& chart : layout["charts"]) {
       const std::string classes = chart["classes"];
@@ -443,7 +494,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
   ASSERT_EQ(text.exit_status, 0) << text.err;
   const std::vector<std::string> printed_words = Words(text.out);
   const nlohmann::json headers = layouts[3]["headers"];
-  ASSERT_EQ(headers.size(), 17u);
+  ASSERT_EQ(headers.size(), 20u);
   for (const nlohmann::json& header : headers) {
     for (const std::string& word : Words(header.get<std::string>())) {
       EXPECT_NE(std::find(printed_words.begin(), printed_words.end(), word), printed_words.end())
@@ -471,6 +522,281 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     EXPECT_NE(after.find(start), std::string::npos) << "page " << on + 1 << ":\n" << paper[on];
   }
   EXPECT_NE(paper[0].find("Среднесуточные затраты\n"), std::string::npos) << paper[0];
+}
+
+}  // namespace
+
+namespace {
+
+// What the tool itself says at one cost: the sweep of a single point.
+struct ToolAnswer {
+  int64_t optimum = 0;
+  int64_t day_cost = 0;
+  int64_t service = 0;  // the cheapest count with at most 2 % unserved
+  std::set<int64_t> optimal;
+};
+
+std::set<int64_t> CountSet(std::string text) {
+  // "16-17", "3, 5-7" as the tool writes them; "16, 17", "15–17" as the page does.
+  const std::string dash = "\u2013";
+  std::string plain;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text.compare(at, dash.size(), dash) == 0) {
+      plain += '-';
+      at += dash.size();
+    } else {
+      plain += text[at++];
+    }
+  }
+  text = plain;
+  std::set<int64_t> set;
+  std::istringstream parts(text);
+  for (std::string part; std::getline(parts, part, ',');) {
+    const std::size_t dash = part.find('-', 1);
+    const int64_t first = std::stoll(part);
+    const int64_t last = dash == std::string::npos ? first : std::stoll(part.substr(dash + 1));
+    for (int64_t n = first; n <= last; ++n) set.insert(n);
+  }
+  return set;
+}
+
+ToolAnswer AskTheTool(const TempDir& dir, const std::string& key, int64_t value) {
+  const std::string at = std::to_string(value);
+  const std::string vary = std::string(key).append("=").append(at).append("..").append(at);
+  const ProcessResult r =
+      RunStaffplan(dir.path(), {"--lang", "en", "--check", "-v", "--max-unserved", "2", "--vary",
+                                vary, "example.ini"});
+  EXPECT_EQ(r.exit_status, 0) << r.err;
+  // The table's one row: the cost, the optimum, its day cost, three shares,
+  // the count within the limit and the practically optimal counts.
+  std::istringstream lines(r.err);
+  ToolAnswer answer;
+  for (std::string line; std::getline(lines, line);) {
+    // Figures are grouped for people ("48,230"); the page's are plain.
+    line = std::regex_replace(line, std::regex("([0-9]),([0-9]{3})"), "$1$2");
+    line = std::regex_replace(line, std::regex("([0-9]),([0-9]{3})"), "$1$2");
+    std::istringstream row(line);
+    std::string cost, shares[3], set;
+    if (!(row >> cost >> answer.optimum >> answer.day_cost >> shares[0] >> shares[1] >> shares[2] >>
+          answer.service) ||
+        cost != at) {
+      continue;
+    }
+    std::getline(row >> std::ws, set);
+    answer.optimal = CountSet(set);
+    return answer;
+  }
+  ADD_FAILURE() << "no sweep row for " << key << " " << at << " in\n" << r.err;
+  return answer;
+}
+
+// Takes p.html in dir through the steps in the browser (drive_page.js);
+// null, with the failure added, where the browser did not finish.
+nlohmann::json DrivePage(const TempDir& dir, const nlohmann::json& steps) {
+  WriteFile(dir / "steps.json", steps.dump());
+  Child child(dir.path(), {FindInPath("node"), kBrowserTools + "/drive_page.js",
+                           FindInPath("chromium"), dir / "out.json", dir / "p.html",
+                           dir / "steps.json"});
+  // Not a measure of speed: only a guard against a browser that never ends.
+  if (!child.Wait(std::chrono::minutes(3))) {
+    ADD_FAILURE() << "the browser did not finish";
+    return nullptr;
+  }
+  if (child.result().exit_status != 0) {
+    ADD_FAILURE() << child.result().err;
+    return nullptr;
+  }
+  nlohmann::json out = nlohmann::json::parse(ReadFile(dir / "out.json"));
+  EXPECT_TRUE(out["errors"].empty()) << out["errors"].dump(1);
+  return out;
+}
+
+std::string BrowserSkipReason() {
+  if (FindInPath("chromium").empty()) return "chromium is not installed (apt-get install chromium)";
+  if (!FileExists(kBrowserTools + "/node_modules/puppeteer-core/package.json")) {
+    return "puppeteer-core is missing: make test installs it into tests/browser with `npm ci`";
+  }
+  return "";
+}
+
+// Moving a cost on the example's page moves the answer box and the table's
+// exact column exactly as the tool answers at that cost: the scenario's
+// value, a rouble inside and outside each end of its range, and far out.
+// Then the reset, a typed value that is not whole, the table copied as data
+// and sorted, and the page without scripts.
+TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
+  const std::string skip = BrowserSkipReason();
+  if (!skip.empty()) SKIP_OR_FAIL_WITHOUT_BROWSER(skip);
+  TempDir dir;
+  WriteFile(dir / "example.ini", ExampleWith({}));
+  const ProcessResult run =
+      RunStaffplan(dir.path(), {"--seed", "1765", "--html", "p.html", "--summary", "s.json",
+                                "--vary", "penalty=1000..9000:80", "--max-unserved", "2",
+                                "example.ini"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const nlohmann::json summary = nlohmann::json::parse(ReadFile(dir / "s.json"));
+  const struct {
+    const char* field;  // the page's
+    const char* key;    // --vary's
+    const char* ranging;
+    const char* scenario;
+  } kCosts[] = {{"driver", "driver-cost", "driver_cost", "Содержание водителя"},
+                {"hired", "hired-cost", "hired_cost", "Содержание наемника"},
+                {"penalty", "penalty", "penalty_cost", "Невыполненный заказ"}};
+  nlohmann::json steps = nlohmann::json::array();
+  std::vector<std::pair<std::string, int64_t>> asked;
+  for (const auto& cost : kCosts) {
+    const int64_t own = summary["scenario"][cost.scenario];
+    const int64_t low = summary["ranging"][cost.ranging][0];
+    const int64_t high = summary["ranging"][cost.ranging][1];
+    for (int64_t value : {own, low - 1, low, high, high + 1, 20 * own}) {
+      steps.push_back({{"cost", cost.field}, {"value", std::to_string(value)}});
+      asked.emplace_back(cost.key, value);
+    }
+    steps.push_back({{"reset", true}});
+    asked.emplace_back("", 0);
+  }
+  steps.push_back({{"cost", "driver"}, {"value", "2500.5"}});
+  steps.push_back({{"reset", true}});
+  const nlohmann::json out = DrivePage(dir, steps);
+  ASSERT_FALSE(out.is_null());
+  const nlohmann::json& shown = out["steps"];
+  ASSERT_EQ(shown.size(), asked.size() + 2);
+  const std::string optimum = std::to_string(summary["optimum"].get<int64_t>());
+  std::vector<double> sweep_cells;  // the sweep's cell width, as each move shows it
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    const auto& [key, value] = asked[k];
+    SCOPED_TRACE(testing::Message() << (key.empty() ? "reset" : key) << " " << value);
+    const nlohmann::json& step = shown[k];
+    if (key.empty()) {
+      EXPECT_EQ(step["answer"], optimum);
+      continue;
+    }
+    const ToolAnswer tool = AskTheTool(dir, key, value);
+    EXPECT_EQ(step["answer"], std::to_string(tool.optimum));
+    EXPECT_EQ(step["rowDrivers"], std::to_string(tool.optimum));
+    EXPECT_NEAR(std::stod(step["rowExact"].get<std::string>()), static_cast<double>(tool.day_cost),
+                0.5 + 1e-6);
+    EXPECT_EQ(CountSet(step["optimalSet"]), tool.optimal);
+    EXPECT_EQ(step["service"], std::to_string(tool.service));
+    EXPECT_EQ(step["error"], "");
+    EXPECT_EQ(step["watchRows"], 3);
+    // The penalty's sweep marks the penalty now set, at its place among
+    // the sweep's points (80 roubles a cell); other costs moved, or a
+    // penalty outside the sweep, hide the mark.
+    ASSERT_EQ(step["sweepMarks"].size(), 1u);
+    const nlohmann::json& mark = step["sweepMarks"][0];
+    const bool inside = key == "penalty" && value >= 1000 && value <= 9000;
+    // Each cost's series starts at the scenario's value (k % 7 == 0).
+    EXPECT_EQ(mark["shown"].get<bool>(), inside || k % 7 == 0);
+    if (inside && k % 7 != 0) {
+      const double own_x = shown[k - k % 7]["sweepMarks"][0]["x"];
+      const int64_t own = std::stoll(steps[k - k % 7]["value"].get<std::string>());
+      sweep_cells.push_back((mark["x"].get<double>() - own_x) / static_cast<double>(value - own) *
+                            80);
+    }
+  }
+  ASSERT_EQ(sweep_cells.size(), 4u);
+  // Drawn to a hundredth of a pixel.
+  for (double cell : sweep_cells) EXPECT_NEAR(cell, sweep_cells.front(), 0.01);
+  // A typed cost that is not whole roubles is refused beside its field,
+  // and the answer stays.
+  EXPECT_NE(shown[asked.size()]["error"].get<std::string>(), "");
+  EXPECT_EQ(shown[asked.size()]["answer"], optimum);
+  EXPECT_EQ(shown[asked.size() + 1]["answer"], optimum);
+
+  // The table copied as data reads back as the summary's figures.
+  std::istringstream tsv(out["table"]["tsv"].get<std::string>());
+  std::vector<std::vector<std::string>> rows;
+  for (std::string line; std::getline(tsv, line);) {
+    std::vector<std::string>& row = rows.emplace_back();
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) row.push_back(cell);
+  }
+  const nlohmann::json& counts = summary["counts"];
+  ASSERT_EQ(rows.size(), counts.size() + 1);
+  const std::pair<std::size_t, const char*> kFields[] = {
+      {0, "drivers"},         {1, "expected_day_cost"},  {2, "expected_diff_vs_optimum"},
+      {4, "mean_day_cost"},   {5, "ci95_low"},           {6, "ci95_high"},
+      {8, "total_cost"},      {9, "avg_week_cost"},      {10, "se_day_cost"},
+      {11, "diff_vs_best"},   {12, "diff_ci95_low"},     {13, "diff_ci95_high"},
+      {15, "driver_pay_per_day"}, {16, "hired_pay_per_day"}, {17, "penalty_per_day"},
+      {18, "share_permanent"}, {19, "share_hired"},       {20, "share_unserved"}};
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    SCOPED_TRACE(rows[r][0]);
+    ASSERT_EQ(rows[r].size(), rows[0].size());
+    const nlohmann::json& c = counts[r - 1];
+    for (const auto& [column, field] : kFields) {
+      const double expected = c[field].get<double>();
+      // The JSON writes the exact figures to six decimals.
+      EXPECT_NEAR(std::stod(rows[r][column]), expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+          << field;
+    }
+    EXPECT_EQ(rows[r][7], c["practically_optimal"].get<bool>() ? "1" : "0");
+    EXPECT_EQ(rows[r][14], std::to_string(c["near_best"].get<int>()));
+  }
+  // Sorting by each column: ascending, then descending, by the plain values.
+  const nlohmann::json& sorted = out["table"]["sorted"];
+  ASSERT_EQ(sorted.size(), 20u);
+  for (std::size_t k = 0; k < sorted.size(); ++k) {
+    SCOPED_TRACE(k);
+    for (const nlohmann::json& order : sorted[k]) {
+      const bool up = order["sort"] == "ascending";
+      std::vector<double> values;
+      for (const nlohmann::json& v : order["values"]) values.push_back(std::stod(v.get<std::string>()));
+      ASSERT_EQ(values.size(), counts.size());
+      EXPECT_TRUE(up ? std::is_sorted(values.begin(), values.end())
+                     : std::is_sorted(values.rbegin(), values.rend()));
+    }
+    EXPECT_NE(sorted[k][0]["sort"], sorted[k][1]["sort"]);
+  }
+  // Without scripts the page still gives the answer and every row, and
+  // says what the controls need.
+  EXPECT_EQ(out["scriptsOff"]["answer"], optimum);
+  EXPECT_EQ(out["scriptsOff"]["rows"], counts.size());
+  EXPECT_TRUE(out["scriptsOff"]["saysScriptsNeeded"].get<bool>());
+  EXPECT_FALSE(out["scriptsOff"]["controlsShown"].get<bool>());
+  double slowest = 0;
+  for (const nlohmann::json& step : shown) slowest = std::max(slowest, step["redrawMs"].get<double>());
+  std::cout << "example page: loaded in " << out["loadMs"] << " ms, slowest redraw " << slowest
+            << " ms\n";
+}
+
+// A million counts: the page keeps the counts it shows and every count that
+// can be the optimum, says so, and its answer still moves as the tool's.
+// Its size and times are printed for the record; the suite judges no time.
+TEST(CompanionPageBrowser, AMillionCountsStillMoveAsTheToolWould) {
+  const std::string skip = BrowserSkipReason();
+  if (!skip.empty()) SKIP_OR_FAIL_WITHOUT_BROWSER(skip);
+  TempDir dir;
+  WriteFile(dir / "example.ini",
+            ExampleWith({{"Макс водителей", "1000000"}, {"Расчетных недель", "4"}}));
+  const ProcessResult run =
+      RunStaffplan(dir.path(), {"--seed", "1", "--html", "p.html", "example.ini"});
+  ASSERT_EQ(run.exit_status, 0) << run.err;
+  const std::string html = ReadFile(dir / "p.html");
+  EXPECT_NE(html.find("id=\"controls-kept\""), std::string::npos);
+  const std::vector<std::pair<std::string, int64_t>> asked = {
+      {"driver-cost", 1000}, {"driver-cost", 2600}, {"hired-cost", 9000}, {"penalty", 400}};
+  nlohmann::json steps = nlohmann::json::array();
+  for (const auto& [key, value] : asked) {
+    const std::string field = key == "penalty" ? "penalty" : key.substr(0, key.find('-'));
+    steps.push_back({{"cost", field}, {"value", std::to_string(value)}});
+    steps.push_back({{"reset", true}});
+  }
+  const nlohmann::json out = DrivePage(dir, steps);
+  ASSERT_FALSE(out.is_null());
+  ASSERT_EQ(out["steps"].size(), 2 * asked.size());
+  double slowest = 0;
+  for (std::size_t k = 0; k < asked.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << asked[k].first << " " << asked[k].second);
+    const nlohmann::json& step = out["steps"][2 * k];
+    const ToolAnswer tool = AskTheTool(dir, asked[k].first, asked[k].second);
+    EXPECT_EQ(step["answer"], FormatInteger(tool.optimum));
+    slowest = std::max(slowest, step["redrawMs"].get<double>());
+  }
+  std::cout << "page of 1,000,000 counts: " << html.size() << " bytes, loaded in "
+            << out["loadMs"] << " ms, slowest redraw " << slowest << " ms\n";
 }
 
 }  // namespace

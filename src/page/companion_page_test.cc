@@ -322,7 +322,7 @@ std::vector<TableRow> SummaryRows(const std::string& html) {
   const std::string rows = html.substr(body, html.find("</tbody>", body) - body);
   std::vector<TableRow> out;
   for (std::size_t at = rows.find("<tr"); at != std::string::npos; at = rows.find("<tr", at + 1)) {
-    const std::size_t head = rows.find("<th>", at) + 4;
+    const std::size_t head = rows.find('>', rows.find("<th scope=\"row\"", at)) + 1;
     TableRow row;
     row.drivers = ParseCount(rows.substr(head, rows.find("</th>", head) - head));
     const std::size_t cls = rows.find("class=\"", at);
@@ -607,33 +607,39 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
     StreamRunStats(stats, writer);
   }
   const std::string html = ReadFile(dir / "p.html");
-  const std::size_t ranging = html.find("<p class=\"ranging\"");
-  ASSERT_NE(ranging, std::string::npos);
-  EXPECT_LT(ranging, html.find("</section>"));
-  const std::string sentence = html.substr(ranging, html.find("</p>", ranging) - ranging);
+  // What to watch: a row a cost, each end as the outputs word it.
+  const std::size_t watch = html.find("id=\"watch-caption\"");
+  ASSERT_NE(watch, std::string::npos);
+  EXPECT_LT(watch, html.find("</section>"));
+  const std::string table = html.substr(watch, html.find("</table>", watch) - watch);
   for (const std::string& says :
-       {std::string("16 постоянных водителей остаются оптимальными, пока"),
-        "штраф за невыполненный заказ " + FormatInteger(3700) + "–" + FormatInteger(5193) + " руб.",
-        "наёмника не меньше " + FormatInteger(1964) + " руб./день",
-        std::string("содержание постоянного водителя любое")}) {
-    EXPECT_NE(sentence.find(says), std::string::npos) << says << " in " << sentence;
+       {std::string("ответ 16 не меняется"),
+        "<td>" + FormatInteger(3700) + "–" + FormatInteger(5193) + "</td>",
+        "<td>не меньше " + FormatInteger(1964) + "</td>",
+        std::string("<td>любое значение</td><td>без предела</td><td>без предела</td>")}) {
+    EXPECT_NE(table.find(says), std::string::npos) << says << " in " << table;
   }
-  EXPECT_NE(html.find("Не более 2&nbsp;% невыполненных заказов</dt><dd>900 постоянных водителей, " +
-                      FormatInteger(1014) + " руб./день (+1,4&nbsp;% к оптимуму)"),
+  // The service level leads the answer as a second headline.
+  EXPECT_NE(html.find("Не более 2\u00A0% невыполненных: <strong id=\"service\">900</strong>, "
+                      "<span id=\"service-more\">+1,4&nbsp;%</span></p>"),
             std::string::npos);
   std::vector<int64_t> listed;
   for (const TableRow& row : SummaryRows(html)) listed.push_back(row.drivers);
   EXPECT_NE(std::find(listed.begin(), listed.end(), 900), listed.end());
   std::vector<XMLDocument> docs;
   const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+  // Every chart of the counts marks it, and labels it with its limit.
+  ASSERT_GE(charts.size(), 4u);
   for (std::size_t k = 0; k < charts.size(); ++k) {
-    if (!charts[k].Is("cost")) continue;
     SCOPED_TRACE(charts[k].classes);
     std::vector<int> marked;
-    ForEachElement(docs[k].RootElement(), [&marked](const XMLElement& e) {
+    std::vector<std::string> labels;
+    ForEachElement(docs[k].RootElement(), [&](const XMLElement& e) {
       if (HasClass(e, "service")) marked.push_back(e.IntAttribute("data-drivers"));
+      if (HasClass(e, "service-label")) labels.push_back(e.GetText());
     });
     EXPECT_EQ(marked, std::vector<int>{900});
+    EXPECT_EQ(labels, std::vector<std::string>{"≤ 2 %: 900"});
   }
 }
 
@@ -887,6 +893,116 @@ TEST(CompanionPage, TableSamplesTheRestWithinItsBound) {
     EXPECT_LE(outside, kTableSample + 4);
     EXPECT_LE(counts.TableRows(), kTableSample + kTableRegionRows + 4);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The cells of one table row (th and td alike): its text and its data-v.
+std::vector<std::pair<std::string, std::string>> RowCells(const std::string& row) {
+  std::vector<std::pair<std::string, std::string>> cells;
+  for (std::size_t at = row.find("<t"); at != std::string::npos; at = row.find("<t", at + 1)) {
+    if (row.compare(at, 3, "<th") != 0 && row.compare(at, 3, "<td") != 0) continue;
+    const std::size_t close = row.find('>', at);
+    const std::string tag = row.substr(at, close - at);
+    const std::size_t v = tag.find("data-v=\"");
+    cells.push_back({row.substr(close + 1, row.find("</t", close) - close - 1),
+                     v == std::string::npos ? "" : tag.substr(v + 8, tag.find('"', v + 8) - v - 8)});
+  }
+  return cells;
+}
+
+// The table leads with the exact long-run figures the answer rests on and
+// shows six columns until more are asked for; every figure cell carries
+// its plain value, and the service level's count has its row marked.
+TEST(CompanionPage, TableLeadsWithTheExactCostAndShowsSixColumnsByDefault) {
+  TRunStats stats = ShapedStats(kExample);  // counts 8 to 20
+  const TLongRun long_run = LongRunAround(stats, 16, {16, 17});
+  stats.LongRun = &long_run;
+  TWhatIf what_if;
+  what_if.Ranges.Optimum = 16;
+  what_if.Limit = TServiceLimit{2, 1};
+  what_if.ServiceOptimum = 18;
+  TPageCounts counts = PickPageCounts(stats);
+  const std::string html = CompanionPageHtml(ShapedScenario(kExample, "r"), counts, {&what_if});
+  const std::size_t table = html.find("<table class=\"summary\"");
+  ASSERT_NE(table, std::string::npos);
+  const std::string head = html.substr(table, html.find("</thead>", table) - table);
+  std::vector<std::string> shown, all;
+  for (std::size_t at = head.find("<th "); at != std::string::npos; at = head.find("<th ", at + 1)) {
+    const std::size_t close = head.find('>', at);
+    const std::string text = head.substr(close + 1, head.find("</th>", close) - close - 1);
+    all.push_back(text);
+    if (head.substr(at, close - at).find("class=\"more\"") == std::string::npos) shown.push_back(text);
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"Водителей", "Точно, руб./день", "Дороже оптимума, %",
+                                             "Моделирование: среднее, руб./день",
+                                             "95\u00A0% интервал среднего", "Практически оптимально"}));
+  ASSERT_GE(all.size(), 3u);
+  EXPECT_EQ(all[2], "Дороже оптимума, руб./день");  // on demand, beside the share
+  const struct {
+    int32_t drivers;
+    const char* cls;
+    const char* exact;
+    const char* more_percent;
+    const char* optimal;
+  } cases[] = {{16, "recommended", "40000", "+0,00", "да"},
+               {17, "", "44000", "+10,0", "да"},
+               {18, "service", "48000", "+20,0", "нет"},
+               {8, "", "72000", "+80,0", "нет"}};
+  const std::string body = html.substr(html.find("<tbody>", table));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.drivers);
+    const std::size_t th = body.find("<th scope=\"row\" data-n=\"" + std::to_string(c.drivers) + "\">");
+    ASSERT_NE(th, std::string::npos);
+    const std::size_t tr = body.rfind("<tr", th);
+    const std::string row = body.substr(tr, body.find("</tr>", th) - tr);
+    EXPECT_NE(row.find(c.cls), std::string::npos) << row;
+    const auto cells = RowCells(row);
+    ASSERT_EQ(cells.size(), all.size());
+    EXPECT_EQ(cells[1].second, c.exact);
+    EXPECT_EQ(cells[3].first, c.more_percent);
+    EXPECT_EQ(cells[6].first, c.optimal);
+    const TCountStats& s = stats.Counts[static_cast<std::size_t>(c.drivers - 8)];
+    EXPECT_EQ(std::stod(cells[4].second), s.MeanDayCost);
+    EXPECT_DOUBLE_EQ(std::stod(cells[5].second), s.Ci95Low);
+    EXPECT_DOUBLE_EQ(std::stod(cells[5].second.substr(cells[5].second.find("&#9;") + 4)),
+                     s.Ci95High);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The records' sentence names the count most often optimal as standard
+// error does: on a tie, the smaller one.
+TEST(CompanionPage, TheRecordsSentenceNamesTheSmallerOfTiedCounts) {
+  TRunStats stats = ShapedStats(kExample);  // counts 8 to 20
+  const TLongRun long_run = LongRunAround(stats, 16, {16});
+  stats.LongRun = &long_run;
+  RecordsJudgement records;
+  records.file = "r.csv";
+  ResampleVerdict& v = records.resampled;
+  v.days = 112;
+  v.resamples = 1000;
+  v.robust = 16;
+  for (int64_t n = 14; n <= 18; ++n) {
+    ResampledCount c;
+    c.drivers = n;
+    c.optimal = n == 15 || n == 16 ? 500 : 0;
+    c.regret_p95_percent = n == 16 ? 0.7 : 3;
+    v.counts.push_back(c);
+  }
+  TPageExtras extras;
+  extras.Records = &records;
+  const std::string html =
+      CompanionPageHtml(ShapedScenario(kExample, "r"), PickPageCounts(stats), extras);
+  EXPECT_NE(html.find("повторных выборок: 1\u00A0000) 15 — оптимум в 50\u00A0% выборок; выбор 16 в "
+                      "95\u00A0% выборок дороже оптимума выборки не более чем на 0,7\u00A0%."),
+            std::string::npos)
+      << html.substr(html.find("records-answer"), 400);
 }
 
 }  // namespace

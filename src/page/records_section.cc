@@ -7,6 +7,7 @@
 #include "analysis/finding_text.h"
 #include "messages/figures.h"
 #include "page/markup.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -41,7 +42,10 @@ std::string ShareChart(const std::vector<const ResampledCount*>& shown, const Re
   constexpr int kBar = 28, kHeight = 120, kTop = 16, kBottom = 34;
   const int width = static_cast<int>(shown.size()) * kBar + 8;
   const auto b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
-  std::string svg = "<svg class=\"records\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
+  // Across the page's width, at most twice its own size so that few bars
+  // do not turn into slabs.
+  std::string svg = "<svg class=\"records\" style=\"max-width:" + std::to_string(2 * width) +
+                    "px\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
                     " " + std::to_string(kTop + kHeight + kBottom) + "\" width=\"" +
                     std::to_string(width) +
                     "\"><title>Доля повторных выборок, в которых число водителей оптимально"
@@ -61,11 +65,11 @@ std::string ShareChart(const std::vector<const ResampledCount*>& shown, const Re
            std::to_string(kTop + kHeight + 13) + "\" text-anchor=\"middle\" font-size=\"11\">" +
            FormatInteger(c.drivers) + "</text>\n";
     svg += "<text x=\"" + std::to_string(x + kBar / 2) + "\" y=\"" +
-           std::to_string(kTop + kHeight + 27) + "\" text-anchor=\"middle\" font-size=\"9\" " +
+           std::to_string(kTop + kHeight + 27) + "\" text-anchor=\"middle\" font-size=\"11\" " +
            "fill=\"#a33\">" + Fixed(c.regret_p95_percent, 1) + "</text>\n";
     if (share > 0) {
       svg += "<text x=\"" + std::to_string(x + kBar / 2) + "\" y=\"" +
-             std::to_string(kTop + kHeight - h - 3) + "\" text-anchor=\"middle\" font-size=\"9\">" +
+             std::to_string(kTop + kHeight - h - 3) + "\" text-anchor=\"middle\" font-size=\"11\">" +
              Fixed(100 * share, 0) + "</text>\n";
     }
   }
@@ -97,8 +101,9 @@ std::string RecordsSection(const RecordsJudgement& records) {
   html +=
       "<p class=\"legend\">Столбцы — доля выборок (%), в которых число оптимально; под "
       "числом — 95-й процентиль сожаления, %.</p>\n" +
-      ShareChart(shown, v) +
-      "<div class=\"scroll\" tabindex=\"0\"><table>\n<tr><th>Водителей</th><th>Оптимум, "
+      ShareChart(shown, v) + "<p class=\"scroll-hint\">" +
+      EscapeMarkup(Tr("The table scrolls sideways.")) +
+      "</p>\n<div class=\"scroll\" tabindex=\"0\"><table>\n<tr><th>Водителей</th><th>Оптимум, "
       "%</th><th>Практически "
       "оптимально, %</th><th>Среднее сожаление, руб./день</th><th>95-й процентиль, "
       "руб./день</th><th>95-й процентиль, %</th></tr>\n";

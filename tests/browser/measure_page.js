@@ -6,9 +6,8 @@
 'use strict';
 
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const puppeteer = require('puppeteer-core');
+const {WithBrowser, RunMain} = require('./browser');
 
 const kWidths = [390, 768, 1280];
 
@@ -84,6 +83,40 @@ function MeasureLayout() {
     scroller.scrollLeft = 0;
   }
   const headers = [...document.querySelectorAll('table.summary thead th')].map((th) => th.textContent);
+  // The columns shown until more are asked for, and then.
+  const shownHeaders = () =>
+    [...document.querySelectorAll('table.summary thead th')].filter(visible).length;
+  const toggle = document.getElementById('more-columns');
+  const columnsShown = [shownHeaders()];
+  if (toggle) {
+    toggle.checked = true;
+    columnsShown.push(shownHeaders());
+    toggle.checked = false;
+  }
+  // The longest line of the answer box, in characters, as laid out: the
+  // characters of each text block grouped by the line box they land on.
+  let longestLine = 0;
+  for (const block of document.querySelectorAll('.answer p, .answer caption, .answer th, .answer td')) {
+    if (!visible(block)) continue;
+    const lines = new Map();
+    const walker = document.createTreeWalker(block, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let i = 0; i < node.length; ++i) {
+        const range = document.createRange();
+        range.setStart(node, i);
+        range.setEnd(node, i + 1);
+        const r = range.getBoundingClientRect();
+        if (r.width === 0 && r.height === 0) continue;
+        const key = Math.round(r.bottom);
+        lines.set(key, (lines.get(key) || 0) + 1);
+      }
+    }
+    for (const n of lines.values()) longestLine = Math.max(longestLine, n);
+  }
+  // Where the first chart starts, in screens from the top of the page.
+  const firstChart = [...document.querySelectorAll('svg.chart')].find(visible);
+  const firstChartScreens = firstChart ?
+      (firstChart.getBoundingClientRect().top + window.scrollY) / window.innerHeight : null;
   return {
     viewport,
     documentWidth: document.documentElement.scrollWidth,
@@ -91,6 +124,9 @@ function MeasureLayout() {
     charts,
     stickyCount,
     headers,
+    columnsShown,
+    longestLine,
+    firstChartScreens,
     bestShown: (document.getElementById('best') || {}).textContent || '',
     answerShown: (document.getElementById('answer') || {}).textContent || '',
   };
@@ -108,16 +144,8 @@ async function Main() {
       pages.push(rest[i]);
     }
   }
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'staffplan-chromium-'));
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile,
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--hide-scrollbars'],
-  });
   const results = [];
-  try {
+  await WithBrowser(chromium, async (browser) => {
     for (const file of pages) {
       for (const width of kWidths) {
         const page = await browser.newPage();
@@ -126,7 +154,19 @@ async function Main() {
         await page.goto('file://' + path.resolve(file), {waitUntil: 'load', timeout: 120000});
         const loadMs = Date.now() - start;
         const layout = await page.evaluate(MeasureLayout);
-        results.push({file, width, loadMs, bytes: fs.statSync(file).size, ...layout});
+        // axe-core's rules once a page, at the desktop's width.
+        let violations = null;
+        if (width === kWidths[kWidths.length - 1]) {
+          await page.addScriptTag({path: require.resolve('axe-core/axe.min.js')});
+          violations = await page.evaluate(async () => {
+            const found = await axe.run(document, {resultTypes: ['violations']});
+            return found.violations.map((v) => ({
+              id: v.id,
+              nodes: v.nodes.slice(0, 3).map((n) => n.target.join(' ')),
+            }));
+          });
+        }
+        results.push({file, width, loadMs, bytes: fs.statSync(file).size, violations, ...layout});
         await page.close();
       }
     }
@@ -136,14 +176,8 @@ async function Main() {
       await page.pdf({path: pdf, preferCSSPageSize: true, printBackground: true});
       await page.close();
     }
-  } finally {
-    await browser.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }
+  }, ['--hide-scrollbars']);
   fs.writeFileSync(out, JSON.stringify(results, null, 1));
 }
 
-Main().catch((error) => {
-  console.error(error && error.stack || String(error));
-  process.exit(1);
-});
+RunMain(Main);

@@ -1,0 +1,308 @@
+#include "page/sweep_chart.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "messages/figures.h"
+#include "page/svg_parts.h"
+
+namespace {
+
+// The labels of a sweep's axis: at the multiples of a round number (1, 2,
+// 2.5 or 5 times a power of ten roubles) between its ends, the least such
+// that labels of label_size pixels keep kLabelGap apart, placed where the
+// value lies among the points (a point's value at its cell's middle), so
+// that a step of 80 still reads 2 000, 4 000, ...
+std::vector<int64_t> RoundLabels(const TSweepAxis& axis, double cell, double label_size,
+                                 double font) {
+  const double need = label_size + kLabelGap * font;
+  const int64_t span = std::max<int64_t>(axis.To - axis.From, 1);
+  std::vector<int64_t> values;
+  for (int64_t power = 1; power <= INT64_MAX / 50; power *= 10) {
+    for (const int64_t round : {power, 2 * power, 5 * power / 2, 5 * power}) {
+      if (power < 10 && round == 5 * power / 2) continue;  // 2.5 roubles: not whole
+      // A round number past the span labels one value at most: taken
+      // whether or not it would fit, so that the axis keeps a label.
+      if (static_cast<double>(round) / static_cast<double>(axis.Step) * cell < need &&
+          round <= span) {
+        continue;
+      }
+      const int64_t first = axis.From >= 0 ? (axis.From + round - 1) / round * round
+                                           : axis.From / round * round;
+      for (int64_t v = first; v <= axis.To; v += round) values.push_back(v);
+      // A range with no round value inside keeps its first point's.
+      if (values.empty()) values.push_back(axis.From);
+      return values;
+    }
+  }
+  return {axis.From};
+}
+
+struct TRegionLabel {
+  double X = 0;  // from the plot's left edge
+  double Y = 0;  // up from its bottom
+  int64_t Optimum = 0;
+};
+
+// One label for each region of the map where one count is the optimum,
+// where it fits wholly inside the region: on the row nearest the region's
+// middle that has room, at the middle of its widest run there.
+std::vector<TRegionLabel> RegionLabels(const TSweepChartData& data, double cell_w, double cell_h,
+                                       double font) {
+  const std::size_t columns = data.Axes.back().Points(), rows = data.Axes.front().Points();
+  const auto at = [&](std::size_t r, std::size_t c) { return data.Points[r * columns + c].Optimum; };
+  // The rows a label's height spans on each side of its own.
+  const auto reach = static_cast<std::size_t>(std::ceil(std::max(0.0, font * 0.6 / cell_h - 0.5)));
+  std::map<int64_t, std::vector<std::size_t>> rows_of;
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      if (rows_of[at(r, c)].empty() || rows_of[at(r, c)].back() != r) rows_of[at(r, c)].push_back(r);
+    }
+  }
+  std::vector<TRegionLabel> labels;
+  for (auto& [optimum, region] : rows_of) {
+    const double middle = (static_cast<double>(region.front()) + region.back()) / 2;
+    std::stable_sort(region.begin(), region.end(), [middle](std::size_t a, std::size_t b) {
+      return std::fabs(static_cast<double>(a) - middle) < std::fabs(static_cast<double>(b) - middle);
+    });
+    const auto cells = static_cast<std::size_t>(
+        std::ceil((EstimateTextWidth(FormatInteger(optimum), font) + kLabelGap * font) / cell_w));
+    for (const std::size_t r : region) {
+      if (r < reach || r + reach >= rows) continue;
+      // The columns c..c+cells-1 of optimum on every row the label spans.
+      std::size_t best = columns, run = 0, best_run = 0;
+      for (std::size_t c = 0; c <= columns; ++c) {
+        bool all = c < columns;
+        for (std::size_t k = r - reach; all && k <= r + reach; ++k) all = at(k, c) == optimum;
+        run = all ? run + 1 : 0;
+        if (run >= cells && run > best_run) best_run = run, best = c + 1 - run;
+      }
+      if (best == columns) continue;
+      labels.push_back({(static_cast<double>(best) + best_run / 2.0) * cell_w, (r + 0.5) * cell_h,
+                        optimum});
+      break;
+    }
+  }
+  return labels;
+}
+
+// Where a value lies along a sweep's axis, in cells from its start.
+double SweepOffset(const TSweepAxis& axis, int64_t value) {
+  return static_cast<double>(value - axis.From) / static_cast<double>(axis.Step) + 0.5;
+}
+
+double WidestValue(const TSweepAxis& axis, double font) {
+  return std::max(EstimateTextWidth(FormatInteger(axis.From), font),
+                  EstimateTextWidth(FormatInteger(axis.At(axis.Points() - 1)), font));
+}
+
+}  // namespace
+
+std::string SweepAxisName(const TSweepAxis& axis) {
+  switch (axis.Cost) {
+    case TCostKind::kDriver:
+      return "содержание водителя, руб./день";
+    case TCostKind::kHired:
+      return "содержание наёмника, руб./день";
+    case TCostKind::kPenalty:
+      break;
+  }
+  return "невыполненный заказ, руб.";
+}
+
+namespace {
+
+double HeatShare(int64_t optimum, int64_t low, int64_t high) {
+  return high > low ? static_cast<double>(optimum - low) / static_cast<double>(high - low) : 0.5;
+}
+
+}  // namespace
+
+std::string HeatColour(int64_t optimum, int64_t low, int64_t high) {
+  // Viridis, reversed: its lightness falls steadily, so the order reads in
+  // grey too, and its hue turns, so that neighbours differ more than in one
+  // hue's shades.
+  static constexpr int kStops[][3] = {{0xfd, 0xe7, 0x25},
+                                      {0x5e, 0xc9, 0x62},
+                                      {0x21, 0x91, 0x8c},
+                                      {0x3b, 0x52, 0x8b},
+                                      {0x44, 0x01, 0x54}};
+  const double t = HeatShare(optimum, low, high) * (std::size(kStops) - 1);
+  const auto k = std::min<std::size_t>(static_cast<std::size_t>(t), std::size(kStops) - 2);
+  const double f = t - static_cast<double>(k);
+  int rgb[3];
+  for (int i = 0; i < 3; ++i) {
+    rgb[i] = static_cast<int>(std::lround(kStops[k][i] + f * (kStops[k + 1][i] - kStops[k][i])));
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
+  return text;
+}
+
+bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high) {
+  return HeatShare(optimum, low, high) > 0.4;
+}
+
+std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
+                          std::string_view title, std::string_view classes,
+                          const std::vector<int64_t>& own) {
+  const double font = size.Font;
+  const bool grid = data.Axes.size() == 2;
+  const TSweepAxis& across = data.Axes.back();  // along the bottom
+  const std::size_t columns = across.Points();
+  const std::size_t rows = grid ? data.Axes.front().Points() : 1;
+  int64_t low = INT64_MAX, high = INT64_MIN;
+  for (const TSweepChartData::Point& p : data.Points) {
+    low = std::min({low, p.Optimum, grid ? p.Optimum : p.BandLow});
+    high = std::max({high, p.Optimum, grid ? p.Optimum : p.BandHigh});
+  }
+  if (data.Points.empty()) low = high = 0;
+  // The side axis: counts, or the first cost's values.
+  const TCountAxis counts =
+      MakeCountAxis(static_cast<int32_t>(low), static_cast<int32_t>(high), size.CostHeight, font);
+  double side_label = 0;
+  if (grid) {
+    side_label = WidestValue(data.Axes.front(), font);
+  } else {
+    for (const TTick& tick : counts.Ticks) {
+      side_label = std::max(side_label, EstimateTextWidth(tick.Label, font));
+    }
+  }
+  TChartLayout layout;
+  layout.Size = size;
+  layout.Left = side_label + 14;
+  layout.Right = std::max(kMarginFonts * font, WidestValue(across, font) / 2 + 4);
+  const double width = layout.PlotWidth(), height = size.CostHeight;
+  const double top = Top(layout), bottom = top + height;
+  const double cell_w = width / static_cast<double>(columns);
+  const double cell_h = height / static_cast<double>(rows);
+  const auto x_of = [&](std::size_t column) { return layout.Left + column * cell_w; };
+  const auto y_of_count = [&](int64_t drivers) { return bottom - counts.At(drivers); };
+  // Where a cost's value lies, for the page's script to move the marks of
+  // the costs now set: for each axis its cost (0 driver, 1 hired, 2
+  // penalty), first value, step, the pixel of its start, a cell's size and
+  // the cells; and for one cost the counts' scale, bottom - (count - first
+  // + 0.5) x slot.
+  std::string scales = " data-across=\"";
+  for (const double v : {static_cast<double>(static_cast<int>(across.Cost)),
+                         static_cast<double>(across.From), static_cast<double>(across.Step),
+                         layout.Left, cell_w, static_cast<double>(columns)}) {
+    scales.append(Plain(v)).append(" ");
+  }
+  scales.back() = '"';
+  scales.append(grid ? " data-side=\"" : " data-counts=\"");
+  const std::vector<double> side =
+      grid ? std::vector<double>{static_cast<double>(static_cast<int>(data.Axes.front().Cost)),
+                                 static_cast<double>(data.Axes.front().From),
+                                 static_cast<double>(data.Axes.front().Step), bottom, cell_h,
+                                 static_cast<double>(rows)}
+           : std::vector<double>{bottom, static_cast<double>(counts.First), counts.SlotWidth()};
+  for (const double v : side) scales.append(Plain(v)).append(" ");
+  scales.back() = '"';
+  std::string out;
+  OpenSvg(out, layout, height, title, classes, scales);
+  Text(out, 4, font + 2, "start",
+       grid ? SweepAxisName(data.Axes.front()) : std::string("оптимум, водителей"),
+       " font-weight=\"bold\"");
+  // Where a cost's own value lies, in cells from the axis's first point;
+  // empty outside the sweep.
+  const auto own_at = [&own](const TSweepAxis& axis, std::size_t k) -> std::optional<double> {
+    if (k >= own.size()) return std::nullopt;
+    const double at = static_cast<double>(own[k] - axis.From) / static_cast<double>(axis.Step);
+    if (at < -0.5 || at > static_cast<double>(axis.Points()) - 0.5) return std::nullopt;
+    return at + 0.5;
+  };
+  const std::optional<double> own_across = own_at(across, data.Axes.size() - 1);
+  const auto ring = [&out, font](double x, double y) {
+    out += "<circle class=\"answer-mark\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
+           Px(font * 0.6) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"2.5\"/>\n";
+  };
+  if (grid) {
+    struct CellLabel {
+      double x, y;
+      std::string text;
+      bool dark;
+    };
+    std::vector<CellLabel> cell_labels;
+    for (std::size_t r = 0; r < rows; ++r) {
+      const double y = bottom - (r + 1) * cell_h;
+      for (std::size_t c = 0; c < columns;) {
+        const int64_t optimum = data.Points[r * columns + c].Optimum;
+        std::size_t end = c + 1;
+        while (end < columns && data.Points[r * columns + end].Optimum == optimum) ++end;
+        Rect(out, x_of(c), y, (end - c) * cell_w, cell_h,
+             "class=\"sweep-cell\" data-optimum=\"" + std::to_string(optimum) + "\" fill=\"" +
+                 HeatColour(optimum, low, high) + "\"");
+        c = end;
+      }
+    }
+    for (const TRegionLabel& l : RegionLabels(data, cell_w, cell_h, font)) {
+      cell_labels.push_back({layout.Left + l.X, bottom - l.Y + font * 0.35, FormatInteger(l.Optimum),
+                             DarkHeatColour(l.Optimum, low, high)});
+    }
+    for (const CellLabel& l : cell_labels) {
+      Text(out, l.x, l.y, "middle", l.text,
+           l.dark ? " class=\"cell-label\" fill=\"#fff\"" : " class=\"cell-label\" fill=\"#000\"");
+    }
+    const std::optional<double> own_side = own_at(data.Axes.front(), 0);
+    if (own_across && own_side) {
+      const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
+      // White under black: the ring shows on the darkest cell as on the lightest.
+      out += "<circle class=\"answer-under\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(font * 0.6) +
+             "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>\n";
+      ring(x, y);
+    }
+    for (const int64_t v : RoundLabels(data.Axes.front(), cell_h, font * 1.2, font)) {
+      Text(out, layout.Left - 6, bottom - SweepOffset(data.Axes.front(), v) * cell_h + font * 0.35,
+           "end", FormatInteger(v));
+    }
+  } else {
+    for (const TTick& tick : counts.Ticks) {
+      const double y = bottom - tick.Position;
+      Line(out, layout.Left, y, layout.Left + width, y, "stroke=\"#ddd\" stroke-width=\"1\"");
+      Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
+    }
+    const double slot = counts.SlotWidth();
+    for (std::size_t c = 0; c < columns;) {
+      const TSweepChartData::Point& p = data.Points[c];
+      std::size_t end = c + 1;
+      while (end < columns && data.Points[end].BandLow == p.BandLow &&
+             data.Points[end].BandHigh == p.BandHigh) {
+        ++end;
+      }
+      Rect(out, x_of(c), y_of_count(p.BandHigh) - slot / 2, (end - c) * cell_w,
+           (p.BandHigh - p.BandLow + 1) * slot, "class=\"sweep-band\" fill=\"#dcefd6\"");
+      c = end;
+    }
+    out +=
+        "<polyline class=\"sweep-optimum\" fill=\"none\" stroke=\"#1f4e79\" "
+        "stroke-width=\"2\" points=\"";
+    for (std::size_t c = 0; c < columns; ++c) {
+      const double y = y_of_count(data.Points[c].Optimum);
+      out += Px(x_of(c)) + "," + Px(y) + " " + Px(x_of(c + 1)) + "," + Px(y) + " ";
+    }
+    out += "\"/>\n";
+    if (own_across) {
+      const double x = layout.Left + *own_across * cell_w;
+      Line(out, x, top, x, bottom,
+           "class=\"own-cost\" stroke=\"#000\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+      const auto column = std::min<std::size_t>(static_cast<std::size_t>(*own_across), columns - 1);
+      ring(x, y_of_count(data.Points[column].Optimum));
+    }
+  }
+  Line(out, layout.Left, bottom, layout.Left + width, bottom, "stroke=\"#555\"");
+  for (const int64_t v : RoundLabels(across, cell_w, WidestValue(across, font), font)) {
+    const double x = layout.Left + SweepOffset(across, v) * cell_w;
+    Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
+    Text(out, x, bottom + 8 + font, "middle", FormatInteger(v));
+  }
+  Text(out, layout.Left + width / 2, bottom + 12 + 2 * font, "middle", SweepAxisName(across),
+       " font-weight=\"bold\"");
+  out += "</svg>\n";
+  return out;
+}
