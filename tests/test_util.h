@@ -99,6 +99,8 @@ std::string RareDayScenario();
 // UTF-8 lines of [DATA] that make a usable scenario: three tables, 3 to 5
 // drivers, 4 weeks, three costs, in the order the keys are read.
 std::vector<std::string> UsableScenarioData();
+// The bundled example's [DATA] keys, as "key=value" lines.
+std::vector<std::string> ExampleData();
 // lines with some keys changed: "key=value" replaces the line of that key,
 // a bare "key" removes it.
 std::vector<std::string> ChangeKeys(std::vector<std::string> lines,

@@ -281,8 +281,14 @@ void TellTheVerdict(const std::string& path, const TScenario& s, const TLongRun*
                      "{1}: the scenario would run: {2} counts × {3}, recommended {4}")
                : TrN(counts, "{1}: the scenario would run: {2} count × {3}",
                      "{1}: the scenario would run: {2} counts × {3}");
-  WriteStderr(
-      Format(verdict, path, counts, weeks, long_run ? long_run->OptimumDrivers() : 0) + "\n");
+  std::string line = Format(verdict, path, counts, weeks, long_run ? long_run->OptimumDrivers() : 0);
+  // The recommendation is the range's; a cheaper count beyond it is said
+  // beside it, as on every other channel.
+  const std::optional<TTablesOptimum>* tables = long_run ? &long_run->TablesOptimum : nullptr;
+  if (tables && *tables && !(*tables)->InsideRange && !(*tables)->MoreDriversAlwaysCheaper) {
+    line += Format(Tr("; the optimum, {1}, lies outside the range"), (*tables)->Drivers);
+  }
+  WriteStderr(line + "\n");
 }
 
 int CheckOnly(const JudgedScenario& judged, const Options& options, uint64_t seed) {

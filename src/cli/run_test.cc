@@ -354,6 +354,16 @@ TEST(Run, CheckThatPassesSaysItsVerdictInOneLine) {
        "s.ini:11: warning: unknown key \"Цвет\" in [DATA] is ignored\n" + verdict},
       {"in Russian", UsableData(), {"--lang", "ru", "--check", "s.ini"}, 0,
        "s.ini: сценарий выполнится: 3 числа водителей × 4 недели, рекомендуется 3\n"},
+      {"the optimum beyond the range",
+       ChangeKeys(ExampleData(), {"Мин водителей=8", "Макс водителей=12"}),
+       {"--check", "s.ini"}, 0,
+       "s.ini: the scenario would run: 5 counts × 52 weeks, recommended 12; the optimum, 16, lies "
+       "outside the range\n"},
+      {"the optimum beyond the range, in Russian",
+       ChangeKeys(ExampleData(), {"Мин водителей=18", "Макс водителей=20"}),
+       {"--lang", "ru", "--check", "s.ini"}, 0,
+       "s.ini: сценарий выполнится: 3 числа водителей × 52 недели, рекомендуется 18; оптимум — 16, "
+       "за пределами диапазона\n"},
       {"quiet", UsableData(), {"--check", "-q", "s.ini"}, 0, ""},
       {"rejected", With({"Макс водителей=3"}), {"--check", "s.ini"}, 1, ""},
       {"strict with a warning", Join(UsableData(), {"Цвет=синий"}),
