@@ -431,12 +431,53 @@ for encoding in windows-1251 utf-8; do
   end
 done
 
-begin "--summary FILE.xlsx is a usage error on Windows" no-workbook
-scenario "$dir/scenario.ini"
-run_win --summary s.xlsx scenario.ini
-expect_status 2
-[[ ! -e $dir/s.xlsx && ! -e $dir/output.htm ]] || fail "a file was written"
-end
+# Every cell of every sheet (its value, type and number format), the frozen
+# header, the filter and the chart's parts, as openpyxl reads them back.
+# Debian's interpreter, which python3-openpyxl is installed for.
+read_workbook() {
+  /usr/bin/python3 - "$1" <<'PY'
+import sys, zipfile, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for ws in book:
+    print("sheet", ws.title, ws.freeze_panes, ws.auto_filter.ref)
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is not None:
+                print(c.coordinate, type(c.value).__name__, repr(c.value), c.number_format)
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for name in sorted(n for n in z.namelist() if n.startswith("xl/charts/")):
+        print(name, z.read(name).decode())
+PY
+}
+# The scratch files of the workbook go to the system's temporary folder.
+wine_temp() { find "$WINEPREFIX/drive_c/users" -maxdepth 3 -iname temp -type d; }
+for language in en ru; do
+  book=answer.xlsx
+  [[ $language == ru ]] && book="ответ $language.xlsx"
+  begin "--summary FILE.xlsx: the Linux build's workbook, every cell ($language)" \
+    "workbook-$language"
+  scenario "$dir/scenario.ini"
+  temp_before=$(find "$(wine_temp)" -type f | sort)
+  run_linux --seed 7 --lang "$language" --summary "$book" scenario.ini
+  expect_status 0
+  mv "$dir/$book" "$dir/linux.xlsx"
+  mv "$dir/output.htm" "$dir/linux.htm"
+  run_win --seed 7 --lang "$language" --summary "$book" scenario.ini
+  expect_status 0
+  if [[ -s $dir/$book ]]; then
+    read_workbook "$dir/linux.xlsx" >"$dir/linux-cells" || fail "the Linux workbook unread"
+    read_workbook "$dir/$book" >"$dir/cells" || fail "the workbook unread"
+    grep -q "^sheet " "$dir/cells" || fail "no sheets read"
+    expect_same "$dir/linux-cells" "$dir/cells"
+  else
+    fail "no workbook written"
+  fi
+  expect_same "$dir/linux.htm" "$dir/output.htm"
+  [[ $(find "$(wine_temp)" -type f | sort) == "$temp_before" ]] ||
+    fail "a scratch file left in the temporary folder"
+  expect_no_temporary
+  end
+done
 
 begin "--init never writes over a file" init-taken
 printf 'old' >"$dir/plan.ini"
