@@ -241,7 +241,8 @@ cp "$root/examples/scenario.ini" "$dir/"
 run_win scenario.ini
 expect_status 1
 expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\". Access denied.
-$kept"
+$kept
+staffplan: note: this user may not write 'output.htm' there: run staffplan from a folder of your own (give the scenario's path from there), or set \"Имя файла\" in the scenario to a place you may write"
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
