@@ -91,7 +91,7 @@ package:
 	@ls -l dist
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows build-package dist
+	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows build-package build-deps dist
 
 format:
 	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc
