@@ -28,7 +28,7 @@ struct System {
              "*) printf installed ;; esac\n");
     Tool("id", "echo " + std::to_string(uid) + "\n");
     Tool("apt-get", "echo \"apt-get $*\" >>'" + (dir / "apt.log") + "'\n");
-    for (const char* tool : {"mkdir", "mktemp", "rm", "mv", "cat", "chown"}) {
+    for (const char* tool : {"mkdir", "mktemp", "rm", "mv", "cat", "chmod", "chown"}) {
       symlink((std::string("/bin/") + tool).c_str(), (bin + "/" + tool).c_str());
     }
     mkdir((dir / "deps").c_str(), 0755);
