@@ -51,7 +51,7 @@ struct System {
   }
   ProcessResult Run(const std::vector<std::string>& groups) const {
     std::vector<std::string> argv = {"env", "PATH=" + (dir / "bin"),
-                                     "STAFFPLAN_SOURCES_DIR=" + (dir / "deps"), "/bin/bash",
+                                     "STAFFPLAN_SOURCES_DIR=deps", "/bin/bash",
                                      STAFFPLAN_TEST_DATA "/../../tools/install-prerequisites"};
     argv.insert(argv.end(), groups.begin(), groups.end());
     return RunProcess(dir.path(), argv);
@@ -222,8 +222,9 @@ TEST(InstallPrerequisites, FetchesTheLibrarySourceOnceFromDebian) {
                 "case \" $* \" in\n"
                 "*' indextargets '*) echo 'apt-get indextargets' >>'" + log + "'\n"
                 "  printf '" + c.archives + "' ;;\n"
-                "*' update '*) echo 'apt-get update' >>'" + log + "'; cat \"$list\" >>'" + log +
-                    "' ;;\n"
+                // apt reads a relative name as one under /etc/apt.
+                "*' update '*) case $list in /*) ;; *) exit 100 ;; esac\n"
+                "  echo 'apt-get update' >>'" + log + "'; cat \"$list\" >>'" + log + "' ;;\n"
                 "*' source '*) echo \"apt-get source $last\" >>'" + log + "'\n" +
                     (c.fetch_fails ? "  echo 'E: Failed to fetch'; exit 100 ;;\n"
                                    : "  mkdir -p libxlsxwriter-1.1.4/debian\n"
