@@ -63,7 +63,9 @@ fuzz:
 	  -DSTAFFPLAN_FUZZ=ON -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-fuzz
 
-# Cross-compiled with mingw-w64: a static build-windows/staffplan.exe.
+# Cross-compiled with mingw-w64: a static build-windows/staffplan.exe, its
+# libxlsxwriter built alongside from the Debian source that the
+# prerequisites fetched into build-deps/ (the build downloads nothing).
 windows:
 	$(PREREQUISITES) build windows
 	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
