@@ -506,5 +506,25 @@ shown=$(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$dir/terminal" | tr -d ' \r\n')
   fail "terminal showed: $shown"
 end
 
+# A user whose name Windows' ANSI code page cannot spell has a temporary
+# folder of that name; the library opens its files by narrow names, so the
+# workbook's scratch file goes there by the folder's short name. Last, as it
+# changes the prefix's temporary folder for every later run.
+begin "a workbook with the temporary folder under a Cyrillic name" workbook-temp
+scenario "$dir/scenario.ini"
+mkdir -p "$dir/временные"
+for name in TEMP TMP; do
+  "$wine" reg add 'HKCU\Environment' /v "$name" /d "$(windows_path "$dir/временные")" /f \
+    >/dev/null 2>&1 || fail "the prefix's $name not set"
+done
+run_linux --seed 7 --summary linux.xlsx scenario.ini
+run_win --seed 7 --summary answer.xlsx scenario.ini
+expect_status 0
+read_workbook "$dir/linux.xlsx" >"$dir/linux-cells" || fail "the Linux workbook unread"
+read_workbook "$dir/answer.xlsx" >"$dir/cells" || fail "the workbook unread"
+expect_same "$dir/linux-cells" "$dir/cells"
+[[ -z $(ls -A "$dir/временные") ]] || fail "a scratch file left in the temporary folder"
+end
+
 echo "windows: $passed passed, $failures failed"
 ((failures == 0))
