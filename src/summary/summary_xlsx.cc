@@ -141,7 +141,11 @@ struct SummaryXlsxWriter::Book {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     workbook = workbook_new_opt(temp.c_str(), &options);
-    if (workbook == nullptr) throw CreateError(temp, "Cannot start the workbook");
+    if (workbook == nullptr) {
+      // No destructor runs for a Book never made.
+      std::remove(temp.c_str());
+      throw CreateError(temp, "Cannot start the workbook");
+    }
     answer = workbook_add_worksheet(workbook, std::string(Tr("Answer")).c_str());
     counts = workbook_add_worksheet(workbook, std::string(Tr("Counts")).c_str());
     input = workbook_add_worksheet(workbook, std::string(Tr("Input")).c_str());
