@@ -64,7 +64,9 @@ fuzz:
 	  -DSTAFFPLAN_FUZZ=ON -DSTAFFPLAN_TESTS=OFF
 	cmake --build build-fuzz
 
-# Cross-compiled with mingw-w64: a static build-windows/staffplan.exe.
+# Cross-compiled with mingw-w64: a static build-windows/staffplan.exe, its
+# libxlsxwriter built alongside from the Debian source that the
+# prerequisites fetched into build-deps/ (the build downloads nothing).
 windows:
 	$(PREREQUISITES) build windows
 	cmake -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -92,7 +94,7 @@ package:
 	@ls -l dist
 
 clean:
-	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows build-package dist
+	rm -rf $(BUILD) build-asan build-bench build-fuzz build-windows build-package build-deps dist
 
 format:
 	clang-format -i src/*/*.h src/*/*.cc tests/*.h tests/*.cc

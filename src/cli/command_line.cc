@@ -12,7 +12,6 @@
 #include "platform/shown_text.h"
 #include "records/resampling.h"
 #include "sim/scenario.h"
-#include "summary/summary_xlsx.h"
 
 #ifndef STAFFPLAN_VERSION
 #error "STAFFPLAN_VERSION comes from the project's version in CMakeLists.txt"
@@ -64,19 +63,13 @@ std::string SetDataFile(std::string_view name, const std::string& value, std::st
   return "";
 }
 
-// The summary may also be a workbook, where this build writes them.
+// The summary may also be a workbook.
 std::string SetSummary(std::string_view name, const std::string& value, Options& options) {
   if (EndsWithIgnoreCase(value, ".xlsx")) {
-    if (!WorkbooksWritten()) {
-      return Format(Tr("this staffplan writes no workbooks; {1} takes a .csv or .json file, not "
-                       "'{2}'"),
-                    name, value);
-    }
     options.summary_path = value;
     return "";
   }
-  if (WorkbooksWritten() && !EndsWithIgnoreCase(value, ".csv") &&
-      !EndsWithIgnoreCase(value, ".json")) {
+  if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
     return Format(Tr("{1} needs a file name ending in .csv, .json or .xlsx, not '{2}'"), name,
                   value);
   }

@@ -1,21 +1,17 @@
 #include "summary/summary_xlsx.h"
 
-#ifdef STAFFPLAN_XLSX
-
-#include <stdlib.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 #include "analysis/recommendation.h"
 #include "messages/figures.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
+#include "platform/temp_file.h"
 #include "platform/translation.h"
 #include "summary/summary.h"
 
@@ -137,23 +133,19 @@ std::string_view Header(int column) {
 
 // The workbook is made under a name of its own and copied into the file
 // the run saves, which alone decides where and how it is put in place.
-std::string TemporaryWorkbook() {
-  std::string name = (std::filesystem::temp_directory_path() / "staffplan-XXXXXX.xlsx").string();
-  const int fd = mkstemps(name.data(), 5);
-  if (fd < 0) throw CreateError(name, "Cannot create a temporary file");
-  close(fd);
-  return name;
-}
-
 }  // namespace
 
 struct SummaryXlsxWriter::Book {
   Book(const TScenario& scenario, FileSave& out, const WordedFindings& worded)
-      : s(scenario), file(out), findings(worded), temp(TemporaryWorkbook()) {
+      : s(scenario), file(out), findings(worded), temp(NewTemporaryFile()) {
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     workbook = workbook_new_opt(temp.c_str(), &options);
-    if (workbook == nullptr) throw CreateError(temp, "Cannot start the workbook");
+    if (workbook == nullptr) {
+      // No destructor runs for a Book never made.
+      std::remove(temp.c_str());
+      throw CreateError(temp, "Cannot start the workbook");
+    }
     answer = workbook_add_worksheet(workbook, std::string(Tr("Answer")).c_str());
     counts = workbook_add_worksheet(workbook, std::string(Tr("Counts")).c_str());
     input = workbook_add_worksheet(workbook, std::string(Tr("Input")).c_str());
@@ -359,10 +351,6 @@ void SummaryXlsxWriter::Book::CopyOut() {
   file.Commit();
 }
 
-bool WorkbooksWritten() {
-  return true;
-}
-
 uint64_t MostWorkbookCounts() {
   return kMaxCounts;
 }
@@ -393,23 +381,3 @@ void SummaryXlsxWriter::End() {
   if (error != LXW_NO_ERROR) throw WriteError();
   book.CopyOut();
 }
-
-#else  // the build has no spreadsheet library
-
-struct SummaryXlsxWriter::Book {};
-
-bool WorkbooksWritten() {
-  return false;
-}
-
-uint64_t MostWorkbookCounts() {
-  return 0;
-}
-
-SummaryXlsxWriter::SummaryXlsxWriter(const TScenario&, FileSave&, const WordedFindings&) {}
-SummaryXlsxWriter::~SummaryXlsxWriter() = default;
-void SummaryXlsxWriter::Begin(const TRunFigures&, const std::vector<int32_t>&) {}
-void SummaryXlsxWriter::Count(const TCountStats&) {}
-void SummaryXlsxWriter::End() {}
-
-#endif

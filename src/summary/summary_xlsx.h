@@ -18,9 +18,7 @@
 #include "sim/run_stats.h"
 #include "sim/scenario.h"
 
-// Whether this build can write workbooks (the Windows build cannot), and
-// the most counts one holds, a row each.
-bool WorkbooksWritten();
+// The most counts a workbook holds, a row each.
 uint64_t MostWorkbookCounts();
 
 class SummaryXlsxWriter : public RunStatsSink {

@@ -241,7 +241,8 @@ cp "$root/examples/scenario.ini" "$dir/"
 run_win scenario.ini
 expect_status 1
 expect_stderr "staffplan: EFCreateError: Cannot create file \"$(windows_path "$dir/output.htm")\". Access denied.
-$kept"
+$kept
+staffplan: note: this user may not write 'output.htm' there: run staffplan from a folder of your own (give the scenario's path from there), or set \"Имя файла\" in the scenario to a place you may write"
 expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
@@ -431,12 +432,53 @@ for encoding in windows-1251 utf-8; do
   end
 done
 
-begin "--summary FILE.xlsx is a usage error on Windows" no-workbook
-scenario "$dir/scenario.ini"
-run_win --summary s.xlsx scenario.ini
-expect_status 2
-[[ ! -e $dir/s.xlsx && ! -e $dir/output.htm ]] || fail "a file was written"
-end
+# Every cell of every sheet (its value, type and number format), the frozen
+# header, the filter and the chart's parts, as openpyxl reads them back.
+# Debian's interpreter, which python3-openpyxl is installed for.
+read_workbook() {
+  /usr/bin/python3 - "$1" <<'PY'
+import sys, zipfile, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+for ws in book:
+    print("sheet", ws.title, ws.freeze_panes, ws.auto_filter.ref)
+    for row in ws.iter_rows():
+        for c in row:
+            if c.value is not None:
+                print(c.coordinate, type(c.value).__name__, repr(c.value), c.number_format)
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for name in sorted(n for n in z.namelist() if n.startswith("xl/charts/")):
+        print(name, z.read(name).decode())
+PY
+}
+# The scratch files of the workbook go to the system's temporary folder.
+wine_temp() { find "$WINEPREFIX/drive_c/users" -maxdepth 3 -iname temp -type d; }
+for language in en ru; do
+  book=answer.xlsx
+  [[ $language == ru ]] && book="ответ $language.xlsx"
+  begin "--summary FILE.xlsx: the Linux build's workbook, every cell ($language)" \
+    "workbook-$language"
+  scenario "$dir/scenario.ini"
+  temp_before=$(find "$(wine_temp)" -type f | sort)
+  run_linux --seed 7 --lang "$language" --summary "$book" scenario.ini
+  expect_status 0
+  mv "$dir/$book" "$dir/linux.xlsx"
+  mv "$dir/output.htm" "$dir/linux.htm"
+  run_win --seed 7 --lang "$language" --summary "$book" scenario.ini
+  expect_status 0
+  if [[ -s $dir/$book ]]; then
+    read_workbook "$dir/linux.xlsx" >"$dir/linux-cells" || fail "the Linux workbook unread"
+    read_workbook "$dir/$book" >"$dir/cells" || fail "the workbook unread"
+    grep -q "^sheet " "$dir/cells" || fail "no sheets read"
+    expect_same "$dir/linux-cells" "$dir/cells"
+  else
+    fail "no workbook written"
+  fi
+  expect_same "$dir/linux.htm" "$dir/output.htm"
+  [[ $(find "$(wine_temp)" -type f | sort) == "$temp_before" ]] ||
+    fail "a scratch file left in the temporary folder"
+  expect_no_temporary
+  end
+done
 
 begin "--init never writes over a file" init-taken
 printf 'old' >"$dir/plan.ini"
@@ -462,6 +504,26 @@ expect_status 1
 shown=$(sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$dir/terminal" | tr -d ' \r\n')
 [[ $shown == *"staffplan:EConvertError:'ж'isnotavalidintegervalue."* ]] ||
   fail "terminal showed: $shown"
+end
+
+# A user whose name Windows' ANSI code page cannot spell has a temporary
+# folder of that name; the library opens its files by narrow names, so the
+# workbook's scratch file goes there by the folder's short name. Last, as it
+# changes the prefix's temporary folder for every later run.
+begin "a workbook with the temporary folder under a Cyrillic name" workbook-temp
+scenario "$dir/scenario.ini"
+mkdir -p "$dir/временные"
+for name in TEMP TMP; do
+  "$wine" reg add 'HKCU\Environment' /v "$name" /d "$(windows_path "$dir/временные")" /f \
+    >/dev/null 2>&1 || fail "the prefix's $name not set"
+done
+run_linux --seed 7 --summary linux.xlsx scenario.ini
+run_win --seed 7 --summary answer.xlsx scenario.ini
+expect_status 0
+read_workbook "$dir/linux.xlsx" >"$dir/linux-cells" || fail "the Linux workbook unread"
+read_workbook "$dir/answer.xlsx" >"$dir/cells" || fail "the workbook unread"
+expect_same "$dir/linux-cells" "$dir/cells"
+[[ -z $(ls -A "$dir/временные") ]] || fail "a scratch file left in the temporary folder"
 end
 
 echo "windows: $passed passed, $failures failed"
