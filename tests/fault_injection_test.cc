@@ -489,6 +489,9 @@ TEST(FaultInjection, LinkedReportNameIsWrittenThroughTheLink) {
 // itself cannot have its memory and the run ends at once as it always has;
 // above it every run must succeed.
 TEST(FaultInjection, LongRunBesideTheSimulationNeverEndsTheRun) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's shadow memory does not start under a data limit of a few MiB";
+#endif
   std::string entries[3];
   for (int table = 0; table < 3; ++table) {
     for (int value = 0; value < 300; ++value) {

@@ -1070,7 +1070,9 @@ TEST(StaffplanProgram, SummaryAndPageHoldNothingPerCount) {
   std::printf("peak memory with %d counts: %.1f MiB, with their statistics %.1f MiB\n", kCounts,
               static_cast<double>(plain_peak) / (1 << 20),
               static_cast<double>(statistics_peak) / (1 << 20));
-  const uint64_t allowance = (kAddressSanitizer ? 24 : 8) << 20;
+  // AddressSanitizer keeps freed blocks in quarantine, so there the peak
+  // counts what was ever allocated, the page's text and chunks among it.
+  const uint64_t allowance = (kAddressSanitizer ? 48 : 8) << 20;
   EXPECT_LT(statistics_peak, plain_peak + RunStatsMemoryNeed(kCounts) + allowance);
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.label);
