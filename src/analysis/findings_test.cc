@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,43 @@ TEST(Findings, EachScenarioGivesExactlyItsCodes) {
       {"tables too large for the analysis", huge, std::nullopt, {}, {"long_run_left_out"}},
   };
   for (const Case& c : cases) EXPECT_EQ(CodesOf(c), c.codes) << c.name;
+}
+
+// Told in one order whichever step found them and in whatever order they
+// were gathered: the analysis's own, the range, the rare days, the run, the
+// service level, then the records' checks.
+TEST(Findings, AreToldInTheGuidesOrder) {
+  const std::vector<std::string> told = {
+      "long_run_left_out",         "optimum_at_range_edge", "rare_days_move_answer",
+      "run_misses_optimum",        "service_level_unmet",   "demand_differs_by_weekday",
+      "demand_drifts",             "demand_tracks_hired",   "records_may_miss_rare_days",
+  };
+  const std::vector<Finding> each = {
+      {FindingSeverity::kWarning, LongRunLeftOut{}},
+      {FindingSeverity::kWarning, OptimumAtRangeEdge{}},
+      {FindingSeverity::kWarning, RareDaysMoveAnswer{}},
+      {FindingSeverity::kWarning, RunMissesOptimum{}},
+      {FindingSeverity::kWarning, ServiceLevelUnmet{}},
+      {FindingSeverity::kWarning, DemandDiffersByWeekday{}},
+      {FindingSeverity::kWarning, DemandDrifts{}},
+      {FindingSeverity::kWarning, DemandTracksHired{}},
+      {FindingSeverity::kWarning, RecordsMayMissRareDays{}},
+  };
+  const auto codes = [](const std::vector<Finding>& findings) {
+    std::vector<std::string> out;
+    for (const Finding& f : findings) out.emplace_back(f.Code());
+    return out;
+  };
+  // Gathered reversed, rotated, and the run's finding last as a run adds it.
+  std::vector<Finding> reversed(each.rbegin(), each.rend());
+  std::vector<Finding> rotated = each;
+  std::rotate(rotated.begin(), rotated.begin() + 4, rotated.end());
+  std::vector<Finding> run_last = each;
+  std::rotate(run_last.begin() + 3, run_last.begin() + 4, run_last.end());
+  for (std::vector<Finding>* gathered : {&reversed, &rotated, &run_last}) {
+    PutInOrder(*gathered);
+    EXPECT_EQ(codes(*gathered), told);
+  }
 }
 
 TEST(Findings, CarryTheFiguresTheyRestOn) {
