@@ -231,6 +231,89 @@ TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
   }
 }
 
+
+// A range that holds the optimum, 16, but whose end is practically optimal
+// says how far past it the practically optimal counts go: 17 (0.11 %
+// dearer) is from 0.2 %, 15 (1.01 %) from 1.1 % and 18 (1.36 %) from 1.5 %;
+// at the default 0.1 % none is.
+TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
+  const auto range = [](int32_t min, int32_t max) {
+    TScenario s = ExampleScenario(52);
+    s.MinDrivers = min;
+    s.MaxDrivers = max;
+    return s;
+  };
+  TScenario cheap = range(8, 30);
+  cheap.DriverCost = 1;
+  const struct {
+    const char* name;
+    TScenario scenario;
+    TTolerance tolerance;
+    std::optional<int64_t> below, above;
+    const char* says;
+  } cases[] = {
+      {"the optimum the largest count, the next count practically optimal", range(8, 16),
+       TTolerance(2, 10), std::nullopt, 17,
+       "the long-run optimum, 16 drivers, lies within the range studied, 8–16, but the "
+       "practically optimal counts reach the largest count studied, 16, and beyond it up to 17: "
+       "widen the range (\"Макс водителей\")"},
+      {"the optimum the smallest count, two below practically optimal", range(16, 20),
+       TTolerance(11, 10), 15, std::nullopt,
+       "reach the smallest count studied, 16, and beyond it down to 15: widen the range "
+       "(\"Мин водителей\")"},
+      {"every count of the range practically optimal", range(16, 17), TTolerance(3, 2),
+       std::nullopt, std::nullopt, nullptr},
+      {"far past the end", range(8, 16), TTolerance(10, 1), std::nullopt, 20, "up to 20:"},
+      // A driver at 1 rouble: past the busiest day, 25, each count costs a
+      // rouble more, one long stretch of the analysis.
+      {"a cheap driver, far past the busiest day", cheap, TTolerance(100, 1), std::nullopt, 50,
+       "the long-run optimum, 25 drivers, lies within the range studied, 8–30, but the "
+       "practically optimal counts reach the largest count studied, 30, and beyond it up to 50:"},
+      {"the end practically optimal, the next count not", range(8, 17), TTolerance(2, 10),
+       std::nullopt, std::nullopt, nullptr},
+      {"the end not practically optimal", range(8, 16), TTolerance(1, 10), std::nullopt,
+       std::nullopt, nullptr},
+      {"the example's range", range(8, 20), TTolerance(), std::nullopt, std::nullopt, nullptr},
+  };
+  const ScopedMessageLanguage english(Language::kEnglish);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactAnalysis analysis(c.scenario);
+    const std::optional<TLongRun> run = AnalyseScenario(analysis, c.scenario, c.tolerance);
+    ASSERT_TRUE(run);
+    const std::vector<Finding> found = FindingsOfTheScenario(&analysis, c.scenario, &*run, nullptr);
+    if (c.says == nullptr) {
+      EXPECT_TRUE(found.empty()) << FindingMessage(found[0]);
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    const auto& edge = std::get<OptimumAtRangeEdge>(found[0].values);
+    EXPECT_EQ(edge.practical_below, c.below);
+    EXPECT_EQ(edge.practical_above, c.above);
+    // Count by count: every count from the end to the reach is practically
+    // optimal, the next one past it is not.
+    const TWideInt optimum = run->CostSum(run->Optimum);
+    const auto practical = [&](int64_t n) {
+      TWideInt cost = 0;
+      analysis.Sweep(CostsOf(c.scenario), n, n,
+                     [&cost](const TLongRunCount& count) { cost = count.CostSum(); });
+      return (cost - optimum) * 100 * c.tolerance.denominator <=
+             abs(optimum) * c.tolerance.numerator;
+    };
+    if (c.above) {
+      for (int64_t n = c.scenario.MaxDrivers + 1; n <= *c.above; ++n) EXPECT_TRUE(practical(n)) << n;
+      EXPECT_FALSE(practical(*c.above + 1));
+    }
+    if (c.below) {
+      for (int64_t n = *c.below; n < c.scenario.MinDrivers; ++n) EXPECT_TRUE(practical(n)) << n;
+      EXPECT_FALSE(practical(*c.below - 1));
+    }
+    EXPECT_EQ(edge.optimum, run->OptimumDrivers());
+    EXPECT_FALSE(edge.tables_optimum);
+    const std::string text = FindingMessage(found[0]);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
+}
 }  // namespace
 
 namespace {
