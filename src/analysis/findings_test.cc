@@ -245,6 +245,12 @@ TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
   };
   TScenario cheap = range(8, 30);
   cheap.DriverCost = 1;
+  // The example's orders 100 more a day: below 104 no hinge ends, one long
+  // stretch of the analysis down to 0 drivers.
+  TScenario busy = range(100, 200);
+  busy.DemandTable = TFreqTable();
+  const int32_t days[] = {2, 3, 5, 8, 11, 14, 16, 17, 16, 14, 11, 8, 6, 4, 3, 2};
+  for (int32_t k = 0; k < 16; ++k) busy.DemandTable.Add(110 + k, days[k]);
   const struct {
     const char* name;
     TScenario scenario;
@@ -269,6 +275,7 @@ TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
       {"a cheap driver, far past the busiest day", cheap, TTolerance(100, 1), std::nullopt, 50,
        "the long-run optimum, 25 drivers, lies within the range studied, 8–30, but the "
        "practically optimal counts reach the largest count studied, 30, and beyond it up to 50:"},
+      {"a long stretch below the range", busy, TTolerance(20, 1), 90, std::nullopt, "down to 90:"},
       {"the end practically optimal, the next count not", range(8, 17), TTolerance(2, 10),
        std::nullopt, std::nullopt, nullptr},
       {"the end not practically optimal", range(8, 16), TTolerance(1, 10), std::nullopt,
