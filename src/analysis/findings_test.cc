@@ -347,6 +347,17 @@ TEST(Findings, WordsHoldAtTheirEdges) {
   subsidy.more = 404;
   subsidy.optimum_cost = -10000;
   subsidy.days = 1;
+  // Practically optimal counts past both ends of 12..14, the middle count
+  // not one of them (a cost that bends).
+  const auto past = [](std::optional<int64_t> below, std::optional<int64_t> above) {
+    OptimumAtRangeEdge f;
+    f.optimum = 13;
+    f.min_drivers = 12;
+    f.max_drivers = 14;
+    f.practical_below = below;
+    f.practical_above = above;
+    return Said(f);
+  };
   struct Case {
     const char* name;
     std::string text;
@@ -363,6 +374,16 @@ TEST(Findings, WordsHoldAtTheirEdges) {
       {"a drift that rounds to nothing", Said(DemandDrifts{90, -0.3, 0.001, 20, 19.95}),
        "(0 %)", "-0 %)"},
       {"a subsidy's optimum", Said(subsidy), "costs 4.04 % (404 roubles", "-4.04"},
+      {"past both ends", past(10, 17),
+       "the long-run optimum, 13 drivers, lies within the range studied, 12–14, but the "
+       "practically optimal counts reach the smallest count studied, 12, and beyond it down to "
+       "10; the largest count studied, 14, and beyond it up to 17: widen the range (\"Мин "
+       "водителей\", \"Макс водителей\")",
+       ""},
+      {"past the lower end", past(10, std::nullopt),
+       "reach the smallest count studied, 12, and beyond it down to 10: widen the range (\"Мин "
+       "водителей\")",
+       "largest"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
