@@ -251,6 +251,21 @@ TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
   busy.DemandTable = TFreqTable();
   const int32_t days[] = {2, 3, 5, 8, 11, 14, 16, 17, 16, 14, 11, 8, 6, 4, 3, 2};
   for (int32_t k = 0; k < 16; ++k) busy.DemandTable.Add(110 + k, days[k]);
+  // Costs that bend: past the end of 2..5 the practically optimal counts
+  // stop at 7, and from 11 on some are again; below 12..14 they go on to
+  // 11 while 13, inside, is not one of them.
+  const auto bent = [](int32_t low, int32_t min, int32_t max, int32_t penalty) {
+    TScenario s = ExampleScenario(52);
+    s.DemandTable = TableOf({{low, 1}, {12, 1}});
+    s.WeekdaySupply = TableOf({{3, 1}});
+    s.WeekendSupply = TableOf({{3, 1}});
+    s.MinDrivers = min;
+    s.MaxDrivers = max;
+    s.DriverCost = 100;
+    s.HiredCost = 300;
+    s.PenaltyCost = penalty;
+    return s;
+  };
   const struct {
     const char* name;
     TScenario scenario;
@@ -276,6 +291,9 @@ TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
        "the long-run optimum, 25 drivers, lies within the range studied, 8–30, but the "
        "practically optimal counts reach the largest count studied, 30, and beyond it up to 50:"},
       {"a long stretch below the range", busy, TTolerance(20, 1), 90, std::nullopt, "down to 90:"},
+      {"a gap past the end", bent(5, 2, 5, 50), TTolerance(20, 1), std::nullopt, 7, "up to 7:"},
+      {"the next count inside not practically optimal", bent(2, 12, 14, 400), TTolerance(5, 1),
+       11, std::nullopt, "down to 11:"},
       {"the end practically optimal, the next count not", range(8, 17), TTolerance(2, 10),
        std::nullopt, std::nullopt, nullptr},
       {"the end not practically optimal", range(8, 16), TTolerance(1, 10), std::nullopt,
@@ -289,6 +307,10 @@ TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
     const std::optional<TLongRun> run = AnalyseScenario(analysis, c.scenario, c.tolerance);
     ASSERT_TRUE(run);
     const std::vector<Finding> found = FindingsOfTheScenario(&analysis, c.scenario, &*run, nullptr);
+    // Without the tables' optimum it is not known to lie inside: silent.
+    TLongRun unknown = *run;
+    unknown.TablesOptimum.reset();
+    EXPECT_TRUE(FindingsOfTheScenario(&analysis, c.scenario, &unknown, nullptr).empty());
     if (c.says == nullptr) {
       EXPECT_TRUE(found.empty()) << FindingMessage(found[0]);
       continue;
@@ -297,6 +319,9 @@ TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
     const auto& edge = std::get<OptimumAtRangeEdge>(found[0].values);
     EXPECT_EQ(edge.practical_below, c.below);
     EXPECT_EQ(edge.practical_above, c.above);
+    // The count just past the end the counts go on from.
+    EXPECT_EQ(edge.outside,
+              c.above ? c.scenario.MaxDrivers + 1 : int64_t{c.scenario.MinDrivers} - 1);
     // Count by count: every count from the end to the reach is practically
     // optimal, the next one past it is not.
     const TWideInt optimum = run->CostSum(run->Optimum);
@@ -395,3 +420,4 @@ TEST(Findings, WordsHoldAtTheirEdges) {
 }
 
 }  // namespace
+
