@@ -64,7 +64,30 @@ std::string OptimumOutsideText(int64_t drivers, const TWideInt& cost, const TWid
                 MessageRange(min, max));
 }
 
+// The practically optimal counts going on past the range's ends.
+std::string PracticalPastText(const OptimumAtRangeEdge& f) {
+  std::string reach, keys;
+  if (f.practical_below) {
+    reach = Format(Tr("the smallest count studied, {1}, and beyond it down to {2}"),
+                   Whole(f.min_drivers), Whole(*f.practical_below));
+    keys = KeyOfEnd(true);
+  }
+  if (f.practical_above) {
+    if (!reach.empty()) {
+      reach += "; ";
+      keys += ", ";
+    }
+    reach += Format(Tr("the largest count studied, {1}, and beyond it up to {2}"),
+                    Whole(f.max_drivers), Whole(*f.practical_above));
+    keys += KeyOfEnd(false);
+  }
+  return Format(Tr("the long-run optimum, {1}, lies within the range studied, {2}, but the "
+                   "practically optimal counts reach {3}: widen the range ({4})"),
+                Drivers(f.optimum), MessageRange(f.min_drivers, f.max_drivers), reach, keys);
+}
+
 std::string Text(const OptimumAtRangeEdge& f) {
+  if (f.practical_below || f.practical_above) return PracticalPastText(f);
   if (f.tables_optimum) {
     return Format(Tr("{1}; within it {2} cost the least ({3} roubles a day): widen the range "
                      "({4})"),

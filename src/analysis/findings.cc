@@ -36,12 +36,99 @@ std::optional<OptimumAtRangeEdge> CheaperOutside(const ExactAnalysis& analysis,
   return edge;
 }
 
+// Whether a count of this cost is practically optimal: within the
+// tolerance of the optimum's cost, as the long run judges its own counts.
+bool Practical(const TWideInt& cost, const TLongRun& truth) {
+  const TWideInt optimum = truth.CostSum(truth.Optimum);
+  return (cost - optimum) * 100 * truth.Tolerance.denominator <=
+         abs(optimum) * truth.Tolerance.numerator;
+}
+
+// Past an end of the range that is practically optimal, the farthest count
+// up to which every count beyond it is practically optimal too; none where
+// the count just beyond is not. Each stretch's cost is linear in the count,
+// so its practically optimal counts are a run at one end of it, found by
+// halving.
+std::optional<int64_t> PracticalBeyond(const ExactAnalysis& analysis, const TScenario& s,
+                                       const TLongRun& truth, bool below) {
+  if (!truth.PracticallyOptimal[below ? 0 : truth.size() - 1]) return std::nullopt;
+  const int64_t from = below ? 0 : int64_t{s.MaxDrivers} + 1;
+  const int64_t to = below ? int64_t{s.MinDrivers} - 1 : INT32_MAX;
+  if (from > to) return std::nullopt;
+  // Ascending: below the range the run must end at its smallest count, so
+  // a count that is not practically optimal starts it afresh; above it the
+  // first such count ends it.
+  std::optional<int64_t> reach;
+  bool ended = false;
+  const auto practical = [&truth](const TLongRunStretch& st, int64_t n) {
+    return Practical(st.At(n).CostSum(), truth);
+  };
+  analysis.SweepStretches(CostsOf(s), from, to, [&](const TLongRunStretch& st) {
+    if (ended) return;
+    const bool first = practical(st, st.First), last = practical(st, st.Last);
+    if (first == last) {
+      if (!first) {
+        if (below) reach.reset();
+        ended = !below;
+      } else if (!below || !reach) {
+        reach = below ? st.First : st.Last;
+      }
+      return;
+    }
+    // The boundary between the two kinds of count within the stretch.
+    int64_t lo = st.First, hi = st.Last;  // practical(lo) == first, practical(hi) == last
+    while (hi - lo > 1) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      (practical(st, mid) == first ? lo : hi) = mid;
+    }
+    if (below) {
+      reach = last ? std::optional<int64_t>(hi) : std::nullopt;
+    } else {
+      // Every count before this stretch was practically optimal.
+      if (first) reach = lo;
+      ended = true;
+    }
+  });
+  return reach;
+}
+
+// The tables' optimum lies inside the range, but the practically optimal
+// counts go on past an end of it.
+std::optional<Finding> PracticalPastTheEdge(const ExactAnalysis& analysis, const TScenario& s,
+                                            const TLongRun& truth) {
+  // Where every count studied is practically optimal the costs cannot tell
+  // the range's counts apart at this tolerance (a driver cost of 0, a flat
+  // cost), and the long run's line already names them all: the range then
+  // hides no choice it makes.
+  if (std::all_of(truth.PracticallyOptimal.begin(), truth.PracticallyOptimal.end(),
+                  [](bool practical) { return practical; })) {
+    return std::nullopt;
+  }
+  OptimumAtRangeEdge edge;
+  edge.practical_below = PracticalBeyond(analysis, s, truth, true);
+  edge.practical_above = PracticalBeyond(analysis, s, truth, false);
+  if (!edge.practical_below && !edge.practical_above) return std::nullopt;
+  edge.smallest = !edge.practical_above;
+  edge.outside = edge.smallest ? int64_t{s.MinDrivers} - 1 : int64_t{s.MaxDrivers} + 1;
+  edge.outside_cost = CountOutside(analysis, s, edge.outside).CostSum();
+  edge.optimum = truth.OptimumDrivers();
+  edge.optimum_cost = truth.CostSum(truth.Optimum);
+  edge.days = truth.Days();
+  edge.min_drivers = s.MinDrivers;
+  edge.max_drivers = s.MaxDrivers;
+  return Finding{FindingSeverity::kWarning, std::move(edge)};
+}
+
 std::optional<Finding> AtTheEdge(const ExactAnalysis& analysis, const TScenario& s,
                                  const TLongRun& truth) {
   std::optional<OptimumAtRangeEdge> edge = CheaperOutside(analysis, s, truth);
   const std::optional<TTablesOptimum>& tables = truth.TablesOptimum;
   const bool beyond = tables && !tables->InsideRange && !tables->MoreDriversAlwaysCheaper;
-  if (!edge && !beyond) return std::nullopt;
+  if (!edge && !beyond) {
+    // Only where the cheapest of all is known to lie inside the range.
+    if (tables && tables->InsideRange) return PracticalPastTheEdge(analysis, s, truth);
+    return std::nullopt;
+  }
   if (beyond && (!edge || edge->smallest != (tables->Drivers < s.MinDrivers))) {
     // The count just outside towards the tables' optimum, which a cost
     // that bends both ways may make the dearer.

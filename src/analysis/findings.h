@@ -29,7 +29,8 @@ struct LongRunLeftOut {
 };
 
 // The optimum is an end of the range and the count just outside is cheaper,
-// or the tables' optimum lies outside the range. Costs are exact, as
+// or the tables' optimum lies outside the range, or the practically optimal
+// counts go on past an end of the range. Costs are exact, as
 // numerators over days.
 struct OptimumAtRangeEdge {
   bool smallest = false;  // the lower end
@@ -46,6 +47,12 @@ struct OptimumAtRangeEdge {
   int64_t max_drivers = 0;
   // A driver cost below zero: no count is the cheapest.
   bool more_drivers_always_cheaper = false;
+  // The tables' optimum inside the range and an end of it practically
+  // optimal, with counts beyond it practically optimal too: the farthest
+  // count each way up to which every count beyond that end is. smallest
+  // and outside then name the end below only where none goes on above.
+  std::optional<int64_t> practical_below;
+  std::optional<int64_t> practical_above;
 };
 
 // Days a run of the scenario's weeks is unlikely to see change the answer.

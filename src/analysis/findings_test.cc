@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,43 @@ TEST(Findings, EachScenarioGivesExactlyItsCodes) {
       {"tables too large for the analysis", huge, std::nullopt, {}, {"long_run_left_out"}},
   };
   for (const Case& c : cases) EXPECT_EQ(CodesOf(c), c.codes) << c.name;
+}
+
+// Told in one order whichever step found them and in whatever order they
+// were gathered: the analysis's own, the range, the rare days, the run, the
+// service level, then the records' checks.
+TEST(Findings, AreToldInTheGuidesOrder) {
+  const std::vector<std::string> told = {
+      "long_run_left_out",         "optimum_at_range_edge", "rare_days_move_answer",
+      "run_misses_optimum",        "service_level_unmet",   "demand_differs_by_weekday",
+      "demand_drifts",             "demand_tracks_hired",   "records_may_miss_rare_days",
+  };
+  const std::vector<Finding> each = {
+      {FindingSeverity::kWarning, LongRunLeftOut{}},
+      {FindingSeverity::kWarning, OptimumAtRangeEdge{}},
+      {FindingSeverity::kWarning, RareDaysMoveAnswer{}},
+      {FindingSeverity::kWarning, RunMissesOptimum{}},
+      {FindingSeverity::kWarning, ServiceLevelUnmet{}},
+      {FindingSeverity::kWarning, DemandDiffersByWeekday{}},
+      {FindingSeverity::kWarning, DemandDrifts{}},
+      {FindingSeverity::kWarning, DemandTracksHired{}},
+      {FindingSeverity::kWarning, RecordsMayMissRareDays{}},
+  };
+  const auto codes = [](const std::vector<Finding>& findings) {
+    std::vector<std::string> out;
+    for (const Finding& f : findings) out.emplace_back(f.Code());
+    return out;
+  };
+  // Gathered reversed, rotated, and the run's finding last as a run adds it.
+  std::vector<Finding> reversed(each.rbegin(), each.rend());
+  std::vector<Finding> rotated = each;
+  std::rotate(rotated.begin(), rotated.begin() + 4, rotated.end());
+  std::vector<Finding> run_last = each;
+  std::rotate(run_last.begin() + 3, run_last.begin() + 4, run_last.end());
+  for (std::vector<Finding>* gathered : {&reversed, &rotated, &run_last}) {
+    PutInOrder(*gathered);
+    EXPECT_EQ(codes(*gathered), told);
+  }
 }
 
 TEST(Findings, CarryTheFiguresTheyRestOn) {
@@ -193,6 +231,121 @@ TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
   }
 }
 
+
+// A range that holds the optimum, 16, but whose end is practically optimal
+// says how far past it the practically optimal counts go: 17 (0.11 %
+// dearer) is from 0.2 %, 15 (1.01 %) from 1.1 % and 18 (1.36 %) from 1.5 %;
+// at the default 0.1 % none is.
+TEST(Findings, SayWhenThePracticallyOptimalCountsGoPastTheRange) {
+  const auto range = [](int32_t min, int32_t max) {
+    TScenario s = ExampleScenario(52);
+    s.MinDrivers = min;
+    s.MaxDrivers = max;
+    return s;
+  };
+  TScenario cheap = range(8, 30);
+  cheap.DriverCost = 1;
+  // The example's orders 100 more a day: below 104 no hinge ends, one long
+  // stretch of the analysis down to 0 drivers.
+  TScenario busy = range(100, 200);
+  busy.DemandTable = TFreqTable();
+  const int32_t days[] = {2, 3, 5, 8, 11, 14, 16, 17, 16, 14, 11, 8, 6, 4, 3, 2};
+  for (int32_t k = 0; k < 16; ++k) busy.DemandTable.Add(110 + k, days[k]);
+  // Costs that bend: past the end of 2..5 the practically optimal counts
+  // stop at 7, and from 11 on some are again; below 12..14 they go on to
+  // 11 while 13, inside, is not one of them.
+  const auto bent = [](int32_t low, int32_t min, int32_t max, int32_t penalty) {
+    TScenario s = ExampleScenario(52);
+    s.DemandTable = TableOf({{low, 1}, {12, 1}});
+    s.WeekdaySupply = TableOf({{3, 1}});
+    s.WeekendSupply = TableOf({{3, 1}});
+    s.MinDrivers = min;
+    s.MaxDrivers = max;
+    s.DriverCost = 100;
+    s.HiredCost = 300;
+    s.PenaltyCost = penalty;
+    return s;
+  };
+  const struct {
+    const char* name;
+    TScenario scenario;
+    TTolerance tolerance;
+    std::optional<int64_t> below, above;
+    const char* says;
+  } cases[] = {
+      {"the optimum the largest count, the next count practically optimal", range(8, 16),
+       TTolerance(2, 10), std::nullopt, 17,
+       "the long-run optimum, 16 drivers, lies within the range studied, 8–16, but the "
+       "practically optimal counts reach the largest count studied, 16, and beyond it up to 17: "
+       "widen the range (\"Макс водителей\")"},
+      {"the optimum the smallest count, two below practically optimal", range(16, 20),
+       TTolerance(11, 10), 15, std::nullopt,
+       "reach the smallest count studied, 16, and beyond it down to 15: widen the range "
+       "(\"Мин водителей\")"},
+      {"every count of the range practically optimal", range(16, 17), TTolerance(3, 2),
+       std::nullopt, std::nullopt, nullptr},
+      {"far past the end", range(8, 16), TTolerance(10, 1), std::nullopt, 20, "up to 20:"},
+      // A driver at 1 rouble: past the busiest day, 25, each count costs a
+      // rouble more, one long stretch of the analysis.
+      {"a cheap driver, far past the busiest day", cheap, TTolerance(100, 1), std::nullopt, 50,
+       "the long-run optimum, 25 drivers, lies within the range studied, 8–30, but the "
+       "practically optimal counts reach the largest count studied, 30, and beyond it up to 50:"},
+      {"a long stretch below the range", busy, TTolerance(20, 1), 90, std::nullopt, "down to 90:"},
+      {"a gap past the end", bent(5, 2, 5, 50), TTolerance(20, 1), std::nullopt, 7, "up to 7:"},
+      {"the next count inside not practically optimal", bent(2, 12, 14, 400), TTolerance(5, 1),
+       11, std::nullopt, "down to 11:"},
+      {"the end practically optimal, the next count not", range(8, 17), TTolerance(2, 10),
+       std::nullopt, std::nullopt, nullptr},
+      {"the end not practically optimal", range(8, 16), TTolerance(1, 10), std::nullopt,
+       std::nullopt, nullptr},
+      {"the example's range", range(8, 20), TTolerance(), std::nullopt, std::nullopt, nullptr},
+  };
+  const ScopedMessageLanguage english(Language::kEnglish);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ExactAnalysis analysis(c.scenario);
+    const std::optional<TLongRun> run = AnalyseScenario(analysis, c.scenario, c.tolerance);
+    ASSERT_TRUE(run);
+    const std::vector<Finding> found = FindingsOfTheScenario(&analysis, c.scenario, &*run, nullptr);
+    // Without the tables' optimum it is not known to lie inside: silent.
+    TLongRun unknown = *run;
+    unknown.TablesOptimum.reset();
+    EXPECT_TRUE(FindingsOfTheScenario(&analysis, c.scenario, &unknown, nullptr).empty());
+    if (c.says == nullptr) {
+      EXPECT_TRUE(found.empty()) << FindingMessage(found[0]);
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    const auto& edge = std::get<OptimumAtRangeEdge>(found[0].values);
+    EXPECT_EQ(edge.practical_below, c.below);
+    EXPECT_EQ(edge.practical_above, c.above);
+    // The count just past the end the counts go on from.
+    EXPECT_EQ(edge.outside,
+              c.above ? c.scenario.MaxDrivers + 1 : int64_t{c.scenario.MinDrivers} - 1);
+    // Count by count: every count from the end to the reach is practically
+    // optimal, the next one past it is not.
+    const TWideInt optimum = run->CostSum(run->Optimum);
+    const auto practical = [&](int64_t n) {
+      TWideInt cost = 0;
+      analysis.Sweep(CostsOf(c.scenario), n, n,
+                     [&cost](const TLongRunCount& count) { cost = count.CostSum(); });
+      return (cost - optimum) * 100 * c.tolerance.denominator <=
+             abs(optimum) * c.tolerance.numerator;
+    };
+    if (c.above) {
+      for (int64_t n = c.scenario.MaxDrivers + 1; n <= *c.above; ++n) EXPECT_TRUE(practical(n)) << n;
+      EXPECT_FALSE(practical(*c.above + 1));
+    }
+    if (c.below) {
+      for (int64_t n = *c.below; n < c.scenario.MinDrivers; ++n) EXPECT_TRUE(practical(n)) << n;
+      EXPECT_FALSE(practical(*c.below - 1));
+    }
+    EXPECT_EQ(edge.optimum, run->OptimumDrivers());
+    EXPECT_FALSE(edge.tables_optimum);
+    const std::string text = FindingMessage(found[0]);
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+  }
+}
 }  // namespace
 
 namespace {
@@ -219,6 +372,17 @@ TEST(Findings, WordsHoldAtTheirEdges) {
   subsidy.more = 404;
   subsidy.optimum_cost = -10000;
   subsidy.days = 1;
+  // Practically optimal counts past both ends of 12..14, the middle count
+  // not one of them (a cost that bends).
+  const auto past = [](std::optional<int64_t> below, std::optional<int64_t> above) {
+    OptimumAtRangeEdge f;
+    f.optimum = 13;
+    f.min_drivers = 12;
+    f.max_drivers = 14;
+    f.practical_below = below;
+    f.practical_above = above;
+    return Said(f);
+  };
   struct Case {
     const char* name;
     std::string text;
@@ -235,6 +399,16 @@ TEST(Findings, WordsHoldAtTheirEdges) {
       {"a drift that rounds to nothing", Said(DemandDrifts{90, -0.3, 0.001, 20, 19.95, {}}),
        "(0 %)", "-0 %)"},
       {"a subsidy's optimum", Said(subsidy), "costs 4.04 % (404 roubles", "-4.04"},
+      {"past both ends", past(10, 17),
+       "the long-run optimum, 13 drivers, lies within the range studied, 12–14, but the "
+       "practically optimal counts reach the smallest count studied, 12, and beyond it down to "
+       "10; the largest count studied, 14, and beyond it up to 17: widen the range (\"Мин "
+       "водителей\", \"Макс водителей\")",
+       ""},
+      {"past the lower end", past(10, std::nullopt),
+       "reach the smallest count studied, 12, and beyond it down to 10: widen the range (\"Мин "
+       "водителей\")",
+       "largest"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -275,3 +449,4 @@ TEST(Findings, RareDaysOfADaysOwnTableAreCountedOverItsDays) {
 }
 
 }  // namespace
+

@@ -67,6 +67,16 @@ std::vector<std::string> WarningLines(const std::string& err) {
   return lines;
 }
 
+// The example cut to 8..16 with drivers at 2,490: 17 is then 0.09 % dearer
+// than 16, practically optimal beyond the range's end.
+std::string PracticalPastTheEnd() {
+  std::string text = Example("8", "16");
+  const std::string key = Cp("Содержание водителя=");
+  const std::size_t at = text.find(key) + key.size();
+  text.replace(at, text.find('\r', at) - at, "2490");
+  return text;
+}
+
 TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
   struct Case {
     const char* name;
@@ -83,6 +93,7 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
       {"counts 8..12", Example("8", "12"), "1", 12, {"optimum_at_range_edge"}, 16},
       {"counts 18..20", Example("18", "20"), "1", 18, {"optimum_at_range_edge"}, 16},
       {"a rare day", RareDayScenario(), "18", 29, {"rare_days_move_answer", "run_misses_optimum"}},
+      {"counts 8..16, 17 as good", PracticalPastTheEnd(), "1", 16, {"optimum_at_range_edge"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,6 +118,11 @@ TEST(OneAnswer, EveryChannelNamesTheSameCountAndTheSameFindings) {
       messages.push_back(finding["message"]);
     }
     EXPECT_EQ(codes, c.codes);
+    for (const auto& finding : json["findings"]) {
+      if (finding["code"] != "optimum_at_range_edge" || !inside) continue;
+      EXPECT_EQ(finding["values"]["practically_optimal_up_to"], 17) << finding;
+      EXPECT_FALSE(finding["values"].contains("practically_optimal_down_to")) << finding;
+    }
     // The summary words the findings as standard error does, in any run.
     EXPECT_EQ(WarningLines(plain.err), messages) << plain.err;
     EXPECT_EQ(WarningLines(full.err), messages) << full.err;

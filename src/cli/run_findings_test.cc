@@ -57,3 +57,40 @@ TEST(RunFindings, LongRunWithoutRoomIsLeftOutWithItsFinding) {
 }
 
 }  // namespace
+
+namespace {
+
+// However the long run is had, with the scenario's analysis or beside the
+// run, the run's own finding is told between the range's and the service
+// level's, as the guide lists them: the example cut to 8..9 has its optimum
+// past the range, no count leaving no order unserved, and a best of 8 that
+// is not practically optimal.
+TEST(RunFindings, TheRunsFindingTakesItsPlaceAmongTheOthers) {
+  TScenario s = ExampleScenario(52);
+  s.MaxDrivers = 9;
+  const ExactAnalysis analysis(s);
+  const std::optional<TLongRun> long_run = AnalyseScenario(analysis, s, TTolerance());
+  ASSERT_TRUE(long_run);
+  WhatIfAnswers unmet;
+  unmet.answer.emplace();
+  unmet.answer->Limit = TServiceLimit{0, 1};
+  for (const bool beside : {false, true}) {
+    SCOPED_TRACE(beside ? "beside the run" : "with the scenario's analysis");
+    RunExtras extras;
+    if (beside) {
+      extras.findings_tolerance = TTolerance();
+    } else {
+      extras.analysis = &analysis;
+      extras.long_run = &*long_run;
+    }
+    RunFindings findings(s, &extras, unmet);
+    findings.AddTheRun(8);
+    findings.Tell();
+    std::vector<std::string> codes;
+    for (const Finding& f : findings.Known()) codes.emplace_back(f.Code());
+    EXPECT_EQ(codes, (std::vector<std::string>{"optimum_at_range_edge", "run_misses_optimum",
+                                               "service_level_unmet"}));
+  }
+}
+
+}  // namespace

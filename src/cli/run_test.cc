@@ -286,11 +286,15 @@ TEST(Run, LargeReportIsAnnouncedBeforeTheRun) {
             "staffplan: EWriteError: Stream write error.\n"
             "staffplan: note: writing '/dev/full' failed after 0 bytes: "
             "no space left on the device\n");
-  // With --strict that warning ends the run before the report is opened.
+  // With --strict that warning ends the run before the report is opened,
+  // with the range's own: no driver at all is as good as the one studied.
   const ProcessResult strict = RunStaffplan(dir.path(), {"--strict", "scenario.ini"});
   EXPECT_EQ(strict.exit_status, 1);
   EXPECT_EQ(strict.err.substr(strict.err.find('\n') + 1),
-            "staffplan: error: --strict: 1 warning; no file is written\n");
+            "staffplan: warning: the long-run optimum, 1 driver, lies within the range studied, "
+            "1–1,000, but the practically optimal counts reach the smallest count studied, 1, "
+            "and beyond it down to 0: widen the range (\"Мин водителей\")\n"
+            "staffplan: error: --strict: 2 warnings; no file is written\n");
 }
 
 // A disk that fills up while the note is written, made by a file-size limit

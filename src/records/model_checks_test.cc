@@ -123,6 +123,34 @@ TEST(CheckModel, TheOtherFindingsSayTheirDirectionAndWhatItMeans) {
   EXPECT_NEAR(drift.second_half_mean / drift.first_half_mean, 1.15 / 1.05, 0.03);
 }
 
+// The halves the drift is told by: with an odd number of days the middle
+// day belongs to neither, so that both halves span the same number of days.
+TEST(CheckModel, TheDriftsHalvesLeaveAnOddCountsMiddleDayOut) {
+  const struct {
+    int days;
+    double first, second;  // orders 10, 11, ... one a day: the halves' means
+  } cases[] = {
+      {29, 16.5, 31.5},  // 10..23 and 25..38, 24 left out
+      {30, 17, 32},      // 10..24 and 25..39
+      {31, 17, 33},      // 10..24 and 26..40, 25 left out
+  };
+  for (const auto& c : cases) {
+    std::string text = "date,orders,hired\n";
+    for (int i = 0; i < c.days; ++i) {
+      text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," + std::to_string(10 + i) +
+              "," + std::to_string(i % 3) + "\n";
+    }
+    const ModelChecks checks = CheckModel(ReadHistory(text, "r.csv").tables);
+    ASSERT_EQ(Fired(checks, "demand_drifts"), 1) << c.days;
+    for (const Finding& f : checks.findings) {
+      if (f.Code() != "demand_drifts") continue;
+      const auto& drift = std::get<DemandDrifts>(f.values);
+      EXPECT_DOUBLE_EQ(drift.first_half_mean, c.first) << c.days;
+      EXPECT_DOUBLE_EQ(drift.second_half_mean, c.second) << c.days;
+    }
+  }
+}
+
 TEST(CheckModel, TooFewDaysOrAConstantColumnIsNoCheck) {
   EXPECT_TRUE(CheckModel(Records({1.5, 0.5, true}, 1, 27)).findings.empty());
   std::string text = "date,orders,hired\n";

@@ -232,6 +232,84 @@ TEST(ResampleTally, PercentilesAndTheRobustChoiceAsComputedDirectly) {
   EXPECT_EQ(forty.Result().counts[1].regret_mean, 19.5);
 }
 
+// Where the robust choice and the regrets turn: a tie of 95th percentiles
+// goes to the smaller count, a subsidy's negative optimum still gives
+// regrets of zero or more, in per cent of the optimum's size, and a range
+// of two counts names only the count that was ever optimal.
+TEST(ResampleTally, TiesSubsidiesAndTwoCountsAtTheirEdges) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<long double>> costs;  // per resample, counts 8, 9, ...
+    int64_t robust;
+    std::vector<double> p95_percent, mean_percent;
+    const char* shares;
+  };
+  const Case cases[] = {
+      // Regrets 5, 2, 2: 9 and 10 tie, 9 is chosen.
+      {"a tie in the middle",
+       {{105, 100, 102}, {103, 102, 100}},
+       9,
+       {5, 2, 2},
+       {4, 1, 1},
+       "9 drivers is the optimum in 50 % of resampled histories, 10 in 50 %"},
+      {"a tie at the start", {{100, 100, 110}, {100, 100, 120}}, 8, {0, 0, 20}, {0, 0, 15},
+       "8 drivers is the optimum in 100 % of resampled histories\n"},
+      // Optima of -200: regrets 20 and 10 are 10 % and 5 % of its size.
+      {"a subsidy",
+       {{-200, -190, -100}, {-180, -200, -150}},
+       9,
+       {10, 5, 50},
+       {5, 2.5, 37.5},
+       "8 drivers is the optimum in 50 % of resampled histories, 9 in 50 %"},
+      {"a subsidy on one resample",
+       {{-20, -10}, {40, 50}},
+       8,
+       {0, 50},
+       {0, 37.5},
+       "8 drivers is the optimum in 100 % of resampled histories\n"},
+      {"a range of two counts, one never optimal",
+       {{110, 100}, {105, 100}},
+       9,
+       {10, 0},
+       {7.5, 0},
+       "9 drivers is the optimum in 100 % of resampled histories\n"},
+  };
+  const ScopedMessageLanguage english(Language::kEnglish);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t counts = c.costs.front().size();
+    ResampleTally tally(8, counts, static_cast<int64_t>(c.costs.size()));
+    for (const std::vector<long double>& resample : c.costs) {
+      TLongRun run;
+      run.First = 8;
+      for (const long double cost : resample) {
+        run.CostSums.push_back(static_cast<__int128>(cost));
+        run.PracticallyOptimal.push_back(false);
+      }
+      run.Optimum = static_cast<std::size_t>(std::min_element(resample.begin(), resample.end()) -
+                                             resample.begin());
+      run.PracticallyOptimal[run.Optimum] = true;
+      tally.Add(run);
+    }
+    ResampleVerdict v = tally.Result();
+    EXPECT_EQ(v.robust, c.robust);
+    for (std::size_t i = 0; i < counts; ++i) {
+      EXPECT_GE(v.counts[i].regret_p95, 0) << i;
+      EXPECT_GE(v.counts[i].regret_mean, 0) << i;
+      EXPECT_DOUBLE_EQ(v.counts[i].regret_p95_percent, c.p95_percent[i]) << i;
+      EXPECT_DOUBLE_EQ(v.counts[i].regret_mean_percent, c.mean_percent[i]) << i;
+    }
+    v.days = 90;
+    const std::string line = ResampledLine(v);
+    EXPECT_NE(line.find("choosing " + std::to_string(c.robust) + " costs "), std::string::npos)
+        << line;
+    // No minus of either kind: no regret below zero, no "-0.0 %".
+    EXPECT_EQ(line.find("-"), std::string::npos) << line;
+    EXPECT_EQ(line.find("\u2212"), std::string::npos) << line;
+    EXPECT_NE(line.find(std::string("is: ") + c.shares), std::string::npos) << line;
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -83,6 +83,8 @@ void Values(LineWriter& out, const OptimumAtRangeEdge& f) {
         .Number("tables_optimum_day_cost", NearestLongDouble(f.tables_optimum_cost, f.days));
   }
   if (f.more_drivers_always_cheaper) members.Raw("more_drivers_always_cheaper").Append("true");
+  if (f.practical_below) members.Int("practically_optimal_down_to", *f.practical_below);
+  if (f.practical_above) members.Int("practically_optimal_up_to", *f.practical_above);
 }
 
 void Values(LineWriter& out, const RareDaysMoveAnswer& f) {
