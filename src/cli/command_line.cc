@@ -71,7 +71,7 @@ std::string SetSummary(std::string_view name, const std::string& value, Options&
   }
   if (!EndsWithIgnoreCase(value, ".csv") && !EndsWithIgnoreCase(value, ".json")) {
     return Format(Tr("{1} needs a file name ending in .csv, .json or .xlsx, not '{2}'"), name,
-                  value);
+                  ShownText(value));
   }
   return SetDataFile(name, value, options.summary_path);
 }

@@ -494,6 +494,7 @@ TEST(Run, HostileInputNeverReachesTheTerminalRaw) {
        "report \\x1B[2J\\x1B]0;owned\\x07.htm"},
       {"an option's value", {}, "", {"--seed=" + escape + huge}, "… (100014 bytes)'"},
       {"an option's name", {}, "", {"--" + escape}, "unknown option '--\\x1B[2J"},
+      {"a summary's name", {}, "", {"--summary=" + escape + ".txt"}, "not '\\x1B[2J"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
