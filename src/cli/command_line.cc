@@ -102,7 +102,7 @@ std::string SetEncoding(std::string_view name, const std::string& value, Options
   } else if (folded == "windows-1251" || folded == "cp1251") {
     options.encoding = TextEncoding::kCp1251;
   } else {
-    return Format(Tr("{1} needs utf-8 or windows-1251, not '{2}'"), name, value);
+    return Format(Tr("{1} needs utf-8 or windows-1251, not '{2}'"), name, ShownText(value));
   }
   return "";
 }
@@ -260,7 +260,8 @@ std::string AddVary(std::string_view name, const std::string& value, Options& op
                   name, key, ShownText(from_text), ShownText(to_text));
   }
   if (*from > *to) {
-    return Format(Tr("{1} {2}: FROM {3} is above TO {4}"), name, key, from_text, to_text);
+    return Format(Tr("{1} {2}: FROM {3} is above TO {4}"), name, key, ShownText(from_text),
+                  ShownText(to_text));
   }
   int64_t step = std::max<int64_t>(1, (*to - *from + 50) / 100);
   if (colon != std::string_view::npos) {

@@ -495,6 +495,7 @@ TEST(Run, HostileInputNeverReachesTheTerminalRaw) {
       {"an option's value", {}, "", {"--seed=" + escape + huge}, "… (100014 bytes)'"},
       {"an option's name", {}, "", {"--" + escape}, "unknown option '--\\x1B[2J"},
       {"a summary's name", {}, "", {"--summary=" + escape + ".txt"}, "not '\\x1B[2J"},
+      {"an encoding", {}, "", {"--init", "n.ini", "--encoding=" + escape}, "not '\\x1B[2J"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

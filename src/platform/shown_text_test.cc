@@ -33,6 +33,8 @@ TEST(ShownText, Windows1251TextIsShownInUtf8AndCutBeforeItIsConverted) {
   EXPECT_EQ(ShownCp1251("\xee\xf2\xf7\xb8\xf2\x1b"), "отчёт\\x1B");
   EXPECT_EQ(ShownCp1251(std::string(80, 'x')), std::string(80, 'x'));
   EXPECT_EQ(ShownCp1251(std::string(81, 'x')), std::string(80, 'x') + "… (81 bytes)");
+  // The cut keeps the value's start, its first character included.
+  EXPECT_EQ(ShownCp1251("\xee" + std::string(80, 'x')), "о" + std::string(79, 'x') + "… (81 bytes)");
   const std::string huge(60 << 20, 'x');
   EXPECT_EQ(ShownCp1251(huge), std::string(80, 'x') + "… (62914560 bytes)");
 }
