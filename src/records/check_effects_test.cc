@@ -148,3 +148,24 @@ TEST(CheckEffects, AModelTheRecordsCannotGiveIsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A range above every count the records' days would choose: the optimum
+// under the check is the range's, never a count below it.
+TEST(CheckEffects, TheOptimumUnderACheckIsTheRanges) {
+  const HistoryTables r = SmallRecords();
+  for (const int32_t min : {0, 25}) {
+    TScenario s = ScenarioOf(r);
+    s.MinDrivers = min;
+    const std::optional<ModelEffect> effect = HiredEffect(r, s, min);
+    ASSERT_TRUE(effect) << min;
+    EXPECT_GE(effect->optimum, s.MinDrivers) << min;
+    EXPECT_LE(effect->optimum, s.MaxDrivers) << min;
+    if (min == 25) {
+      EXPECT_EQ(effect->optimum, 25);
+    }
+  }
+}
+
+}  // namespace
