@@ -114,6 +114,16 @@ bool TakeBase(const std::string& path, ScenarioDraft& draft, std::vector<Diagnos
   }
   draft.report_file =
       ini.ReadString(kReportFileKey.section, kReportFileKey.name, kDefaultReportFile);
+  // A CR or another control byte inside the name would end or garble the
+  // new file's line: the name would not read back as the base gave it.
+  if (std::any_of(draft.report_file.begin(), draft.report_file.end(),
+                  [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+    out.push_back({Severity::kError, path, ini.LineOf(kReportFileKey.section, kReportFileKey.name),
+                   Format(Tr("{1} holds a control character, which a line of the new scenario "
+                             "cannot keep: correct the name here first"),
+                          KeyName(kReportFileKey.name))});
+    return false;
+  }
   return true;
 }
 

@@ -483,6 +483,23 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
       std::string::npos);
 }
 
+// A report's name with a control byte in the base cannot be carried into
+// the new file's line: refused with its line, nothing written.
+TEST(InitScenario, ABaseReportNameWithAControlByteIsRefused) {
+  TempDir dir;
+  WriteFile(dir / "r.csv", Records({"plain"}));
+  WriteFile(dir / "base.ini", ScenarioText({"Содержание водителя=100"},
+                                           {"Имя файла=\"отчёт.ht\rm\""}));
+  const ProcessResult r =
+      RunStaffplan(dir.path(), {"--init", "plan.ini", "--history", "r.csv", "--base", "base.ini"});
+  EXPECT_EQ(r.exit_status, 1) << r.err;
+  EXPECT_NE(r.err.find(": error: \"Имя файла\" holds a control character, which a line of the "
+                       "new scenario cannot keep: correct the name here first\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(ListDir(dir.path()), (Names{"base.ini", "r.csv"}));
+}
+
 // A year of days from a Monday, orders about 20 (sd 3) with one day of the
 // week scaled, and hired drivers 0..5 (0..1 on short_of_hired), drawn from
 // the seed.
