@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "messages/figures.h"
@@ -60,6 +61,72 @@ TEST(ChartSvg, TheAnswersLabelStaysAboveThePlot) {
         EXPECT_LE(x + half, layout.Size.Width - layout.Right + 0.01);
       });
       EXPECT_EQ(labels, 1);
+    }
+  }
+}
+
+struct TBox {
+  double Left, Right, Top, Bottom;
+  bool Meets(const TBox& o) const {
+    return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+  }
+};
+
+// A text's box as the axes estimate it: the estimated width from its anchor,
+// one font size above its baseline.
+TBox TextBox(const XMLElement& e, double font) {
+  const double width = EstimateTextWidth(e.GetText(), font);
+  const std::string anchor = e.Attribute("text-anchor");
+  const double x = e.DoubleAttribute("x");
+  const double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+  const double y = e.DoubleAttribute("y");
+  return {left, left + width, y - font, y};
+}
+
+// The answer's ring and label leave every tick label readable: with the
+// answer in the middle, at the first count (the plot's corner, where its
+// ring meets the lowest amount and the first count) and at the last, over
+// a few counts and over a million, in both sizes.
+TEST(ChartSvg, TheAnswerCoversNoTickLabel) {
+  const struct {
+    int32_t first, count;
+  } ranges[] = {{8, 13}, {0, 5}, {1, 60}, {0, 1000000}};
+  for (const auto& r : ranges) {
+    const TRunStats stats = ShapedStats({r.first, r.count, 2500, 3500, 5000, 16, 52});
+    for (const int32_t answer : {stats.Best, r.first, r.first + r.count - 1}) {
+      for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+        SCOPED_TRACE(testing::Message() << r.first << "+" << r.count << " answer " << answer
+                                        << " at " << size.Width);
+        TChartData data = DataOf(stats);
+        data.Answer = answer;
+        const TChartLayout layout = MakeChartLayout(data, size);
+        // Thinned as the page draws it, or a million marks would be drawn.
+        const std::string svg =
+            CostChartSvg(layout, ThinForWidth(data, layout, 1.5, false), "t", "cost");
+        XMLDocument doc;
+        ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+        std::vector<TBox> answer_boxes, ticks;
+        ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+          const std::string name = e.Name();
+          if (name == "circle" && HasClass(e, "answer-mark")) {
+            const double cx = e.DoubleAttribute("cx"), cy = e.DoubleAttribute("cy");
+            const double reach = e.DoubleAttribute("r") + 1.25;  // half the stroke
+            answer_boxes.push_back({cx - reach, cx + reach, cy - reach, cy + reach});
+          } else if (name == "text" && HasClass(e, "answer-label")) {
+            answer_boxes.push_back(TextBox(e, size.Font));
+          } else if (name == "text" && e.GetText() != nullptr &&
+                     std::string_view(e.GetText()).find_first_of("0123456789") == 0) {
+            ticks.push_back(TextBox(e, size.Font));
+          }
+        });
+        ASSERT_EQ(answer_boxes.size(), 2u);
+        EXPECT_GE(ticks.size(), 4u);
+        for (const TBox& a : answer_boxes) {
+          for (const TBox& t : ticks) {
+            EXPECT_FALSE(a.Meets(t)) << "tick label at " << t.Left << "," << t.Bottom;
+          }
+        }
+      }
     }
   }
 }
