@@ -4,6 +4,8 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -334,6 +336,61 @@ TEST(ChartSvg, TheMapWritesEachCountOnceInsideItsRegion) {
   std::sort(written.begin(), written.end());
   // 8 to 11 fill wide bands; each is written once.
   EXPECT_EQ(written, (std::vector<int64_t>{8, 9, 10, 11}));
+}
+
+// The lines between the map's regions: every edge between two cells of
+// different optima, and no other, on a map with a corner region, a band and
+// an island of one cell.
+TEST(ChartSvg, TheMapDrawsALineBetweenEveryTwoRegions) {
+  TSweepChartData data;
+  data.Axes.push_back({TCostKind::kPenalty, 1000, 5000, 1000});  // 5 rows
+  data.Axes.push_back({TCostKind::kHired, 100, 600, 100});       // 6 columns
+  const int64_t map[5][6] = {{8, 8, 9, 9, 9, 9},
+                             {8, 8, 9, 9, 9, 9},
+                             {10, 10, 10, 10, 10, 10},
+                             {11, 11, 11, 12, 11, 11},
+                             {11, 11, 11, 11, 11, 11}};
+  for (const auto& row : map) {
+    for (const int64_t optimum : row) data.Points.push_back({optimum, 0, 0});
+  }
+  std::size_t differing = 0;
+  for (std::size_t r = 0; r < 5; ++r) {
+    for (std::size_t c = 0; c < 6; ++c) {
+      differing += (c + 1 < 6 && map[r][c] != map[r][c + 1]) + (r + 1 < 5 && map[r][c] != map[r + 1][c]);
+    }
+  }
+  XMLDocument doc;
+  const std::string svg = SweepChartSvg(data, kWideChart, "t", "sweep");
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  std::string path;
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-cell")) {
+      left = std::min(left, e.DoubleAttribute("x"));
+      right = std::max(right, e.DoubleAttribute("x") + e.DoubleAttribute("width"));
+      top = std::min(top, e.DoubleAttribute("y"));
+      bottom = std::max(bottom, e.DoubleAttribute("y") + e.DoubleAttribute("height"));
+    }
+    if (HasClass(e, "sweep-boundary")) path = e.Attribute("d");
+  });
+  const double cell_w = (right - left) / 6, cell_h = (bottom - top) / 5;
+  // The optimum of the cell holding a point of the plot.
+  const auto optimum_at = [&](double x, double y) {
+    const auto c = static_cast<std::size_t>((x - left) / cell_w);
+    const auto r = static_cast<std::size_t>((bottom - y) / cell_h);
+    return map[r][c];
+  };
+  std::size_t segments = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  for (const char* p = path.c_str();
+       std::sscanf(p, "M%lf %lfL%lf %lf", &x1, &y1, &x2, &y2) == 4; p = std::strchr(p + 1, 'M')) {
+    ++segments;
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    const double dx = x1 == x2 ? cell_w / 4 : 0, dy = y1 == y2 ? cell_h / 4 : 0;
+    EXPECT_NE(optimum_at(mx - dx, my - dy), optimum_at(mx + dx, my + dy)) << mx << "," << my;
+    if (std::strchr(p + 1, 'M') == nullptr) break;
+  }
+  EXPECT_EQ(segments, differing);
 }
 
 }  // namespace

@@ -91,6 +91,34 @@ std::vector<TRegionLabel> RegionLabels(const TSweepChartData& data, double cell_
   return labels;
 }
 
+// The lines between the map's regions, one path of cell edges where the
+// optimum changes: dark on a white edge, so that they show between the
+// darkest shades as between the lightest.
+void BoundarySvg(std::string& out, const TSweepChartData& data, double left, double bottom,
+                 double cell_w, double cell_h) {
+  const std::size_t columns = data.Axes.back().Points(), rows = data.Axes.front().Points();
+  const auto at = [&](std::size_t r, std::size_t c) { return data.Points[r * columns + c].Optimum; };
+  std::string path;
+  const auto segment = [&](double x1, double y1, double x2, double y2) {
+    path.append("M").append(Px(x1)).append(" ").append(Px(y1));
+    path.append("L").append(Px(x2)).append(" ").append(Px(y2));
+  };
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      const double x = left + static_cast<double>(c + 1) * cell_w;
+      const double y = bottom - static_cast<double>(r + 1) * cell_h;
+      if (c + 1 < columns && at(r, c) != at(r, c + 1)) segment(x, y, x, y + cell_h);
+      if (r + 1 < rows && at(r, c) != at(r + 1, c)) segment(x - cell_w, y, x, y);
+    }
+  }
+  if (path.empty()) return;
+  for (const char* style : {"stroke=\"#fff\" stroke-width=\"3\"",
+                            "class=\"sweep-boundary\" stroke=\"#000\" stroke-width=\"1\""}) {
+    out.append("<path ").append(style).append(" fill=\"none\" stroke-linecap=\"square\" d=\"");
+    out.append(path).append("\"/>\n");
+  }
+}
+
 // Where a value lies along a sweep's axis, in cells from its start.
 double SweepOffset(const TSweepAxis& axis, int64_t value) {
   return static_cast<double>(value - axis.From) / static_cast<double>(axis.Step) + 0.5;
@@ -241,6 +269,7 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
         c = end;
       }
     }
+    BoundarySvg(out, data, layout.Left, bottom, cell_w, cell_h);
     for (const TRegionLabel& l : RegionLabels(data, cell_w, cell_h, font)) {
       cell_labels.push_back({layout.Left + l.X, bottom - l.Y + font * 0.35, FormatInteger(l.Optimum),
                              DarkHeatColour(l.Optimum, low, high)});
