@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -336,6 +337,38 @@ TEST(ChartSvg, TheMapWritesEachCountOnceInsideItsRegion) {
   std::sort(written.begin(), written.end());
   // 8 to 11 fill wide bands; each is written once.
   EXPECT_EQ(written, (std::vector<int64_t>{8, 9, 10, 11}));
+}
+
+double ContrastRatio(const std::string& a, const std::string& b) {
+  const auto light = [](const std::string& hex) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    return RelativeLuminance(static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xff),
+                             static_cast<int>(v & 0xff)) +
+           0.05;
+  };
+  const double x = light(a), y = light(b);
+  return std::max(x, y) / std::min(x, y);
+}
+
+// The map's shades: from a handful of optima to the legend's most, every
+// two neighbours differ by an equal share of the ends' contrast (to within a
+// fifth of it, the rounding of 8-bit colours), the darkest pair as much as the lightest;
+// the count written on a shade stands out from it at 4.5:1.
+TEST(ChartSvg, TheMapsShadesStepByEqualContrast) {
+  for (const int64_t n : {2, 3, 5, 10, 20, 40}) {
+    SCOPED_TRACE(testing::Message() << n << " optima");
+    const double step = std::pow(kHeatEndsContrast, 1.0 / static_cast<double>(n - 1));
+    EXPECT_GE(ContrastRatio(HeatColour(8, 8, 8 + n - 1), HeatColour(8 + n - 1, 8, 8 + n - 1)),
+              kHeatEndsContrast);
+    for (int64_t k = 8; k < 8 + n; ++k) {
+      const std::string shade = HeatColour(k, 8, 8 + n - 1);
+      const std::string text = DarkHeatColour(k, 8, 8 + n - 1) ? "#ffffff" : "#000000";
+      EXPECT_GE(ContrastRatio(shade, text), 4.5) << shade;
+      if (k == 8) continue;
+      EXPECT_GE(ContrastRatio(HeatColour(k - 1, 8, 8 + n - 1), shade), 1 + (step - 1) * 0.8)
+          << HeatColour(k - 1, 8, 8 + n - 1) << " / " << shade;
+    }
+  }
 }
 
 // The lines between the map's regions: every edge between two cells of
