@@ -61,6 +61,7 @@ TEST(ValueAxis, StepsThroughTwoAndAHalfAsTheSpanGrows) {
       {0, 60, 5, "5"},           {0, 120, 10, "10"},       {0, 300, 25, "25"},
       {0, 3, 0.25, "0,25"},      {0, 0.3, 0.025, "0,025"}, {43000, 46000, 250, "43\u00A0250"},
       {0, 3e6, 250000, "250\u00A0000"},
+      {0.5, 24.5, 2.5, "2,5"},  // 2 rounds out to 13 intervals: one too many
   };
   for (const auto& c : cases) {
     const TValueAxis axis = MakeValueAxis(c.low, c.high, 300, kFont);

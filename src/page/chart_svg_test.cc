@@ -395,18 +395,18 @@ TEST(ChartSvg, TheMapDrawsALineBetweenEveryTwoRegions) {
   XMLDocument doc;
   const std::string svg = SweepChartSvg(data, kWideChart, "t", "sweep");
   ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
-  double left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  // The plot: the cells' extent.
+  TBox plot{INFINITY, -INFINITY, INFINITY, -INFINITY};
   std::string path;
   ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
-    if (HasClass(e, "sweep-cell")) {
-      left = std::min(left, e.DoubleAttribute("x"));
-      right = std::max(right, e.DoubleAttribute("x") + e.DoubleAttribute("width"));
-      top = std::min(top, e.DoubleAttribute("y"));
-      bottom = std::max(bottom, e.DoubleAttribute("y") + e.DoubleAttribute("height"));
-    }
     if (HasClass(e, "sweep-boundary")) path = e.Attribute("d");
+    if (!HasClass(e, "sweep-cell")) return;
+    const double x = e.DoubleAttribute("x"), y = e.DoubleAttribute("y");
+    plot = {std::min(plot.Left, x), std::max(plot.Right, x + e.DoubleAttribute("width")),
+            std::min(plot.Top, y), std::max(plot.Bottom, y + e.DoubleAttribute("height"))};
   });
-  const double cell_w = (right - left) / 6, cell_h = (bottom - top) / 5;
+  const double left = plot.Left, bottom = plot.Bottom;
+  const double cell_w = (plot.Right - left) / 6, cell_h = (bottom - plot.Top) / 5;
   // The optimum of the cell holding a point of the plot.
   const auto optimum_at = [&](double x, double y) {
     const auto c = static_cast<std::size_t>((x - left) / cell_w);
