@@ -8,14 +8,19 @@
 
 namespace {
 
-// The next nice number above a nice step: 1 → 2 → 5 → 10.
-double NextNiceStep(double step) {
-  return NiceStepAtLeast(step * 1.5);
+// The next nice number above a nice step: 1 → 2 → 2.5 → 5 → 10 (for whole
+// steps 2 → 5 below ten, since a count cannot be 2.5).
+double NextNiceStep(double step, bool whole) {
+  return NiceStepAtLeast(step * 1.1, whole);
 }
 
-// Decimals that show every multiple of a nice step exactly.
+// Decimals that show every multiple of a nice step exactly: one more than
+// the step's power for a quarter step such as 0.25.
 int StepDecimals(double step) {
-  return std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
+  const double scaled = step * std::pow(10.0, decimals);
+  if (std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled) ++decimals;
+  return decimals;
 }
 
 // a / b rounded down (b > 0).
@@ -41,12 +46,13 @@ double EstimateTextWidth(std::string_view utf8, double font_size) {
   return ems * font_size;
 }
 
-double NiceStepAtLeast(double step) {
+double NiceStepAtLeast(double step, bool whole) {
   double power = std::pow(10.0, std::floor(std::log10(step)));
   // log10 may land a hair off for exact powers of ten.
   while (power > step) power /= 10;
   while (power * 10 <= step) power *= 10;
-  for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+  for (double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    if (factor == 2.5 && whole && power < 10) continue;
     if (factor * power >= step) return factor * power;
   }
   return 10 * power;
@@ -74,7 +80,7 @@ TValueAxis MakeValueAxis(double data_low, double data_high, double length, doubl
     axis.High = std::ceil(data_high / axis.Step) * axis.Step;
     if (axis.High == axis.Low) axis.High = axis.Low + axis.Step;
     if (axis.Step * length / (axis.High - axis.Low) >= min_spacing) break;
-    axis.Step = NextNiceStep(axis.Step);
+    axis.Step = NextNiceStep(axis.Step, false);
   }
   const int decimals = StepDecimals(axis.Step);
   const auto first = static_cast<int64_t>(std::llround(axis.Low / axis.Step));
@@ -93,7 +99,7 @@ TCountAxis MakeCountAxis(int32_t first, int32_t last, double length, double font
   axis.Length = length;
   const double gap = kLabelGap * font_size;
   int64_t low = 0, high = 0;  // the first and last multiples of Step
-  for (axis.Step = 1;; axis.Step = static_cast<int64_t>(NextNiceStep(axis.Step))) {
+  for (axis.Step = 1;; axis.Step = static_cast<int64_t>(NextNiceStep(static_cast<double>(axis.Step), true))) {
     low = -FloorDiv(-int64_t{first}, axis.Step) * axis.Step;
     high = FloorDiv(last, axis.Step) * axis.Step;
     if (low > high) break;

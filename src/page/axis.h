@@ -1,5 +1,5 @@
-// The axes of the companion page's charts: ticks at nice numbers (1, 2 or 5
-// times a power of ten) and only as many labels as fit without overlapping,
+// The axes of the companion page's charts: ticks at nice numbers (1, 2, 2.5
+// or 5 times a power of ten; counts skip 2.5 below 25) and only as many labels as fit without overlapping,
 // judged by an estimate of the width each label takes. The charts draw the
 // labels where these functions put them, so the estimate is the one that
 // decides, and the one the tests hold the labels to.
@@ -22,8 +22,9 @@ inline constexpr double kValueTickSpacing = 1.2 + kLabelGap;
 // that labels kept apart by it do not touch on screen.
 double EstimateTextWidth(std::string_view utf8, double font_size);
 
-// The smallest 1, 2 or 5 times a power of ten that is not below step (> 0).
-double NiceStepAtLeast(double step);
+// The smallest 1, 2, 2.5 or 5 times a power of ten that is not below step
+// (> 0); whole steps skip 2.5, the only one of them that is not whole.
+double NiceStepAtLeast(double step, bool whole = false);
 
 struct TTick {
   double Value = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -14,16 +15,19 @@ constexpr double kFont = 12;
 bool IsNice(double step) {
   const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
   const double factor = step / power;
-  for (double nice : {1.0, 2.0, 5.0}) {
+  for (double nice : {1.0, 2.0, 2.5, 5.0}) {
     if (std::fabs(factor - nice) < 1e-9) return true;
   }
   return false;
 }
 
-// The nice step below a nice step: 10 → 5, 5 → 2, 2 → 1.
-double FinerNiceStep(double step) {
+// The nice step below a nice step: 10 → 5, 5 → 2.5, 2.5 → 2, 2 → 1; a
+// whole step goes from 5 to 2.
+double FinerNiceStep(double step, bool whole = false) {
   const double factor = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
-  return step * (std::fabs(factor - 5) < 1e-9 ? 0.4 : 0.5);
+  if (std::fabs(factor - 5) < 1e-9) return step * (whole && step < 10 ? 0.4 : 0.5);
+  if (std::fabs(factor - 2.5) < 1e-9) return step * 0.8;
+  return step * 0.5;
 }
 
 bool IsMultiple(double value, double step) {
@@ -31,15 +35,50 @@ bool IsMultiple(double value, double step) {
   return std::fabs(ratio - std::round(ratio)) < 1e-6;
 }
 
-TEST(NiceStep, IsTheSmallestOneTwoOrFiveTimesAPowerOfTenNotBelow) {
+TEST(NiceStep, IsTheSmallestOneTwoTwoAndAHalfOrFiveTimesAPowerOfTenNotBelow) {
   const struct {
-    double step, nice;
-  } cases[] = {{1, 1},         {1.01, 2},    {2, 2},        {2.5, 5},       {5, 5},
-               {7, 10},        {10, 10},     {1000, 1000},  {0.003, 0.005}, {0.1, 0.1},
-               {1.2e-7, 2e-7}, {3e17, 5e17}, {9.9e18, 1e19}};
+    double step, nice, whole;  // whole: the step of a count axis
+  } cases[] = {
+      {1, 1, 1},           {1.01, 2, 2},         {2, 2, 2},          {2.01, 2.5, 5},
+      {2.5, 2.5, 5},       {2.6, 5, 5},          {5, 5, 5},          {7, 10, 10},
+      {10, 10, 10},        {20.5, 25, 25},       {25, 25, 25},       {25.1, 50, 50},
+      {1000, 1000, 1000},  {0.003, 0.005, 0.005}, {0.0021, 0.0025, 0.005},
+      {0.1, 0.1, 0.1},     {1.2e-7, 2e-7, 2e-7}, {3e17, 5e17, 5e17}, {2.2e17, 2.5e17, 2.5e17},
+      {9.9e18, 1e19, 1e19}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(NiceStepAtLeast(c.step), c.nice) << c.step;
+    EXPECT_DOUBLE_EQ(NiceStepAtLeast(c.step, true), c.whole) << c.step;
   }
+}
+
+TEST(ValueAxis, StepsThroughTwoAndAHalfAsTheSpanGrows) {
+  // 300 px at 12 px holds twelve intervals of 24 px.
+  const struct {
+    double low, high, step;
+    const char* second_label;
+  } cases[] = {
+      {0, 12, 1, "1"},           {0, 24, 2, "2"},          {0, 30, 2.5, "2,5"},
+      {0, 60, 5, "5"},           {0, 120, 10, "10"},       {0, 300, 25, "25"},
+      {0, 3, 0.25, "0,25"},      {0, 0.3, 0.025, "0,025"}, {43000, 46000, 250, "43\u00A0250"},
+      {0, 3e6, 250000, "250\u00A0000"},
+      {0.5, 24.5, 2.5, "2,5"},  // 2 rounds out to 13 intervals: one too many
+  };
+  for (const auto& c : cases) {
+    const TValueAxis axis = MakeValueAxis(c.low, c.high, 300, kFont);
+    EXPECT_DOUBLE_EQ(axis.Step, c.step) << c.low << ".." << c.high;
+    ASSERT_GE(axis.Ticks.size(), 2u);
+    EXPECT_EQ(axis.Ticks[1].Label, c.second_label) << c.low << ".." << c.high;
+  }
+}
+
+TEST(CountAxis, StepsThroughTwentyFiveButNeverTwoAndAHalf) {
+  std::set<int64_t> steps;
+  for (int32_t last = 9; last <= 20000; last += 7) {
+    steps.insert(MakeCountAxis(1, last, 880, kFont).Step);
+  }
+  EXPECT_TRUE(steps.count(25)) << "no step of 25";
+  EXPECT_TRUE(steps.count(2));
+  EXPECT_TRUE(steps.count(5));
 }
 
 struct CountCase {
@@ -112,7 +151,7 @@ TEST(CountAxis, ThinsOutOnlyAsFarAsTheLabelsNeed) {
   for (const CountCase& c : CountCasesAndSweep()) {
     const TCountAxis axis = MakeCountAxis(c.first, c.last, c.length, kFont);
     if (axis.Step == 1) continue;
-    const double finer = FinerNiceStep(static_cast<double>(axis.Step));
+    const double finer = FinerNiceStep(static_cast<double>(axis.Step), true);
     const double widest = std::max(EstimateTextWidth(axis.Ticks.front().Label, kFont),
                                    EstimateTextWidth(axis.Ticks.back().Label, kFont));
     ASSERT_LT(finer * axis.SlotWidth(), widest + kLabelGap * kFont)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -144,10 +145,14 @@ void MarksSvg(std::string& out, const TChartLayout& layout, const TChartData& da
   }
 }
 
-// A ring round the answer: on the long-run curve when it comes from the long
-// run, else round the run's mean.
-void AnswerMarkSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
-  if (data.Answer < data.First || data.Answer > data.Last) return;
+struct TRing {
+  double X = 0, Y = 0, Radius = 0;
+};
+
+// The ring round the answer: on the long-run curve when it comes from the
+// long run, else round the run's mean; none where the answer is not drawn.
+std::optional<TRing> AnswerRing(const TChartLayout& layout, const TChartData& data) {
+  if (data.Answer < data.First || data.Answer > data.Last) return std::nullopt;
   double cost = NAN;
   const TLongRun* run = data.LongRun;
   const int64_t i = run != nullptr ? data.Answer - run->First : -1;
@@ -158,12 +163,47 @@ void AnswerMarkSvg(std::string& out, const TChartLayout& layout, const TChartDat
       if (c->Drivers == data.Answer) cost = c->MeanDayCost;
     }
   }
-  if (!std::isfinite(cost)) return;
+  if (!std::isfinite(cost)) return std::nullopt;
   const double radius = std::clamp(DrawnSlot(layout, data) * 0.3, 1.5, 4.5) + 5;
+  return TRing{layout.X(data.Answer), Y(layout, layout.Cost, cost), radius};
+}
+
+void AnswerMarkSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+  const std::optional<TRing> ring = AnswerRing(layout, data);
+  if (!ring) return;
   out += "<circle class=\"answer-mark\" data-drivers=\"" + std::to_string(data.Answer) +
-         "\" cx=\"" + Px(layout.X(data.Answer)) + "\" cy=\"" + Px(Y(layout, layout.Cost, cost)) +
-         "\" r=\"" + Px(radius) + "\" fill=\"none\" stroke=\"" + kAnswerColour +
-         "\" stroke-width=\"2.5\"/>\n";
+         "\" cx=\"" + Px(ring->X) + "\" cy=\"" + Px(ring->Y) + "\" r=\"" + Px(ring->Radius) +
+         "\" fill=\"none\" stroke=\"" + kAnswerColour + "\" stroke-width=\"2.5\"/>\n";
+}
+
+// Whether a tick label's box, as the axes drawn it, comes within a pixel
+// of the ring's box.
+bool Meets(const TRing& ring, double left, double right, double top, double bottom) {
+  return left < ring.X + ring.Radius + 1 && right > ring.X - ring.Radius - 1 &&
+         top < ring.Y + ring.Radius + 1 && bottom > ring.Y - ring.Radius - 1;
+}
+
+// The layout with the tick labels the answer's ring would cover left blank:
+// at the plot's corner the ring of a cheap first count can reach the lowest
+// amount or the first count, and the answer matters more than one tick.
+TChartLayout ClearOfTheRing(TChartLayout layout, const TChartData& data) {
+  const std::optional<TRing> ring = AnswerRing(layout, data);
+  if (!ring) return layout;
+  const double font = layout.Size.Font;
+  for (TTick& tick : layout.Cost.Ticks) {
+    const double base = Y(layout, layout.Cost, tick.Value) + font * 0.35;
+    const double right = layout.Left - 6;
+    if (Meets(*ring, right - EstimateTextWidth(tick.Label, font), right, base - font, base)) {
+      tick.Label.clear();
+    }
+  }
+  const double base = Top(layout) + layout.Size.CostHeight + 8 + font;
+  for (TTick& tick : layout.Counts.Ticks) {
+    const double half = EstimateTextWidth(tick.Label, font) / 2;
+    const double x = layout.Left + tick.Position;
+    if (Meets(*ring, x - half, x + half, base - font, base)) tick.Label.clear();
+  }
+  return layout;
 }
 
 }  // namespace
@@ -239,7 +279,8 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
        height + 2 * room, "");
   out += "</clipPath>\n";
   NearBestSvg(out, layout, data);
-  ValueAxisSvg(out, layout, layout.Cost);
+  const TChartLayout labelled = ClearOfTheRing(layout, data);
+  ValueAxisSvg(out, labelled, labelled.Cost);
   out += "<g clip-path=\"url(#" + clip + ")\">\n";
   BandSvg(out, layout, data);
   if (layout.Counts.SlotWidth() >= 8) ErrorBarsSvg(out, layout, data);
@@ -252,7 +293,7 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
   MarksSvg(out, layout, data, classes.find("narrow") == std::string_view::npos);
   AnswerMarkSvg(out, layout, data);
   out += "</g>\n";
-  CountAxisSvg(out, layout, height);
+  CountAxisSvg(out, labelled, height);
   out += "</svg>\n";
   return out;
 }

@@ -4,8 +4,12 @@
 #include <tinyxml2.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "messages/figures.h"
@@ -60,6 +64,72 @@ TEST(ChartSvg, TheAnswersLabelStaysAboveThePlot) {
         EXPECT_LE(x + half, layout.Size.Width - layout.Right + 0.01);
       });
       EXPECT_EQ(labels, 1);
+    }
+  }
+}
+
+struct TBox {
+  double Left, Right, Top, Bottom;
+  bool Meets(const TBox& o) const {
+    return Left < o.Right && o.Left < Right && Top < o.Bottom && o.Top < Bottom;
+  }
+};
+
+// A text's box as the axes estimate it: the estimated width from its anchor,
+// one font size above its baseline.
+TBox TextBox(const XMLElement& e, double font) {
+  const double width = EstimateTextWidth(e.GetText(), font);
+  const std::string anchor = e.Attribute("text-anchor");
+  const double x = e.DoubleAttribute("x");
+  const double left = anchor == "end" ? x - width : anchor == "middle" ? x - width / 2 : x;
+  const double y = e.DoubleAttribute("y");
+  return {left, left + width, y - font, y};
+}
+
+// The answer's ring and label leave every tick label readable: with the
+// answer in the middle, at the first count (the plot's corner, where its
+// ring meets the lowest amount and the first count) and at the last, over
+// a few counts and over a million, in both sizes.
+TEST(ChartSvg, TheAnswerCoversNoTickLabel) {
+  const struct {
+    int32_t first, count;
+  } ranges[] = {{8, 13}, {0, 5}, {1, 60}, {0, 1000000}};
+  for (const auto& r : ranges) {
+    const TRunStats stats = ShapedStats({r.first, r.count, 2500, 3500, 5000, 16, 52});
+    for (const int32_t answer : {stats.Best, r.first, r.first + r.count - 1}) {
+      for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+        SCOPED_TRACE(testing::Message() << r.first << "+" << r.count << " answer " << answer
+                                        << " at " << size.Width);
+        TChartData data = DataOf(stats);
+        data.Answer = answer;
+        const TChartLayout layout = MakeChartLayout(data, size);
+        // Thinned as the page draws it, or a million marks would be drawn.
+        const std::string svg =
+            CostChartSvg(layout, ThinForWidth(data, layout, 1.5, false), "t", "cost");
+        XMLDocument doc;
+        ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+        std::vector<TBox> answer_boxes, ticks;
+        ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+          const std::string name = e.Name();
+          if (name == "circle" && HasClass(e, "answer-mark")) {
+            const double cx = e.DoubleAttribute("cx"), cy = e.DoubleAttribute("cy");
+            const double reach = e.DoubleAttribute("r") + 1.25;  // half the stroke
+            answer_boxes.push_back({cx - reach, cx + reach, cy - reach, cy + reach});
+          } else if (name == "text" && HasClass(e, "answer-label")) {
+            answer_boxes.push_back(TextBox(e, size.Font));
+          } else if (name == "text" && e.GetText() != nullptr &&
+                     std::string_view(e.GetText()).find_first_of("0123456789") == 0) {
+            ticks.push_back(TextBox(e, size.Font));
+          }
+        });
+        ASSERT_EQ(answer_boxes.size(), 2u);
+        EXPECT_GE(ticks.size(), 4u);
+        for (const TBox& a : answer_boxes) {
+          for (const TBox& t : ticks) {
+            EXPECT_FALSE(a.Meets(t)) << "tick label at " << t.Left << "," << t.Bottom;
+          }
+        }
+      }
     }
   }
 }
@@ -267,6 +337,93 @@ TEST(ChartSvg, TheMapWritesEachCountOnceInsideItsRegion) {
   std::sort(written.begin(), written.end());
   // 8 to 11 fill wide bands; each is written once.
   EXPECT_EQ(written, (std::vector<int64_t>{8, 9, 10, 11}));
+}
+
+double ContrastRatio(const std::string& a, const std::string& b) {
+  const auto light = [](const std::string& hex) {
+    const long v = std::strtol(hex.c_str() + 1, nullptr, 16);
+    return RelativeLuminance(static_cast<int>(v >> 16), static_cast<int>((v >> 8) & 0xff),
+                             static_cast<int>(v & 0xff)) +
+           0.05;
+  };
+  const double x = light(a), y = light(b);
+  return std::max(x, y) / std::min(x, y);
+}
+
+// The map's shades: from a handful of optima to the legend's most, every
+// two neighbours differ by an equal share of the ends' contrast (to within a
+// fifth of it, the rounding of 8-bit colours), the darkest pair as much as the lightest;
+// the count written on a shade stands out from it at 4.5:1.
+TEST(ChartSvg, TheMapsShadesStepByEqualContrast) {
+  for (const int64_t n : {2, 3, 5, 10, 20, 40}) {
+    SCOPED_TRACE(testing::Message() << n << " optima");
+    const double step = std::pow(kHeatEndsContrast, 1.0 / static_cast<double>(n - 1));
+    EXPECT_GE(ContrastRatio(HeatColour(8, 8, 8 + n - 1), HeatColour(8 + n - 1, 8, 8 + n - 1)),
+              kHeatEndsContrast);
+    for (int64_t k = 8; k < 8 + n; ++k) {
+      const std::string shade = HeatColour(k, 8, 8 + n - 1);
+      const std::string text = DarkHeatColour(k, 8, 8 + n - 1) ? "#ffffff" : "#000000";
+      EXPECT_GE(ContrastRatio(shade, text), 4.5) << shade;
+      if (k == 8) continue;
+      EXPECT_GE(ContrastRatio(HeatColour(k - 1, 8, 8 + n - 1), shade), 1 + (step - 1) * 0.8)
+          << HeatColour(k - 1, 8, 8 + n - 1) << " / " << shade;
+    }
+  }
+}
+
+// The lines between the map's regions: every edge between two cells of
+// different optima, and no other, on a map with a corner region, a band and
+// an island of one cell.
+TEST(ChartSvg, TheMapDrawsALineBetweenEveryTwoRegions) {
+  TSweepChartData data;
+  data.Axes.push_back({TCostKind::kPenalty, 1000, 5000, 1000});  // 5 rows
+  data.Axes.push_back({TCostKind::kHired, 100, 600, 100});       // 6 columns
+  const int64_t map[5][6] = {{8, 8, 9, 9, 9, 9},
+                             {8, 8, 9, 9, 9, 9},
+                             {10, 10, 10, 10, 10, 10},
+                             {11, 11, 11, 12, 11, 11},
+                             {11, 11, 11, 11, 11, 11}};
+  for (const auto& row : map) {
+    for (const int64_t optimum : row) data.Points.push_back({optimum, 0, 0});
+  }
+  std::size_t differing = 0;
+  for (std::size_t r = 0; r < 5; ++r) {
+    for (std::size_t c = 0; c < 6; ++c) {
+      differing += (c + 1 < 6 && map[r][c] != map[r][c + 1]) + (r + 1 < 5 && map[r][c] != map[r + 1][c]);
+    }
+  }
+  XMLDocument doc;
+  const std::string svg = SweepChartSvg(data, kWideChart, "t", "sweep");
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  // The plot: the cells' extent.
+  TBox plot{INFINITY, -INFINITY, INFINITY, -INFINITY};
+  std::string path;
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (HasClass(e, "sweep-boundary")) path = e.Attribute("d");
+    if (!HasClass(e, "sweep-cell")) return;
+    const double x = e.DoubleAttribute("x"), y = e.DoubleAttribute("y");
+    plot = {std::min(plot.Left, x), std::max(plot.Right, x + e.DoubleAttribute("width")),
+            std::min(plot.Top, y), std::max(plot.Bottom, y + e.DoubleAttribute("height"))};
+  });
+  const double left = plot.Left, bottom = plot.Bottom;
+  const double cell_w = (plot.Right - left) / 6, cell_h = (bottom - plot.Top) / 5;
+  // The optimum of the cell holding a point of the plot.
+  const auto optimum_at = [&](double x, double y) {
+    const auto c = static_cast<std::size_t>((x - left) / cell_w);
+    const auto r = static_cast<std::size_t>((bottom - y) / cell_h);
+    return map[r][c];
+  };
+  std::size_t segments = 0;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  for (const char* p = path.c_str();
+       std::sscanf(p, "M%lf %lfL%lf %lf", &x1, &y1, &x2, &y2) == 4; p = std::strchr(p + 1, 'M')) {
+    ++segments;
+    const double mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    const double dx = x1 == x2 ? cell_w / 4 : 0, dy = y1 == y2 ? cell_h / 4 : 0;
+    EXPECT_NE(optimum_at(mx - dx, my - dy), optimum_at(mx + dx, my + dy)) << mx << "," << my;
+    if (std::strchr(p + 1, 'M') == nullptr) break;
+  }
+  EXPECT_EQ(segments, differing);
 }
 
 }  // namespace

@@ -66,6 +66,8 @@ table.watch tbody th { text-align: left; white-space: normal; min-width: 8em; }
 .legend i.glyph-dashed, .legend i.glyph-dotted { width: 1.6em; height: 0;
   vertical-align: 0.25em; border-top: 2px dashed currentColor; }
 .legend i.glyph-dotted { border-top-style: dotted; }
+.legend i.glyph-line { width: 1.6em; height: 0; vertical-align: 0.25em;
+  border-top: 1px solid currentColor; box-shadow: 0 0 0 1px #fff; }
 svg.chart { display: block; max-width: 100%; height: auto; }
 /* Cells that share an edge snap to the same pixel: no light seams between
    the map's rows. */
@@ -377,6 +379,7 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
     for (std::size_t i = 0; i < shown.size(); i += std::max<std::size_t>(step, 1)) {
       html += LegendItem(HeatColour(shown[i], low, high), FormatInteger(shown[i]) + " вод.");
     }
+    html += LegendMark("glyph-line", "#000", "граница между оптимумами");
     if (step > 1) {
       html += "<span>(каждое " + FormatInteger(static_cast<int64_t>(step)) + "-е из " +
               FormatInteger(static_cast<int64_t>(shown.size())) + " чисел)</span>";

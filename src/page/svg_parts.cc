@@ -97,7 +97,7 @@ void ValueAxisSvg(std::string& out, const TChartLayout& layout, const TValueAxis
     const bool zero = tick.Value == 0;
     Line(out, layout.Left, y, right, y,
          zero ? "stroke=\"#555\" stroke-width=\"1\"" : "stroke=\"#ddd\" stroke-width=\"1\"");
-    Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
+    if (!tick.Label.empty()) Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
   }
   Text(out, 4, font + 2, "start", "руб./день", " font-weight=\"bold\"");
 }
@@ -110,7 +110,7 @@ void CountAxisSvg(std::string& out, const TChartLayout& layout, double plot_heig
   for (const TTick& tick : layout.Counts.Ticks) {
     const double x = layout.Left + tick.Position;
     Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
-    Text(out, x, bottom + 8 + font, "middle", tick.Label);
+    if (!tick.Label.empty()) Text(out, x, bottom + 8 + font, "middle", tick.Label);
   }
   Text(out, layout.Left + layout.PlotWidth() / 2, bottom + 12 + 2 * font, "middle",
        "постоянных водителей", " font-weight=\"bold\"");

@@ -1,6 +1,7 @@
 #include "page/sweep_chart.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -91,6 +92,34 @@ std::vector<TRegionLabel> RegionLabels(const TSweepChartData& data, double cell_
   return labels;
 }
 
+// The lines between the map's regions, one path of cell edges where the
+// optimum changes: dark on a white edge, so that they show between the
+// darkest shades as between the lightest.
+void BoundarySvg(std::string& out, const TSweepChartData& data, double left, double bottom,
+                 double cell_w, double cell_h) {
+  const std::size_t columns = data.Axes.back().Points(), rows = data.Axes.front().Points();
+  const auto at = [&](std::size_t r, std::size_t c) { return data.Points[r * columns + c].Optimum; };
+  std::string path;
+  const auto segment = [&](double x1, double y1, double x2, double y2) {
+    path.append("M").append(Px(x1)).append(" ").append(Px(y1));
+    path.append("L").append(Px(x2)).append(" ").append(Px(y2));
+  };
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      const double x = left + static_cast<double>(c + 1) * cell_w;
+      const double y = bottom - static_cast<double>(r + 1) * cell_h;
+      if (c + 1 < columns && at(r, c) != at(r, c + 1)) segment(x, y, x, y + cell_h);
+      if (r + 1 < rows && at(r, c) != at(r + 1, c)) segment(x - cell_w, y, x, y);
+    }
+  }
+  if (path.empty()) return;
+  for (const char* style : {"stroke=\"#fff\" stroke-width=\"3\"",
+                            "class=\"sweep-boundary\" stroke=\"#000\" stroke-width=\"1\""}) {
+    out.append("<path ").append(style).append(" fill=\"none\" stroke-linecap=\"square\" d=\"");
+    out.append(path).append("\"/>\n");
+  }
+}
+
 // Where a value lies along a sweep's axis, in cells from its start.
 double SweepOffset(const TSweepAxis& axis, int64_t value) {
   return static_cast<double>(value - axis.From) / static_cast<double>(axis.Step) + 0.5;
@@ -121,31 +150,69 @@ double HeatShare(int64_t optimum, int64_t low, int64_t high) {
   return high > low ? static_cast<double>(optimum - low) / static_cast<double>(high - low) : 0.5;
 }
 
+// Viridis, reversed: its lightness falls steadily, so the order reads in
+// grey too, and its hue turns, so that neighbours differ more than in one
+// hue's shades.
+constexpr int kHeatStops[][3] = {{0xfd, 0xe7, 0x25},
+                                 {0x5e, 0xc9, 0x62},
+                                 {0x21, 0x91, 0x8c},
+                                 {0x3b, 0x52, 0x8b},
+                                 {0x44, 0x01, 0x54}};
+
+std::array<double, 3> HeatAt(double t) {
+  t *= static_cast<double>(std::size(kHeatStops) - 1);
+  const auto k = std::min<std::size_t>(static_cast<std::size_t>(t), std::size(kHeatStops) - 2);
+  const double f = t - static_cast<double>(k);
+  std::array<double, 3> rgb{};
+  for (int i = 0; i < 3; ++i) rgb[i] = kHeatStops[k][i] + f * (kHeatStops[k + 1][i] - kHeatStops[k][i]);
+  return rgb;
+}
+
+// The log of a colour's luminance plus the flare of a screen: equal steps
+// of it are equal contrast ratios.
+double LogLight(const std::array<double, 3>& rgb) {
+  return std::log(RelativeLuminance(rgb[0], rgb[1], rgb[2]) + 0.05);
+}
+
+// The point along the palette at share of its contrast from the light end:
+// the palette's lightness falls all the way, so halving finds it. Read
+// straight along the stops, the dark end's shades would differ by half
+// the contrast of the light end's.
+std::array<int, 3> HeatOfShare(double share) {
+  const double light = LogLight(HeatAt(0)), dark = LogLight(HeatAt(1));
+  const double want = light + share * (dark - light);
+  double lo = 0, hi = 1;
+  for (int i = 0; i < 40; ++i) {
+    const double mid = (lo + hi) / 2;
+    (LogLight(HeatAt(mid)) > want ? lo : hi) = mid;
+  }
+  const std::array<double, 3> exact = HeatAt((lo + hi) / 2);
+  return {static_cast<int>(std::lround(exact[0])), static_cast<int>(std::lround(exact[1])),
+          static_cast<int>(std::lround(exact[2]))};
+}
+
 }  // namespace
 
+double RelativeLuminance(double r, double g, double b) {
+  const auto linear = [](double c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
 std::string HeatColour(int64_t optimum, int64_t low, int64_t high) {
-  // Viridis, reversed: its lightness falls steadily, so the order reads in
-  // grey too, and its hue turns, so that neighbours differ more than in one
-  // hue's shades.
-  static constexpr int kStops[][3] = {{0xfd, 0xe7, 0x25},
-                                      {0x5e, 0xc9, 0x62},
-                                      {0x21, 0x91, 0x8c},
-                                      {0x3b, 0x52, 0x8b},
-                                      {0x44, 0x01, 0x54}};
-  const double t = HeatShare(optimum, low, high) * (std::size(kStops) - 1);
-  const auto k = std::min<std::size_t>(static_cast<std::size_t>(t), std::size(kStops) - 2);
-  const double f = t - static_cast<double>(k);
-  int rgb[3];
-  for (int i = 0; i < 3; ++i) {
-    rgb[i] = static_cast<int>(std::lround(kStops[k][i] + f * (kStops[k + 1][i] - kStops[k][i])));
-  }
+  const std::array<int, 3> rgb = HeatOfShare(HeatShare(optimum, low, high));
   char text[8];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", rgb[0], rgb[1], rgb[2]);
   return text;
 }
 
 bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high) {
-  return HeatShare(optimum, low, high) > 0.4;
+  // White where it stands out more than black would.
+  const std::array<int, 3> rgb = HeatOfShare(HeatShare(optimum, low, high));
+  const double l = RelativeLuminance(rgb[0], rgb[1], rgb[2]);
+  return 1.05 / (l + 0.05) > (l + 0.05) / 0.05;
 }
 
 std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
@@ -241,6 +308,7 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
         c = end;
       }
     }
+    BoundarySvg(out, data, layout.Left, bottom, cell_w, cell_h);
     for (const TRegionLabel& l : RegionLabels(data, cell_w, cell_h, font)) {
       cell_labels.push_back({layout.Left + l.X, bottom - l.Y + font * 0.35, FormatInteger(l.Optimum),
                              DarkHeatColour(l.Optimum, low, high)});

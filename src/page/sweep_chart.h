@@ -39,8 +39,16 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
                           const std::vector<int64_t>& own = {});
 
 // The heat map's colour of an optimum: from light yellow for low through
-// green and blue to dark violet for high, neighbouring counts far apart.
+// green and blue to dark violet for high, in steps of equal contrast ratio,
+// so that the darkest neighbours differ as much as the lightest: the n
+// optima of a map differ neighbour to neighbour by the ends' contrast (above
+// 12:1) to the power 1/(n-1), less a fifth of the step for 8-bit rounding.
+inline constexpr double kHeatEndsContrast = 12;
 std::string HeatColour(int64_t optimum, int64_t low, int64_t high);
+
+// A colour's relative luminance, 0 for black to 1 for white, on which
+// contrast ratios are reckoned.
+double RelativeLuminance(double r, double g, double b);
 
 // Whether text on the heat map's colour is best written white.
 bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high);
