@@ -288,51 +288,57 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
   const std::string best_mark =
       r.Count != counts.Run.Best
           ? LegendMark("glyph-best", "#d55e00",
-                       "лучшее в моделировании: " + FormatInteger(counts.Run.Best))
+                       Format(Tr("the simulation's best: {1}"), FormatInteger(counts.Run.Best)))
           : "";
   const std::string cost_legend =
       "<p class=\"legend\">" + answer_mark + best_mark +
-      LegendMark("glyph-dot", "#1f4e79", "среднее в моделировании") +
+      LegendMark("glyph-dot", "#1f4e79", Tr("the simulation's mean")) +
       LegendItem("#b9d3ec", "95&nbsp;% интервал") +
-      LegendItem("#dcefd6", "не отличить от лучшего в моделировании") +
+      LegendItem("#dcefd6", Tr("near-best in the simulation")) +
       (all.LongRun != nullptr
-           ? LegendMark("glyph-dashed", "#009e73", "в долгосрочной перспективе (точно)")
+           ? LegendMark("glyph-dashed", "#009e73", Tr("in the long run (exact)"))
            : "") +
       (all.Service != INT64_MIN
-           ? LegendMark("glyph-dashed", "#9467bd", "с ограничением доли невыполненных")
+           ? LegendMark("glyph-dashed", "#9467bd", Tr("with the limit on the unserved share"))
            : "") +
       "</p>\n";
   std::string html =
-      Figure("<h2>Среднесуточные затраты</h2>\n" + cost_legend +
+      Figure("<h2>" + std::string(Tr("Mean daily cost")) + "</h2>\n" + cost_legend +
              BothSizes(CostChartSvg, all,
-                       "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
+                       Format(Tr("Mean daily cost by the count of drivers, {1}"), report_name),
+                       "cost"));
   const bool close_up = WantsZoom(counts, answer_cost);
   if (close_up) {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
     const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
     // After a range the noun takes the form of its last number. Where the
     // counts around the answer are lost in the overview, they come first.
-    html = Figure("<h2>Вблизи ответа: " + range + " " +
-                  std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
+    html = Figure("<h2>" +
+                  Format(TrN(zoom.Last, "Close to the answer: {1} driver",
+                             "Close to the answer: {1} drivers"),
+                         range) +
                   "</h2>\n" + cost_legend +
                   BothSizes(CostChartSvg, zoom,
-                            "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
+                            Format(Tr("Mean daily cost close to the answer, {1}, {2}"), range,
+                                   report_name),
                             "cost zoom", true)) +
            html;
   }
   std::string split =
-      "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" + answer_mark +
+      "<h2>" + std::string(Tr("What the cost is made of")) + "</h2>\n<p class=\"legend\">" +
+      answer_mark +
       (best_mark.empty()
            ? ""
            : LegendMark("glyph-dashed", "#d55e00",
-                        "лучшее в моделировании: " + FormatInteger(counts.Run.Best))) +
-      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наёмники") +
-      LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
-      BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
+                        Format(Tr("the simulation's best: {1}"), FormatInteger(counts.Run.Best)))) +
+      LegendItem("#4e79a7", Tr("permanent drivers")) + LegendItem("#f28e2b", Tr("hired drivers")) +
+      LegendItem("#e15759", Tr("unserved orders")) + "</p>\n" +
+      BothSizes(SplitChartSvg, all, Format(Tr("Daily cost by item, {1}"), report_name), "split");
   if (counts.NegativeParts) {
     split +=
-        "<p class=\"note\">Отрицательные статьи отложены вниз от нуля, "
-        "положительные — вверх.</p>\n";
+        "<p class=\"note\">" +
+        std::string(Tr("Negative items are drawn down from zero, positive ones up.")) +
+        "</p>\n";
   }
   return html + Figure(split);
 }
