@@ -404,11 +404,12 @@ constexpr std::size_t kLongFreqTable = 24;
 
 std::string FreqTable(std::string_view caption, const TFreqTable& table) {
   const bool scroll = table.Entries.size() > kLongFreqTable;
-  std::string html = std::string(scroll ? "<div>" + ScrollHint("Прокручивается вниз.") +
+  std::string html = std::string(scroll ? "<div>" + ScrollHint(Tr("Scrolls down.")) +
                                               "<div class=\"scroll\" tabindex=\"0\">"
                                         : "<div>") +
                      "<table>" + Element("caption", caption) +
-                     "<thead><tr><th>Значение</th><th>Частота</th></tr></thead><tbody>\n";
+                     "<thead><tr>" + Element("th", Tr("Value")) + Element("th", Tr("Frequency")) +
+                     "</tr></thead><tbody>\n";
   for (const TFreqEntry& e : table.Entries) {
     html += "<tr>" + Element("td", FormatInteger(e.Value)) + Element("td", FormatInteger(e.Freq)) +
             "</tr>\n";
@@ -418,21 +419,22 @@ std::string FreqTable(std::string_view caption, const TFreqTable& table) {
 
 std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
   const std::string rows[][2] = {
-      {"Содержание постоянного водителя", FormatInteger(s.DriverCost) + " руб./день"},
-      {"Содержание наёмника", FormatInteger(s.HiredCost) + " руб./день"},
-      {"Невыполненный заказ", FormatInteger(s.PenaltyCost) + " руб."},
-      {"Постоянных водителей",
+      {std::string(Tr("Permanent driver's pay")), FormatInteger(s.DriverCost) + " руб./день"},
+      {std::string(Tr("Hired driver's pay")), FormatInteger(s.HiredCost) + " руб./день"},
+      {std::string(Tr("Unserved order")), FormatInteger(s.PenaltyCost) + " руб."},
+      {std::string(Tr("Permanent drivers")),
        FormatRange(FormatInteger(s.MinDrivers), FormatInteger(s.MaxDrivers))},
       {"Расчетных недель", FormatInteger(s.WeekCount)},
-      {"Недельные таблицы в отчёте", s.ShowTables == 1 ? "да" : "нет"},
-      {"Отчёт", report_name}};
-  std::string html = "<h2>Исходные данные</h2>\n<div class=\"scenario\">\n<table>\n";
+      {std::string(Tr("Weekly tables in the report")),
+       std::string(s.ShowTables == 1 ? Tr("yes") : Tr("no"))},
+      {std::string(Tr("Report")), report_name}};
+  std::string html = "<h2>" + std::string(Tr("Input")) + "</h2>\n<div class=\"scenario\">\n<table>\n";
   for (const auto& row : rows)
     html += "<tr>" + Element("th style=\"text-align:left;white-space:normal\"", row[0]) +
             Element("td style=\"white-space:normal;overflow-wrap:anywhere\"", row[1]) + "</tr>\n";
-  html += "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
-          FreqTable("Наёмники в будни", s.WeekdaySupply) +
-          FreqTable("Наёмники в воскресенье", s.WeekendSupply);
+  html += "</table>\n" + FreqTable(Tr("Demand, orders a day"), s.DemandTable) +
+          FreqTable(Tr("Hired drivers on weekdays"), s.WeekdaySupply) +
+          FreqTable(Tr("Hired drivers on Sunday"), s.WeekendSupply);
   // A day's own tables, captioned by their keys.
   for (const TGivenDayTable& day : GivenDayTables(s)) {
     html += FreqTable(cp1251::ToUtf8(day.Key), *day.Table);
@@ -452,10 +454,12 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-      Element("title", "Держать водителей: " + FormatInteger(r.Count) + " — " + report_name) +
+      Element("title",
+              Format(Tr("Drivers to keep: {1} — {2}"), FormatInteger(r.Count), report_name)) +
       "\n" + std::string(kStyle) + SummaryTableStyle() +
-      "</head>\n<body>\n<main>\n<h1>Сколько постоянных водителей держать</h1>\n" +
-      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" +
+      "</head>\n<body>\n<main>\n<h1>" + std::string(Tr("How many permanent drivers to keep")) +
+      "</h1>\n" +
+      Element("p class=\"note\"", Format(Tr("Report: {1}"), report_name)) + "\n" +
       AnswerBox(counts, r, what_if, scenario);
   const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
   if (!counts.Kept.empty()) html += Charts(counts, r, name, what_if.Answer);
