@@ -365,14 +365,16 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
                          const std::string& report_name) {
   const bool grid = sweep.Axes.size() == 2;
   std::string names = SweepAxisName(sweep.Axes.front());
-  if (grid) names += " и " + SweepAxisName(sweep.Axes.back());
+  if (grid) names = Format(Tr("{1} and {2}"), names, SweepAxisName(sweep.Axes.back()));
   std::vector<int64_t> own;
   for (const TSweepAxis& axis : sweep.Axes) own.push_back(OwnCost(s, axis.Cost));
   std::string html =
-      "<h2 id=\"sweep\">Если меняются затраты</h2>\n<p class=\"note\">Оптимум в "
-      "долгосрочной перспективе при других значениях: " +
-      EscapeMarkup(names) + "; остальное — как в сценарии.</p>\n<p class=\"legend\">" +
-      LegendMark("glyph-ring", "#000", "затраты сценария");
+      "<h2 id=\"sweep\">" + std::string(Tr("If the costs change")) +
+      "</h2>\n<p class=\"note\">" +
+      EscapeMarkup(Format(Tr("The long-run optimum at other values of {1}; the rest as in the "
+                             "scenario."),
+                          names)) +
+      "</p>\n<p class=\"legend\">" + LegendMark("glyph-ring", "#000", Tr("the scenario's costs"));
   if (grid) {
     std::vector<int64_t> shown;
     for (const TSweepChartData::Point& p : sweep.Points) shown.push_back(p.Optimum);
@@ -384,14 +386,18 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
       html += LegendItem(HeatColour(shown[i], low, high), FormatInteger(shown[i]) + " вод.");
     }
     if (step > 1) {
-      html += "<span>(каждое " + FormatInteger(static_cast<int64_t>(step)) + "-е из " +
-              FormatInteger(static_cast<int64_t>(shown.size())) + " чисел)</span>";
+      const auto counts = static_cast<int64_t>(shown.size());
+      html += "<span>" +
+              Format(TrN(counts, "(every {1}th of {2} count)", "(every {1}th of {2} counts)"),
+                     FormatInteger(static_cast<int64_t>(step)), FormatInteger(counts)) +
+              "</span>";
     }
   } else {
-    html += LegendItem("#1f4e79", "оптимум") + LegendItem("#dcefd6", "практически оптимальны");
+    html += LegendItem("#1f4e79", Tr("optimum")) +
+            LegendItem("#dcefd6", Tr("practically optimal counts"));
   }
   html += "</p>\n";
-  const std::string title = "Оптимум при других затратах, " + report_name;
+  const std::string title = Format(Tr("The optimum at other costs, {1}"), report_name);
   for (const auto& [size, name] :
        {std::pair{kWideChart, "sweep wide"}, std::pair{kNarrowChart, "sweep narrow"}}) {
     html += SweepChartSvg(sweep, size, title, name, own);
