@@ -182,7 +182,7 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
   const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
   std::string html = "<section class=\"counts\" id=\"counts\" aria-labelledby=\"counts-title\">\n"
                      "<h2 id=\"counts-title\">" +
-                     std::string(rows < total ? "Варианты" : "Все варианты") + "</h2>\n";
+                     std::string(rows < total ? Tr("Counts") : Tr("All counts")) + "</h2>\n";
   if (rows < total) html += LeftOutNote(counts, rows, total);
   std::size_t more = 0;
   for (const TColumn& column : Columns()) more += column.More;
@@ -195,9 +195,8 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
           "</button> <a id=\"csv-table\" href=\"#counts\" download=\"staffplan-counts.csv\" hidden>" +
           EscapeMarkup(Tr("Save as CSV")) +
           "</a> <span id=\"copy-status\" role=\"status\"></span></p>\n" +
-          ScrollHint(
-              "Таблица прокручивается вниз и, если не помещается, вбок; "
-              "число водителей остаётся на виду.") +
+          ScrollHint(Tr("The table scrolls down and, if it does not fit, sideways; the count "
+                        "of drivers stays in view.")) +
           "<div class=\"scroll\" tabindex=\"0\">"
           "<table class=\"summary\" id=\"summary\">\n" +
           Element("caption", EscapeMarkup(Tr(
