@@ -1,11 +1,12 @@
 // One figure, written alike wherever a person reads it: the -v line, the --max-unserved
 // line, the records' line, each finding that quotes a cost, a share or a
-// change, and the page, under Russian and under English. A channel that
+// change, the page and the workbook, under Russian and under English. A channel that
 // formats its figures by itself writes one of these differently and fails
 // here with the channel's name.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,58 @@ TEST(FiguresOnEveryChannel, SharesAndChangesAreWrittenAlike) {
   EXPECT_EQ(FormatNumber(1.4, 1), "1,4");
   EXPECT_EQ(FormatNumber(0.05, 2), "0,05");
   EXPECT_EQ(FormatNumber(-22, 0), "\u221222");
+}
+
+// The workbook's answer sheet, its text cells a line each, read back with
+// Debian's python3-openpyxl; empty when the reader is missing.
+std::string WorkbookTexts(const std::string& dir) {
+  constexpr const char* kReader = R"(
+import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+cells = [c for r in sheet.iter_rows(values_only=True) for c in r if isinstance(c, str)]
+sys.stdout.buffer.write("\n".join(cells).encode())
+)";
+  const ProcessResult r = RunProcess(dir, {"/usr/bin/python3", "-c", kReader, "s.xlsx"});
+  return r.exit_status == 0 ? r.out : "";
+}
+
+// The workbook quotes the findings and the practically optimal counts as
+// standard error does, grouped by the language's rule, and the seed plain.
+TEST(FiguresOnEveryChannel, TheWorkbookWritesAsStandardError) {
+  if (RunProcess("/", {"/usr/bin/python3", "-c", "import openpyxl"}).exit_status != 0) {
+    GTEST_SKIP() << "python3-openpyxl is missing (make test installs it)";
+  }
+  TempDir dir;
+  WriteFile(dir / "s.ini", RareDayScenario());
+  const struct {
+    const char* locale;
+    std::vector<std::string> says;
+    std::string findings;  // the heading the findings stand under
+  } cases[] = {
+      {"LANG=C", {"(12,000 roubles a day)", "from 1,339 weeks on", "Seed\n18\n"}, "Findings"},
+      {"LANG=ru_RU.UTF-8",
+       {"(12" + kNbsp + "000 руб./день)", "от 1" + kNbsp + "339 недель", "генератора\n18\n"},
+       "Выводы"},
+  };
+  for (const auto& c : cases) {
+    const ProcessResult run = RunStaffplanInLocale(
+        dir.path(), {"--seed", "18", "--summary", "s.xlsx", "s.ini"}, {c.locale});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::string texts = WorkbookTexts(dir.path());
+    for (const std::string& s : c.says) {
+      EXPECT_NE(texts.find(s), std::string::npos) << c.locale << ": " << texts;
+    }
+    // Each finding of the workbook, the lines under its heading, is the
+    // line standard error wrote.
+    const std::size_t heading = texts.find("\n" + c.findings + "\n");
+    ASSERT_NE(heading, std::string::npos) << c.locale << ": " << texts;
+    std::stringstream lines(texts.substr(heading + c.findings.size() + 2));
+    int quoted = 0;
+    for (std::string line; std::getline(lines, line); ++quoted) {
+      EXPECT_NE(run.err.find(": " + line + "\n"), std::string::npos) << c.locale << ": " << line;
+    }
+    EXPECT_EQ(quoted, 2) << c.locale << ": " << texts;
+  }
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ std::string Interval(double low, double high) {
 }
 
 std::string WeeksText(int64_t weeks) {
-  return FormatInteger(weeks) + " " + std::string(PluralForm(weeks, "неделя", "недели", "недель"));
+  return Format(TrN(weeks, "{1} week", "{1} weeks"), FormatInteger(weeks));
 }
 
 std::string SuggestedWeeksText(const TRunFigures& run) {
@@ -361,14 +361,18 @@ std::string RunSection(const TPageCounts& counts) {
     best += ": " + FormatAmount(counts.Best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
             Interval(counts.Best->Ci95Low, counts.Best->Ci95High);
   }
-  row("Лучшее в моделировании", best);
-  row("Не отличить от него", CountSetText(counts.NearBest) +
+  row(Said([] { return std::string(Tr("The simulation's best")); }), best);
+  row(Said([] { return std::string(Tr("Indistinguishable from it")); }), CountSetText(counts.NearBest) +
                                  " <span class=\"note\">(95&nbsp;%, с поправкой на число "
                                  "сравнений)</span>");
-  row("Смоделировано", WeeksText(run.Weeks));
-  row("Сколько недель нужно", SuggestedWeeksText(run));
-  row("Зерно генератора", std::to_string(run.Seed) +
-                              " <span class=\"note\">(тот же расчёт повторит <code>--seed " +
-                              std::to_string(run.Seed) + "</code>)</span>");
+  row(Said([] { return std::string(Tr("Simulated")); }), WeeksText(run.Weeks));
+  row(Said([] { return std::string(Tr("Weeks needed")); }), SuggestedWeeksText(run));
+  // The seed is a figure the user types back, so it is written plain.
+  const std::string seed = std::to_string(run.Seed);
+  row(Said([] { return std::string(Tr("Seed")); }),
+      seed + " <span class=\"note\">" +
+          Format(Said([] { return std::string(Tr("({1} repeats the same calculation)")); }),
+                 "<code>--seed " + seed + "</code>") +
+          "</span>");
   return html + "</dl>\n</section>\n";
 }

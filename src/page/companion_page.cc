@@ -290,51 +290,57 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
   const std::string best_mark =
       r.Count != counts.Run.Best
           ? LegendMark("glyph-best", "#d55e00",
-                       "лучшее в моделировании: " + FormatInteger(counts.Run.Best))
+                       Format(Tr("the simulation's best: {1}"), FormatInteger(counts.Run.Best)))
           : "";
   const std::string cost_legend =
       "<p class=\"legend\">" + answer_mark + best_mark +
-      LegendMark("glyph-dot", "#1f4e79", "среднее в моделировании") +
+      LegendMark("glyph-dot", "#1f4e79", Tr("the simulation's mean")) +
       LegendItem("#b9d3ec", "95&nbsp;% интервал") +
-      LegendItem("#dcefd6", "не отличить от лучшего в моделировании") +
+      LegendItem("#dcefd6", Tr("near-best in the simulation")) +
       (all.LongRun != nullptr
-           ? LegendMark("glyph-dashed", "#009e73", "в долгосрочной перспективе (точно)")
+           ? LegendMark("glyph-dashed", "#009e73", Tr("in the long run (exact)"))
            : "") +
       (all.Service != INT64_MIN
-           ? LegendMark("glyph-dashed", "#9467bd", "с ограничением доли невыполненных")
+           ? LegendMark("glyph-dashed", "#9467bd", Tr("with the limit on the unserved share"))
            : "") +
       "</p>\n";
   std::string html =
-      Figure("<h2>Среднесуточные затраты</h2>\n" + cost_legend +
+      Figure("<h2>" + std::string(Tr("Mean daily cost")) + "</h2>\n" + cost_legend +
              BothSizes(CostChartSvg, all,
-                       "Среднесуточные затраты по числу водителей, " + report_name, "cost"));
+                       Format(Tr("Mean daily cost by the count of drivers, {1}"), report_name),
+                       "cost"));
   const bool close_up = WantsZoom(counts, answer_cost);
   if (close_up) {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
     const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
     // After a range the noun takes the form of its last number. Where the
     // counts around the answer are lost in the overview, they come first.
-    html = Figure("<h2>Вблизи ответа: " + range + " " +
-                  std::string(PluralForm(zoom.Last, "водитель", "водителя", "водителей")) +
+    html = Figure("<h2>" +
+                  Format(TrN(zoom.Last, "Close to the answer: {1} driver",
+                             "Close to the answer: {1} drivers"),
+                         range) +
                   "</h2>\n" + cost_legend +
                   BothSizes(CostChartSvg, zoom,
-                            "Среднесуточные затраты вблизи ответа, " + range + ", " + report_name,
+                            Format(Tr("Mean daily cost close to the answer, {1}, {2}"), range,
+                                   report_name),
                             "cost zoom", true)) +
            html;
   }
   std::string split =
-      "<h2>Из чего складываются затраты</h2>\n<p class=\"legend\">" + answer_mark +
+      "<h2>" + std::string(Tr("What the cost is made of")) + "</h2>\n<p class=\"legend\">" +
+      answer_mark +
       (best_mark.empty()
            ? ""
            : LegendMark("glyph-dashed", "#d55e00",
-                        "лучшее в моделировании: " + FormatInteger(counts.Run.Best))) +
-      LegendItem("#4e79a7", "постоянные водители") + LegendItem("#f28e2b", "наёмники") +
-      LegendItem("#e15759", "невыполненные заказы") + "</p>\n" +
-      BothSizes(SplitChartSvg, all, "Затраты в день по статьям, " + report_name, "split");
+                        Format(Tr("the simulation's best: {1}"), FormatInteger(counts.Run.Best)))) +
+      LegendItem("#4e79a7", Tr("permanent drivers")) + LegendItem("#f28e2b", Tr("hired drivers")) +
+      LegendItem("#e15759", Tr("unserved orders")) + "</p>\n" +
+      BothSizes(SplitChartSvg, all, Format(Tr("Daily cost by item, {1}"), report_name), "split");
   if (counts.NegativeParts) {
     split +=
-        "<p class=\"note\">Отрицательные статьи отложены вниз от нуля, "
-        "положительные — вверх.</p>\n";
+        "<p class=\"note\">" +
+        std::string(Tr("Negative items are drawn down from zero, positive ones up.")) +
+        "</p>\n";
   }
   return html + Figure(split);
 }
@@ -361,14 +367,16 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
                          const std::string& report_name) {
   const bool grid = sweep.Axes.size() == 2;
   std::string names = SweepAxisName(sweep.Axes.front());
-  if (grid) names += " и " + SweepAxisName(sweep.Axes.back());
+  if (grid) names = Format(Tr("{1} and {2}"), names, SweepAxisName(sweep.Axes.back()));
   std::vector<int64_t> own;
   for (const TSweepAxis& axis : sweep.Axes) own.push_back(OwnCost(s, axis.Cost));
   std::string html =
-      "<h2 id=\"sweep\">Если меняются затраты</h2>\n<p class=\"note\">Оптимум в "
-      "долгосрочной перспективе при других значениях: " +
-      EscapeMarkup(names) + "; остальное — как в сценарии.</p>\n<p class=\"legend\">" +
-      LegendMark("glyph-ring", "#000", "затраты сценария");
+      "<h2 id=\"sweep\">" + std::string(Tr("If the costs change")) +
+      "</h2>\n<p class=\"note\">" +
+      EscapeMarkup(Format(Tr("The long-run optimum at other values of {1}; the rest as in the "
+                             "scenario."),
+                          names)) +
+      "</p>\n<p class=\"legend\">" + LegendMark("glyph-ring", "#000", Tr("the scenario's costs"));
   if (grid) {
     std::vector<int64_t> shown;
     for (const TSweepChartData::Point& p : sweep.Points) shown.push_back(p.Optimum);
@@ -381,14 +389,18 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
     }
     html += LegendMark("glyph-line", "#000", "граница между оптимумами");
     if (step > 1) {
-      html += "<span>(каждое " + FormatInteger(static_cast<int64_t>(step)) + "-е из " +
-              FormatInteger(static_cast<int64_t>(shown.size())) + " чисел)</span>";
+      const auto counts = static_cast<int64_t>(shown.size());
+      html += "<span>" +
+              Format(TrN(counts, "(every {1}th of {2} count)", "(every {1}th of {2} counts)"),
+                     FormatInteger(static_cast<int64_t>(step)), FormatInteger(counts)) +
+              "</span>";
     }
   } else {
-    html += LegendItem("#1f4e79", "оптимум") + LegendItem("#dcefd6", "практически оптимальны");
+    html += LegendItem("#1f4e79", Tr("optimum")) +
+            LegendItem("#dcefd6", Tr("practically optimal counts"));
   }
   html += "</p>\n";
-  const std::string title = "Оптимум при других затратах, " + report_name;
+  const std::string title = Format(Tr("The optimum at other costs, {1}"), report_name);
   for (const auto& [size, name] :
        {std::pair{kWideChart, "sweep wide"}, std::pair{kNarrowChart, "sweep narrow"}}) {
     html += SweepChartSvg(sweep, size, title, name, own);
@@ -401,11 +413,12 @@ constexpr std::size_t kLongFreqTable = 24;
 
 std::string FreqTable(std::string_view caption, const TFreqTable& table) {
   const bool scroll = table.Entries.size() > kLongFreqTable;
-  std::string html = std::string(scroll ? "<div>" + ScrollHint("Прокручивается вниз.") +
+  std::string html = std::string(scroll ? "<div>" + ScrollHint(Tr("Scrolls down.")) +
                                               "<div class=\"scroll\" tabindex=\"0\">"
                                         : "<div>") +
                      "<table>" + Element("caption", caption) +
-                     "<thead><tr><th>Значение</th><th>Частота</th></tr></thead><tbody>\n";
+                     "<thead><tr>" + Element("th", Tr("Value")) + Element("th", Tr("Frequency")) +
+                     "</tr></thead><tbody>\n";
   for (const TFreqEntry& e : table.Entries) {
     html += "<tr>" + Element("td", FormatInteger(e.Value)) + Element("td", FormatInteger(e.Freq)) +
             "</tr>\n";
@@ -415,21 +428,22 @@ std::string FreqTable(std::string_view caption, const TFreqTable& table) {
 
 std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
   const std::string rows[][2] = {
-      {"Содержание постоянного водителя", FormatInteger(s.DriverCost) + " руб./день"},
-      {"Содержание наёмника", FormatInteger(s.HiredCost) + " руб./день"},
-      {"Невыполненный заказ", FormatInteger(s.PenaltyCost) + " руб."},
-      {"Постоянных водителей",
+      {std::string(Tr("Permanent driver's pay")), FormatInteger(s.DriverCost) + " руб./день"},
+      {std::string(Tr("Hired driver's pay")), FormatInteger(s.HiredCost) + " руб./день"},
+      {std::string(Tr("Unserved order")), FormatInteger(s.PenaltyCost) + " руб."},
+      {std::string(Tr("Permanent drivers")),
        FormatRange(FormatInteger(s.MinDrivers), FormatInteger(s.MaxDrivers))},
       {"Расчетных недель", FormatInteger(s.WeekCount)},
-      {"Недельные таблицы в отчёте", s.ShowTables == 1 ? "да" : "нет"},
-      {"Отчёт", report_name}};
-  std::string html = "<h2>Исходные данные</h2>\n<div class=\"scenario\">\n<table>\n";
+      {std::string(Tr("Weekly tables in the report")),
+       std::string(s.ShowTables == 1 ? Tr("yes") : Tr("no"))},
+      {std::string(Tr("Report")), report_name}};
+  std::string html = "<h2>" + std::string(Tr("Input")) + "</h2>\n<div class=\"scenario\">\n<table>\n";
   for (const auto& row : rows)
     html += "<tr>" + Element("th style=\"text-align:left;white-space:normal\"", row[0]) +
             Element("td style=\"white-space:normal;overflow-wrap:anywhere\"", row[1]) + "</tr>\n";
-  html += "</table>\n" + FreqTable("Спрос, заказов в день", s.DemandTable) +
-          FreqTable("Наёмники в будни", s.WeekdaySupply) +
-          FreqTable("Наёмники в воскресенье", s.WeekendSupply);
+  html += "</table>\n" + FreqTable(Tr("Demand, orders a day"), s.DemandTable) +
+          FreqTable(Tr("Hired drivers on weekdays"), s.WeekdaySupply) +
+          FreqTable(Tr("Hired drivers on Sunday"), s.WeekendSupply);
   // A day's own tables, captioned by their keys.
   for (const TGivenDayTable& day : GivenDayTables(s)) {
     html += FreqTable(cp1251::ToUtf8(day.Key), *day.Table);
@@ -449,10 +463,12 @@ std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& coun
   std::string html =
       "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
-      Element("title", "Держать водителей: " + FormatInteger(r.Count) + " — " + report_name) +
+      Element("title",
+              Format(Tr("Drivers to keep: {1} — {2}"), FormatInteger(r.Count), report_name)) +
       "\n" + std::string(kStyle) + SummaryTableStyle() +
-      "</head>\n<body>\n<main>\n<h1>Сколько постоянных водителей держать</h1>\n" +
-      Element("p class=\"note\"", "Отчёт: " + report_name) + "\n" +
+      "</head>\n<body>\n<main>\n<h1>" + std::string(Tr("How many permanent drivers to keep")) +
+      "</h1>\n" +
+      Element("p class=\"note\"", Format(Tr("Report: {1}"), report_name)) + "\n" +
       AnswerBox(counts, r, what_if, scenario);
   const std::string name = cp1251::ToUtf8(scenario.ReportFileName);
   if (!counts.Kept.empty()) html += Charts(counts, r, name, what_if.Answer);

@@ -1006,3 +1006,26 @@ TEST(CompanionPage, TheRecordsSentenceNamesTheSmallerOfTiedCounts) {
 }
 
 }  // namespace
+
+// The note on left-out rows says whether the answer's region is listed whole
+// or sampled, as the table is.
+TEST(CompanionPage, LeftOutNoteSaysHowTheRegionIsSampled) {
+  // A wide spread makes the near-best region too long to list whole.
+  for (const auto& [se_share, sampled] : {std::pair{0.004, false}, std::pair{0.5, true}}) {
+    SCOPED_TRACE(se_share);
+    TStatsShape shape = kThousand;
+    shape.SeShare = se_share;
+    const TRunStats stats = ShapedStats(shape);
+    const TPageCounts counts = PickPageCounts(stats);
+    ASSERT_EQ(counts.RegionTableStep > 1, sampled) << counts.RegionTableStep;
+    const std::string html = CompanionPageHtml(ShapedScenario(shape, "r"), stats);
+    const std::size_t note = html.find("id=\"left-out\"");
+    ASSERT_NE(note, std::string::npos);
+    const std::string text = html.substr(note, html.find("</p>", note) - note);
+    const std::string says = counts.RegionTableStep == 1
+                                 ? "все от "
+                                 : "каждый " + FormatInteger(counts.RegionTableStep) + "-й от ";
+    EXPECT_NE(text.find(says + FormatInteger(counts.RegionFirst) + " до "), std::string::npos)
+        << text;
+  }
+}

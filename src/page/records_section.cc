@@ -48,7 +48,9 @@ std::string ShareChart(const std::vector<const ResampledCount*>& shown, const Re
                     "px\" role=\"img\" viewBox=\"0 0 " + std::to_string(width) +
                     " " + std::to_string(kTop + kHeight + kBottom) + "\" width=\"" +
                     std::to_string(width) +
-                    "\"><title>Доля повторных выборок, в которых число водителей оптимально"
+                    "\"><title>" +
+                    EscapeMarkup(Tr("Share of resampled histories in which the count of drivers "
+                                    "is optimal")) +
                     "</title>\n";
   for (std::size_t i = 0; i < shown.size(); ++i) {
     const ResampledCount& c = *shown[i];
@@ -86,7 +88,8 @@ std::string RecordsSection(const RecordsJudgement& records) {
     if (c.drivers == v.robust) robust = &c;
   }
   std::string html =
-      "<h2 id=\"records\">Насколько надежен ответ по записям</h2>\n<p class=\"note\">Записи " +
+      "<h2 id=\"records\">" + EscapeMarkup(Tr("How sure the answer is by the records")) +
+      "</h2>\n<p class=\"note\">Записи " +
       EscapeMarkup(records.file) + ": дней " + FormatInteger(v.days) + ", из них воскресений " +
       FormatInteger(v.sundays) + ". Дни записей выбраны заново с возвращением " +
       FormatInteger(v.resamples) +

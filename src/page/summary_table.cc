@@ -142,17 +142,25 @@ std::string SummaryRow(const TCountStats& c, const TLongRun* run, int32_t best, 
 }
 
 std::string LeftOutNote(const TPageCounts& counts, int64_t rows, int64_t total) {
-  const std::string region = FormatInteger(counts.RegionFirst) + " до " +
-                             FormatInteger(counts.RegionLast) + " водителей вокруг ответа";
-  return "<p class=\"note\" id=\"left-out\">В таблице " + FormatInteger(rows) + " из " +
-         FormatInteger(total) + " вариантов: " +
-         (counts.RegionTableStep == 1
-              ? "все от " + region
-              : "каждый " + FormatInteger(counts.RegionTableStep) + "-й от " + region) +
-         " и каждый " + FormatInteger(counts.TableStep) + "-й из остальных; не показаны " +
-         FormatInteger(total - rows) +
-         ". Все варианты — в файле, который пишет "
-         "<code>--summary</code>.</p>\n";
+  // After "до" the noun takes the genitive of the range's last number.
+  const std::string region = Format(TrN(counts.RegionLast, "{1} to {2} driver around the answer",
+                                        "{1} to {2} drivers around the answer"),
+                                    FormatInteger(counts.RegionFirst),
+                                    FormatInteger(counts.RegionLast));
+  const std::string near =
+      counts.RegionTableStep == 1
+          ? Format(Tr("all from {1}"), region)
+          : Format(Tr("every {1}th from {2}"), FormatInteger(counts.RegionTableStep), region);
+  return "<p class=\"note\" id=\"left-out\">" +
+         Format(TrN(total, "The table holds {1} of {2} count: ",
+                    "The table holds {1} of {2} counts: "),
+                FormatInteger(rows), FormatInteger(total)) +
+         near +
+         Format(Tr(" and every {1}th of the rest; {2} not shown. Every count is in the file "
+                   "{3} writes."),
+                FormatInteger(counts.TableStep), FormatInteger(total - rows),
+                "<code>--summary</code>") +
+         "</p>\n";
 }
 
 }  // namespace
@@ -174,7 +182,7 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
   const int64_t rows = counts.TableRows(), total = std::max<int64_t>(counts.Total(), 0);
   std::string html = "<section class=\"counts\" id=\"counts\" aria-labelledby=\"counts-title\">\n"
                      "<h2 id=\"counts-title\">" +
-                     std::string(rows < total ? "Варианты" : "Все варианты") + "</h2>\n";
+                     std::string(rows < total ? Tr("Counts") : Tr("All counts")) + "</h2>\n";
   if (rows < total) html += LeftOutNote(counts, rows, total);
   std::size_t more = 0;
   for (const TColumn& column : Columns()) more += column.More;
@@ -187,9 +195,8 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
           "</button> <a id=\"csv-table\" href=\"#counts\" download=\"staffplan-counts.csv\" hidden>" +
           EscapeMarkup(Tr("Save as CSV")) +
           "</a> <span id=\"copy-status\" role=\"status\"></span></p>\n" +
-          ScrollHint(
-              "Таблица прокручивается вниз и, если не помещается, вбок; "
-              "число водителей остаётся на виду.") +
+          ScrollHint(Tr("The table scrolls down and, if it does not fit, sideways; the count "
+                        "of drivers stays in view.")) +
           "<div class=\"scroll\" tabindex=\"0\">"
           "<table class=\"summary\" id=\"summary\">\n" +
           Element("caption", EscapeMarkup(Tr(

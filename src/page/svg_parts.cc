@@ -99,7 +99,7 @@ void ValueAxisSvg(std::string& out, const TChartLayout& layout, const TValueAxis
          zero ? "stroke=\"#555\" stroke-width=\"1\"" : "stroke=\"#ddd\" stroke-width=\"1\"");
     if (!tick.Label.empty()) Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
   }
-  Text(out, 4, font + 2, "start", "руб./день", " font-weight=\"bold\"");
+  Text(out, 4, font + 2, "start", Tr("roubles a day"), " font-weight=\"bold\"");
 }
 
 // The count labels under the plot, with the axis title beneath them.
@@ -113,7 +113,7 @@ void CountAxisSvg(std::string& out, const TChartLayout& layout, double plot_heig
     if (!tick.Label.empty()) Text(out, x, bottom + 8 + font, "middle", tick.Label);
   }
   Text(out, layout.Left + layout.PlotWidth() / 2, bottom + 12 + 2 * font, "middle",
-       "постоянных водителей", " font-weight=\"bold\"");
+       Tr("permanent drivers kept"), " font-weight=\"bold\"");
 }
 
 // A label centred on x above the plot, kept inside the plot's width.
@@ -145,7 +145,7 @@ void AnswerLinesSvg(std::string& out, const TChartLayout& layout, const TChartDa
   out += "<line class=\"best-line\" data-drivers=\"" + std::to_string(data.Best) + "\" x1=\"" +
          Px(x) + "\" y1=\"" + Px(top) + "\" x2=\"" + Px(x) + "\" y2=\"" + Px(top + plot_height) +
          "\" stroke=\"" + kBestColour + "\" stroke-width=\"1.5\" stroke-dasharray=\"6 3\"/>\n";
-  const std::string label = "моделирование: " + FormatInteger(data.Best);
+  const std::string label = Format(Tr("simulation: {1}"), FormatInteger(data.Best));
   const double width = EstimateTextWidth(label, font);
   const double plot_right = layout.Left + layout.PlotWidth();
   // Right of its line when the answer is to the left, else left of it;

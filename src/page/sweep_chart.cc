@@ -11,6 +11,7 @@
 
 #include "messages/figures.h"
 #include "page/svg_parts.h"
+#include "platform/translation.h"
 
 namespace {
 
@@ -135,13 +136,13 @@ double WidestValue(const TSweepAxis& axis, double font) {
 std::string SweepAxisName(const TSweepAxis& axis) {
   switch (axis.Cost) {
     case TCostKind::kDriver:
-      return "содержание водителя, руб./день";
+      return std::string(Tr("driver's pay, roubles a day"));
     case TCostKind::kHired:
-      return "содержание наёмника, руб./день";
+      return std::string(Tr("hired driver's pay, roubles a day"));
     case TCostKind::kPenalty:
       break;
   }
-  return "невыполненный заказ, руб.";
+  return std::string(Tr("unserved order, roubles"));
 }
 
 namespace {
@@ -274,7 +275,7 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
   std::string out;
   OpenSvg(out, layout, height, title, classes, scales);
   Text(out, 4, font + 2, "start",
-       grid ? SweepAxisName(data.Axes.front()) : std::string("оптимум, водителей"),
+       grid ? SweepAxisName(data.Axes.front()) : std::string(Tr("optimum, drivers")),
        " font-weight=\"bold\"");
   // Where a cost's own value lies, in cells from the axis's first point;
   // empty outside the sweep.
