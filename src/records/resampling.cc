@@ -159,8 +159,9 @@ WeekResample::WeekResample(const HistoryTables& records, const TScenario& s) : b
     if (s.DayDemand[d]) base_.DayDemand[d] = base_.DemandTable;
     if (d < 6 && s.DaySupply[d]) base_.DaySupply[d] = base_.WeekdaySupply;
     const DayCounts& supply = d == 6 ? records.sunday : records.weekday;
-    demand_[demand_of_[d]].assign(records.demand.size(), 0);
-    supply_[supply_of_[d]].assign(supply.size() + 1, 0);
+    // Sized once; each draw counts them afresh.
+    demand_[demand_of_[d]].resize(records.demand.size());
+    supply_[supply_of_[d]].resize(supply.size() + 1);
     days_.emplace_back(of_day[d], records.demand, supply);
     demand_fed[demand_of_[d]] = demand_fed[demand_of_[d]] || !of_day[d].empty();
     supply_fed[supply_of_[d]] =
@@ -168,13 +169,14 @@ WeekResample::WeekResample(const HistoryTables& records, const TScenario& s) : b
         std::any_of(of_day[d].begin(), of_day[d].end(),
                     [](const HistoryDay* day) { return day->hired.has_value(); });
   }
-  for (int d = 0; d < 7; ++d) {
-    drawable_ = drawable_ && demand_fed[demand_of_[d]] && supply_fed[supply_of_[d]];
-  }
+  for (const std::size_t table : demand_of_) drawable_ = drawable_ && demand_fed[table];
+  for (const std::size_t table : supply_of_) drawable_ = drawable_ && supply_fed[table];
   counts_ = {&demand_[kShared], &supply_[kShared], &supply_[6]};
-  for (int d = 0; d < 7; ++d) {
+  for (std::size_t d = 0; d < base_.DayDemand.size(); ++d) {
     if (base_.DayDemand[d]) counts_.tables.emplace_back(&*base_.DayDemand[d], &demand_[d]);
-    if (d < 6 && base_.DaySupply[d]) counts_.tables.emplace_back(&*base_.DaySupply[d], &supply_[d]);
+  }
+  for (std::size_t d = 0; d < base_.DaySupply.size(); ++d) {
+    if (base_.DaySupply[d]) counts_.tables.emplace_back(&*base_.DaySupply[d], &supply_[d]);
   }
 }
 

@@ -457,6 +457,15 @@ TEST(WeekResample, EachDayTableCountsOnlyItsOwnDays) {
     moved = moved || sunday[0] != 3;  // the records hold three Sundays of 3
   }
   EXPECT_TRUE(moved);
+  // The analysis of a resample takes each day's own counts for its table.
+  const ExactAnalysis::Override& counts = week.Counts();
+  ASSERT_EQ(counts.tables.size(), 2u);
+  EXPECT_EQ(counts.tables[0].first, &*week.Base().DayDemand[6]);
+  EXPECT_EQ(counts.tables[0].second, &week.DemandCountsOn(6));
+  EXPECT_EQ(counts.tables[1].first, &*week.Base().DaySupply[4]);
+  EXPECT_EQ(counts.tables[1].second, &week.SupplyCountsOn(4));
+  EXPECT_EQ(counts.demand, &week.DemandCountsOn(0));
+  EXPECT_EQ(counts.sunday, &week.SupplyCountsOn(6));
 }
 
 // Days of the week each alike within themselves: every resample is the
@@ -510,6 +519,10 @@ TEST(WeekResample, ADayTableWithoutItsDaysCannotJudge) {
   saturday.DayDemand[5] = TableOf({{10, 1}});
   tuesday.DaySupply[1] = TableOf({{1, 1}});
   saturday_kept.DayDemand[0] = TableOf({{10, 1}});
+  TScenario no_monday = saturday;
+  no_monday.DayDemand[5].reset();
+  no_monday.DayDemand[0] = TableOf({{10, 1}});
+  const HistoryTables mondayless = FiveWeeks(plain, [](int d) { return d != 0; });
   const struct {
     const HistoryTables& records;
     const TScenario& s;
@@ -517,7 +530,8 @@ TEST(WeekResample, ADayTableWithoutItsDaysCannotJudge) {
   } cases[] = {{no_saturday, saturday, false},
                {no_tuesday_hired, tuesday, false},
                {no_saturday, saturday_kept, true},
-               {no_tuesday_hired, saturday, true}};
+               {no_tuesday_hired, saturday, true},
+               {mondayless, no_monday, false}};
   for (const auto& c : cases) {
     const ResampleVerdict v = ResampleRecords(c.records, c.s, TTolerance(), 100, 1);
     EXPECT_EQ(v.Judged(), c.judged);
