@@ -1,7 +1,8 @@
 // Resampled histories: 1,000 resamples of a year of records (365 days drawn
 // from the example's tables) over the example's 13 counts and over 1,000
 // counts, against a baseline of one exact analysis of the records' own
-// tables over the same counts. Best of several rounds each.
+// tables over the same counts, and over 1,000 counts with every day's own
+// tables beside the same without. Best of several rounds each.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -87,6 +88,18 @@ int main() {
                 "ratio %.0f)\n",
                 static_cast<long long>(s.MaxDrivers - s.MinDrivers + 1), resampled * 1e3,
                 one * 1e3, resampled / one);
+    if (last != 999) continue;
+    // Every day of the week its own tables, the most the resamples can be
+    // asked to count apart.
+    TScenario week = s;
+    for (int d = 0; d < 7; ++d) week.DayDemand[d] = s.DemandTable;
+    for (int d = 0; d < 6; ++d) week.DaySupply[d] = s.WeekdaySupply;
+    const double by_day = BestSeconds(5, [&] {
+      benchmark::DoNotOptimize(ResampleRecords(year, week, TTolerance{}, 1000, 7));
+    });
+    std::printf("the same with a table of each day's demand and hired drivers: %.2f s (at most "
+                "2 s wanted; %.2f x without)\n",
+                by_day, by_day / resampled);
   }
   const HistoryTables largest = TheLargestRecords(example);
   const double largest_seconds = BestSeconds(3, [&] {

@@ -11,6 +11,7 @@
 #include "platform/checked.h"
 #include "platform/random.h"
 #include "platform/translation.h"
+#include "records/model_checks.h"
 #include "records/resample_draw.h"
 
 namespace {
@@ -41,8 +42,11 @@ std::map<int32_t, std::size_t> EntriesOf(const DayCounts& counts) {
   return entries;
 }
 
-// One kind of day of the records (weekdays or Sundays) as its distinct
-// days, each a pair of table entries with the number of days it was seen.
+}  // namespace
+
+// One kind of day of the records (weekdays, Sundays or one day of the week)
+// as its distinct days, each a pair of table entries with the number of
+// days it was seen.
 class ResampledDays {
  public:
   ResampledDays(const std::vector<const HistoryDay*>& days, const DayCounts& demand,
@@ -62,6 +66,11 @@ class ResampledDays {
   void Draw(Xoshiro256& random, std::vector<int64_t>& demand, std::vector<int64_t>& supply,
             std::vector<int64_t>& drawn) const {
     std::fill(supply.begin(), supply.end(), 0);
+    Add(random, demand, supply, drawn);
+  }
+  // Adds to both: days of the week that share a table add into it in turn.
+  void Add(Xoshiro256& random, std::vector<int64_t>& demand, std::vector<int64_t>& supply,
+           std::vector<int64_t>& drawn) const {
     DrawMultinomial(days_, random, drawn);
     for (std::size_t k = 0; k < pairs_.size(); ++k) {
       demand[pairs_[k].first] += drawn[k];
@@ -73,8 +82,6 @@ class ResampledDays {
   std::vector<std::pair<std::size_t, std::size_t>> pairs_;
   std::vector<int64_t> days_;
 };
-
-}  // namespace
 
 ResampleTally::ResampleTally(int64_t first, std::size_t counts, int64_t resamples)
     : first_(first),
@@ -137,6 +144,78 @@ uint64_t PairsOf(const HistoryTables& records) {
   return SizeMul(records.demand.size(), SizeAdd(records.weekday.size(), records.sunday.size()));
 }
 
+WeekResample::WeekResample(const HistoryTables& records, const TScenario& s) : base_(s) {
+  // Every table the records give holds all their values, so a resample only
+  // moves index counts.
+  base_.DemandTable = TableOfDays(records.demand);
+  base_.WeekdaySupply = TableOfDays(records.weekday);
+  base_.WeekendSupply = TableOfDays(records.sunday);
+  std::array<std::vector<const HistoryDay*>, 7> of_day;
+  for (const HistoryDay& day : records.rows) of_day[WeekdayOf(day.day)].push_back(&day);
+  std::array<bool, 8> demand_fed{}, supply_fed{};
+  for (int d = 0; d < 7; ++d) {
+    demand_of_[d] = s.DayDemand[d] ? d : kShared;
+    supply_of_[d] = d == 6 ? 6 : s.DaySupply[d] ? d : kShared;
+    if (s.DayDemand[d]) base_.DayDemand[d] = base_.DemandTable;
+    if (d < 6 && s.DaySupply[d]) base_.DaySupply[d] = base_.WeekdaySupply;
+    const DayCounts& supply = d == 6 ? records.sunday : records.weekday;
+    // Sized once; each draw counts them afresh.
+    demand_[demand_of_[d]].resize(records.demand.size());
+    supply_[supply_of_[d]].resize(supply.size() + 1);
+    days_.emplace_back(of_day[d], records.demand, supply);
+    demand_fed[demand_of_[d]] = demand_fed[demand_of_[d]] || !of_day[d].empty();
+    supply_fed[supply_of_[d]] =
+        supply_fed[supply_of_[d]] ||
+        std::any_of(of_day[d].begin(), of_day[d].end(),
+                    [](const HistoryDay* day) { return day->hired.has_value(); });
+  }
+  for (const std::size_t table : demand_of_) drawable_ = drawable_ && demand_fed[table];
+  for (const std::size_t table : supply_of_) drawable_ = drawable_ && supply_fed[table];
+  counts_ = {&demand_[kShared], &supply_[kShared], &supply_[6]};
+  for (std::size_t d = 0; d < base_.DayDemand.size(); ++d) {
+    if (base_.DayDemand[d]) counts_.tables.emplace_back(&*base_.DayDemand[d], &demand_[d]);
+  }
+  for (std::size_t d = 0; d < base_.DaySupply.size(); ++d) {
+    if (base_.DaySupply[d]) counts_.tables.emplace_back(&*base_.DaySupply[d], &supply_[d]);
+  }
+}
+
+WeekResample::~WeekResample() = default;
+
+void WeekResample::Draw(Xoshiro256& random) {
+  for (auto& v : demand_) std::fill(v.begin(), v.end(), 0);
+  for (auto& v : supply_) std::fill(v.begin(), v.end(), 0);
+  for (std::size_t d = 0; d < days_.size(); ++d) {
+    days_[d].Add(random, demand_[demand_of_[d]], supply_[supply_of_[d]], drawn_);
+  }
+  // The slot past the end held the days without hired drivers.
+  for (auto& v : supply_) {
+    if (!v.empty()) v.back() = 0;
+  }
+}
+
+namespace {
+
+// A scenario with day tables: the records judge the tables it takes.
+void ResampleWeek(const HistoryTables& records, const TScenario& s, const TTolerance& tolerance,
+                  uint64_t seed, const std::function<void(double)>& progress, ResampleTally& tally,
+                  int64_t resamples) {
+  WeekResample week(records, s);
+  Xoshiro256 random(seed ^ 0x726573616d706c65ULL);
+  const TUnitCosts costs = CostsOf(s);
+  for (int64_t b = 0; b < resamples;) {
+    week.Draw(random);
+    // Every table has a day with its values, so a redraw ends as below.
+    const ExactAnalysis analysis(week.Base(), week.Counts());
+    if (!analysis.Possible()) continue;
+    tally.Add(AnalyseLongRun(analysis, week.Base(), costs, tolerance, false));
+    ++b;
+    if (progress) progress(static_cast<double>(b) / static_cast<double>(resamples));
+  }
+}
+
+}  // namespace
+
 ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
                                 const TTolerance& tolerance, int64_t resamples, uint64_t seed,
                                 const std::function<void(double)>& progress) {
@@ -169,8 +248,29 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
              static_cast<double>(kMostResampledCounts)) {
     verdict.outcome = ResampleVerdict::Outcome::kTooMuchWork;
   }
+  if (verdict.Judged() && s.HasDayTables()) {
+    const WeekResample week(records, s);
+    const ExactAnalysis whole(week.Base());
+    if (!week.Drawable()) {
+      verdict.outcome = ResampleVerdict::Outcome::kNoDaysForTable;
+    } else if (!whole.Possible()) {
+      verdict.outcome = ResampleVerdict::Outcome::kTooManyPairs;
+      verdict.pairs = whole.Cells();
+      verdict.distinct_orders = static_cast<int64_t>(records.demand.size());
+      verdict.distinct_hired[0] = static_cast<int64_t>(records.weekday.size());
+      verdict.distinct_hired[1] = static_cast<int64_t>(records.sunday.size());
+    }
+  }
   verdict.counts_asked = static_cast<int64_t>(counts);
   if (!verdict.Judged()) return verdict;
+  if (s.HasDayTables()) {
+    ResampleTally tally(s.MinDrivers, counts, resamples);
+    ResampleWeek(records, s, tolerance, seed, progress, tally, resamples);
+    ResampleVerdict result = tally.Result();
+    result.days = verdict.days;
+    result.sundays = verdict.sundays;
+    return result;
+  }
 
   // The records' own tables hold every value a resample can draw, so no
   // resample has more pairs of values than they have.
@@ -234,6 +334,11 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
                     MessageInteger(v.distinct_orders), MessageInteger(v.distinct_hired[0]),
                     MessageInteger(v.distinct_hired[1]), MessageInteger(v.pairs),
                     MessageInteger(ExactAnalysis::kMaxCells));
+    case ResampleVerdict::Outcome::kNoDaysForTable:
+      return std::string(
+          Tr("the scenario gives a table for a day of the week that the records hold no day "
+             "for (with hired drivers counted, for a table of hired drivers): how sure the "
+             "answer is cannot be judged"));
     case ResampleVerdict::Outcome::kJudged:
       break;
   }

@@ -6,12 +6,14 @@
 #ifndef STAFFPLAN_RECORDS_RESAMPLING_H_
 #define STAFFPLAN_RECORDS_RESAMPLING_H_
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "analysis/exact_analysis.h"
+#include "platform/random.h"
 #include "records/history_records.h"
 #include "sim/scenario.h"
 
@@ -40,7 +42,8 @@ struct ResampleVerdict {
     kNoSundays,
     kConstantOrders,
     kTooManyPairs,
-    kTooMuchWork
+    kTooMuchWork,
+    kNoDaysForTable  // a day's own table that no day of the records counts
   };
   Outcome outcome = Outcome::kJudged;
   int64_t days = 0;
@@ -86,6 +89,44 @@ TFreqTable TableOfDays(const DayCounts& counts);
 // The pairs of distinct values of the records' tables: more than the exact
 // analysis takes, and the records are refused before the first resample.
 uint64_t PairsOf(const HistoryTables& records);
+
+class ResampledDays;
+
+// One resample for a scenario with day tables: each day of the week drawn
+// apart, in the records' number of its days, and counted into the table it
+// takes in the scenario (its own, or the one it shares), so that the
+// records judge the week the scenario models.
+class WeekResample {
+ public:
+  WeekResample(const HistoryTables& records, const TScenario& s);
+  WeekResample(const WeekResample&) = delete;
+  WeekResample& operator=(const WeekResample&) = delete;
+  ~WeekResample();
+  // Whether each table the days take has a day of the records to count it
+  // from (with hired drivers, for a table of hired drivers).
+  bool Drawable() const { return drawable_; }
+  // The scenario with the records' tables, each value one entry.
+  const TScenario& Base() const { return base_; }
+  void Draw(Xoshiro256& random);
+  // The last draw's index counts, for the analysis of Base().
+  const ExactAnalysis::Override& Counts() const { return counts_; }
+  // The same for the tables a day takes (0 Monday .. 6 Sunday), over the
+  // entries of the records' orders and hired drivers of its kind.
+  const std::vector<int64_t>& DemandCountsOn(int day) const { return demand_[demand_of_[day]]; }
+  const std::vector<int64_t>& SupplyCountsOn(int day) const { return supply_[supply_of_[day]]; }
+
+ private:
+  static constexpr std::size_t kShared = 7;
+  TScenario base_;
+  std::vector<ResampledDays> days_;  // Monday first
+  std::array<std::size_t, 7> demand_of_{}, supply_of_{};
+  // Index counts: a day's own table at its day, the shared one at kShared,
+  // Sunday's hired drivers at 6; a slot past the end of each supply one.
+  std::array<std::vector<int64_t>, 8> demand_, supply_;
+  std::vector<int64_t> drawn_;
+  ExactAnalysis::Override counts_;
+  bool drawable_ = true;
+};
 
 // The resampled answers of the scenario's range at its costs, the tables
 // drawn from records; seed makes them repeatable. progress, when given, is

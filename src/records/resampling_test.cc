@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,9 +75,8 @@ TEST(ResampleRecords, TellsItsProgressAfterEachResample) {
   const TScenario s = ExampleScenario(52);
   const HistoryTables records = RecordsFromTheExample(112, 3);
   std::vector<double> shares;
-  const ResampleVerdict told =
-      ResampleRecords(records, s, TTolerance(), 200, 5,
-                      [&shares](double share) { shares.push_back(share); });
+  const ResampleVerdict told = ResampleRecords(
+      records, s, TTolerance(), 200, 5, [&shares](double share) { shares.push_back(share); });
   ASSERT_EQ(shares.size(), 200u);
   EXPECT_DOUBLE_EQ(shares.front(), 1.0 / 200);
   EXPECT_DOUBLE_EQ(shares[99], 0.5);
@@ -148,8 +148,8 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
     vast += DateText(DateOfDay(DayNumber({2000, 1, 1}) + i)) + "," + std::to_string(i) + "," +
             std::to_string(i * 7 % 400) + "\n";
   }
-  const ResampleVerdict big = ResampleRecords(ReadHistory(vast, "r.csv").tables, s, TTolerance(),
-                                              kMostResamples, 1);
+  const ResampleVerdict big =
+      ResampleRecords(ReadHistory(vast, "r.csv").tables, s, TTolerance(), kMostResamples, 1);
   EXPECT_EQ(big.outcome, ResampleVerdict::Outcome::kTooManyPairs);
   EXPECT_EQ(big.pairs, 6000u * 800u);
   EXPECT_EQ(CannotJudgeMessage(big),
@@ -165,8 +165,8 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
     for (int i = 0; i < 7 * 512; ++i) {
       const CivilDate date = DateOfDay(DayNumber({2024, 1, 1}) + i);
       const int hired = IsSunday(date) ? sundays++ % 512 : weekdays++ % 512;
-      text += DateText(date) + "," + std::to_string(i % orders) + "," + std::to_string(hired) +
-              "\n";
+      text +=
+          DateText(date) + "," + std::to_string(i % orders) + "," + std::to_string(hired) + "\n";
     }
     const HistoryTables records = ReadHistory(text, "r.csv").tables;
     EXPECT_EQ(PairsOf(records), static_cast<uint64_t>(orders) * 1024);
@@ -252,7 +252,11 @@ TEST(ResampleTally, TiesSubsidiesAndTwoCountsAtTheirEdges) {
        {5, 2, 2},
        {4, 1, 1},
        "9 drivers is the optimum in 50 % of resampled histories, 10 in 50 %"},
-      {"a tie at the start", {{100, 100, 110}, {100, 100, 120}}, 8, {0, 0, 20}, {0, 0, 15},
+      {"a tie at the start",
+       {{100, 100, 110}, {100, 100, 120}},
+       8,
+       {0, 0, 20},
+       {0, 0, 15},
        "8 drivers is the optimum in 100 % of resampled histories\n"},
       // Optima of -200: regrets 20 and 10 are 10 % and 5 % of its size.
       {"a subsidy",
@@ -386,3 +390,157 @@ TEST(ResampleRecords, TheRegretBoundCoversTheTrueRegret) {
 }
 
 }  // namespace
+
+namespace {
+
+// Five weeks from a Monday, each day's orders and hired drivers as the day
+// of the week (0 Monday .. 6 Sunday) and the week (0 .. 4) give them; a day
+// answering false to keep is left out.
+HistoryTables FiveWeeks(
+    const std::function<std::pair<int, int>(int, int)>& day,
+    const std::function<bool(int)>& keep = [](int) { return true; }) {
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 35; ++i) {
+    if (!keep(i % 7)) continue;
+    const auto [orders, hired] = day(i % 7, i / 7);
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," + std::to_string(orders) + "," +
+            std::to_string(hired) + "\n";
+  }
+  return ReadHistory(text, "week.csv").tables;
+}
+
+int64_t Sum(const std::vector<int64_t>& counts) {
+  int64_t sum = 0;
+  for (const int64_t c : counts) sum += c;
+  return sum;
+}
+
+}  // namespace
+
+// A quiet Sunday with its own table: each resample counts Sunday's demand
+// from Sundays alone and the daily table from the other days, each day of
+// the week in the records' number of its days; a Friday with its own hired
+// drivers takes only Fridays'.
+TEST(WeekResample, EachDayTableCountsOnlyItsOwnDays) {
+  // Orders: weekdays 10 or 12, Sundays 3 or 4; hired: Fridays 5, other
+  // weekdays 1 or 2, Sundays 0 or 1.
+  const HistoryTables records = FiveWeeks([](int d, int w) {
+    if (d == 6) return std::pair{3 + w % 2, w % 2};
+    return std::pair{10 + 2 * (w % 2), d == 4 ? 5 : 1 + w % 2};
+  });
+  TScenario s = ExampleScenario(52);
+  s.DayDemand[6] = TableOf({{3, 1}});
+  s.DaySupply[4] = TableOf({{5, 1}});
+  WeekResample week(records, s);
+  ASSERT_TRUE(week.Drawable());
+  // Entries in ascending order of value: orders 3, 4, 10, 12; hired on
+  // weekdays 1, 2, 5 (and the slot of days without them).
+  Xoshiro256 random(11);
+  bool moved = false;
+  for (int b = 0; b < 50; ++b) {
+    week.Draw(random);
+    const std::vector<int64_t>& sunday = week.DemandCountsOn(6);
+    const std::vector<int64_t>& shared = week.DemandCountsOn(0);
+    EXPECT_EQ(&shared, &week.DemandCountsOn(5));
+    ASSERT_EQ(sunday.size(), 4u);
+    EXPECT_EQ(sunday[2] + sunday[3], 0);
+    EXPECT_EQ(Sum(sunday), 5);
+    EXPECT_EQ(shared[0] + shared[1], 0);
+    EXPECT_EQ(Sum(shared), 30);
+    const std::vector<int64_t>& friday = week.SupplyCountsOn(4);
+    EXPECT_EQ(friday[2], 5);
+    EXPECT_EQ(Sum(friday), 5);
+    const std::vector<int64_t>& weekday = week.SupplyCountsOn(0);
+    EXPECT_EQ(weekday[2], 0);
+    EXPECT_EQ(Sum(weekday), 25);
+    EXPECT_EQ(Sum(week.SupplyCountsOn(6)), 5);
+    moved = moved || sunday[0] != 3;  // the records hold three Sundays of 3
+  }
+  EXPECT_TRUE(moved);
+  // The analysis of a resample takes each day's own counts for its table.
+  const ExactAnalysis::Override& counts = week.Counts();
+  ASSERT_EQ(counts.tables.size(), 2u);
+  EXPECT_EQ(counts.tables[0].first, &*week.Base().DayDemand[6]);
+  EXPECT_EQ(counts.tables[0].second, &week.DemandCountsOn(6));
+  EXPECT_EQ(counts.tables[1].first, &*week.Base().DaySupply[4]);
+  EXPECT_EQ(counts.tables[1].second, &week.SupplyCountsOn(4));
+  EXPECT_EQ(counts.demand, &week.DemandCountsOn(0));
+  EXPECT_EQ(counts.sunday, &week.SupplyCountsOn(6));
+}
+
+// Days of the week each alike within themselves: every resample is the
+// records, and the robust choice is the optimum of the records' own day
+// tables. Counted by hand: a weekday's 10 orders are cheaper hired (100)
+// than driven (120), a Sunday's 3 have no hired driver and cost 1,000
+// each unserved, so 3 drivers serve Sunday. Pooled, Sunday's orders would
+// be 10 on six days in seven and the answer near 10.
+TEST(WeekResample, TheRobustChoiceIsTheDayTablesOptimum) {
+  const HistoryTables records = FiveWeeks([](int d, int) {
+    return d == 6 ? std::pair{3, 0} : std::pair{10, 10};
+  });
+  TScenario s = ExampleScenario(52);
+  s.MinDrivers = 0;
+  s.MaxDrivers = 12;
+  s.DriverCost = 120;
+  s.HiredCost = 100;
+  s.PenaltyCost = 1000;
+  s.DayDemand[6] = TableOf({{7, 1}});
+  const ResampleVerdict v = ResampleRecords(records, s, TTolerance(), 100, 3);
+  ASSERT_TRUE(v.Judged());
+  TScenario direct = s;
+  direct.DemandTable = TableOf({{10, 1}});
+  direct.DayDemand[6] = TableOf({{3, 1}});
+  direct.WeekdaySupply = TableOf({{10, 1}});
+  direct.WeekendSupply = TableOf({{0, 1}});
+  const ExactAnalysis analysis(direct);
+  const int64_t optimum =
+      AnalyseLongRun(analysis, direct, CostsOf(direct), TTolerance(), false).OptimumDrivers();
+  EXPECT_EQ(optimum, 3);
+  EXPECT_EQ(v.robust, optimum);
+  EXPECT_EQ(At(v, optimum).optimal, 100);
+  EXPECT_DOUBLE_EQ(At(v, optimum).regret_p95, 0);
+  // Without the Sunday table the same records judge the pooled model.
+  s.DayDemand[6].reset();
+  EXPECT_GE(ResampleRecords(records, s, TTolerance(), 100, 3).robust, 9);
+}
+
+// A day's own table the records cannot count: no such day, or none of
+// them with hired drivers for a table of hired drivers.
+TEST(WeekResample, ADayTableWithoutItsDaysCannotJudge) {
+  const auto plain = [](int d, int w) { return std::pair{10 + d + w % 2, 1 + w % 2}; };
+  const HistoryTables no_saturday = FiveWeeks(plain, [](int d) { return d != 5; });
+  std::string text = "date,orders,hired\n";
+  for (int i = 0; i < 35; ++i) {
+    text += DateText(DateOfDay(DayNumber({2024, 1, 1}) + i)) + "," + std::to_string(10 + i % 3) +
+            "," + (i % 7 == 1 ? "" : std::to_string(1 + i % 2)) + "\n";
+  }
+  const HistoryTables no_tuesday_hired = ReadHistory(text, "r.csv").tables;
+  TScenario saturday = ExampleScenario(52), tuesday = saturday, saturday_kept = saturday;
+  saturday.DayDemand[5] = TableOf({{10, 1}});
+  tuesday.DaySupply[1] = TableOf({{1, 1}});
+  saturday_kept.DayDemand[0] = TableOf({{10, 1}});
+  TScenario no_monday = saturday;
+  no_monday.DayDemand[5].reset();
+  no_monday.DayDemand[0] = TableOf({{10, 1}});
+  const HistoryTables mondayless = FiveWeeks(plain, [](int d) { return d != 0; });
+  const struct {
+    const HistoryTables& records;
+    const TScenario& s;
+    bool judged;
+  } cases[] = {{no_saturday, saturday, false},
+               {no_tuesday_hired, tuesday, false},
+               {no_saturday, saturday_kept, true},
+               {no_tuesday_hired, saturday, true},
+               {mondayless, no_monday, false}};
+  for (const auto& c : cases) {
+    const ResampleVerdict v = ResampleRecords(c.records, c.s, TTolerance(), 100, 1);
+    EXPECT_EQ(v.Judged(), c.judged);
+    if (!c.judged) {
+      EXPECT_EQ(v.outcome, ResampleVerdict::Outcome::kNoDaysForTable);
+      EXPECT_EQ(CannotJudgeMessage(v),
+                "the scenario gives a table for a day of the week that the records hold no day "
+                "for (with hired drivers counted, for a table of hired drivers): how sure the "
+                "answer is cannot be judged");
+    }
+  }
+}
