@@ -105,17 +105,18 @@ void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartDa
 // A point's tip: the exact long-run cost where the long run has the count,
 // then the simulated mean and its interval.
 std::string CountTitle(const TCountStats& c, const TLongRun* run) {
-  const std::string head =
-      Format(TrN(c.Drivers, "{1} driver", "{1} drivers"), FormatInteger(c.Drivers));
   const std::string interval = FormatRange(FormatAmount(c.Ci95Low), FormatAmount(c.Ci95High));
   const int64_t i = run != nullptr ? c.Drivers - run->First : -1;
   if (i >= 0 && i < static_cast<int64_t>(run->size())) {
-    return Format(Tr("{1}: exactly {2}; simulated {3} ({4}) roubles a day"), head,
+    return Format(TrN(c.Drivers, "{1} driver: exactly {2}; simulated {3} ({4}) roubles a day",
+                      "{1} drivers: exactly {2}; simulated {3} ({4}) roubles a day"),
+                  FormatInteger(c.Drivers),
                   FormatAmount(static_cast<double>(run->DayCost(static_cast<std::size_t>(i)))),
                   FormatAmount(c.MeanDayCost), interval);
   }
-  return Format(Tr("{1}: {2} roubles a day, 95 %: {3}"), head, FormatAmount(c.MeanDayCost),
-                interval);
+  return Format(TrN(c.Drivers, "{1} driver: {2} roubles a day, 95 %: {3}",
+                    "{1} drivers: {2} roubles a day, 95 %: {3}"),
+                FormatInteger(c.Drivers), FormatAmount(c.MeanDayCost), interval);
 }
 
 // The width each drawn count has to itself.
