@@ -105,10 +105,12 @@ TEST(RussianGrammar, ThePagesCountsAgreeAtOneTwoFiveAndTwentyOne) {
     const char* many;
     const char* says[4];  // at 1, 2, 5 and 21
   } cases[] = {
-      {"({1} week simulated)", "({1} weeks simulated)",
+      {"({1} week simulated)",
+       "({1} weeks simulated)",
        {"(смоделирована 1 неделя)", "(смоделировано 2 недели)", "(смоделировано 5 недель)",
         "(смоделирована 21 неделя)"}},
-      {"{1} Sunday", "{1} Sundays",
+      {"{1} Sunday",
+       "{1} Sundays",
        {"1 воскресенье", "2 воскресенья", "5 воскресений", "21 воскресенье"}},
       {"{1} day", "{1} days", {"1 день", "2 дня", "5 дней", "21 день"}},
       {"The records' days were drawn again with replacement {1} time (weekdays and Sundays "

@@ -345,8 +345,8 @@ std::string WatchTable(const TWhatIf& what_if, const TRangeEnds* ends, const TSc
                    r.Driver, ends != nullptr ? &ends->Driver : nullptr);
   html += WatchRow(Said([] { return std::string(Tr("Hired driver, roubles a day")); }),
                    s.HiredCost, r.Hired, ends != nullptr ? &ends->Hired : nullptr);
-  html += WatchRow(Said([] { return std::string(Tr("Penalty per unserved order, roubles")); }), s.PenaltyCost,
-                   r.Penalty, ends != nullptr ? &ends->Penalty : nullptr);
+  html += WatchRow(Said([] { return std::string(Tr("Penalty per unserved order, roubles")); }),
+                   s.PenaltyCost, r.Penalty, ends != nullptr ? &ends->Penalty : nullptr);
   return html + "</tbody></table></div>\n";
 }
 
@@ -377,15 +377,16 @@ std::string RunSection(const TPageCounts& counts) {
   };
   std::string best = "<span id=\"best\">" + FormatInteger(run.Best) + "</span>";
   if (counts.Best) {
-    best = Format(Said([] { return std::string(Tr("{1}: {2} roubles a day, 95 % interval: {3}")); }),
-                  best, FormatAmount(counts.Best->MeanDayCost),
-                  Interval(counts.Best->Ci95Low, counts.Best->Ci95High));
+    best =
+        Format(Said([] { return std::string(Tr("{1}: {2} roubles a day, 95 % interval: {3}")); }),
+               best, FormatAmount(counts.Best->MeanDayCost),
+               Interval(counts.Best->Ci95Low, counts.Best->Ci95High));
   }
   row(Said([] { return std::string(Tr("The simulation's best")); }), best);
   row(Said([] { return std::string(Tr("Indistinguishable from it")); }),
-      CountSetText(counts.NearBest) + " <span class=\"note\">" +
-          Said([] { return std::string(Tr("(95 %, allowing for the number of comparisons)")); }) +
-          "</span>");
+      CountSetText(counts.NearBest) + " <span class=\"note\">" + Said([] {
+        return std::string(Tr("(95 %, allowing for the number of comparisons)"));
+      }) + "</span>");
   row(Said([] { return std::string(Tr("Simulated")); }), WeeksText(run.Weeks));
   row(Said([] { return std::string(Tr("Weeks needed")); }), SuggestedWeeksText(run));
   // The seed is a figure the user types back, so it is written plain.

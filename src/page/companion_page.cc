@@ -385,8 +385,9 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
     const int64_t low = shown.empty() ? 0 : shown.front(), high = shown.empty() ? 0 : shown.back();
     const std::size_t step = (shown.size() + kMaxLegendCounts - 1) / kMaxLegendCounts;
     for (std::size_t i = 0; i < shown.size(); i += std::max<std::size_t>(step, 1)) {
-      html += LegendItem(HeatColour(shown[i], low, high),
-                         Format(TrN(shown[i], "{1} driver", "{1} drivers"), FormatInteger(shown[i])));
+      html +=
+          LegendItem(HeatColour(shown[i], low, high),
+                     Format(TrN(shown[i], "{1} driver", "{1} drivers"), FormatInteger(shown[i])));
     }
     html += LegendMark("glyph-line", "#000", Tr("boundary between optima"));
     if (step > 1) {

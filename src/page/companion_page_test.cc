@@ -496,9 +496,12 @@ TEST(CompanionPage, WeeksWordingSaysWhatTheNumberPromises) {
        "(смоделированных недель уже достаточно)"},
       {false, 53, 52, "(смоделировано 52 недели)"},
       // The participle agrees with the weeks simulated, as the noun does.
-      {false, 53, 21, "недели, чтобы уверенно отличить лучшее число от ближайшего (смоделирована 21 неделя)", 21},
+      {false, 53, 21,
+       "недели, чтобы уверенно отличить лучшее число от ближайшего (смоделирована 21 неделя)", 21},
       {false, 53, 5, "(смоделировано 5 недель)", 5},
-      {false, std::nullopt, 52, "практически равны"},
+      {false, std::nullopt, 52,
+       "практически равны: лучшее число и ближайшее к нему отличаются "
+       "меньше чем на 0,1\u00A0% затрат"},
       // An empty suggestion after one week means no spread, not equal costs.
       {false, std::nullopt, 1, "по одной неделе не оценить"},
       {true, 52, 52,

@@ -90,8 +90,8 @@ std::string RecordsNote(const RecordsJudgement& records) {
   const std::string days = Format(TrN(v.days, "{1} day", "{1} days"), FormatInteger(v.days));
   const std::string sundays =
       Format(TrN(v.sundays, "{1} Sunday", "{1} Sundays"), FormatInteger(v.sundays));
-  return EscapeMarkup(Format(Tr("The records {1}: {2}, {3} among them."), records.file, days,
-                             sundays)) +
+  return EscapeMarkup(
+             Format(Tr("The records {1}: {2}, {3} among them."), records.file, days, sundays)) +
          " " +
          EscapeMarkup(Format(
              TrN(v.resamples,
@@ -113,9 +113,9 @@ std::string RecordsSection(const RecordsJudgement& records) {
   for (const ResampledCount& c : v.counts) {
     if (c.drivers == v.robust) robust = &c;
   }
-  std::string html =
-      "<h2 id=\"records\">" + EscapeMarkup(Tr("How sure the answer is by the records")) +
-      "</h2>\n<p class=\"note\">" + RecordsNote(records) + "</p>\n";
+  std::string html = "<h2 id=\"records\">" +
+                     EscapeMarkup(Tr("How sure the answer is by the records")) +
+                     "</h2>\n<p class=\"note\">" + RecordsNote(records) + "</p>\n";
   if (robust != nullptr) {
     html += "<p>" +
             Format(EscapeMarkup(Tr("The robust choice is {1}: in 95 % of resampled histories it "

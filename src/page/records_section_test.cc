@@ -48,6 +48,24 @@ TEST(RecordsSection, ShowsTheCountsEverOptimalAndNoMoreThanForty) {
   EXPECT_EQ(Count(many, "<rect "), 40U);
 }
 
+// The robust choice's sentence and each bar's tip give their figures as the
+// table does: the share to a tenth, the regret's per cent to a hundredth,
+// its roubles whole.
+TEST(RecordsSection, RobustChoiceAndTipsGiveTheirFigures) {
+  RecordsJudgement j = Judgement(3, 3);
+  j.resampled.counts[0].regret_p95 = 295.4;
+  j.resampled.counts[0].regret_p95_percent = 0.504;
+  const ScopedMessageLanguage russian(Language::kRussian);
+  const std::string html = RecordsSection(j);
+  for (const char* says :
+       {"<p>Надёжный выбор — <strong>10 постоянных водителей</strong>: в 95\u00A0% повторных "
+        "выборок он дороже оптимума своей выборки не более чем на 0,50\u00A0% (295 руб./день).</p>",
+        "<title>11 водителей: оптимум в 33,3\u00A0% выборок, 95-й процентиль сожаления — "
+        "0,50\u00A0%</title>"}) {
+    EXPECT_NE(html.find(says), std::string::npos) << says << "\n" << html;
+  }
+}
+
 // Each count of the note fills its own noun, in the form its number takes.
 TEST(RecordsSection, NoteCountsTheDaysTheSundaysAndTheDraws) {
   const struct {
