@@ -91,7 +91,7 @@ std::string RecordsNote(const RecordsJudgement& records) {
   const std::string sundays =
       Format(TrN(v.sundays, "{1} Sunday", "{1} Sundays"), FormatInteger(v.sundays));
   return EscapeMarkup(
-             Format(Tr("The records {1}: {2}, {3} among them."), records.file, days, sundays)) +
+             Format(Tr("The records {1} hold {2}, {3} among them."), records.file, days, sundays)) +
          " " +
          EscapeMarkup(Format(
              TrN(v.resamples,
