@@ -97,4 +97,39 @@ TEST(RussianGrammar, WouldCostAgreesWithTheCountOutside) {
   }
 }
 
+// The page's counted words: the participle before the weeks agrees with
+// them as the noun does, and the draws take «раз» in all three forms.
+TEST(RussianGrammar, ThePagesCountsAgreeAtOneTwoFiveAndTwentyOne) {
+  const struct {
+    const char* one;
+    const char* many;
+    const char* says[4];  // at 1, 2, 5 and 21
+  } cases[] = {
+      {"({1} week simulated)",
+       "({1} weeks simulated)",
+       {"(смоделирована 1 неделя)", "(смоделировано 2 недели)", "(смоделировано 5 недель)",
+        "(смоделирована 21 неделя)"}},
+      {"{1} Sunday",
+       "{1} Sundays",
+       {"1 воскресенье", "2 воскресенья", "5 воскресений", "21 воскресенье"}},
+      {"{1} day", "{1} days", {"1 день", "2 дня", "5 дней", "21 день"}},
+      {"The records' days were drawn again with replacement {1} time (weekdays and Sundays "
+       "apart), and for each resampled history the cost of every count of drivers was worked "
+       "out exactly.",
+       "The records' days were drawn again with replacement {1} times (weekdays and Sundays "
+       "apart), and for each resampled history the cost of every count of drivers was worked "
+       "out exactly.",
+       {"Из дней записей 1 раз составлена", "Из дней записей 2 раза составлена",
+        "Из дней записей 5 раз составлена", "Из дней записей 21 раз составлена"}},
+  };
+  const ScopedMessageLanguage russian(Language::kRussian);
+  const int64_t counts[] = {1, 2, 5, 21};
+  for (const auto& c : cases) {
+    for (std::size_t i = 0; i < 4; ++i) {
+      const std::string text = Format(TrN(counts[i], c.one, c.many), counts[i]);
+      EXPECT_EQ(text.rfind(c.says[i], 0), 0u) << text;
+    }
+  }
+}
+
 }  // namespace

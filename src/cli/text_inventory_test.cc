@@ -118,6 +118,7 @@ const std::vector<std::array<const char*, 3>> kForms = {
     {"сочетание", "сочетания", "сочетаний"},
     {"вариант", "варианта", "вариантов"},
     {"запись", "записи", "записей"},
+    {"раз", "раза", "раз"},
 };
 
 // A word in the text at 1, 2, 5 or 21 that takes another number's form:

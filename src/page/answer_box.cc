@@ -32,7 +32,7 @@ std::string CountSetText(const std::vector<int32_t>& counts) {
   }
   std::string text = FormatCountSet(shown);
   if (i < counts.size()) {
-    text += " … (всего " + FormatInteger(static_cast<int64_t>(counts.size())) + ")";
+    text += Format(Tr(" … ({1} in all)"), FormatInteger(static_cast<int64_t>(counts.size())));
   }
   return text;
 }
@@ -58,27 +58,40 @@ std::string WeeksText(int64_t weeks) {
   return Format(TrN(weeks, "{1} week", "{1} weeks"), FormatInteger(weeks));
 }
 
+// Whether the weeks simulated reach the weeks needed, and if not, how many
+// there were.
+std::string WeeksSoFarText(int64_t needed, int64_t simulated) {
+  if (needed <= simulated) return std::string(Tr("(the weeks simulated are already enough)"));
+  return Format(TrN(simulated, "({1} week simulated)", "({1} weeks simulated)"),
+                FormatInteger(simulated));
+}
+
+// The share of the cost below which the best count and the nearest one are
+// taken as equal, as the simulation's statistics judge it.
+constexpr double kEqualPercent = 0.1;
+
 std::string SuggestedWeeksText(const TRunFigures& run) {
   if (run.LongRun != nullptr) {
-    if (!run.SuggestedWeeks) return "любое: все числа диапазона практически оптимальны";
+    if (!run.SuggestedWeeks) {
+      return std::string(Tr("any: every count of the range is practically optimal"));
+    }
     const int64_t weeks = *run.SuggestedWeeks;
-    return WeeksText(weeks) +
-           ", чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число " +
-           (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
-                               : "(смоделировано " + FormatInteger(run.Weeks) + ")");
+    return Format(Tr("{1}, for the simulation to name a practically optimal count in 95 % of "
+                     "simulations {2}"),
+                  WeeksText(weeks), WeeksSoFarText(weeks, run.Weeks));
   }
   // One week gives no spread, so it tells nothing about the weeks needed.
   if (!run.SuggestedWeeks && run.Batches < 2) {
-    return "не оценить по одной неделе: смоделируйте больше недель";
+    return std::string(Tr("cannot be judged from one week: simulate more weeks"));
   }
   if (!run.SuggestedWeeks) {
-    return "практически равны: лучшее число и ближайшее к нему отличаются меньше чем на "
-           "0,1&nbsp;% затрат, так что больше недель ничего не изменит";
+    return Format(Tr("practically equal: the best count and the nearest one differ by less than "
+                     "{1} % of the cost, so more weeks would change nothing"),
+                  FormatNumber(kEqualPercent, 1));
   }
   const int64_t weeks = *run.SuggestedWeeks;
-  return "примерно " + WeeksText(weeks) + ", чтобы уверенно отличить лучшее число от ближайшего " +
-         (weeks <= run.Weeks ? "(смоделированных недель уже достаточно)"
-                             : "(смоделировано " + FormatInteger(run.Weeks) + ")");
+  return Format(Tr("about {1} to tell the best count from the nearest one with confidence {2}"),
+                WeeksText(weeks), WeeksSoFarText(weeks, run.Weeks));
 }
 
 std::string CountsText(const std::vector<std::pair<int64_t, int64_t>>& ranges) {
@@ -199,15 +212,21 @@ std::string Headline(const TPageCounts& counts, const TRecommendation& r) {
   if (r.TablesOptimum && !r.TablesOptimum->InsideRange) {
     return OutsideHeadline(*r.TablesOptimum, counts, r.Count);
   }
-  return "<p class=\"headline\">Держать постоянных водителей: <strong id=\"answer\">" +
-         FormatInteger(r.Count) + "</strong></p>\n";
+  return "<p class=\"headline\">" +
+         Format(Said([] { return std::string(Tr("Keep permanent drivers: {1}")); }),
+                "<strong id=\"answer\">" + FormatInteger(r.Count) + "</strong>") +
+         "</p>\n";
 }
 
 std::string RunAloneText() {
-  return "<p class=\"basis\">Лучшее число в этом моделировании. Долгосрочного расчёта по "
-         "таблицам нет: у таблиц сценария слишком много сочетаний значений. Поэтому ответ "
-         "опирается только на смоделированные недели и может быть случайным; сколько недель "
-         "нужно, сказано ниже.</p>\n";
+  return "<p class=\"basis\">" + Said([] {
+           return std::string(
+               Tr("The best count in this simulation. The long run is not worked out: the "
+                  "scenario's tables have too many combinations of values. So the answer rests "
+                  "on the simulated weeks alone and may be chance; how many weeks are needed is "
+                  "said below."));
+         }) +
+         "</p>\n";
 }
 
 // The service level asked for, as a second headline.
@@ -326,8 +345,8 @@ std::string WatchTable(const TWhatIf& what_if, const TRangeEnds* ends, const TSc
                    r.Driver, ends != nullptr ? &ends->Driver : nullptr);
   html += WatchRow(Said([] { return std::string(Tr("Hired driver, roubles a day")); }),
                    s.HiredCost, r.Hired, ends != nullptr ? &ends->Hired : nullptr);
-  html += WatchRow(Said([] { return std::string(Tr("Unserved order, roubles")); }), s.PenaltyCost,
-                   r.Penalty, ends != nullptr ? &ends->Penalty : nullptr);
+  html += WatchRow(Said([] { return std::string(Tr("Penalty per unserved order, roubles")); }),
+                   s.PenaltyCost, r.Penalty, ends != nullptr ? &ends->Penalty : nullptr);
   return html + "</tbody></table></div>\n";
 }
 
@@ -358,13 +377,16 @@ std::string RunSection(const TPageCounts& counts) {
   };
   std::string best = "<span id=\"best\">" + FormatInteger(run.Best) + "</span>";
   if (counts.Best) {
-    best += ": " + FormatAmount(counts.Best->MeanDayCost) + " руб./день, 95&nbsp;% интервал: " +
-            Interval(counts.Best->Ci95Low, counts.Best->Ci95High);
+    best =
+        Format(Said([] { return std::string(Tr("{1}: {2} roubles a day, 95 % interval: {3}")); }),
+               best, FormatAmount(counts.Best->MeanDayCost),
+               Interval(counts.Best->Ci95Low, counts.Best->Ci95High));
   }
   row(Said([] { return std::string(Tr("The simulation's best")); }), best);
-  row(Said([] { return std::string(Tr("Indistinguishable from it")); }), CountSetText(counts.NearBest) +
-                                 " <span class=\"note\">(95&nbsp;%, с поправкой на число "
-                                 "сравнений)</span>");
+  row(Said([] { return std::string(Tr("Indistinguishable from it")); }),
+      CountSetText(counts.NearBest) + " <span class=\"note\">" + Said([] {
+        return std::string(Tr("(95 %, allowing for the number of comparisons)"));
+      }) + "</span>");
   row(Said([] { return std::string(Tr("Simulated")); }), WeeksText(run.Weeks));
   row(Said([] { return std::string(Tr("Weeks needed")); }), SuggestedWeeksText(run));
   // The seed is a figure the user types back, so it is written plain.

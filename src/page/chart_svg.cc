@@ -105,15 +105,18 @@ void LongRunLineSvg(std::string& out, const TChartLayout& layout, const TChartDa
 // A point's tip: the exact long-run cost where the long run has the count,
 // then the simulated mean and its interval.
 std::string CountTitle(const TCountStats& c, const TLongRun* run) {
-  const std::string head = FormatInteger(c.Drivers) + " вод.";
   const std::string interval = FormatRange(FormatAmount(c.Ci95Low), FormatAmount(c.Ci95High));
   const int64_t i = run != nullptr ? c.Drivers - run->First : -1;
   if (i >= 0 && i < static_cast<int64_t>(run->size())) {
-    return Format(Tr("{1}: exactly {2}; simulated {3} ({4}) roubles a day"), head,
+    return Format(TrN(c.Drivers, "{1} driver: exactly {2}; simulated {3} ({4}) roubles a day",
+                      "{1} drivers: exactly {2}; simulated {3} ({4}) roubles a day"),
+                  FormatInteger(c.Drivers),
                   FormatAmount(static_cast<double>(run->DayCost(static_cast<std::size_t>(i)))),
                   FormatAmount(c.MeanDayCost), interval);
   }
-  return head + ": " + FormatAmount(c.MeanDayCost) + " руб./день, 95 %: " + interval;
+  return Format(TrN(c.Drivers, "{1} driver: {2} roubles a day, 95 %: {3}",
+                    "{1} drivers: {2} roubles a day, 95 %: {3}"),
+                FormatInteger(c.Drivers), FormatAmount(c.MeanDayCost), interval);
 }
 
 // The width each drawn count has to itself.
@@ -217,7 +220,7 @@ TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size) {
   const double font = size.Font;
   layout.Cost = MakeValueAxis(cost.Low, cost.High, size.CostHeight, font);
   layout.Split = MakeValueAxis(split.Low, split.High, size.SplitHeight, font);
-  double widest = EstimateTextWidth("руб./день", font) - 10;
+  double widest = EstimateTextWidth(Tr("roubles a day"), font) - 10;
   for (const TValueAxis* axis : {&layout.Cost, &layout.Split}) {
     for (const TTick& tick : axis->Ticks) {
       widest = std::max(widest, EstimateTextWidth(tick.Label, font));

@@ -295,7 +295,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
   const std::string cost_legend =
       "<p class=\"legend\">" + answer_mark + best_mark +
       LegendMark("glyph-dot", "#1f4e79", Tr("the simulation's mean")) +
-      LegendItem("#b9d3ec", "95&nbsp;% интервал") +
+      LegendItem("#b9d3ec", Tr("95 % interval")) +
       LegendItem("#dcefd6", Tr("near-best in the simulation")) +
       (all.LongRun != nullptr
            ? LegendMark("glyph-dashed", "#009e73", Tr("in the long run (exact)"))
@@ -385,9 +385,11 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
     const int64_t low = shown.empty() ? 0 : shown.front(), high = shown.empty() ? 0 : shown.back();
     const std::size_t step = (shown.size() + kMaxLegendCounts - 1) / kMaxLegendCounts;
     for (std::size_t i = 0; i < shown.size(); i += std::max<std::size_t>(step, 1)) {
-      html += LegendItem(HeatColour(shown[i], low, high), FormatInteger(shown[i]) + " вод.");
+      html +=
+          LegendItem(HeatColour(shown[i], low, high),
+                     Format(TrN(shown[i], "{1} driver", "{1} drivers"), FormatInteger(shown[i])));
     }
-    html += LegendMark("glyph-line", "#000", "граница между оптимумами");
+    html += LegendMark("glyph-line", "#000", Tr("boundary between optima"));
     if (step > 1) {
       const auto counts = static_cast<int64_t>(shown.size());
       html += "<span>" +
@@ -428,12 +430,15 @@ std::string FreqTable(std::string_view caption, const TFreqTable& table) {
 
 std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
   const std::string rows[][2] = {
-      {std::string(Tr("Permanent driver's pay")), FormatInteger(s.DriverCost) + " руб./день"},
-      {std::string(Tr("Hired driver's pay")), FormatInteger(s.HiredCost) + " руб./день"},
-      {std::string(Tr("Unserved order")), FormatInteger(s.PenaltyCost) + " руб."},
+      {std::string(Tr("Permanent driver's pay")),
+       Format(Tr("{1} roubles a day"), FormatInteger(s.DriverCost))},
+      {std::string(Tr("Hired driver's pay")),
+       Format(Tr("{1} roubles a day"), FormatInteger(s.HiredCost))},
+      {std::string(Tr("Penalty per unserved order")),
+       Format(Tr("{1} roubles"), FormatInteger(s.PenaltyCost))},
       {std::string(Tr("Permanent drivers")),
        FormatRange(FormatInteger(s.MinDrivers), FormatInteger(s.MaxDrivers))},
-      {"Расчетных недель", FormatInteger(s.WeekCount)},
+      {std::string(Tr("Weeks simulated")), FormatInteger(s.WeekCount)},
       {std::string(Tr("Weekly tables in the report")),
        std::string(s.ShowTables == 1 ? Tr("yes") : Tr("no"))},
       {std::string(Tr("Report")), report_name}};

@@ -489,26 +489,34 @@ TEST(CompanionPage, WeeksWordingSaysWhatTheNumberPromises) {
     std::optional<int64_t> weeks;  // suggested; the run has 52
     int64_t batches;
     std::string_view says;
+    int64_t simulated = 52;
   } cases[] = {
       {false, 52, 52,
        "примерно 52 недели, чтобы уверенно отличить лучшее число от ближайшего "
        "(смоделированных недель уже достаточно)"},
-      {false, 53, 52, "(смоделировано 52)"},
-      {false, std::nullopt, 52, "практически равны"},
+      {false, 53, 52, "(смоделировано 52 недели)"},
+      // The participle agrees with the weeks simulated, as the noun does.
+      {false, 53, 21,
+       "недели, чтобы уверенно отличить лучшее число от ближайшего (смоделирована 21 неделя)", 21},
+      {false, 53, 5, "(смоделировано 5 недель)", 5},
+      {false, std::nullopt, 52,
+       "практически равны: лучшее число и ближайшее к нему отличаются "
+       "меньше чем на 0,1\u00A0% затрат"},
       // An empty suggestion after one week means no spread, not equal costs.
-      {false, std::nullopt, 1, "не оценить по одной неделе"},
+      {false, std::nullopt, 1, "по одной неделе не оценить"},
       {true, 52, 52,
-       "52 недели, чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число "
-       "(смоделированных недель уже достаточно)"},
+       "52 недели, чтобы моделирование в 95\u00A0% случаев называло практически оптимальное "
+       "число (смоделированных недель уже достаточно)"},
       {true, 53, 52,
-       "53 недели, чтобы моделирование в 95&nbsp;% случаев называло практически оптимальное число "
-       "(смоделировано 52)"},
+       "53 недели, чтобы моделирование в 95\u00A0% случаев называло практически оптимальное "
+       "число (смоделировано 52 недели)"},
       {true, std::nullopt, 52, "все числа диапазона практически оптимальны"},
   };
   for (const auto& c : cases) {
     TRunStats stats = shaped;
     stats.SuggestedWeeks = c.weeks;
     stats.Batches = c.batches;
+    stats.Weeks = c.simulated;
     stats.LongRun = c.long_run ? &long_run : nullptr;
     const std::string html = CompanionPageHtml(scenario, stats);
     EXPECT_NE(html.find(c.says), std::string::npos) << c.says;
@@ -698,8 +706,8 @@ TEST(CompanionPage, SweepSectionDrawsOneCostAsStepsAndTwoAsAMap) {
     }
     EXPECT_EQ(drawn, 2);  // wide and narrow
     if (sweep == &two) {
-      EXPECT_NE(html.find("8 вод."), std::string::npos);
-      EXPECT_NE(html.find("16 вод."), std::string::npos);
+      EXPECT_NE(html.find("8 постоянных водителей</span>"), std::string::npos);
+      EXPECT_NE(html.find("16 постоянных водителей</span>"), std::string::npos);
     }
   }
 }
@@ -748,7 +756,8 @@ TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
     int32_t answer;
     std::string says;
   } kCases[] = {
-      {"no long run", nullptr, 15, "Лучшее число в этом моделировании. Долгосрочного расчёта"},
+      {"no long run", nullptr, 15,
+       "Лучшее число в этом моделировании. Расчёта долгосрочной перспективы нет"},
       {"the run names the optimum", &same, 15,
        "<b>Проверка:</b> моделирование (52 недели) с ним согласно: лучшим вышло то же число, 15."},
       {"the run names another practically optimal count", &near, 16,

@@ -82,7 +82,7 @@ std::string ControlsSection(const TScenario& s, const std::vector<TCountLine>& l
   }
   html += Field("driver", Tr("Driver, roubles a day"), s.DriverCost) +
           Field("hired", Tr("Hired driver, roubles a day"), s.HiredCost) +
-          Field("penalty", Tr("Unserved order, roubles"), s.PenaltyCost) +
+          Field("penalty", Tr("Penalty per unserved order, roubles"), s.PenaltyCost) +
           "<p><button type=\"button\" id=\"controls-reset\">" +
           EscapeMarkup(Tr("Back to the scenario's costs")) +
           "</button></p>\n<p class=\"note\" id=\"controls-changed\" hidden>" +

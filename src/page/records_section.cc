@@ -60,9 +60,14 @@ std::string ShareChart(const std::vector<const ResampledCount*>& shown, const Re
     svg += "<rect x=\"" + std::to_string(x + 3) + "\" y=\"" + std::to_string(kTop + kHeight - h) +
            "\" width=\"" + std::to_string(kBar - 6) + "\" height=\"" + std::to_string(h) +
            "\" fill=\"" + (c.drivers == v.robust ? "#1f4e79" : "#8fb3d9") + "\"><title>" +
-           FormatInteger(c.drivers) + " вод.: оптимум в " + Fixed(100 * share, 1) +
-           " % выборок, 95-й процентиль сожаления " + Fixed(c.regret_p95_percent, 2) +
-           " %</title></rect>\n";
+           EscapeMarkup(Format(TrN(c.drivers,
+                                   "{1} driver: the optimum in {2} % of resampled histories, "
+                                   "the 95th percentile of regret {3} %",
+                                   "{1} drivers: the optimum in {2} % of resampled histories, "
+                                   "the 95th percentile of regret {3} %"),
+                               FormatInteger(c.drivers), Fixed(100 * share, 1),
+                               Fixed(c.regret_p95_percent, 2))) +
+           "</title></rect>\n";
     svg += "<text x=\"" + std::to_string(x + kBar / 2) + "\" y=\"" +
            std::to_string(kTop + kHeight + 13) + "\" text-anchor=\"middle\" font-size=\"11\">" +
            FormatInteger(c.drivers) + "</text>\n";
@@ -78,6 +83,27 @@ std::string ShareChart(const std::vector<const ResampledCount*>& shown, const Re
   return svg + "</svg>\n";
 }
 
+// Where the resampled histories come from: the records' days, Sundays
+// among them, and how many times they were drawn.
+std::string RecordsNote(const RecordsJudgement& records) {
+  const ResampleVerdict& v = records.resampled;
+  const std::string days = Format(TrN(v.days, "{1} day", "{1} days"), FormatInteger(v.days));
+  const std::string sundays =
+      Format(TrN(v.sundays, "{1} Sunday", "{1} Sundays"), FormatInteger(v.sundays));
+  return EscapeMarkup(
+             Format(Tr("The records {1} hold {2}, {3} among them."), records.file, days, sundays)) +
+         " " +
+         EscapeMarkup(Format(
+             TrN(v.resamples,
+                 "The records' days were drawn again with replacement {1} time (weekdays and "
+                 "Sundays apart), and for each resampled history the cost of every count of "
+                 "drivers was worked out exactly.",
+                 "The records' days were drawn again with replacement {1} times (weekdays and "
+                 "Sundays apart), and for each resampled history the cost of every count of "
+                 "drivers was worked out exactly."),
+             FormatInteger(v.resamples)));
+}
+
 }  // namespace
 
 std::string RecordsSection(const RecordsJudgement& records) {
@@ -87,29 +113,34 @@ std::string RecordsSection(const RecordsJudgement& records) {
   for (const ResampledCount& c : v.counts) {
     if (c.drivers == v.robust) robust = &c;
   }
-  std::string html =
-      "<h2 id=\"records\">" + EscapeMarkup(Tr("How sure the answer is by the records")) +
-      "</h2>\n<p class=\"note\">Записи " +
-      EscapeMarkup(records.file) + ": дней " + FormatInteger(v.days) + ", из них воскресений " +
-      FormatInteger(v.sundays) + ". Дни записей выбраны заново с возвращением " +
-      FormatInteger(v.resamples) +
-      " раз (будни и воскресенья отдельно), и для каждой выборки затраты всех чисел водителей "
-      "посчитаны точно.</p>\n";
+  std::string html = "<h2 id=\"records\">" +
+                     EscapeMarkup(Tr("How sure the answer is by the records")) +
+                     "</h2>\n<p class=\"note\">" + RecordsNote(records) + "</p>\n";
   if (robust != nullptr) {
-    html += "<p>Надежный выбор — <strong>" + FormatInteger(v.robust) +
-            " вод.</strong>: в 95 % выборок он дороже оптимума выборки не более чем на " +
-            Fixed(robust->regret_p95_percent, 2) + " % (" + Fixed(robust->regret_p95, 0) +
-            " руб. в день).</p>\n";
+    html += "<p>" +
+            Format(EscapeMarkup(Tr("The robust choice is {1}: in 95 % of resampled histories it "
+                                   "costs at most {2} % ({3} roubles a day) more than the "
+                                   "history's optimum.")),
+                   "<strong>" +
+                       EscapeMarkup(Format(TrN(v.robust, "{1} driver", "{1} drivers"),
+                                           FormatInteger(v.robust))) +
+                       "</strong>",
+                   Fixed(robust->regret_p95_percent, 2), Fixed(robust->regret_p95, 0)) +
+            "</p>\n";
   }
-  html +=
-      "<p class=\"legend\">Столбцы — доля выборок (%), в которых число оптимально; под "
-      "числом — 95-й процентиль сожаления, %.</p>\n" +
-      ShareChart(shown, v) + "<p class=\"scroll-hint\">" +
-      EscapeMarkup(Tr("The table scrolls sideways.")) +
-      "</p>\n<div class=\"scroll\" tabindex=\"0\"><table>\n<tr><th>Водителей</th><th>Оптимум, "
-      "%</th><th>Практически "
-      "оптимально, %</th><th>Среднее сожаление, руб./день</th><th>95-й процентиль, "
-      "руб./день</th><th>95-й процентиль, %</th></tr>\n";
+  html += "<p class=\"legend\">" +
+          EscapeMarkup(Tr("Bars: the share of resampled histories (%) in which the count is "
+                          "optimal; under the count, the 95th percentile of regret, %.")) +
+          "</p>\n" + ShareChart(shown, v) + "<p class=\"scroll-hint\">" +
+          EscapeMarkup(Tr("The table scrolls sideways.")) +
+          "</p>\n<div class=\"scroll\" tabindex=\"0\"><table>\n<tr>";
+  for (std::string_view head :
+       {Tr("Drivers"), Tr("Optimal, % of histories"), Tr("Practically optimal, % of histories"),
+        Tr("Mean regret, roubles a day"), Tr("95th percentile of regret, roubles a day"),
+        Tr("95th percentile of regret, %")}) {
+    html += "<th>" + EscapeMarkup(head) + "</th>";
+  }
+  html += "</tr>\n";
   const auto b = static_cast<double>(std::max<int64_t>(v.resamples, 1));
   for (const ResampledCount* c : shown) {
     html += "<tr><td>" + FormatInteger(c->drivers) + "</td><td>" +

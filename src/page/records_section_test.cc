@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/translation.h"
+
 namespace {
 
 std::size_t Count(const std::string& text, const std::string& part) {
@@ -32,15 +34,60 @@ RecordsJudgement Judgement(int64_t counts, int64_t ever_optimal) {
 // A row and a bar for each count ever optimal, the robust choice named, the
 // file's name escaped; however many counts are, at most 40 are shown.
 TEST(RecordsSection, ShowsTheCountsEverOptimalAndNoMoreThanForty) {
+  const ScopedMessageLanguage russian(Language::kRussian);
   const std::string few = RecordsSection(Judgement(13, 3));
   EXPECT_NE(few.find("<h2 id=\"records\">"), std::string::npos);
   EXPECT_NE(few.find("&lt;r&gt;.csv"), std::string::npos);
-  EXPECT_NE(few.find("Надежный выбор — <strong>10 вод.</strong>"), std::string::npos);
+  EXPECT_NE(few.find("Надёжный выбор — <strong>10 постоянных водителей</strong>: в 95\u00A0% "),
+            std::string::npos)
+      << few;
   EXPECT_EQ(Count(few, "<tr><td>"), 3U);
   EXPECT_EQ(Count(few, "<rect "), 3U);
   const std::string many = RecordsSection(Judgement(1000, 1000));
   EXPECT_EQ(Count(many, "<tr><td>"), 40U);
   EXPECT_EQ(Count(many, "<rect "), 40U);
+}
+
+// The robust choice's sentence and each bar's tip give their figures as the
+// table does: the share to a tenth, the regret's per cent to a hundredth,
+// its roubles whole.
+TEST(RecordsSection, RobustChoiceAndTipsGiveTheirFigures) {
+  RecordsJudgement j = Judgement(3, 3);
+  j.resampled.counts[0].regret_p95 = 295.4;
+  j.resampled.counts[0].regret_p95_percent = 0.504;
+  const ScopedMessageLanguage russian(Language::kRussian);
+  const std::string html = RecordsSection(j);
+  for (const char* says :
+       {"<p>Надёжный выбор — <strong>10 постоянных водителей</strong>: в 95\u00A0% повторных "
+        "выборок он дороже оптимума своей выборки не более чем на 0,50\u00A0% (295 руб./день).</p>",
+        "<title>11 водителей: оптимум в 33,3\u00A0% выборок, 95-й процентиль сожаления — "
+        "0,50\u00A0%</title>"}) {
+    EXPECT_NE(html.find(says), std::string::npos) << says << "\n" << html;
+  }
+}
+
+// Each count of the note fills its own noun, in the form its number takes.
+TEST(RecordsSection, NoteCountsTheDaysTheSundaysAndTheDraws) {
+  const struct {
+    int64_t days, sundays, resamples;
+    const char* says;
+  } cases[] = {
+      {21, 1, 2,
+       "В файле записей &lt;r&gt;.csv — 21 день, из них 1 воскресенье. Из дней записей 2 раза "},
+      {112, 16, 1000,
+       "В файле записей &lt;r&gt;.csv — 112 дней, из них 16 воскресений. Из дней записей "
+       "1\u00A0000 раз "},
+      {2, 5, 21, "— 2 дня, из них 5 воскресений. Из дней записей 21 раз составлена"},
+  };
+  const ScopedMessageLanguage russian(Language::kRussian);
+  for (const auto& c : cases) {
+    RecordsJudgement j = Judgement(3, 1);
+    j.resampled.days = c.days;
+    j.resampled.sundays = c.sundays;
+    j.resampled.resamples = c.resamples;
+    const std::string html = RecordsSection(j);
+    EXPECT_NE(html.find(c.says), std::string::npos) << html;
+  }
 }
 
 }  // namespace

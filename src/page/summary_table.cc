@@ -142,7 +142,7 @@ std::string SummaryRow(const TCountStats& c, const TLongRun* run, int32_t best, 
 }
 
 std::string LeftOutNote(const TPageCounts& counts, int64_t rows, int64_t total) {
-  // After "до" the noun takes the genitive of the range's last number.
+  // After the Russian word for "to", the noun takes the genitive of the range's last number.
   const std::string region = Format(TrN(counts.RegionLast, "{1} to {2} driver around the answer",
                                         "{1} to {2} drivers around the answer"),
                                     FormatInteger(counts.RegionFirst),

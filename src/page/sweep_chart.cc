@@ -142,7 +142,7 @@ std::string SweepAxisName(const TSweepAxis& axis) {
     case TCostKind::kPenalty:
       break;
   }
-  return std::string(Tr("unserved order, roubles"));
+  return std::string(Tr("penalty per unserved order, roubles"));
 }
 
 namespace {

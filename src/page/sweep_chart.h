@@ -23,7 +23,7 @@ struct TSweepChartData {
   std::vector<Point> Points;  // in grid order
 };
 
-// The name of a swept cost on the page, e.g. "штраф, руб.".
+// The name of a swept cost on the page, e.g. "penalty per unserved order, roubles" in English.
 std::string SweepAxisName(const TSweepAxis& axis);
 
 // One cost: the optimum against the cost as a step line (class
