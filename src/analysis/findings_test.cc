@@ -9,6 +9,7 @@
 #include "analysis/finding_text.h"
 #include "analysis/long_run.h"
 #include "analysis/what_if.h"
+#include "platform/cp1251.h"
 #include "example_scenario.h"
 
 namespace {
@@ -366,6 +367,10 @@ TEST(Findings, WordsHoldAtTheirEdges) {
     }
     return Said(f);
   };
+  // A rare value of a day's own table, its expected count given to a tenth.
+  const std::string sunday = cp1251::FromUtf8("Спрос в воскресенье");
+  RareDaysMoveAnswer of_a_day{26, {}, 16, 17};
+  of_a_day.rare.push_back({RareDaysMoveAnswer::Kind::kOrders, 30, 0.01, 1.84, sunday});
   RunMissesOptimum subsidy;
   subsidy.best = 12;
   subsidy.optimum = 16;
@@ -395,6 +400,8 @@ TEST(Findings, WordsHoldAtTheirEdges) {
       {"memory of exactly 5 MiB", Said(LongRunLeftOut{0, 5 << 20}), "would need 5 MiB", ""},
       {"four rare values, all named", rare_days(4), "33 orders", ", …"},
       {"five rare values, four named", rare_days(5), ", …", "34 orders"},
+      {"a rare value of a day's table", Said(of_a_day),
+       "30 in \"Спрос в воскресенье\" (1.00 % of its days, about 1.8 in the simulation)", "1.84"},
       {"no drift", Said(DemandDrifts{90, 0.3, 0.001, 20, 20, {}}), "(0 %)", "−"},
       {"a drift that rounds to nothing", Said(DemandDrifts{90, -0.3, 0.001, 20, 19.95, {}}),
        "(0 %)", "-0 %)"},

@@ -224,6 +224,14 @@ TEST(ReadHistory, WarningsAndErrorsNameTheFileAndLine) {
        "r.csv:1: error: no column of the hired drivers; name one \"hired\" or \"наемники\" (the "
        "header has \"date\", \"orders\", \"count\")\n",
        false, false},
+      {"no column of the orders", "date,sales,hired\n" + Days(kMonday, 70),
+       "r.csv:1: error: no column of the orders; name one \"orders\" or \"заказы\" or \"спрос\" "
+       "(the header has \"date\", \"sales\", \"hired\")\n",
+       false, false},
+      {"no column of the dates", "when,orders,hired\n" + Days(kMonday, 70),
+       "r.csv:1: error: no column of the dates; name one \"date\" or \"дата\" (the header has "
+       "\"when\", \"orders\", \"hired\")\n",
+       false, false},
       {"no header", "\r\n  \n",
        "r.csv: error: the records are empty; the first row must name the columns \"date\", "
        "\"orders\" and \"hired\"\n",

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "example_scenario.h"
 #include "test_util.h"
 
 namespace {
@@ -252,6 +254,29 @@ TEST(SummaryXlsx, ARangeBeyondTheRowsIsRefused) {
             "staffplan: error: the range has 2,000,001 counts, but a workbook holds 1,048,575 at most, "
             "a row each: give --summary a .csv or .json file, or narrow the range\n");
   EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{"s.ini"});
+}
+
+// A run that fails between the first count and the last leaves neither the
+// workbook's temporary file nor the workbook's memory behind.
+TEST(SummaryXlsx, AnAbandonedWorkbookLeavesNothing) {
+  TempDir dir;
+  const char* before = std::getenv("TMPDIR");
+  const std::string kept = before != nullptr ? before : "";
+  setenv("TMPDIR", dir.path().c_str(), 1);
+  {
+    const TScenario scenario = ExampleScenario(52);
+    const WordedFindings none;
+    FileSave file(dir.path() + "/s.xlsx", FileSave::NameText::kUtf8);
+    SummaryXlsxWriter writer(scenario, file, none);
+    writer.Begin(TRunFigures{}, {});
+    EXPECT_EQ(ListDir(dir.path()).size(), 2u);  // the workbook's and the file's temporaries
+  }
+  if (before != nullptr) {
+    setenv("TMPDIR", kept.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+  EXPECT_EQ(ListDir(dir.path()), std::vector<std::string>{});
 }
 
 }  // namespace
