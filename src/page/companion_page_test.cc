@@ -651,6 +651,36 @@ TEST(CompanionPage, WhatIfShowsUnderTheAnswerAndOnTheCostCharts) {
   }
 }
 
+// The limit as the user gave it, in the page's decimal comma: a whole
+// number without a comma, a fraction to its last digit.
+TEST(CompanionPage, TheServiceLimitKeepsItsDigits) {
+  const TRunStats stats = ShapedStats(kThousand);
+  const TScenario scenario = ShapedScenario(kThousand, "r");
+  const struct {
+    TServiceLimit limit;
+    const char* said;
+  } cases[] = {{{2, 1}, "2"}, {{5, 2}, "2,5"}, {{1, 4}, "0,25"}, {{10, 1}, "10"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    TWhatIf what_if;
+    what_if.Ranges.Optimum = 16;
+    what_if.Limit = c.limit;
+    what_if.ServiceOptimum = 900;
+    what_if.OptimumDayCost = 1000;
+    what_if.ServiceDayCost = 1014;
+    TempDir dir;
+    {
+      FileSave file(dir / "p.html", FileSave::NameText::kUtf8);
+      CompanionPageWriter writer(scenario, file, {&what_if});
+      StreamRunStats(stats, writer);
+    }
+    const std::string html = ReadFile(dir / "p.html");
+    EXPECT_NE(html.find(std::string("Не более ") + c.said + "\u00A0% невыполненных"),
+              std::string::npos);
+    EXPECT_NE(html.find(std::string("≤ ") + c.said + " %: 900"), std::string::npos);
+  }
+}
+
 // A sweep of one cost draws the optimum as steps, two per point, over its
 // band; a sweep of two draws a map whose cells, run by run, give every
 // point's optimum in order and fill each row's width.
