@@ -756,8 +756,8 @@ TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
        "число (в "
        "долгосрочной перспективе дороже на 10,0\u00A0%)"},
       {"the run names a dearer count", &far, 18,
-       "<b>Проверка:</b> моделирование (52 недели) назвало 15 случайно: в долгосрочной "
-       "перспективе 15 дороже на 30,0\u00A0%."},
+       "<b>Проверка:</b> моделирование (52 недели) выбрало 15 случайно: в долгосрочной "
+       "перспективе при 15 затраты выше на 30,0\u00A0%."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -938,7 +938,7 @@ TEST(CompanionPage, TableLeadsWithTheExactCostAndShowsSixColumnsByDefault) {
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"Водителей", "Точно, руб./день", "Дороже оптимума, %",
                                              "Моделирование: среднее, руб./день",
-                                             "95\u00A0% интервал среднего", "Практически оптимально"}));
+                                             "Интервал 95\u00A0% для среднего", "Практически оптимально"}));
   ASSERT_GE(all.size(), 3u);
   EXPECT_EQ(all[2], "Дороже оптимума, руб./день");  // on demand, beside the share
   const struct {
