@@ -134,8 +134,8 @@ TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {
   const Case cases[] = {
       {"fewer than 28 days", Days(27, count, hired),
        "r.csv: error: the records give 27 days, 3 of them Sundays, with hired drivers counted on "
-       "both kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
-       "needed)\n"},
+       "both kinds: too few to judge how sure the answer is (at least 28 days are needed, "
+       "Sundays among them)\n"},
       // The reader's own rule comes first: a table of fewer than 2 days.
       {"no Sundays",
        Days(70, count, [](int i) { return i % 7 == 6 ? std::string() : std::to_string(i % 4); }),

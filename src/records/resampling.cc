@@ -314,8 +314,8 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
     case ResampleVerdict::Outcome::kTooFewDays:
     case ResampleVerdict::Outcome::kNoSundays:
       return Format(Tr("the records give {1} days, {2} of them Sundays, with hired drivers counted "
-                       "on both kinds: too few to judge how sure the answer is ({3} days and "
-                       "Sundays among them are needed)"),
+                       "on both kinds: too few to judge how sure the answer is (at least {3} days "
+                       "are needed, Sundays among them)"),
                     v.days, v.sundays, kFewestDaysToResample);
     case ResampleVerdict::Outcome::kConstantOrders:
       return Format(Tr("the orders are {1} on every day of the records: they say nothing of how "

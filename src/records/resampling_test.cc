@@ -119,8 +119,8 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   EXPECT_EQ(none.outcome, ResampleVerdict::Outcome::kNoSundays);
   EXPECT_EQ(CannotJudgeMessage(none),
             "the records give 52 days, 0 of them Sundays, with hired drivers counted on both "
-            "kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
-            "needed)");
+            "kinds: too few to judge how sure the answer is (at least 28 days are needed, "
+            "Sundays among them)");
   std::string constant = "date,orders,hired\n";
   for (int i = 0; i < 60; ++i) {
     constant +=
