@@ -315,8 +315,8 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
 std::set<std::string> PlacesSideBySide(const std::string& text) {
   std::set<std::string> pairs;
   const std::regex pair("\\{[0-9]+\\} \\{[0-9]+\\}");
-  for (auto it = std::sregex_iterator(text.begin(), text.end(), pair);
-       it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pair); it != std::sregex_iterator();
+       ++it) {
     pairs.insert(it->str());
   }
   return pairs;
@@ -448,8 +448,7 @@ std::vector<std::pair<int, std::string>> ManualFreeLines(const std::string& page
 // The Russian manual page keeps the same style sheet: ё in its free text.
 TEST(Catalog, TheRussianManualPageWritesYo) {
   const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
-  for (const auto& [number, free] :
-       ManualFreeLines(ReadFile(kSourceDir + "/doc/ru/staffplan.1"))) {
+  for (const auto& [number, free] : ManualFreeLines(ReadFile(kSourceDir + "/doc/ru/staffplan.1"))) {
     for (const std::string& listed : yo) {
       const bool prefix = listed.ends_with('*');
       const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
@@ -466,14 +465,14 @@ TEST(Catalog, TheManualsAndThePackageTextsKeepOneTerm) {
   const std::string po = ReadFile(kSourceDir + "/po/ru.po");
   const std::vector<std::string> russian =
       StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
-  for (const char* file : {"doc/ru/staffplan.1", "packaging/description",
-                           "packaging/windows/README.txt"}) {
+  for (const char* file :
+       {"doc/ru/staffplan.1", "packaging/description", "packaging/windows/README.txt"}) {
     for (const auto& [number, free] : ManualFreeLines(ReadFile(kSourceDir + "/" + file))) {
       for (const std::string& listed : russian) {
         const bool prefix = listed.ends_with('*');
         EXPECT_FALSE(HasWord(free, prefix ? listed.substr(0, listed.size() - 1) : listed, prefix))
-            << file << ":" << number << ": \"" << listed << "\", which the sheet sets aside: "
-            << free;
+            << file << ":" << number << ": \"" << listed
+            << "\", which the sheet sets aside: " << free;
       }
     }
   }
@@ -485,16 +484,16 @@ TEST(Catalog, TheManualsAndThePackageTextsKeepOneTerm) {
     english.push_back(pair.substr(0, pair.find(" = ")));
     at = bar + 3;
   }
-  for (const char* file : {"doc/staffplan.1", "README.md", "packaging/description",
-                           "packaging/windows/README.txt"}) {
+  for (const char* file :
+       {"doc/staffplan.1", "README.md", "packaging/description", "packaging/windows/README.txt"}) {
     std::istringstream text(ReadFile(kSourceDir + "/" + file));
     int number = 0;
     for (std::string line; std::getline(text, line);) {
       ++number;
       for (const std::string& avoided : english) {
         EXPECT_EQ(line.find(avoided), std::string::npos)
-            << file << ":" << number << ": \"" << avoided << "\", which the sheet sets aside: "
-            << line;
+            << file << ":" << number << ": \"" << avoided
+            << "\", which the sheet sets aside: " << line;
       }
     }
   }

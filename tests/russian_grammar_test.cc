@@ -20,7 +20,9 @@ TEST(RussianGrammar, AnyValueAgreesWithTheCostsNoun) {
     std::string russian;
     std::string english;
   } cases[] = {
-      {Open::kPenalty, "пока затраты в таких пределах: штраф за невыполненный заказ — любой, содержание наёмника — 100–200",
+      {Open::kPenalty,
+       "пока затраты в таких пределах: штраф за невыполненный заказ — любой, содержание наёмника — "
+       "100–200",
        "while the penalty is any value, the hired cost 100–200"},  // masculine
       {Open::kHired, "содержание наёмника — любое и содержание", "the hired cost any value and"},
       {Open::kDriver, "и содержание постоянного водителя — любое", "and the driver cost any value"},

@@ -750,7 +750,8 @@ TEST(CompanionPage, OneAnswerInTheHeadlineTheTitleTheChartsAndTheTable) {
   } kCases[] = {
       {"no long run", nullptr, 15, "Лучшее число в этом моделировании. Долгосрочного расчёта"},
       {"the run names the optimum", &same, 15,
-       "<b>Проверка:</b> моделирование (52 недели) это подтверждает: лучшим вышло то же число, 15."},
+       "<b>Проверка:</b> моделирование (52 недели) это подтверждает: лучшим вышло то же число, "
+       "15."},
       {"the run names another practically optimal count", &near, 16,
        "моделирование (52 недели) этому не противоречит: лучшим вышло 15, тоже практически "
        "оптимальное число (в "
@@ -938,7 +939,8 @@ TEST(CompanionPage, TableLeadsWithTheExactCostAndShowsSixColumnsByDefault) {
   }
   EXPECT_EQ(shown, (std::vector<std::string>{"Водителей", "Точно, руб./день", "Дороже оптимума, %",
                                              "Моделирование: среднее, руб./день",
-                                             "Интервал 95\u00A0% для среднего", "Практически оптимально"}));
+                                             "Интервал 95\u00A0% для среднего",
+                                             "Практически оптимально"}));
   ASSERT_GE(all.size(), 3u);
   EXPECT_EQ(all[2], "Дороже оптимума, руб./день");  // on demand, beside the share
   const struct {

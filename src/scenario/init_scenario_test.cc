@@ -250,9 +250,10 @@ TEST(InitScenario, TheSummaryLineInRussian) {
                               "«Предложение в будни» — 7, в «Предложение в выходные» — 5\n";
   // The bundled records' Sundays, split off, are said after it.
   EXPECT_TRUE(r.err.starts_with(summary)) << r.err;
-  EXPECT_TRUE(r.err.ends_with("staffplan: воскресенье — своя таблица «Спрос в воскресенье»: заказы "
-                              "в этот день отличаются от остальных дней (−25\u00a0%, записей: 16, "
-                              "p < 0,0001)\n"))
+  EXPECT_TRUE(
+      r.err.ends_with("staffplan: воскресенье — своя таблица «Спрос в воскресенье»: заказы "
+                      "в этот день отличаются от остальных дней (−25\u00a0%, записей: 16, "
+                      "p < 0,0001)\n"))
       << r.err;
   TempDir english;
   RunStaffplan(english.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
@@ -478,9 +479,8 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   EXPECT_EQ(s.PenaltyCost, 0);
   EXPECT_EQ(s.ShowTables, 0);
   EXPECT_EQ(s.ReportFileName, Cp("\"план\""));
-  EXPECT_NE(
-      ReadFile(dir / "plan.ini").find(Cp("; Затраты и параметры отчёта взяты из base.ini.")),
-      std::string::npos);
+  EXPECT_NE(ReadFile(dir / "plan.ini").find(Cp("; Затраты и параметры отчёта взяты из base.ini.")),
+            std::string::npos);
 }
 
 // A report's name with a control byte in the base cannot be carried into
