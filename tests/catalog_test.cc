@@ -495,6 +495,8 @@ TEST(Catalog, TheManualsAndThePackageTextsKeepOneTerm) {
             << file << ":" << number << ": \"" << avoided
             << "\", which the sheet sets aside: " << line;
       }
+      EXPECT_FALSE(std::regex_search(line, std::regex("[0-9]%")))
+          << file << ":" << number << ": a per cent without its space: " << line;
     }
   }
 }

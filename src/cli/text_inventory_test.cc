@@ -280,6 +280,8 @@ TEST(TextInventory, EnglishKeepsOneTermAndItsFigures) {
       EXPECT_EQ(t.text.find(term), std::string::npos)
           << "\"" << term << "\", which the sheet sets aside, in " << t.text;
     }
+    // "95 %", as the messages beside it write it, never "80% done".
+    EXPECT_FALSE(std::regex_search(t.text, std::regex("[0-9]%"))) << t.text;
     if (t.where == "--help" || t.where == "usage") continue;
     EXPECT_EQ(ReplaceAll(t.text, "FROM..TO", "").find(".."), std::string::npos) << t.text;
     // Four digits and more are grouped, but for the bounds a user types.
