@@ -391,11 +391,9 @@ std::string StyleText(const std::string& po, std::string_view lead) {
   return text;
 }
 
-// One term for each notion: the words the sheet sets aside are in no
-// message, the English pairs ("run's best = simulation's best") in no
-// English text and the Russian ones ("прогон*") in no Russian free text.
-TEST(Catalog, OneTermForEachNotion) {
-  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+// The English terms the sheet sets aside: the left of each pair "what is not
+// written = what is".
+std::vector<std::string> EnglishSetAside(const std::string& po) {
   std::vector<std::string> english;
   const std::string pairs = StyleText(po, "English:");
   for (std::size_t at = 0; at < pairs.size();) {
@@ -404,6 +402,15 @@ TEST(Catalog, OneTermForEachNotion) {
     english.push_back(pair.substr(0, pair.find(" = ")));
     at = bar + 3;
   }
+  return english;
+}
+
+// One term for each notion: the words the sheet sets aside are in no
+// message, the English pairs ("run's best = simulation's best") in no
+// English text and the Russian ones ("прогон*") in no Russian free text.
+TEST(Catalog, OneTermForEachNotion) {
+  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+  const std::vector<std::string> english = EnglishSetAside(po);
   ASSERT_GT(english.size(), 3u) << "po/ru.po lists no English terms set aside";
   const std::vector<std::string> russian =
       StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
@@ -476,14 +483,7 @@ TEST(Catalog, TheManualsAndThePackageTextsKeepOneTerm) {
       }
     }
   }
-  std::vector<std::string> english;
-  const std::string pairs = StyleText(po, "English:");
-  for (std::size_t at = 0; at < pairs.size();) {
-    const std::size_t bar = std::min(pairs.find(" | ", at), pairs.size());
-    const std::string pair = pairs.substr(at, bar - at);
-    english.push_back(pair.substr(0, pair.find(" = ")));
-    at = bar + 3;
-  }
+  const std::vector<std::string> english = EnglishSetAside(po);
   for (const char* file :
        {"doc/staffplan.1", "README.md", "packaging/description", "packaging/windows/README.txt"}) {
     std::istringstream text(ReadFile(kSourceDir + "/" + file));
