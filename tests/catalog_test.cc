@@ -452,15 +452,19 @@ std::vector<std::pair<int, std::string>> ManualFreeLines(const std::string& page
   return lines;
 }
 
-// The Russian manual page keeps the same style sheet: ё in its free text.
-TEST(Catalog, TheRussianManualPageWritesYo) {
+// The Russian manual page and the package's Russian texts keep the same
+// style sheet: ё in their free text.
+TEST(Catalog, TheRussianManualAndPackageTextsWriteYo) {
   const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
-  for (const auto& [number, free] : ManualFreeLines(ReadFile(kSourceDir + "/doc/ru/staffplan.1"))) {
-    for (const std::string& listed : yo) {
-      const bool prefix = listed.ends_with('*');
-      const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
-      EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
-          << "doc/ru/staffplan.1:" << number << ": \"" << word << "\" without ё: " << free;
+  for (const char* file :
+       {"doc/ru/staffplan.1", "packaging/description", "packaging/windows/README.txt"}) {
+    for (const auto& [number, free] : ManualFreeLines(ReadFile(kSourceDir + "/" + file))) {
+      for (const std::string& listed : yo) {
+        const bool prefix = listed.ends_with('*');
+        const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+        EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
+            << file << ":" << number << ": \"" << word << "\" without ё: " << free;
+      }
     }
   }
 }
