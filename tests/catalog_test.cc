@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/translation.h"
@@ -307,6 +308,34 @@ TEST(Catalog, RussianFollowsTheStyleSheet) {
   }
 }
 
+// Two places side by side, "{5} {1}": two figures would read as one, or as
+// a number and its count ("в диапазоне 8–14 14 …"). The sheet keeps the
+// second apart, in brackets or after a dash; a joiner the English has too
+// ("{1} {2}", an option and its value) is no such pair.
+std::set<std::string> PlacesSideBySide(const std::string& text) {
+  std::set<std::string> pairs;
+  const std::regex pair("\\{[0-9]+\\} \\{[0-9]+\\}");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pair); it != std::sregex_iterator();
+       ++it) {
+    pairs.insert(it->str());
+  }
+  return pairs;
+}
+
+TEST(Catalog, RussianKeepsTwoFiguresApart) {
+  EXPECT_EQ(PlacesSideBySide("в диапазоне {5} {1} остаётся"), std::set<std::string>{"{5} {1}"});
+  EXPECT_TRUE(PlacesSideBySide("{1} остаётся лучшим в диапазоне {5}, пока {2}").empty());
+  for (const CatalogEntry& entry : RussianCatalog()) {
+    const std::set<std::string> english = PlacesSideBySide(entry.id);
+    for (int i = 0; i < 4 && entry.forms[i] != nullptr; ++i) {
+      for (const std::string& pair : PlacesSideBySide(entry.forms[i])) {
+        EXPECT_TRUE(english.contains(pair))
+            << pair << " side by side in \"" << entry.forms[i] << "\" (\"" << entry.id << "\")";
+      }
+    }
+  }
+}
+
 // The Cyrillic words of a UTF-8 text, in small letters.
 std::vector<std::string> CyrillicWords(const std::string& text) {
   std::vector<std::string> words;
@@ -362,11 +391,9 @@ std::string StyleText(const std::string& po, std::string_view lead) {
   return text;
 }
 
-// One term for each notion: the words the sheet sets aside are in no
-// message, the English pairs ("run's best = simulation's best") in no
-// English text and the Russian ones ("прогон*") in no Russian free text.
-TEST(Catalog, OneTermForEachNotion) {
-  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+// The English terms the sheet sets aside: the left of each pair "what is not
+// written = what is".
+std::vector<std::string> EnglishSetAside(const std::string& po) {
   std::vector<std::string> english;
   const std::string pairs = StyleText(po, "English:");
   for (std::size_t at = 0; at < pairs.size();) {
@@ -375,6 +402,15 @@ TEST(Catalog, OneTermForEachNotion) {
     english.push_back(pair.substr(0, pair.find(" = ")));
     at = bar + 3;
   }
+  return english;
+}
+
+// One term for each notion: the words the sheet sets aside are in no
+// message, the English pairs ("run's best = simulation's best") in no
+// English text and the Russian ones ("прогон*") in no Russian free text.
+TEST(Catalog, OneTermForEachNotion) {
+  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+  const std::vector<std::string> english = EnglishSetAside(po);
   ASSERT_GT(english.size(), 3u) << "po/ru.po lists no English terms set aside";
   const std::vector<std::string> russian =
       StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
@@ -399,24 +435,72 @@ TEST(Catalog, OneTermForEachNotion) {
   }
 }
 
-// The Russian manual page keeps the same style sheet: ё in its free text,
-// the keys as the program reads them (in «», as an entry's tag, or in a
-// scenario shown as it is written, between .nf and .fi).
-TEST(Catalog, TheRussianManualPageWritesYo) {
-  const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
-  std::istringstream page(ReadFile(kSourceDir + "/doc/ru/staffplan.1"));
+// The free text of the Russian manual page, line by line: the keys as the
+// program reads them (in «», as an entry's tag, or in a scenario shown as it
+// is written, between .nf and .fi) keep their spelling.
+std::vector<std::pair<int, std::string>> ManualFreeLines(const std::string& page_text) {
+  std::vector<std::pair<int, std::string>> lines;
+  std::istringstream page(page_text);
   int number = 0;
   bool shown_as_written = false;
   for (std::string line; std::getline(page, line);) {
     ++number;
     if (line == ".nf" || line == ".fi") shown_as_written = line == ".nf";
     if (shown_as_written || line.starts_with(".B [") || line.starts_with(".fchar")) continue;
-    const std::string free = FreeText(line);
-    for (const std::string& listed : yo) {
-      const bool prefix = listed.ends_with('*');
-      const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
-      EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
-          << "doc/ru/staffplan.1:" << number << ": \"" << word << "\" without ё: " << line;
+    lines.emplace_back(number, FreeText(line));
+  }
+  return lines;
+}
+
+// The Russian manual page and the package's Russian texts keep the same
+// style sheet: ё in their free text.
+TEST(Catalog, TheRussianManualAndPackageTextsWriteYo) {
+  const std::vector<std::string> yo = StyleWords(ReadFile(kSourceDir + "/po/ru.po"), "ё:");
+  for (const char* file :
+       {"doc/ru/staffplan.1", "packaging/description", "packaging/windows/README.txt"}) {
+    for (const auto& [number, free] : ManualFreeLines(ReadFile(kSourceDir + "/" + file))) {
+      for (const std::string& listed : yo) {
+        const bool prefix = listed.ends_with('*');
+        const std::string word = prefix ? listed.substr(0, listed.size() - 1) : listed;
+        EXPECT_FALSE(HasWord(free, ReplaceAll(word, "ё", "е"), prefix))
+            << file << ":" << number << ": \"" << word << "\" without ё: " << free;
+      }
+    }
+  }
+}
+
+// The manual pages, the README and the package's texts keep the sheet's one
+// term for each notion, as the messages do: a page that calls the summary
+// a "statistics file" or a cost «стоимость» teaches the reader a second name.
+TEST(Catalog, TheManualsAndThePackageTextsKeepOneTerm) {
+  const std::string po = ReadFile(kSourceDir + "/po/ru.po");
+  const std::vector<std::string> russian =
+      StyleWords(po, "Не пишем (вместо них — слова из списка выше):");
+  for (const char* file :
+       {"doc/ru/staffplan.1", "packaging/description", "packaging/windows/README.txt"}) {
+    for (const auto& [number, free] : ManualFreeLines(ReadFile(kSourceDir + "/" + file))) {
+      for (const std::string& listed : russian) {
+        const bool prefix = listed.ends_with('*');
+        EXPECT_FALSE(HasWord(free, prefix ? listed.substr(0, listed.size() - 1) : listed, prefix))
+            << file << ":" << number << ": \"" << listed
+            << "\", which the sheet sets aside: " << free;
+      }
+    }
+  }
+  const std::vector<std::string> english = EnglishSetAside(po);
+  for (const char* file :
+       {"doc/staffplan.1", "README.md", "packaging/description", "packaging/windows/README.txt"}) {
+    std::istringstream text(ReadFile(kSourceDir + "/" + file));
+    int number = 0;
+    for (std::string line; std::getline(text, line);) {
+      ++number;
+      for (const std::string& avoided : english) {
+        EXPECT_EQ(line.find(avoided), std::string::npos)
+            << file << ":" << number << ": \"" << avoided
+            << "\", which the sheet sets aside: " << line;
+      }
+      EXPECT_FALSE(std::regex_search(line, std::regex("[0-9]%")))
+          << file << ":" << number << ": a per cent without its space: " << line;
     }
   }
 }

@@ -20,7 +20,9 @@ TEST(RussianGrammar, AnyValueAgreesWithTheCostsNoun) {
     std::string russian;
     std::string english;
   } cases[] = {
-      {Open::kPenalty, "пока штраф за невыполненный заказ — любой, содержание наёмника — 100–200",
+      {Open::kPenalty,
+       "пока затраты в таких пределах: штраф за невыполненный заказ — любой, содержание наёмника — "
+       "100–200",
        "while the penalty is any value, the hired cost 100–200"},  // masculine
       {Open::kHired, "содержание наёмника — любое и содержание", "the hired cost any value and"},
       {Open::kDriver, "и содержание постоянного водителя — любое", "and the driver cost any value"},
@@ -58,8 +60,8 @@ TEST(RussianGrammar, TheRangesBestAgreesWithItsCount) {
     int64_t count;
     std::string says;
   } cases[] = {
-      {1, "staffplan: в диапазоне 8–12 1 постоянный водитель остаётся лучшим, пока"},
-      {12, "staffplan: в диапазоне 8–12 12 постоянных водителей остаются лучшими, пока"},
+      {1, "staffplan: 1 постоянный водитель остаётся лучшим в диапазоне 8–12, пока"},
+      {12, "staffplan: 12 постоянных водителей остаются лучшими в диапазоне 8–12, пока"},
   };
   const ScopedMessageLanguage russian(Language::kRussian);
   for (const auto& c : cases) {

@@ -53,8 +53,9 @@ std::string KeyOfEnd(bool smallest) {
 }
 
 std::string MoreDriversAlwaysCheaperText() {
-  return std::string(Tr("with a driver cost below zero every driver more costs less, so no count "
-                        "is the cheapest"));
+  return std::string(
+      Tr("with a driver cost below zero each further driver lowers the cost, so no "
+         "count is the cheapest"));
 }
 
 std::string OptimumOutsideText(int64_t drivers, const TWideInt& cost, const TWideInt& days,

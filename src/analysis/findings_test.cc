@@ -206,8 +206,8 @@ TEST(Findings, NameTheTablesOptimumOutsideTheRange) {
        "it 5 drivers cost the least (4,125 roubles a day): widen the range (\"Макс водителей\")"},
       {"a driver cost below zero", paid_to_keep, false, 20, 21, std::nullopt, true,
        "is the largest count studied, and 21 drivers would cost less (826 against 1,480 roubles "
-       "a day): widen the range (\"Макс водителей\"); with a driver cost below zero every "
-       "driver more costs less, so no count is the cheapest"},
+       "a day): widen the range (\"Макс водителей\"); with a driver cost below zero each "
+       "further driver lowers the cost, so no count is the cheapest"},
   };
   const ScopedMessageLanguage english(Language::kEnglish);
   for (const auto& c : cases) {

@@ -134,8 +134,8 @@ TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {
   const Case cases[] = {
       {"fewer than 28 days", Days(27, count, hired),
        "r.csv: error: the records give 27 days, 3 of them Sundays, with hired drivers counted on "
-       "both kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
-       "needed)\n"},
+       "both kinds of day: too few to judge how sure the answer is (at least 28 days are needed, "
+       "Sundays among them)\n"},
       // The reader's own rule comes first: a table of fewer than 2 days.
       {"no Sundays",
        Days(70, count, [](int i) { return i % 7 == 6 ? std::string() : std::to_string(i % 4); }),
@@ -153,7 +153,7 @@ TEST(RecordsRun, RecordsThatCannotJudgeWriteNothing) {
            [](int i) { return std::to_string(i * 7 % 400); }),
        "r.csv: error: the records give 6,000 distinct orders, 400 distinct counts of hired "
        "drivers on weekdays and 400 on Sundays: 4,800,000 pairs of values, more than the 1,048,576 "
-       "the exact analysis of a resample takes;"},
+       "the exact analysis of a resample can hold;"},
       {"a row that cannot be read",
        Days(
            70, [](int i) { return i == 5 ? std::string("15,5") : std::to_string(12 + i % 9); },

@@ -176,7 +176,7 @@ TEST(TextInventory, HoldsEveryMessageAtEachCountAndTheInitComments) {
   }
   const std::string file = InventoryFile(russian);
   for (const char* text :
-       {"Содержание наёмника за день", "дней 28, с 2024-02-01 по 2024-02-28",
+       {"Содержание наёмника за день", "дней — 28, с 2024-02-01 по 2024-02-28",
         "показать эту справку и выйти", "1 неделя", "2 недели", "5 недель", "21 неделя",
         "48\u00A0884", "1\u00A0000\u00A0000", "Предложение в будни=0-6\t1-6\t2-6\t3-6\n",
         "Ежедневный спрос=10-4\t11-4\t12-4", "−22", "1,4\u00A0%"}) {
@@ -281,6 +281,8 @@ TEST(TextInventory, EnglishKeepsOneTermAndItsFigures) {
       EXPECT_EQ(t.text.find(term), std::string::npos)
           << "\"" << term << "\", which the sheet sets aside, in " << t.text;
     }
+    // "95 %", as the messages beside it write it, never "80% done".
+    EXPECT_FALSE(std::regex_search(t.text, std::regex("[0-9]%"))) << t.text;
     if (t.where == "--help" || t.where == "usage") continue;
     EXPECT_EQ(ReplaceAll(t.text, "FROM..TO", "").find(".."), std::string::npos) << t.text;
     // Four digits and more are grouped, but for the bounds a user types.

@@ -313,10 +313,11 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
   switch (v.outcome) {
     case ResampleVerdict::Outcome::kTooFewDays:
     case ResampleVerdict::Outcome::kNoSundays:
-      return Format(Tr("the records give {1} days, {2} of them Sundays, with hired drivers counted "
-                       "on both kinds: too few to judge how sure the answer is ({3} days and "
-                       "Sundays among them are needed)"),
-                    v.days, v.sundays, kFewestDaysToResample);
+      return Format(
+          Tr("the records give {1} days, {2} of them Sundays, with hired drivers counted "
+             "on both kinds of day: too few to judge how sure the answer is (at least {3} days "
+             "are needed, Sundays among them)"),
+          v.days, v.sundays, kFewestDaysToResample);
     case ResampleVerdict::Outcome::kConstantOrders:
       return Format(Tr("the orders are {1} on every day of the records: they say nothing of how "
                        "the orders vary, so how sure the answer is cannot be judged"),
@@ -326,14 +327,15 @@ std::string CannotJudgeMessage(const ResampleVerdict& v) {
                        "ask for fewer resamples"),
                     v.resamples, v.counts_asked);
     case ResampleVerdict::Outcome::kTooManyPairs:
-      return Format(Tr("the records give {1} distinct orders, {2} distinct counts of hired "
-                       "drivers on weekdays and {3} on Sundays: {4} pairs of values, more than "
-                       "the {5} the exact analysis of a resample takes; count in units of several "
-                       "orders (for example divide the column by 10 and round) so that fewer "
-                       "distinct values remain"),
-                    MessageInteger(v.distinct_orders), MessageInteger(v.distinct_hired[0]),
-                    MessageInteger(v.distinct_hired[1]), MessageInteger(v.pairs),
-                    MessageInteger(ExactAnalysis::kMaxCells));
+      return Format(
+          Tr("the records give {1} distinct orders, {2} distinct counts of hired "
+             "drivers on weekdays and {3} on Sundays: {4} pairs of values, more than "
+             "the {5} the exact analysis of a resample can hold; count in units of several "
+             "orders (for example divide the column by 10 and round) so that fewer "
+             "distinct values remain"),
+          MessageInteger(v.distinct_orders), MessageInteger(v.distinct_hired[0]),
+          MessageInteger(v.distinct_hired[1]), MessageInteger(v.pairs),
+          MessageInteger(ExactAnalysis::kMaxCells));
     case ResampleVerdict::Outcome::kNoDaysForTable:
       return std::string(
           Tr("the scenario gives a table for a day of the week that the records hold no day "

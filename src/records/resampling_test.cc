@@ -119,8 +119,8 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   EXPECT_EQ(none.outcome, ResampleVerdict::Outcome::kNoSundays);
   EXPECT_EQ(CannotJudgeMessage(none),
             "the records give 52 days, 0 of them Sundays, with hired drivers counted on both "
-            "kinds: too few to judge how sure the answer is (28 days and Sundays among them are "
-            "needed)");
+            "kinds of day: too few to judge how sure the answer is (at least 28 days are needed, "
+            "Sundays among them)");
   std::string constant = "date,orders,hired\n";
   for (int i = 0; i < 60; ++i) {
     constant +=
@@ -155,7 +155,7 @@ TEST(ResampleRecords, TooFewDaysOrNoSundayCannotJudge) {
   EXPECT_EQ(CannotJudgeMessage(big),
             "the records give 6,000 distinct orders, 400 distinct counts of hired drivers on "
             "weekdays and 400 on Sundays: 4,800,000 pairs of values, more than the 1,048,576 the "
-            "exact analysis of a resample takes; count in units of several orders (for example "
+            "exact analysis of a resample can hold; count in units of several orders (for example "
             "divide the column by 10 and round) so that fewer distinct values remain");
   // At the limit exactly the pairs pass (and the work asked is what stops
   // these); one distinct order more and they do not.

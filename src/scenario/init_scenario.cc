@@ -209,8 +209,8 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
   if (history_path.empty()) {
     draft.preface.push_back(FileComment([] {
       return std::string(
-          Tr("This is an example: the tables and the costs are staffplan's "
-             "example's; replace them with yours."));
+          Tr("This is an example: the tables and the costs are those of staffplan's "
+             "example; replace them with yours."));
     }));
   } else {
     HistoryReading reading = ReadHistory(history_bytes, history_path);
@@ -233,7 +233,8 @@ InitDraft DraftScenario(const std::string& history_path, std::string_view histor
     }));
   } else if (!history_path.empty()) {
     draft.costs_note = FileComment([] {
-      return std::string(Tr("The costs are staffplan's example's: replace them with yours."));
+      return std::string(
+          Tr("The costs are those of staffplan's example: replace them with yours."));
     });
   }
   init.ok = true;

@@ -230,7 +230,7 @@ TEST(InitScenario, TheBundledRecordsGiveTheirSundaysAndTheSummaryLine) {
                 "differ from the other days' (-25 %, 16 records, p < 0.0001)\n");
   EXPECT_TRUE(ReadScenario(dir / "plan.ini").DayDemand[6]);
   const std::string text = ReadFile(dir / "plan.ini");
-  EXPECT_NE(text.find(Cp("; Стоимости взяты из примера staffplan: замените их своими.\r\n")),
+  EXPECT_NE(text.find(Cp("; Затраты взяты из примера staffplan: замените их своими.\r\n")),
             std::string::npos);
   for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
     ASSERT_EQ(text[at - 1], '\r') << "a line without CR, at byte " << at;
@@ -250,9 +250,10 @@ TEST(InitScenario, TheSummaryLineInRussian) {
                               "«Предложение в будни» — 7, в «Предложение в выходные» — 5\n";
   // The bundled records' Sundays, split off, are said after it.
   EXPECT_TRUE(r.err.starts_with(summary)) << r.err;
-  EXPECT_TRUE(r.err.ends_with("staffplan: воскресенье: своя таблица «Спрос в воскресенье», заказы "
-                              "отличаются от остальных дней (−25\u00a0%, записей: 16, "
-                              "p < 0,0001)\n"))
+  EXPECT_TRUE(
+      r.err.ends_with("staffplan: воскресенье — своя таблица «Спрос в воскресенье»: заказы "
+                      "в этот день отличаются от остальных дней (−25\u00a0%, записей: 16, "
+                      "p < 0,0001)\n"))
       << r.err;
   TempDir english;
   RunStaffplan(english.path(), {"--init", "plan.ini", "--history", kExamples + "/history.csv"});
@@ -265,7 +266,7 @@ TEST(InitScenario, WithoutRecordsTheFileRunsLikeTheBundledExample) {
   ASSERT_EQ(init.exit_status, 0) << init.err;
   EXPECT_EQ(init.out + init.err, "");
   EXPECT_EQ(ListDir(made.path()), Names{"new.ini"});
-  EXPECT_NE(ReadFile(made / "new.ini").find(Cp("; Это пример: таблицы и стоимости")),
+  EXPECT_NE(ReadFile(made / "new.ini").find(Cp("; Это пример: таблицы и затраты")),
             std::string::npos);
   WriteFile(bundled / "scenario.ini", ReadFile(kExamples + "/scenario.ini"));
   for (const char* seed : {"7", "12345"}) {
@@ -478,9 +479,8 @@ TEST(InitScenario, TheBaseGivesTheCostsAndOptions) {
   EXPECT_EQ(s.PenaltyCost, 0);
   EXPECT_EQ(s.ShowTables, 0);
   EXPECT_EQ(s.ReportFileName, Cp("\"план\""));
-  EXPECT_NE(
-      ReadFile(dir / "plan.ini").find(Cp("; Стоимости и параметры отчёта взяты из base.ini.")),
-      std::string::npos);
+  EXPECT_NE(ReadFile(dir / "plan.ini").find(Cp("; Затраты и параметры отчёта взяты из base.ini.")),
+            std::string::npos);
 }
 
 // A report's name with a control byte in the base cannot be carried into

@@ -90,7 +90,7 @@ std::string_view Header(int column) {
     case kPracticallyOptimal:
       return Tr("Practically optimal");
     case kTotal:
-      return Tr("Total cost of the run, roubles");
+      return Tr("Total cost of the simulation, roubles");
     case kAvgWeek:
       return Tr("Weekly cost, roubles");
     case kAvgDay:
