@@ -189,9 +189,9 @@ std::string OutsideHeadline(const TTablesOptimum& o, const TPageCounts& counts, 
   const std::string text =
       o.MoreDriversAlwaysCheaper
           ? Format(Said([] {
-                     return std::string(Tr("Each driver beyond the busiest day lowers the cost, so "
-                                           "no count is the cheapest; within the range {1} the "
-                                           "best is {2}"));
+                     return std::string(Tr("Each driver beyond those the busiest day needs "
+                                           "lowers the cost, so no count is the cheapest; "
+                                           "within the range {1} the best is {2}"));
                    }),
                    range, best)
           : Format(Said([&] {

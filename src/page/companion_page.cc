@@ -393,7 +393,7 @@ std::string SweepSection(const TSweepChartData& sweep, const TScenario& s,
     if (step > 1) {
       const auto counts = static_cast<int64_t>(shown.size());
       html += "<span>" +
-              Format(TrN(counts, "(every {1}th of {2} count)", "(every {1}th of {2} counts)"),
+              Format(TrN(counts, "(one in every {1} of {2} count)", "(one in every {1} of {2} counts)"),
                      FormatInteger(static_cast<int64_t>(step)), FormatInteger(counts)) +
               "</span>";
     }

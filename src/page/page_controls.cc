@@ -67,7 +67,7 @@ std::string ControlsSection(const TScenario& s, const std::vector<TCountLine>& l
   std::string html =
       "<section class=\"controls\" id=\"controls\" aria-labelledby=\"controls-title\">\n<h2 "
       "id=\"controls-title\">" +
-      EscapeMarkup(Tr("If the costs were other")) + "</h2>\n<p class=\"note\" id=\"controls-off\">" +
+      EscapeMarkup(Tr("If the costs were different")) + "</h2>\n<p class=\"note\" id=\"controls-off\">" +
       EscapeMarkup(Tr("The fields for other costs work with scripts on in the browser; without "
                       "them the page shows the answer at the scenario's costs.")) +
       "</p>\n<div id=\"controls-on\" hidden>\n";

@@ -150,13 +150,13 @@ std::string LeftOutNote(const TPageCounts& counts, int64_t rows, int64_t total) 
   const std::string near =
       counts.RegionTableStep == 1
           ? Format(Tr("all from {1}"), region)
-          : Format(Tr("every {1}th from {2}"), FormatInteger(counts.RegionTableStep), region);
+          : Format(Tr("one in every {1} from {2}"), FormatInteger(counts.RegionTableStep), region);
   return "<p class=\"note\" id=\"left-out\">" +
          Format(TrN(total, "The table holds {1} of {2} count: ",
                     "The table holds {1} of {2} counts: "),
                 FormatInteger(rows), FormatInteger(total)) +
          near +
-         Format(Tr(" and every {1}th of the rest; {2} not shown. Every count is in the file "
+         Format(Tr(" and one in every {1} of the rest; {2} not shown. Every count is in the file "
                    "{3} writes."),
                 FormatInteger(counts.TableStep), FormatInteger(total - rows),
                 "<code>--summary</code>") +
@@ -201,7 +201,7 @@ std::string SummaryTable(const TPageCounts& counts, int64_t answer, int64_t serv
           "<table class=\"summary\" id=\"summary\">\n" +
           Element("caption", EscapeMarkup(Tr(
                                  "The answer's row is bold on yellow; counts the simulation cannot "
-                                 "tell from its best are shaded green; a vermillion edge marks the "
+                                 "tell from its best are shaded green; a vermilion edge marks the "
                                  "simulation's best, a violet one the count within the service "
                                  "level. The exact long-run figures come first."))) +
           "\n<thead><tr>";

@@ -16,7 +16,7 @@ inline constexpr double kTopFonts = 3;
 inline constexpr double kBottomFonts = 3.7;
 inline constexpr double kMarginFonts = 2;
 
-// The answer black, the run's best vermillion and the long run bluish
+// The answer black, the run's best vermilion and the long run bluish
 // green: told apart with every kind of colour blindness, and by shape too.
 inline constexpr const char* kAnswerColour = "#000000";
 inline constexpr const char* kBestColour = "#d55e00";
