@@ -117,15 +117,22 @@ std::string RecordsSection(const RecordsJudgement& records) {
                      EscapeMarkup(Tr("How sure the answer is by the records")) +
                      "</h2>\n<p class=\"note\">" + RecordsNote(records) + "</p>\n";
   if (robust != nullptr) {
+    // To a tenth, as standard error says it; a percentile below what one
+    // decimal shows is not 0.0.
+    const bool tiny = robust->regret_p95_percent < 0.1;
+    const std::string sentence(
+        tiny ? Tr("The robust choice is {1}: in 95 % of resampled histories it costs less than "
+                  "{2} % ({3} roubles a day) more than the history's optimum.")
+             : Tr("The robust choice is {1}: in 95 % of resampled histories it costs at most {2} % "
+                  "({3} roubles a day) more than the history's optimum."));
     html += "<p>" +
-            Format(EscapeMarkup(Tr("The robust choice is {1}: in 95 % of resampled histories it "
-                                   "costs at most {2} % ({3} roubles a day) more than the "
-                                   "history's optimum.")),
+            Format(EscapeMarkup(sentence),
                    "<strong>" +
                        EscapeMarkup(Format(TrN(v.robust, "{1} driver", "{1} drivers"),
                                            FormatInteger(v.robust))) +
                        "</strong>",
-                   Fixed(robust->regret_p95_percent, 2), Fixed(robust->regret_p95, 0)) +
+                   Fixed(tiny ? 0.1 : robust->regret_p95_percent, 1),
+                   Fixed(robust->regret_p95, 0)) +
             "</p>\n";
   }
   html += "<p class=\"legend\">" +

@@ -48,21 +48,35 @@ TEST(RecordsSection, ShowsTheCountsEverOptimalAndNoMoreThanForty) {
   EXPECT_EQ(Count(many, "<rect "), 40U);
 }
 
-// The robust choice's sentence and each bar's tip give their figures as the
-// table does: the share to a tenth, the regret's per cent to a hundredth,
-// its roubles whole.
+// The robust choice's sentence gives its regret to a tenth, as standard
+// error does, and one too small for a tenth as less than 0,1; each bar's tip
+// gives the share to a tenth and the regret's per cent to a hundredth, as
+// the table does; roubles are whole.
 TEST(RecordsSection, RobustChoiceAndTipsGiveTheirFigures) {
-  RecordsJudgement j = Judgement(3, 3);
-  j.resampled.counts[0].regret_p95 = 295.4;
-  j.resampled.counts[0].regret_p95_percent = 0.504;
+  const struct {
+    double percent;
+    const char* says;
+  } cases[] = {
+      {0.504, "своей выборки не более чем на 0,5\u00A0% (295 руб./день).</p>"},
+      {0.1, "своей выборки не более чем на 0,1\u00A0% (295 руб./день).</p>"},
+      {0.0999, "своей выборки менее чем на 0,1\u00A0% (295 руб./день).</p>"},
+      {0, "своей выборки менее чем на 0,1\u00A0% (295 руб./день).</p>"},
+  };
   const ScopedMessageLanguage russian(Language::kRussian);
-  const std::string html = RecordsSection(j);
-  for (const char* says :
-       {"<p>Надёжный выбор — <strong>10 постоянных водителей</strong>: в 95\u00A0% повторных "
-        "выборок он дороже оптимума своей выборки не более чем на 0,50\u00A0% (295 руб./день).</p>",
-        "<title>11 водителей: оптимум в 33,3\u00A0% выборок, 95-й процентиль сожаления — "
-        "0,50\u00A0%</title>"}) {
-    EXPECT_NE(html.find(says), std::string::npos) << says << "\n" << html;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.percent);
+    RecordsJudgement j = Judgement(3, 3);
+    j.resampled.counts[0].regret_p95 = 295.4;
+    j.resampled.counts[0].regret_p95_percent = c.percent;
+    const std::string html = RecordsSection(j);
+    for (const char* says :
+         {"<p>Надёжный выбор — <strong>10 постоянных водителей</strong>: в 95\u00A0% повторных "
+          "выборок он дороже оптимума ",
+          c.says,
+          "<title>11 водителей: оптимум в 33,3\u00A0% выборок, 95-й процентиль сожаления — "
+          "0,50\u00A0%</title>"}) {
+      EXPECT_NE(html.find(says), std::string::npos) << says << "\n" << html;
+    }
   }
 }
 
