@@ -79,8 +79,9 @@ bool PlacementHeld();
 void HoldPlacement(std::function<void()> place);
 
 // The signal handler's side of PlaceAll: false while files are being put in
-// place (the signal is then raised again when they are); true, once, when
-// the handler may end the run. Async-signal-safe.
+// place (the signal is then raised again when they are, unless it is 0: a
+// handler on a thread of its own asks again instead); true, once, when the
+// handler may end the run. Async-signal-safe.
 bool MayEndBySignal(int signal) noexcept;
 
 #endif  // STAFFPLAN_PLATFORM_OUTPUT_LEDGER_H_

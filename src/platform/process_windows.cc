@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/interrupt.h"
+#include "platform/output_ledger.h"
 #include "platform/process.h"
 #include "platform/wide_text_windows.h"
 
@@ -30,7 +31,10 @@ void RestoreConsole() {
 
 // Ctrl+C, Ctrl+Break or a closed console end the process without running
 // atexit; the run's note is written and the console put back here first.
+// The handler runs on a thread of its own while the run goes on: files
+// being put in place are all put in place before the notes tell of them.
 BOOL WINAPI OnConsoleControl(DWORD /*event*/) {
+  while (!MayEndBySignal(0)) Sleep(10);
   RunInterruptActions();
   RestoreConsole();
   return FALSE;  // the next handler, and at last the system, ends the process
