@@ -372,6 +372,105 @@ expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
 
+# What a failed or interrupted run says of each file it set out to write,
+# told by both builds in the same words, and true of the files left. Each
+# case starts in a folder of its own (disk/, with out/ in it) holding the
+# older files it names, each "older". How the folder is made:
+#   takes-no-file  the folder refuses a new file (immutable), so the report
+#                  is rewritten in place
+#   small-disk     out/ is a nearly full 64 KB disk of its own
+# and what happens while the run is on, once the summary's temporary file
+# is there: the name out/s.csv taken by a folder, or a Ctrl+C (SIGINT,
+# which Wine hands to the console's handler). The notes are standard error
+# after the fatal line (all of it for a Ctrl+C); "kept" files must be as
+# they were, "lost" ones empty, and no temporary file may be left.
+scenario "$work/slow.ini" "Расчетных недель=10000000" "Выводить таблицы=0"
+# A case that needs what this machine may not give (root, an immutable
+# folder, a mount) is skipped, and says so.
+prepare_folder() {
+  local how=$1 disk=$2
+  case $how in
+    takes-no-file) chattr +i "$disk" 2>/dev/null ;;
+    small-disk)
+      mount -t tmpfs -o size=64k tmpfs "$disk/out" 2>/dev/null &&
+        head -c 60000 /dev/zero >"$disk/out/filler"
+      ;;
+    *) true ;;
+  esac
+}
+release_folder() {
+  chattr -i "$1" 2>/dev/null || true
+  umount "$1/out" 2>/dev/null || true
+}
+# Runs one build ($1: linux or win) in $dir/disk; leaves status and stderr.
+run_with_event() {
+  local build=$1 during=$2
+  shift 2
+  local program=("$linux")
+  [[ $build == win ]] && program=("$wine" "$exe")
+  status=0
+  if [[ -z $during ]]; then
+    (cd "$dir/disk" && "${program[@]}" "$@" >"$dir/stdout" 2>"$dir/stderr") || status=$?
+    return
+  fi
+  (cd "$dir/disk" && exec "${program[@]}" "$@" >"$dir/stdout" 2>"$dir/stderr") &
+  local pid=$! i
+  for ((i = 0; i < 600; i++)); do
+    [[ -n $(find "$dir/disk/out" -maxdepth 1 -name '.s.csv.*.tmp') ]] && break
+    sleep 0.05
+  done
+  case $during in
+    name-taken) mkdir "$dir/disk/out/s.csv" ;;
+    ctrl-c) kill -INT "$pid" ;;
+  esac
+  wait "$pid" || status=$?
+}
+while IFS='|' read -r name older how during args notes; do
+  for build in linux win; do
+    begin "$name ($build)" "notes-$build-$(echo "$name" | tr -c 'a-z0-9\n' '-')"
+    mkdir -p "$dir/disk/out"
+    cp "$work/slow.ini" "$dir/"
+    for file in $older; do echo older >"$dir/disk/$file"; done
+    if ! prepare_folder "$how" "$dir/disk"; then
+      echo "skipped: $case_name (this machine cannot make a folder that is $how)"
+      release_folder "$dir/disk"
+      continue
+    fi
+    # shellcheck disable=SC2086 # the arguments are words of the table
+    run_with_event "$build" "$during" $args
+    release_folder "$dir/disk"
+    told=$(cat "$dir/stderr")
+    if [[ $during != ctrl-c ]]; then
+      expect_status 1
+      [[ $(head -n 1 "$dir/stderr") == "staffplan: E"* ]] || fail "no fatal line first: $told"
+      told=$(tail -n +2 "$dir/stderr")
+    fi
+    [[ $told == "$(printf '%b' "$notes")" ]] || fail "notes: [$told], expected [$(printf '%b' "$notes")]"
+    for file in $older; do
+      if [[ $notes == *"'$file' is lost"* ]]; then
+        [[ ! -s $dir/disk/$file ]] || fail "$file is said lost but holds $(stat -c %s "$dir/disk/$file") bytes"
+      elif [[ $notes == *"'$file' is"*"kept"* || $notes == *"report '$file' is kept"* ]]; then
+        [[ $(cat "$dir/disk/$file") == older ]] || fail "$file is said kept but changed"
+      elif [[ $notes == *"'$file' is replaced"* ]]; then
+        [[ -s $dir/disk/$file && $(cat "$dir/disk/$file") != older ]] ||
+          fail "$file is said replaced but was not"
+      fi
+    done
+    left=$(find "$dir/disk" -name '.*.tmp')
+    [[ -z $left ]] || fail "temporary file left: $left"
+    end
+  done
+done <<'CASES'
+a page in a missing folder, beside an older report and summary|output.htm out/s.csv|||-q ../slow.ini --summary out/s.csv --html nowhere/p.html|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+a summary in a missing folder, no older report||||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'output.htm' is not written
+a summary on a full disk|output.htm|small-disk||-q ../slow.ini --summary out/s.json|staffplan: note: writing 'out/s.json' failed after 4,096 bytes: no space left on the device\nstaffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.json' is not written
+a summary in a missing folder, the report rewritten in place|output.htm|takes-no-file||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'output.htm' is lost: it was rewritten in place and is now empty
+the summary's name taken at the end, the report put in place first|output.htm|takes-no-file|name-taken|-q ../slow.ini --summary out/s.csv|staffplan: note: the report 'output.htm' is replaced by this run's report\nstaffplan: note: 'out/s.csv' is not written
+the summary's name taken at the end, an older report|output.htm out/t.csv||name-taken|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is replaced by this run's file
+Ctrl+C, an older report and summary|output.htm out/s.csv||ctrl-c|-q ../slow.ini --summary out/s.csv|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+Ctrl+C, the report rewritten in place|output.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: 'output.htm' is lost: it was rewritten in place and is now empty\nstaffplan: note: 'out/s.csv' is not written
+CASES
+
 # Wine takes the user's interface language from the locale's variables,
 # whether that locale is installed or not; --lang overrides it.
 begin "Russian messages: a Russian interface language, or --lang ru" russian
