@@ -440,7 +440,11 @@ while IFS='|' read -r name older how during args notes; do
     run_with_event "$build" "$during" $args
     release_folder "$dir/disk"
     told=$(cat "$dir/stderr")
-    if [[ $during != ctrl-c ]]; then
+    if [[ $during == ctrl-c ]]; then
+      # Ended as a Ctrl+C ends each: by SIGINT, or with STATUS_CONTROL_C_EXIT,
+      # whose low byte Wine hands on; never as a success.
+      if [[ $build == win ]]; then expect_status 58; else expect_status 130; fi
+    else
       expect_status 1
       [[ $(head -n 1 "$dir/stderr") == "staffplan: E"* ]] || fail "no fatal line first: $told"
       told=$(tail -n +2 "$dir/stderr")
