@@ -381,7 +381,8 @@ end
 #   small-disk     out/ is a nearly full 64 KB disk of its own
 # and what happens while the run is on, once the summary's temporary file
 # is there: the name out/s.csv taken by a folder, or a Ctrl+C (SIGINT,
-# which Wine hands to the console's handler). The notes are standard error
+# which Wine hands to the console's handler), at once or once the sweep's
+# file is finished and waits for its name. The notes are standard error
 # after the fatal line (all of it for a Ctrl+C); "kept" files must be as
 # they were, "lost" ones empty, and no temporary file may be left.
 scenario "$work/slow.ini" "Расчетных недель=10000000" "Выводить таблицы=0"
@@ -422,12 +423,22 @@ run_with_event() {
   case $during in
     name-taken) mkdir "$dir/disk/out/s.csv" ;;
     ctrl-c) kill -INT "$pid" ;;
+    ctrl-c-sweep-done)
+      # The sweep is finished (and its temporary file closed) well before
+      # the statistics that follow it.
+      for ((i = 0; i < 600; i++)); do
+        [[ -n $(find "$dir/disk/out" -maxdepth 1 -name '.t.csv.*.tmp' -size +0) ]] && break
+        sleep 0.05
+      done
+      sleep 0.2
+      kill -INT "$pid"
+      ;;
   esac
   wait "$pid" || status=$?
 }
 while IFS='|' read -r name older how during args notes; do
   for build in linux win; do
-    begin "$name ($build)" "notes-$build-$(echo "$name" | tr -c 'a-z0-9\n' '-')"
+    begin "$name ($build)" "notes-$build-$(echo "${name,,}" | tr -c 'a-z0-9\n' '-')"
     mkdir -p "$dir/disk/out"
     cp "$work/slow.ini" "$dir/"
     for file in $older; do echo older >"$dir/disk/$file"; done
@@ -440,7 +451,7 @@ while IFS='|' read -r name older how during args notes; do
     run_with_event "$build" "$during" $args
     release_folder "$dir/disk"
     told=$(cat "$dir/stderr")
-    if [[ $during == ctrl-c ]]; then
+    if [[ $during == ctrl-c* ]]; then
       # Ended as a Ctrl+C ends each: by SIGINT, or with STATUS_CONTROL_C_EXIT,
       # whose low byte Wine hands on; never as a success.
       if [[ $build == win ]]; then expect_status 58; else expect_status 130; fi
@@ -472,6 +483,7 @@ a summary in a missing folder, the report rewritten in place|output.htm|takes-no
 the summary's name taken at the end, the report put in place first|output.htm|takes-no-file|name-taken|-q ../slow.ini --summary out/s.csv|staffplan: note: the report 'output.htm' is replaced by this run's report\nstaffplan: note: 'out/s.csv' is not written
 the summary's name taken at the end, an older report|output.htm out/t.csv||name-taken|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is replaced by this run's file
 Ctrl+C, an older report and summary|output.htm out/s.csv||ctrl-c|-q ../slow.ini --summary out/s.csv|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+Ctrl+C, a finished sweep waiting for its name|output.htm out/t.csv||ctrl-c-sweep-done|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is kept as it was
 Ctrl+C, the report rewritten in place|output.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: 'output.htm' is lost: it was rewritten in place and is now empty\nstaffplan: note: 'out/s.csv' is not written
 CASES
 
