@@ -379,13 +379,14 @@ end
 #   takes-no-file  the folder refuses a new file (immutable), so the report
 #                  is rewritten in place
 #   small-disk     out/ is a nearly full 64 KB disk of its own
+#   full-disk      out/ is a full 64 KB disk of its own
 # and what happens while the run is on, once the summary's temporary file
 # is there: the name out/s.csv taken by a folder, or a Ctrl+C (SIGINT,
 # which Wine hands to the console's handler), at once or once the sweep's
 # file is finished and waits for its name. The notes are standard error
 # after the fatal line (all of it for a Ctrl+C); "kept" files must be as
 # they were, "lost" ones empty, and no temporary file may be left.
-scenario "$work/slow.ini" "Расчетных недель=10000000" "Выводить таблицы=0"
+scenario "$work/slow.ini" "Расчетных недель=10000000" "Выводить таблицы=0" "Имя файла=отчёт.htm"
 # A case that needs what this machine may not give (root, an immutable
 # folder, a mount) is skipped, and says so.
 prepare_folder() {
@@ -395,6 +396,10 @@ prepare_folder() {
     small-disk)
       mount -t tmpfs -o size=64k tmpfs "$disk/out" 2>/dev/null &&
         head -c 60000 /dev/zero >"$disk/out/filler"
+      ;;
+    full-disk)
+      mount -t tmpfs -o size=64k tmpfs "$disk/out" 2>/dev/null || return 1
+      head -c 65536 /dev/zero >"$disk/out/filler" 2>/dev/null || true
       ;;
     *) true ;;
   esac
@@ -440,15 +445,18 @@ while IFS='|' read -r name older how during args notes; do
   for build in linux win; do
     begin "$name ($build)" "notes-$build-$(echo "${name,,}" | tr -c 'a-z0-9\n' '-')"
     mkdir -p "$dir/disk/out"
-    cp "$work/slow.ini" "$dir/"
+    cp "$work/slow.ini" "$root/examples/history.csv" "$dir/"
     for file in $older; do echo older >"$dir/disk/$file"; done
     if ! prepare_folder "$how" "$dir/disk"; then
       echo "skipped: $case_name (this machine cannot make a folder that is $how)"
       release_folder "$dir/disk"
       continue
     fi
+    # A device is NUL on Windows, /dev/null on Linux.
+    device=/dev/null
+    [[ $build == win ]] && device=NUL
     # shellcheck disable=SC2086 # the arguments are words of the table
-    run_with_event "$build" "$during" $args
+    run_with_event "$build" "$during" ${args//@device@/$device}
     release_folder "$dir/disk"
     told=$(cat "$dir/stderr")
     if [[ $during == ctrl-c* ]]; then
@@ -476,15 +484,17 @@ while IFS='|' read -r name older how during args notes; do
     end
   done
 done <<'CASES'
-a page in a missing folder, beside an older report and summary|output.htm out/s.csv|||-q ../slow.ini --summary out/s.csv --html nowhere/p.html|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
-a summary in a missing folder, no older report||||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'output.htm' is not written
-a summary on a full disk|output.htm|small-disk||-q ../slow.ini --summary out/s.json|staffplan: note: writing 'out/s.json' failed after 4,096 bytes: no space left on the device\nstaffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.json' is not written
-a summary in a missing folder, the report rewritten in place|output.htm|takes-no-file||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'output.htm' is lost: it was rewritten in place and is now empty
-the summary's name taken at the end, the report put in place first|output.htm|takes-no-file|name-taken|-q ../slow.ini --summary out/s.csv|staffplan: note: the report 'output.htm' is replaced by this run's report\nstaffplan: note: 'out/s.csv' is not written
-the summary's name taken at the end, an older report|output.htm out/t.csv||name-taken|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is replaced by this run's file
-Ctrl+C, an older report and summary|output.htm out/s.csv||ctrl-c|-q ../slow.ini --summary out/s.csv|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
-Ctrl+C, a finished sweep waiting for its name|output.htm out/t.csv||ctrl-c-sweep-done|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'output.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is kept as it was
-Ctrl+C, the report rewritten in place|output.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: 'output.htm' is lost: it was rewritten in place and is now empty\nstaffplan: note: 'out/s.csv' is not written
+a page in a missing folder, beside an older report and summary|отчёт.htm out/s.csv|||-q ../slow.ini --summary out/s.csv --html nowhere/p.html|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+a summary in a missing folder, no older report||||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'отчёт.htm' is not written
+a summary on a full disk|отчёт.htm|small-disk||-q ../slow.ini --summary out/s.json|staffplan: note: writing 'out/s.json' failed after 4,096 bytes: no space left on the device\nstaffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.json' is not written
+a summary in a missing folder, the report rewritten in place|отчёт.htm|takes-no-file||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'отчёт.htm' is lost: it was rewritten in place and is now empty
+the summary's name taken at the end, the report put in place first|отчёт.htm|takes-no-file|name-taken|-q ../slow.ini --summary out/s.csv|staffplan: note: the report 'отчёт.htm' is replaced by this run's report\nstaffplan: note: 'out/s.csv' is not written
+the summary's name taken at the end, an older report|отчёт.htm out/t.csv||name-taken|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is replaced by this run's file
+Ctrl+C, an older report and summary|отчёт.htm out/s.csv||ctrl-c|-q ../slow.ini --summary out/s.csv|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+Ctrl+C, a finished sweep waiting for its name|отчёт.htm out/t.csv||ctrl-c-sweep-done|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is kept as it was
+Ctrl+C, the report rewritten in place|отчёт.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'отчёт.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: 'отчёт.htm' is lost: it was rewritten in place and is now empty\nstaffplan: note: 'out/s.csv' is not written
+a page on a device, the sweep in a missing folder|отчёт.htm|||-q ../slow.ini --html @device@ --sweep nowhere/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept
+the scenario of --init on a full disk||full-disk||--init out/new.ini --history ../history.csv|staffplan: note: writing 'out/new.ini' failed after 0 bytes: no space left on the device\nstaffplan: note: 'out/new.ini' is not written
 CASES
 
 # Wine takes the user's interface language from the locale's variables,
