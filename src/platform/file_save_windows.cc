@@ -125,6 +125,8 @@ struct FileSave::Impl {
   void OpenExisting(const std::wstring& path, HANDLE probe);
   DWORD OpenTemp(const std::wstring& real_target, DWORD attributes);
   void OpenDirect(const std::wstring& path);
+  void DeferRewrite(const std::wstring& path);
+  void BeginRewrite();
   void Write(std::string_view bytes);
   void Commit();
   void Place();
@@ -138,6 +140,7 @@ struct FileSave::Impl {
   HANDLE file = INVALID_HANDLE_VALUE;
   bool keep_existing = false;
   bool committed = false;
+  bool deferred = false;   // rewritten in place, not opened before the first byte
   int pending_slot = -1;   // where an interruption finds temp once it is closed
   OutputSlot ledger = -1;  // what the closing lines say of the file
   uint64_t size = 0;       // bytes written so far
@@ -222,11 +225,26 @@ void FileSave::Impl::OpenExisting(const std::wstring& path, HANDLE probe) {
   // rewriting the target in place could leave it half-written.
   if (const DWORD error = OpenTemp(real_target, info.dwFileAttributes); error != 0) {
     if (error != ERROR_ACCESS_DENIED) Fail(error);
-    OpenDirect(real_target);
-    ledger = RegisterOutput(name, true, true);
+    DeferRewrite(real_target);
     return;
   }
   ledger = RegisterOutput(name, true, false);
+}
+
+// The older file stays whole until the run has a byte for it: a run that
+// fails or is stopped by --strict before then costs nothing.
+void FileSave::Impl::DeferRewrite(const std::wstring& path) {
+  target = path;
+  deferred = true;
+  ledger = RegisterOutput(name, true, true);
+  NoteRewriteBegun(ledger, false);
+}
+
+void FileSave::Impl::BeginRewrite() {
+  deferred = false;
+  // Told first: a Ctrl+C in between then calls the older file lost, never kept.
+  NoteRewriteBegun(ledger);
+  OpenDirect(target);
 }
 
 DWORD FileSave::Impl::OpenTemp(const std::wstring& real_target, DWORD attributes) {
@@ -284,6 +302,7 @@ FileSave::Impl::~Impl() {
 }
 
 void FileSave::Impl::Write(std::string_view bytes) {
+  if (deferred) BeginRewrite();
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
     DWORD written = 0;
@@ -296,6 +315,7 @@ void FileSave::Impl::Write(std::string_view bytes) {
 }
 
 void FileSave::Impl::Commit() {
+  if (deferred) BeginRewrite();
   // The data must be on disk before the name points at it, or a crash could
   // leave an empty file where the older report was.
   if (!temp.empty()) {

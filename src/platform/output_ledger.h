@@ -38,6 +38,10 @@ using OutputSlot = int;
 // rewritten under its own name rather than through a temporary file.
 OutputSlot RegisterOutput(std::string_view path_utf8, bool older, bool in_place,
                           bool regular = true);
+// Whether a file rewritten in place has begun to change its older namesake
+// (from RegisterOutput on, unless told otherwise): until then that file is
+// kept.
+void NoteRewriteBegun(OutputSlot slot, bool begun = true);
 void NoteBytesWritten(OutputSlot slot, uint64_t bytes);
 void NotePlaced(OutputSlot slot);
 // A write, flush or close that failed, with the system's error number.

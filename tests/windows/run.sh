@@ -384,9 +384,13 @@ end
 # is there: the name out/s.csv taken by a folder, or a Ctrl+C (SIGINT,
 # which Wine hands to the console's handler), at once or once the sweep's
 # file is finished and waits for its name. The notes are standard error
-# after the fatal line (all of it for a Ctrl+C); "kept" files must be as
-# they were, "lost" ones empty, and no temporary file may be left.
+# after the fatal line (all of it for a Ctrl+C or --strict); an older file
+# said lost or cut short must have changed, one said replaced must hold the
+# run's file, every other must be as it was, and no temporary file may be
+# left.
 scenario "$work/slow.ini" "Расчетных недель=10000000" "Выводить таблицы=0" "Имя файла=отчёт.htm"
+# Its weekly tables written as they come, megabytes a second.
+scenario "$work/tables.ini" "Расчетных недель=100000" "Имя файла=отчёт.htm"
 # A case that needs what this machine may not give (root, an immutable
 # folder, a mount) is skipped, and says so.
 prepare_folder() {
@@ -428,6 +432,13 @@ run_with_event() {
   case $during in
     name-taken) mkdir "$dir/disk/out/s.csv" ;;
     ctrl-c) kill -INT "$pid" ;;
+    ctrl-c-report-grown)
+      for ((i = 0; i < 600; i++)); do
+        [[ -n $(find "$dir/disk" -maxdepth 1 -name 'отчёт.htm' -size +64k) ]] && break
+        sleep 0.05
+      done
+      kill -INT "$pid"
+      ;;
     ctrl-c-sweep-done)
       # The sweep is finished (and its temporary file closed) well before
       # the statistics that follow it.
@@ -445,7 +456,7 @@ while IFS='|' read -r name older how during args notes; do
   for build in linux win; do
     begin "$name ($build)" "notes-$build-$(echo "${name,,}" | tr -c 'a-z0-9\n' '-')"
     mkdir -p "$dir/disk/out"
-    cp "$work/slow.ini" "$root/examples/history.csv" "$dir/"
+    cp "$work/slow.ini" "$work/tables.ini" "$root/examples/history.csv" "$dir/"
     for file in $older; do echo older >"$dir/disk/$file"; done
     if ! prepare_folder "$how" "$dir/disk"; then
       echo "skipped: $case_name (this machine cannot make a folder that is $how)"
@@ -463,6 +474,8 @@ while IFS='|' read -r name older how during args notes; do
       # Ended as a Ctrl+C ends each: by SIGINT, or with STATUS_CONTROL_C_EXIT,
       # whose low byte Wine hands on; never as a success.
       if [[ $build == win ]]; then expect_status 58; else expect_status 130; fi
+    elif [[ $args == *--strict* ]]; then
+      expect_status 1
     else
       expect_status 1
       [[ $(head -n 1 "$dir/stderr") == "staffplan: E"* ]] || fail "no fatal line first: $told"
@@ -470,13 +483,13 @@ while IFS='|' read -r name older how during args notes; do
     fi
     [[ $told == "$(printf '%b' "$notes")" ]] || fail "notes: [$told], expected [$(printf '%b' "$notes")]"
     for file in $older; do
-      if [[ $notes == *"'$file' is lost"* ]]; then
-        [[ ! -s $dir/disk/$file ]] || fail "$file is said lost but holds $(stat -c %s "$dir/disk/$file") bytes"
-      elif [[ $notes == *"'$file' is"*"kept"* || $notes == *"report '$file' is kept"* ]]; then
-        [[ $(cat "$dir/disk/$file") == older ]] || fail "$file is said kept but changed"
+      if [[ $notes == *"'$file' is lost"* || $notes == *"'$file' is cut short"* ]]; then
+        [[ $(cat "$dir/disk/$file") != older ]] || fail "$file is said lost but is as it was"
       elif [[ $notes == *"'$file' is replaced"* ]]; then
         [[ -s $dir/disk/$file && $(cat "$dir/disk/$file") != older ]] ||
           fail "$file is said replaced but was not"
+      else
+        [[ $(cat "$dir/disk/$file") == older ]] || fail "$file changed"
       fi
     done
     left=$(find "$dir/disk" -name '.*.tmp')
@@ -487,12 +500,14 @@ done <<'CASES'
 a page in a missing folder, beside an older report and summary|отчёт.htm out/s.csv|||-q ../slow.ini --summary out/s.csv --html nowhere/p.html|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
 a summary in a missing folder, no older report||||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'отчёт.htm' is not written
 a summary on a full disk|отчёт.htm|small-disk||-q ../slow.ini --summary out/s.json|staffplan: note: writing 'out/s.json' failed after 4,096 bytes: no space left on the device\nstaffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.json' is not written
-a summary in a missing folder, the report rewritten in place|отчёт.htm|takes-no-file||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'отчёт.htm' is lost: it was rewritten in place and is now empty
+a summary in a missing folder, the report to be rewritten in place|отчёт.htm|takes-no-file||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: the older report 'отчёт.htm' is kept
+--strict stops before the report to be rewritten in place is touched|отчёт.htm|takes-no-file||--strict ../slow.ini|staffplan: warning: 'отчёт.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: error: --strict: 1 warning; no file is written
 the summary's name taken at the end, the report put in place first|отчёт.htm|takes-no-file|name-taken|-q ../slow.ini --summary out/s.csv|staffplan: note: the report 'отчёт.htm' is replaced by this run's report\nstaffplan: note: 'out/s.csv' is not written
 the summary's name taken at the end, an older report|отчёт.htm out/t.csv||name-taken|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is replaced by this run's file
 Ctrl+C, an older report and summary|отчёт.htm out/s.csv||ctrl-c|-q ../slow.ini --summary out/s.csv|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
 Ctrl+C, a finished sweep waiting for its name|отчёт.htm out/t.csv||ctrl-c-sweep-done|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is kept as it was
-Ctrl+C, the report rewritten in place|отчёт.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'отчёт.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: 'отчёт.htm' is lost: it was rewritten in place and is now empty\nstaffplan: note: 'out/s.csv' is not written
+Ctrl+C before the first byte of the report to be rewritten in place|отчёт.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'отчёт.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written
+Ctrl+C while the report is rewritten in place|отчёт.htm|takes-no-file|ctrl-c-report-grown|-q ../tables.ini --summary out/s.csv|staffplan: note: 'отчёт.htm' is cut short: it was rewritten in place, so the older file is lost and this run's is incomplete\nstaffplan: note: 'out/s.csv' is not written
 a page on a device, the sweep in a missing folder|отчёт.htm|||-q ../slow.ini --html @device@ --sweep nowhere/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept
 the scenario of --init on a full disk||full-disk||--init out/new.ini --history ../history.csv|staffplan: note: writing 'out/new.ini' failed after 0 bytes: no space left on the device\nstaffplan: note: 'out/new.ini' is not written
 CASES
