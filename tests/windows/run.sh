@@ -429,15 +429,16 @@ run_with_event() {
     [[ -n $(find "$dir/disk/out" -maxdepth 1 -name '.s.csv.*.tmp') ]] && break
     sleep 0.05
   done
+  # A run that ended before the event is judged by what it left.
   case $during in
     name-taken) mkdir "$dir/disk/out/s.csv" ;;
-    ctrl-c) kill -INT "$pid" ;;
+    ctrl-c) kill -INT "$pid" 2>/dev/null || true ;;
     ctrl-c-report-grown)
       for ((i = 0; i < 600; i++)); do
         [[ -n $(find "$dir/disk" -maxdepth 1 -name 'отчёт.htm' -size +64k) ]] && break
         sleep 0.05
       done
-      kill -INT "$pid"
+      kill -INT "$pid" 2>/dev/null || true
       ;;
     ctrl-c-sweep-done)
       # The sweep is finished (and its temporary file closed) well before
@@ -447,7 +448,7 @@ run_with_event() {
         sleep 0.05
       done
       sleep 0.2
-      kill -INT "$pid"
+      kill -INT "$pid" 2>/dev/null || true
       ;;
   esac
   wait "$pid" || status=$?
