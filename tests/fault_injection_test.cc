@@ -765,6 +765,68 @@ TEST(FaultInjection, InPlaceRewriteNeverClaimsTheOlderReportKept) {
   }
 }
 
+// A report to be rewritten in place is left whole until the run has its
+// first byte: a run that fails or is stopped by --strict before then keeps
+// it, and says so.
+TEST(FaultInjection, InPlaceRewriteLeavesTheOlderReportWholeUntilItsFirstByte) {
+  std::string why;
+  const auto prefix = fault::AsUnprivileged(why);
+  if (!prefix) {
+    GTEST_SKIP() << why;
+  }
+  const std::string warning =
+      "staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new "
+      "file or is shared: if the run fails or is interrupted, the older file is lost\n";
+  const std::string small = ScenarioText(UsableScenarioData());
+  struct Case {
+    const char* name;
+    std::string scenario;
+    std::vector<std::string> args;
+    std::string tail;  // the end of standard error
+  };
+  const Case cases[] = {
+      {"a summary that cannot be created",
+       small,
+       {"--summary", "nowhere/s.csv"},
+       "No such file or directory.\nstaffplan: note: the older report 'output.htm' is kept\n"},
+      {"--strict, on the warning of the rewrite",
+       small,
+       {"--strict"},
+       warning + "staffplan: error: --strict: 1 warning; no file is written\n"},
+      // Its weekly tables, megabytes, would reach the file while the days
+      // are drawn.
+      {"--strict, a report written as the days are drawn",
+       ScenarioText(ChangeKeys(ExampleData(), {"Расчетных недель=500"}), {"Выводить таблицы=1"}),
+       {"--strict"},
+       warning + "staffplan: error: --strict: 1 warning; no file is written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    const std::string disk = dir / "disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0755), 0);
+    WriteFile(dir / "scenario.ini", c.scenario);
+    ASSERT_EQ(chmod((dir / "scenario.ini").c_str(), 0644), 0);
+    const std::string older = OlderReport(1000);
+    WriteFile(disk + "/output.htm", older);
+    ASSERT_EQ(chmod((disk + "/output.htm").c_str(), 0666), 0);
+    ASSERT_EQ(chmod(disk.c_str(), 0555), 0);
+    std::vector<std::string> argv = *prefix;
+    argv.insert(argv.end(), {STAFFPLAN_BINARY, dir / "scenario.ini"});
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const fault::BoundedResult run = fault::RunBounded(disk, argv, kBound);
+    chmod(disk.c_str(), 0755);
+    ASSERT_FALSE(run.hung);
+    const std::string& err = run.process.err;
+    EXPECT_EQ(run.process.exit_status, 1) << err;
+    EXPECT_TRUE(err.size() >= c.tail.size() &&
+                err.compare(err.size() - c.tail.size(), c.tail.size(), c.tail) == 0)
+        << err;
+    ExpectUnchanged(disk + "/output.htm", older, c.name);
+  }
+}
+
 // In a shared folder (sticky, writable by all) a link to the report that
 // another user planted is refused, as the kernel's protected_symlinks
 // would, dangling or not; a link of the user's own is followed.

@@ -282,6 +282,9 @@ void SimulateAndReport(const TScenario& s, const RandomSource& start, TDataTable
   PlacementHold placement;
   RunFiles files(s, extras);
   WarnOfInPlaceRewrites();
+  // A file rewritten in place is untouched until its first byte: --strict
+  // stops here, on that warning too, before any is written.
+  if (extras != nullptr && extras->strict) StopOnWarnings();
   SimulateDays(s, start, data_table, files.report, progress);
   SelectBest(data_table, best_drivers, best_cost);
   findings.AddTheRun(best_drivers);

@@ -1,7 +1,8 @@
 // Saves the one output file of a run so that no failure can harm an older
 // file of that name: the bytes go to a temporary file beside the target,
 // which replaces the target only once it is complete. A target that is not a
-// regular file (a device, a pipe) is written directly.
+// regular file (a device, a pipe) is written directly; so is an existing
+// file whose folder takes no new one, left whole until its first byte.
 #ifndef STAFFPLAN_PLATFORM_FILE_SAVE_H_
 #define STAFFPLAN_PLATFORM_FILE_SAVE_H_
 

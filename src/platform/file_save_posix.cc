@@ -110,6 +110,8 @@ struct FileSave::Impl {
   void OpenMissing(const std::string& path);
   void OpenExisting(const std::string& path, const FileStatus& existing);
   void OpenDirect(const std::string& path);
+  void DeferRewrite(const std::string& path);
+  void BeginRewrite();
   int OpenTemp(const std::string& real_target, const FileStatus* existing);
   void Write(std::string_view bytes);
   void Commit();
@@ -124,6 +126,7 @@ struct FileSave::Impl {
   int fd = -1;
   bool keep_existing = false;
   bool committed = false;
+  bool deferred = false;  // rewritten in place, not opened before the first byte
   int pending_slot = -1;  // where an interruption finds temp
   OutputSlot ledger = -1;  // what the closing lines say of the file
   uint64_t size = 0;      // bytes written so far
@@ -241,8 +244,7 @@ void FileSave::Impl::OpenExisting(const std::string& path, const FileStatus& exi
   const std::string real_target = real;
   std::free(real);
   if (StickyForbidsReplace(env, real_target, existing)) {
-    OpenDirect(real_target);
-    ledger = RegisterOutput(name, true, true);
+    DeferRewrite(real_target);
     return;
   }
   // Where the folder refuses a new file, the target is at least writable.
@@ -250,11 +252,26 @@ void FileSave::Impl::OpenExisting(const std::string& path, const FileStatus& exi
   // rewriting the target in place could leave it half-written.
   if (const int error = OpenTemp(real_target, &existing); error != 0) {
     if (error != EACCES && error != EPERM) Fail(error);
-    OpenDirect(real_target);
-    ledger = RegisterOutput(name, true, true);
+    DeferRewrite(real_target);
     return;
   }
   ledger = RegisterOutput(name, true, false);
+}
+
+// The older file stays whole until the run has a byte for it: a run that
+// fails or is stopped by --strict before then costs nothing.
+void FileSave::Impl::DeferRewrite(const std::string& path) {
+  target = path;
+  deferred = true;
+  ledger = RegisterOutput(name, true, true);
+  NoteRewriteBegun(ledger, false);
+}
+
+void FileSave::Impl::BeginRewrite() {
+  deferred = false;
+  // Told first: a signal in between then calls the older file lost, never kept.
+  NoteRewriteBegun(ledger);
+  OpenDirect(target);
 }
 
 void FileSave::Impl::OpenDirect(const std::string& path) {
@@ -300,6 +317,7 @@ FileSave::Impl::~Impl() {
 }
 
 void FileSave::Impl::Write(std::string_view bytes) {
+  if (deferred) BeginRewrite();
   while (!bytes.empty()) {
     std::size_t written = 0;
     const int error = env.Write(fd, bytes, &written);
@@ -318,6 +336,7 @@ void FileSave::Impl::Write(std::string_view bytes) {
 }
 
 void FileSave::Impl::Commit() {
+  if (deferred) BeginRewrite();
   // The data must be on disk before the name points at it, or a crash could
   // leave an empty file where the older report was.
   if (!temp.empty()) {

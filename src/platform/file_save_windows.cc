@@ -1,10 +1,14 @@
 #include <windows.h>
 
+#include <cerrno>
+#include <cwchar>
 #include <random>
 
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/file_save.h"
+#include "platform/output_ledger.h"
+#include "platform/process.h"
 #include "platform/random.h"
 #include "platform/wide_text_windows.h"
 
@@ -56,6 +60,52 @@ bool MarkForDeletion(HANDLE file, bool remove) {
   return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
 }
 
+// The ledger words a failed write by its C error number, as every system
+// has them; the causes it names apart are told apart here.
+int ErrnoOf(DWORD error) {
+  switch (error) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    case ERROR_FILE_TOO_LARGE:
+      return EFBIG;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return EPIPE;
+    default:
+      return EIO;
+  }
+}
+
+// The temporary files that are complete but wait for their names: their
+// handles are closed, so the system no longer removes them by itself.
+// Fixed buffers: the console handler's thread must not wait on the heap,
+// which the run's own threads may hold locked.
+constexpr int kPendingSlots = 4;
+constexpr std::size_t kPendingChars = 32768;  // the longest path Windows takes
+wchar_t g_pending_temps[kPendingSlots][kPendingChars + 1];
+
+void RemovePendingTemps() {
+  for (const wchar_t* temp : g_pending_temps) {
+    if (temp[0] != L'\0') DeleteFileW(temp);
+  }
+}
+
+// Returns the slot that holds path, -1 when none is free.
+int SetPendingTemp(const std::wstring& path) {
+  if (path.size() > kPendingChars) return -1;
+  int slot = 0;
+  while (slot < kPendingSlots && g_pending_temps[slot][0] != L'\0') ++slot;
+  if (slot == kPendingSlots) return -1;
+  std::wmemcpy(g_pending_temps[slot], path.c_str(), path.size() + 1);
+  OnInterrupt(RemovePendingTemps);
+  return slot;
+}
+
+void ClearPendingTemp(int slot) {
+  if (slot >= 0) g_pending_temps[slot][0] = L'\0';
+}
+
 // The attributes a replacement carries over from the file it replaces.
 constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_HIDDEN |
                                   FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
@@ -67,20 +117,33 @@ struct FileSave::Impl {
     throw CreateError(full_path, Reason(error),
                       error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT);
   }
+  [[noreturn]] void FailWrite(DWORD error) {
+    NoteWriteFailure(ledger, ErrnoOf(error));
+    throw WriteError();
+  }
   void Open(const std::wstring& path);
+  void OpenExisting(const std::wstring& path, HANDLE probe);
   DWORD OpenTemp(const std::wstring& real_target, DWORD attributes);
   void OpenDirect(const std::wstring& path);
+  void DeferRewrite(const std::wstring& path);
+  void BeginRewrite();
   void Write(std::string_view bytes);
   void Commit();
+  void Place();
   ~Impl();
 
   std::string full_path;  // windows-1251, for messages
+  std::string name;       // UTF-8, as given, for the ledger
   std::wstring target;    // the path that receives the file (links resolved)
   std::wstring temp;      // empty when the target is written directly
   std::string temp_utf8;
   HANDLE file = INVALID_HANDLE_VALUE;
   bool keep_existing = false;
   bool committed = false;
+  bool deferred = false;   // rewritten in place, not opened before the first byte
+  int pending_slot = -1;   // where an interruption finds temp once it is closed
+  OutputSlot ledger = -1;  // what the closing lines say of the file
+  uint64_t size = 0;       // bytes written so far
 };
 
 std::string FullPathName(std::string_view path) {
@@ -93,8 +156,8 @@ bool NameTaken(std::string_view path) {
 
 FileSave::FileSave(std::string_view name, NameText text, Existing existing)
     : impl_(std::make_unique<Impl>()) {
-  const std::wstring path =
-      WideFromUtf8(text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name));
+  impl_->name = text == NameText::kUtf8 ? std::string(name) : cp1251::ToUtf8(name);
+  const std::wstring path = WideFromUtf8(impl_->name);
   if (path.empty()) impl_->Fail(ERROR_PATH_NOT_FOUND);
   const std::wstring full = FullPath(path);
   impl_->full_path = cp1251::FromUtf8(Utf8FromWide(full));
@@ -120,6 +183,7 @@ void FileSave::Impl::Open(const std::wstring& path) {
   if (keep_existing) {
     if (GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) Fail(ERROR_FILE_EXISTS);
     if (const DWORD error = OpenTemp(path, 0); error != 0) Fail(error);
+    ledger = RegisterOutput(name, false, false);
     return;
   }
   // Opening the existing file for writing tells at once whether we may
@@ -132,13 +196,19 @@ void FileSave::Impl::Open(const std::wstring& path) {
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_NOT_FOUND) Fail(error);
     if (const DWORD temp_error = OpenTemp(path, 0); temp_error != 0) Fail(temp_error);
+    ledger = RegisterOutput(name, false, false);
     return;
   }
   if (GetFileType(probe) != FILE_TYPE_DISK) {  // CON, NUL, a pipe: written directly
     file = probe;
     target = path;
+    ledger = RegisterOutput(name, false, true, false);
     return;
   }
+  OpenExisting(path, probe);
+}
+
+void FileSave::Impl::OpenExisting(const std::wstring& path, HANDLE probe) {
   BY_HANDLE_FILE_INFORMATION info{};
   GetFileInformationByHandle(probe, &info);
   // Windows refuses to open a read-only file for writing; not every file
@@ -155,8 +225,26 @@ void FileSave::Impl::Open(const std::wstring& path) {
   // rewriting the target in place could leave it half-written.
   if (const DWORD error = OpenTemp(real_target, info.dwFileAttributes); error != 0) {
     if (error != ERROR_ACCESS_DENIED) Fail(error);
-    OpenDirect(real_target);
+    DeferRewrite(real_target);
+    return;
   }
+  ledger = RegisterOutput(name, true, false);
+}
+
+// The older file stays whole until the run has a byte for it: a run that
+// fails or is stopped by --strict before then costs nothing.
+void FileSave::Impl::DeferRewrite(const std::wstring& path) {
+  target = path;
+  deferred = true;
+  ledger = RegisterOutput(name, true, true);
+  NoteRewriteBegun(ledger, false);
+}
+
+void FileSave::Impl::BeginRewrite() {
+  deferred = false;
+  // Told first: a Ctrl+C in between then calls the older file lost, never kept.
+  NoteRewriteBegun(ledger);
+  OpenDirect(target);
 }
 
 DWORD FileSave::Impl::OpenTemp(const std::wstring& real_target, DWORD attributes) {
@@ -207,34 +295,56 @@ void FileSave::Impl::OpenDirect(const std::wstring& path) {
 
 FileSave::Impl::~Impl() {
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-  if (!temp.empty() && !committed) DeleteFileW(temp.c_str());
+  if (!temp.empty() && !committed) {
+    DeleteFileW(temp.c_str());
+    ClearPendingTemp(pending_slot);
+  }
 }
 
 void FileSave::Impl::Write(std::string_view bytes) {
+  if (deferred) BeginRewrite();
   while (!bytes.empty()) {
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
     DWORD written = 0;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) {
-      throw WriteError();
-    }
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr)) FailWrite(GetLastError());
+    if (written == 0) FailWrite(ERROR_WRITE_FAULT);
     bytes.remove_prefix(written);
+    size += written;
+    NoteBytesWritten(ledger, size);
   }
 }
 
 void FileSave::Impl::Commit() {
+  if (deferred) BeginRewrite();
   // The data must be on disk before the name points at it, or a crash could
   // leave an empty file where the older report was.
   if (!temp.empty()) {
-    if (!FlushFileBuffers(file)) throw WriteError();
+    if (!FlushFileBuffers(file)) FailWrite(GetLastError());
+    // Closed, the file is no longer removed by the system when the process
+    // ends before it has its name: an interruption removes it instead.
+    pending_slot = SetPendingTemp(temp);
     if (!MarkForDeletion(file, false)) Fail(GetLastError());
   }
   const HANDLE closing = file;
   file = INVALID_HANDLE_VALUE;
-  if (!CloseHandle(closing)) throw WriteError();
+  if (!CloseHandle(closing)) FailWrite(GetLastError());
   if (temp.empty()) {
     committed = true;
+    NotePlaced(ledger);
     return;
   }
+  if (PlacementHeld()) {
+    HoldPlacement([this] { Place(); });
+    return;
+  }
+  // Alone too, the file takes its name where a Ctrl+C, which Windows
+  // handles on a thread of its own, cannot tell it in between.
+  PlacementHold alone;
+  HoldPlacement([this] { Place(); });
+  alone.PlaceAll();
+}
+
+void FileSave::Impl::Place() {
   // Without MOVEFILE_REPLACE_EXISTING the move fails where a file has
   // appeared under the name meanwhile.
   const DWORD replace = keep_existing ? 0 : MOVEFILE_REPLACE_EXISTING;
@@ -242,4 +352,6 @@ void FileSave::Impl::Commit() {
     Fail(GetLastError());
   }
   committed = true;
+  NotePlaced(ledger);
+  ClearPendingTemp(pending_slot);
 }

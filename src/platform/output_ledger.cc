@@ -24,6 +24,7 @@ struct Entry {
   std::array<std::string, kOutputFates> lines;
   std::atomic<uint64_t> bytes{0};
   std::atomic<bool> placed{false};
+  std::atomic<bool> begun{true};
   std::atomic<int> error{0};
 };
 
@@ -33,7 +34,9 @@ OutputWording g_wording;
 
 OutputFate FateOf(const Entry& entry) {
   if (entry.placed.load()) return entry.older ? OutputFate::kReplaced : OutputFate::kWritten;
-  if (!entry.in_place) return entry.older ? OutputFate::kKept : OutputFate::kNotWritten;
+  if (!entry.in_place || !entry.begun.load()) {
+    return entry.older ? OutputFate::kKept : OutputFate::kNotWritten;
+  }
   if (!entry.older) return OutputFate::kPartial;
   return entry.bytes.load() > 0 ? OutputFate::kCut : OutputFate::kEmptied;
 }
@@ -67,6 +70,7 @@ OutputSlot RegisterOutput(std::string_view path_utf8, bool older, bool in_place,
   entry.regular = regular;
   entry.bytes.store(0);
   entry.placed.store(false);
+  entry.begun.store(true);
   entry.error.store(0);
   for (int fate = 0; fate < kOutputFates; ++fate) {
     entry.lines[fate] =
@@ -78,6 +82,10 @@ OutputSlot RegisterOutput(std::string_view path_utf8, bool older, bool in_place,
   // signal must still say what became of it.
   InstallInterruptHandler();
   return slot;
+}
+
+void NoteRewriteBegun(OutputSlot slot, bool begun) {
+  if (Entry* entry = EntryAt(slot)) entry->begun.store(begun);
 }
 
 void NoteBytesWritten(OutputSlot slot, uint64_t bytes) {

@@ -38,6 +38,10 @@ using OutputSlot = int;
 // rewritten under its own name rather than through a temporary file.
 OutputSlot RegisterOutput(std::string_view path_utf8, bool older, bool in_place,
                           bool regular = true);
+// Whether a file rewritten in place has begun to change its older namesake
+// (from RegisterOutput on, unless told otherwise): until then that file is
+// kept.
+void NoteRewriteBegun(OutputSlot slot, bool begun = true);
 void NoteBytesWritten(OutputSlot slot, uint64_t bytes);
 void NotePlaced(OutputSlot slot);
 // A write, flush or close that failed, with the system's error number.
@@ -79,8 +83,9 @@ bool PlacementHeld();
 void HoldPlacement(std::function<void()> place);
 
 // The signal handler's side of PlaceAll: false while files are being put in
-// place (the signal is then raised again when they are); true, once, when
-// the handler may end the run. Async-signal-safe.
+// place (the signal is then raised again when they are, unless it is 0: a
+// handler on a thread of its own asks again instead); true, once, when the
+// handler may end the run. Async-signal-safe.
 bool MayEndBySignal(int signal) noexcept;
 
 #endif  // STAFFPLAN_PLATFORM_OUTPUT_LEDGER_H_

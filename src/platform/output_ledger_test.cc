@@ -25,6 +25,7 @@ TEST_F(OutputLedgerTest, FateFollowsTheOlderFileAndTheRunsProgress) {
     uint64_t bytes;
     bool placed;
     OutputFate fate;
+    bool begun = true;  // an in-place rewrite has begun to change the older file
   };
   const Case cases[] = {
       {"beside an older file, not finished", true, false, 100, false, OutputFate::kKept},
@@ -36,11 +37,14 @@ TEST_F(OutputLedgerTest, FateFollowsTheOlderFileAndTheRunsProgress) {
       {"in place, finished", true, true, 100, true, OutputFate::kReplaced},
       {"made through a link, not finished", false, true, 100, false, OutputFate::kPartial},
       {"made through a link, finished", false, true, 100, true, OutputFate::kWritten},
+      {"in place, not begun", true, true, 0, false, OutputFate::kKept, false},
+      {"through a link, not begun", false, true, 0, false, OutputFate::kNotWritten, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ClearOutputLedger();
     const OutputSlot slot = RegisterOutput("out.htm", c.older, c.in_place);
+    if (!c.begun) NoteRewriteBegun(slot, false);
     NoteBytesWritten(slot, c.bytes);
     if (c.placed) NotePlaced(slot);
     const std::vector<OutputRecord> records = RecordedOutputs();

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/interrupt.h"
+#include "platform/output_ledger.h"
 #include "platform/process.h"
 #include "platform/wide_text_windows.h"
 
@@ -30,10 +31,17 @@ void RestoreConsole() {
 
 // Ctrl+C, Ctrl+Break or a closed console end the process without running
 // atexit; the run's note is written and the console put back here first.
+// The handler runs on a thread of its own while the run goes on: files
+// being put in place are all put in place before the notes tell of them.
+// The process then ends with the status the system gives a Ctrl+C, which
+// a script tells from success: not every system that stands in for
+// Windows ends it so when the handler passes the event on.
 BOOL WINAPI OnConsoleControl(DWORD /*event*/) {
+  while (!MayEndBySignal(0)) Sleep(10);
   RunInterruptActions();
   RestoreConsole();
-  return FALSE;  // the next handler, and at last the system, ends the process
+  TerminateProcess(GetCurrentProcess(), STATUS_CONTROL_C_EXIT);
+  return FALSE;
 }
 
 }  // namespace

@@ -372,6 +372,147 @@ expect_same "$work/example/output.htm" "$dir/output.htm"
 expect_no_temporary
 end
 
+# What a failed or interrupted run says of each file it set out to write,
+# told by both builds in the same words, and true of the files left. Each
+# case starts in a folder of its own (disk/, with out/ in it) holding the
+# older files it names, each "older". How the folder is made:
+#   takes-no-file  the folder refuses a new file (immutable), so the report
+#                  is rewritten in place
+#   small-disk     out/ is a nearly full 64 KB disk of its own
+#   full-disk      out/ is a full 64 KB disk of its own
+# and what happens while the run is on, once the summary's temporary file
+# is there: the name out/s.csv taken by a folder, or a Ctrl+C (SIGINT,
+# which Wine hands to the console's handler), at once or once the sweep's
+# file is finished and waits for its name. The notes are standard error
+# after the fatal line (all of it for a Ctrl+C or --strict); an older file
+# said lost or cut short must have changed, one said replaced must hold the
+# run's file, every other must be as it was, and no temporary file may be
+# left.
+scenario "$work/slow.ini" "Расчетных недель=10000000" "Выводить таблицы=0" "Имя файла=отчёт.htm"
+# Its weekly tables written as they come, megabytes a second.
+scenario "$work/tables.ini" "Расчетных недель=100000" "Имя файла=отчёт.htm"
+# A case that needs what this machine may not give (root, an immutable
+# folder, a mount) is skipped, and says so.
+prepare_folder() {
+  local how=$1 disk=$2
+  case $how in
+    takes-no-file) chattr +i "$disk" 2>/dev/null ;;
+    small-disk)
+      mount -t tmpfs -o size=64k tmpfs "$disk/out" 2>/dev/null &&
+        head -c 60000 /dev/zero >"$disk/out/filler"
+      ;;
+    full-disk)
+      mount -t tmpfs -o size=64k tmpfs "$disk/out" 2>/dev/null || return 1
+      head -c 65536 /dev/zero >"$disk/out/filler" 2>/dev/null || true
+      ;;
+    *) true ;;
+  esac
+}
+release_folder() {
+  chattr -i "$1" 2>/dev/null || true
+  umount "$1/out" 2>/dev/null || true
+}
+# Runs one build ($1: linux or win) in $dir/disk; leaves status and stderr.
+run_with_event() {
+  local build=$1 during=$2
+  shift 2
+  local program=("$linux")
+  [[ $build == win ]] && program=("$wine" "$exe")
+  status=0
+  if [[ -z $during ]]; then
+    (cd "$dir/disk" && "${program[@]}" "$@" >"$dir/stdout" 2>"$dir/stderr") || status=$?
+    return
+  fi
+  (cd "$dir/disk" && exec "${program[@]}" "$@" >"$dir/stdout" 2>"$dir/stderr") &
+  local pid=$! i
+  for ((i = 0; i < 600; i++)); do
+    [[ -n $(find "$dir/disk/out" -maxdepth 1 -name '.s.csv.*.tmp') ]] && break
+    sleep 0.05
+  done
+  # A run that ended before the event is judged by what it left.
+  case $during in
+    name-taken) mkdir "$dir/disk/out/s.csv" ;;
+    ctrl-c) kill -INT "$pid" 2>/dev/null || true ;;
+    ctrl-c-report-grown)
+      for ((i = 0; i < 600; i++)); do
+        [[ -n $(find "$dir/disk" -maxdepth 1 -name 'отчёт.htm' -size +64k) ]] && break
+        sleep 0.05
+      done
+      kill -INT "$pid" 2>/dev/null || true
+      ;;
+    ctrl-c-sweep-done)
+      # The sweep is finished (and its temporary file closed) well before
+      # the statistics that follow it.
+      for ((i = 0; i < 600; i++)); do
+        [[ -n $(find "$dir/disk/out" -maxdepth 1 -name '.t.csv.*.tmp' -size +0) ]] && break
+        sleep 0.05
+      done
+      sleep 0.2
+      kill -INT "$pid" 2>/dev/null || true
+      ;;
+  esac
+  wait "$pid" || status=$?
+}
+while IFS='|' read -r name older how during args notes; do
+  for build in linux win; do
+    begin "$name ($build)" "notes-$build-$(echo "${name,,}" | tr -c 'a-z0-9\n' '-')"
+    mkdir -p "$dir/disk/out"
+    cp "$work/slow.ini" "$work/tables.ini" "$root/examples/history.csv" "$dir/"
+    for file in $older; do echo older >"$dir/disk/$file"; done
+    if ! prepare_folder "$how" "$dir/disk"; then
+      echo "skipped: $case_name (this machine cannot make a folder that is $how)"
+      release_folder "$dir/disk"
+      continue
+    fi
+    # A device is NUL on Windows, /dev/null on Linux.
+    device=/dev/null
+    [[ $build == win ]] && device=NUL
+    # shellcheck disable=SC2086 # the arguments are words of the table
+    run_with_event "$build" "$during" ${args//@device@/$device}
+    release_folder "$dir/disk"
+    told=$(cat "$dir/stderr")
+    if [[ $during == ctrl-c* ]]; then
+      # Ended as a Ctrl+C ends each: by SIGINT, or with STATUS_CONTROL_C_EXIT,
+      # whose low byte Wine hands on; never as a success.
+      if [[ $build == win ]]; then expect_status 58; else expect_status 130; fi
+    elif [[ $args == *--strict* ]]; then
+      expect_status 1
+    else
+      expect_status 1
+      [[ $(head -n 1 "$dir/stderr") == "staffplan: E"* ]] || fail "no fatal line first: $told"
+      told=$(tail -n +2 "$dir/stderr")
+    fi
+    [[ $told == "$(printf '%b' "$notes")" ]] || fail "notes: [$told], expected [$(printf '%b' "$notes")]"
+    for file in $older; do
+      if [[ $notes == *"'$file' is lost"* || $notes == *"'$file' is cut short"* ]]; then
+        [[ $(cat "$dir/disk/$file") != older ]] || fail "$file is said lost but is as it was"
+      elif [[ $notes == *"'$file' is replaced"* ]]; then
+        [[ -s $dir/disk/$file && $(cat "$dir/disk/$file") != older ]] ||
+          fail "$file is said replaced but was not"
+      else
+        [[ $(cat "$dir/disk/$file") == older ]] || fail "$file changed"
+      fi
+    done
+    left=$(find "$dir/disk" -name '.*.tmp')
+    [[ -z $left ]] || fail "temporary file left: $left"
+    end
+  done
+done <<'CASES'
+a page in a missing folder, beside an older report and summary|отчёт.htm out/s.csv|||-q ../slow.ini --summary out/s.csv --html nowhere/p.html|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+a summary in a missing folder, no older report||||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: 'отчёт.htm' is not written
+a summary on a full disk|отчёт.htm|small-disk||-q ../slow.ini --summary out/s.json|staffplan: note: writing 'out/s.json' failed after 4,096 bytes: no space left on the device\nstaffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.json' is not written
+a summary in a missing folder, the report to be rewritten in place|отчёт.htm|takes-no-file||-q ../slow.ini --summary nowhere/s.csv|staffplan: note: the older report 'отчёт.htm' is kept
+--strict stops before the report to be rewritten in place is touched|отчёт.htm|takes-no-file||--strict ../slow.ini|staffplan: warning: 'отчёт.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: error: --strict: 1 warning; no file is written
+the summary's name taken at the end, the report put in place first|отчёт.htm|takes-no-file|name-taken|-q ../slow.ini --summary out/s.csv|staffplan: note: the report 'отчёт.htm' is replaced by this run's report\nstaffplan: note: 'out/s.csv' is not written
+the summary's name taken at the end, an older report|отчёт.htm out/t.csv||name-taken|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is replaced by this run's file
+Ctrl+C, an older report and summary|отчёт.htm out/s.csv||ctrl-c|-q ../slow.ini --summary out/s.csv|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is kept as it was
+Ctrl+C, a finished sweep waiting for its name|отчёт.htm out/t.csv||ctrl-c-sweep-done|-q ../slow.ini --summary out/s.csv --sweep out/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written\nstaffplan: note: 'out/t.csv' is kept as it was
+Ctrl+C before the first byte of the report to be rewritten in place|отчёт.htm|takes-no-file|ctrl-c|../slow.ini --summary out/s.csv|staffplan: warning: 'отчёт.htm' is rewritten in place, since its folder takes no new file or is shared: if the run fails or is interrupted, the older file is lost\nstaffplan: note: the older report 'отчёт.htm' is kept\nstaffplan: note: 'out/s.csv' is not written
+Ctrl+C while the report is rewritten in place|отчёт.htm|takes-no-file|ctrl-c-report-grown|-q ../tables.ini --summary out/s.csv|staffplan: note: 'отчёт.htm' is cut short: it was rewritten in place, so the older file is lost and this run's is incomplete\nstaffplan: note: 'out/s.csv' is not written
+a page on a device, the sweep in a missing folder|отчёт.htm|||-q ../slow.ini --html @device@ --sweep nowhere/t.csv --vary driver-cost=2000..3000:500|staffplan: note: the older report 'отчёт.htm' is kept
+the scenario of --init on a full disk||full-disk||--init out/new.ini --history ../history.csv|staffplan: note: writing 'out/new.ini' failed after 0 bytes: no space left on the device\nstaffplan: note: 'out/new.ini' is not written
+CASES
+
 # Wine takes the user's interface language from the locale's variables,
 # whether that locale is installed or not; --lang overrides it.
 begin "Russian messages: a Russian interface language, or --lang ru" russian
