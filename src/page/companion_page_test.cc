@@ -133,8 +133,10 @@ TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
 }
 
 // Without the long run every chart marks the run's best as the answer, and
-// nothing as a second best; the wide overview draws every count of up to a
-// thousand, in order, and the best count's mark is the lowest.
+// nothing as a second best; the wide overview draws every count, in order,
+// and the best count's mark is the lowest. Beside a close-up (a thousand
+// counts, or negative pay that flattens the answer) the overview is small
+// and draws a sample of many counts, the first count and the best among it.
 TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
   for (const TStatsShape& shape : {kTwo, kExample, kThousand, kNegative}) {
     SCOPED_TRACE(testing::Message() << shape.Count << " counts from " << shape.First);
@@ -143,10 +145,20 @@ TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
     const std::vector<ParsedChart> charts =
         ParseCharts(CompanionPageHtml(ShapedScenario(shape, "r"), stats), docs);
     const ParsedChart* overview = FindChart(charts, {"cost", "wide"});
-    ASSERT_NE(overview, nullptr);
-    ASSERT_EQ(overview->marks.size(), stats.Counts.size());
-    for (std::size_t i = 0; i < overview->marks.size(); ++i) {
-      EXPECT_EQ(overview->marks[i]->IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
+    const ParsedChart* small = FindChart(charts, {"cost", "overview"});
+    ASSERT_NE(overview == nullptr, small == nullptr);
+    if (small != nullptr) {
+      EXPECT_LE(small->marks.size(), stats.Counts.size());
+      if (shape.Count == 1000) {
+        EXPECT_LT(small->marks.size(), stats.Counts.size());
+      }
+      ASSERT_FALSE(small->marks.empty());
+      EXPECT_EQ(small->marks.front()->IntAttribute("data-drivers", -1), stats.Counts[0].Drivers);
+    } else {
+      ASSERT_EQ(overview->marks.size(), stats.Counts.size());
+      for (std::size_t i = 0; i < overview->marks.size(); ++i) {
+        EXPECT_EQ(overview->marks[i]->IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
+      }
     }
     for (const ParsedChart& chart : charts) {
       SCOPED_TRACE(chart.classes);
@@ -448,7 +460,8 @@ TEST(CompanionPage, AMillionCountsMakeABoundedPage) {
     EXPECT_LT(html.size(), 2u << 20);
     std::vector<XMLDocument> docs;
     const std::vector<ParsedChart> charts = ParseCharts(html, docs);
-    EXPECT_EQ(charts.size(), 6u);  // cost, its zoom and split, each in two sizes
+    // The zoom and split, each in two sizes, and the small overview.
+    EXPECT_EQ(charts.size(), 5u);
     for (const ParsedChart& chart : charts) {
       SCOPED_TRACE(chart.classes);
       EXPECT_LE(chart.marks.size(), 3000u);
