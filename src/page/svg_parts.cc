@@ -118,9 +118,13 @@ void CountAxisSvg(std::string& out, const TChartLayout& layout, double plot_heig
     Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
     if (!tick.Label.empty()) Text(out, x, bottom + 8 + font, "middle", tick.Label);
   }
-  Text(out, layout.Left + layout.PlotWidth() / 2, bottom + 12 + 2 * font, "middle",
-       layout.Counts.Log ? Tr("permanent drivers kept (log scale)") : Tr("permanent drivers kept"),
-       " font-weight=\"bold\"");
+  // Under the plot's middle, or as near it as a long title fits the chart.
+  const std::string_view title =
+      layout.Counts.Log ? Tr("permanent drivers kept (log scale)") : Tr("permanent drivers kept");
+  const double half = EstimateTextWidth(title, font) / 2 + 2;
+  const double middle = layout.Left + layout.PlotWidth() / 2;
+  Text(out, std::clamp(middle, half, std::max(half, layout.Size.Width - half)),
+       bottom + 12 + 2 * font, "middle", title, " font-weight=\"bold\"");
 }
 
 // A label centred on x above the plot, kept inside the plot's width.
