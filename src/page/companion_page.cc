@@ -304,6 +304,26 @@ std::string OverviewFigure(TChartData overview, const TChartData& zoom, const TP
          "</div>\n";
 }
 
+// Where the counts around the answer are lost in the overview, they come
+// first, and the overview is a small chart beside them.
+std::string CloseUpAndOverview(const TChartData& all, const TChartData& zoom,
+                               const TPageCounts& counts, const std::string& cost_items,
+                               const std::string& report_name) {
+  const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
+  // After a range the noun takes the form of its last number.
+  return "<div class=\"chart-pair\">\n" +
+         Figure("<h2>" +
+                Format(TrN(zoom.Last, "Close to the answer: {1} driver",
+                           "Close to the answer: {1} drivers"),
+                       range) +
+                "</h2>\n<p class=\"legend\">" + cost_items + "</p>\n" +
+                BothSizes(CostChartSvg, zoom,
+                          Format(Tr("Mean daily cost close to the answer, {1}, {2}"), range,
+                                 report_name),
+                          "cost zoom", true)) +
+         OverviewFigure(all, zoom, counts, cost_items, report_name) + "</div>\n";
+}
+
 std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                    const std::string& report_name, const TWhatIf* what_if) {
   TChartData all;
@@ -363,20 +383,7 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                             "cost"));
   } else {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
-    const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
-    // After a range the noun takes the form of its last number. Where the
-    // counts around the answer are lost in the overview, they come first,
-    // and the overview is a small chart beside them.
-    html = "<div class=\"chart-pair\">\n" + Figure("<h2>" +
-                  Format(TrN(zoom.Last, "Close to the answer: {1} driver",
-                             "Close to the answer: {1} drivers"),
-                         range) +
-                  "</h2>\n" + cost_legend +
-                  BothSizes(CostChartSvg, zoom,
-                            Format(Tr("Mean daily cost close to the answer, {1}, {2}"), range,
-                                   report_name),
-                            "cost zoom", true)) +
-           OverviewFigure(all, zoom, counts, cost_items, report_name) + "</div>\n";
+    html = CloseUpAndOverview(all, zoom, counts, cost_items, report_name);
   }
   std::string split =
       "<h2>" + std::string(Tr("What the cost is made of")) + "</h2>\n<p class=\"legend\">" +
