@@ -499,6 +499,9 @@ TEST(CompanionPage, TheOverviewShowsWhereTheCloseUpSits) {
     bool log;
   } cases[] = {{"an answer near the first of a million", {8, 1000000, 2500, 3500, 5000, 16, 52, 1e-7}, true},
                {"an answer among a million", kMillion, false},
+               // Where a log axis would give the answer's region less than
+               // twice a linear one's room.
+               {"an answer a twenty-fifth into a million", {8, 1000000, 2500, 3500, 5000, 40000, 100, 1e-7}, false},
                {"a thousand counts", kThousand, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -537,6 +540,7 @@ TEST(CompanionPage, TheOverviewShowsWhereTheCloseUpSits) {
     EXPECT_LE(band_left, from + 0.01);
     EXPECT_GE(band_right, to - 0.01);
     EXPECT_LE(band_right - band_left, std::max(4.0, to - from) + 0.02);
+    EXPECT_GE(band_right - band_left, 4 - 0.01);  // a few counts of a million still show
     EXPECT_GE(band_left, edge(first) - 0.01);
     EXPECT_LE(band_right, edge(last + 1) + 0.01);
     // Every text within the chart's width, as the axes estimate it.
