@@ -151,7 +151,6 @@ TCountAxis MakeLogCountAxis(int32_t first, int32_t last, double length, double f
   axis.Last = last;
   axis.Length = length;
   axis.Log = true;
-  axis.Step = 0;
   const double gap = kLabelGap * font_size;
   // Each label's span along the axis, kept clear of the others'.
   std::vector<std::pair<double, double>> taken;

@@ -235,8 +235,8 @@ TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size) {
   TChartLayout layout;
   layout.Size = size;
   const double font = size.Font;
-  layout.Cost = data.LogCost && cost.Low > 0
-                    ? MakeLogValueAxis(cost.Low, cost.High, size.CostHeight, font)
+  const bool log_cost = data.LogCost && cost.Low > 0 && cost.High > kLogCostRatio * cost.Low;
+  layout.Cost = log_cost ? MakeLogValueAxis(cost.Low, cost.High, size.CostHeight, font)
                     : MakeValueAxis(cost.Low, cost.High, size.CostHeight, font);
   layout.Split = MakeValueAxis(split.Low, split.High, size.SplitHeight, font);
   double widest = EstimateTextWidth("руб./день", font) - 10;

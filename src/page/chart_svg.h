@@ -54,10 +54,12 @@ struct TChartData {
   int32_t SpanFirst = 0;
   int32_t SpanLast = -1;
   // The axes on log scales (MakeLogCountAxis, MakeLogValueAxis); the cost's
-  // only where Cost.Low > 0.
+  // only where every cost is positive and they spread over more than
+  // kLogCostRatio times, else it stays linear.
   bool LogCounts = false;
   bool LogCost = false;
 };
+inline constexpr double kLogCostRatio = 10;
 
 struct TChartLayout {
   TChartSize Size;

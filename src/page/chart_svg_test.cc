@@ -140,6 +140,28 @@ TEST(ChartSvg, TheAnswerCoversNoTickLabel) {
   }
 }
 
+// A log cost axis only where every cost is positive and they spread over
+// more than ten times; else the chart stays linear whatever it asks.
+TEST(ChartSvg, ALogCostAxisOnlyForPositiveCostsSpreadWide) {
+  const struct {
+    double low, high;
+    bool log;
+  } cases[] = {{0.5, 100, true}, {100, 1001, true}, {100, 999, false}, {0, 100, false},
+               {-5, 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    TChartData data;
+    data.First = 1;
+    data.Last = 1000;
+    data.LogCost = true;
+    data.Cost.Add(c.low);
+    data.Cost.Add(c.high);
+    EXPECT_EQ(MakeChartLayout(data, kOverviewChart).Cost.Log, c.log);
+    data.LogCost = false;
+    EXPECT_FALSE(MakeChartLayout(data, kOverviewChart).Cost.Log);
+  }
+}
+
 // Thinning for a narrow chart keeps the first count, the answer and the
 // best even when they sit side by side among a thousand counts.
 TEST(ChartSvg, ThinningKeepsTheFirstCountBesideTheAnswer) {
@@ -434,7 +456,10 @@ TEST(ChartSvg, TheMapDrawsALineBetweenEveryTwoRegions) {
 
 // A map of rows x columns whose optimum steps up along the diagonal, as a
 // sweep of the driver's pay against the penalty does: every step a line.
-TSweepChartData StaircaseMap(std::size_t rows, std::size_t columns, int64_t per_step) {
+// Falling, it steps down instead, the greater count left of each upright
+// line.
+TSweepChartData StaircaseMap(std::size_t rows, std::size_t columns, int64_t per_step,
+                             bool falling = false) {
   TSweepChartData data;
   data.Axes.push_back({TCostKind::kDriver, 1500, static_cast<int64_t>(1500 + 100 * (rows - 1)), 100});
   data.Axes.push_back(
@@ -442,7 +467,7 @@ TSweepChartData StaircaseMap(std::size_t rows, std::size_t columns, int64_t per_
   for (std::size_t r = 0; r < rows; ++r) {
     for (std::size_t c = 0; c < columns; ++c) {
       const auto step = static_cast<int64_t>(c + rows - r) / per_step;
-      data.Points.push_back({8 + step, 0, 0});
+      data.Points.push_back({falling ? 40 - step : 8 + step, 0, 0});
     }
   }
   return data;
@@ -458,6 +483,7 @@ TEST(ChartSvg, TheMapsBoundaryLabelsSitOnTheirLinesClearOfEveryOtherText) {
     TSweepChartData data;
     std::size_t least;  // labels at least, in the wide size
   } maps[] = {{"wide steps", StaircaseMap(26, 29, 4), 5},
+              {"wide steps down", StaircaseMap(26, 29, 4, true), 5},
               {"steps a cell wide", StaircaseMap(26, 29, 1), 3},
               {"two regions", StaircaseMap(6, 6, 6), 1}};
   for (const auto& m : maps) {
@@ -509,15 +535,18 @@ TEST(ChartSvg, TheMapsBoundaryLabelsSitOnTheirLinesClearOfEveryOtherText) {
         EXPECT_LE(box.Bottom, plot.Bottom);
         for (const TBox& o : others) EXPECT_FALSE(box.Meets(o)) << text;
         for (std::size_t k = i + 1; k < labels.size(); ++k) EXPECT_FALSE(box.Meets(labels[k])) << text;
-        // The line under the label's middle parts the two counts it names.
-        const int64_t low = std::stoll(text), high = std::stoll(text.substr(text.find('|') + 1));
-        EXPECT_LT(low, high);
+        // The line under the label's middle parts the two counts it names:
+        // left and right of an upright line as they stand, the less first
+        // along a row.
+        const int64_t first = std::stoll(text);
+        const int64_t second = std::stoll(text.substr(text.find('|') + 1));
         const double x = label_elements[i]->DoubleAttribute("x");
         const double y = label_elements[i]->DoubleAttribute("y") - size.Font * 0.35;
-        const std::set<int64_t> across = {optimum_at(x - cell_w / 4, y), optimum_at(x + cell_w / 4, y)};
+        const bool across =
+            optimum_at(x - cell_w / 4, y) == first && optimum_at(x + cell_w / 4, y) == second;
         const std::set<int64_t> along = {optimum_at(x, y - cell_h / 4), optimum_at(x, y + cell_h / 4)};
-        const std::set<int64_t> named = {low, high};
-        EXPECT_TRUE(across == named || along == named) << text << " at " << x << "," << y;
+        EXPECT_TRUE(across || (first < second && along == std::set<int64_t>{first, second}))
+            << text << " at " << x << "," << y;
       }
     }
   }

@@ -278,10 +278,6 @@ bool WantsLogCounts(const TPageCounts& counts) {
   return linear_share < kSliver && log_share > 2 * linear_share;
 }
 
-// Costs spread over more than this ratio read better on a log axis, when
-// the counts have one too.
-constexpr double kLogCostRatio = 10;
-
 // The overview of every count beside a close-up, small: the close-up's
 // span a band on it. Where the counts run far beyond the answer, both axes
 // go logarithmic, and the costs that rise with the count keep their shape
@@ -291,8 +287,7 @@ std::string OverviewFigure(TChartData overview, const TChartData& zoom, const TP
   overview.SpanFirst = zoom.First;
   overview.SpanLast = zoom.Last;
   overview.LogCounts = WantsLogCounts(counts);
-  overview.LogCost = overview.LogCounts && !overview.Cost.Empty() && overview.Cost.Low > 0 &&
-                     overview.Cost.High > kLogCostRatio * overview.Cost.Low;
+  overview.LogCost = overview.LogCounts;
   const TChartLayout layout = MakeChartLayout(overview, kOverviewChart);
   const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
   return "<div class=\"figure overview\">\n<h2>" + std::string(Tr("Mean daily cost")) +

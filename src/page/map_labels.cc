@@ -11,10 +11,12 @@
 namespace {
 
 // A piece of a line between two cells, by its middle; across marks a
-// piece between columns (upright), which the label straddles best.
+// piece between columns (upright), which the label straddles best. First
+// is the count left of it or below it, Second the other.
 struct TSegment {
   double X = 0, Y = 0;
   bool Across = false;
+  int64_t First = 0, Second = 0;
 };
 
 using TPair = std::pair<int64_t, int64_t>;
@@ -23,8 +25,8 @@ constexpr double kAir = 2;
 
 std::map<TPair, std::vector<TSegment>> SegmentsByPair(const TMapGrid& g) {
   std::map<TPair, std::vector<TSegment>> pairs;
-  const auto add = [&pairs](int64_t a, int64_t b, TSegment s) {
-    pairs[{std::min(a, b), std::max(a, b)}].push_back(s);
+  const auto add = [&pairs](TSegment s) {
+    pairs[{std::min(s.First, s.Second), std::max(s.First, s.Second)}].push_back(s);
   };
   for (std::size_t r = 0; r < g.Rows; ++r) {
     const double middle = g.Bottom - (static_cast<double>(r) + 0.5) * g.CellHeight;
@@ -32,11 +34,11 @@ std::map<TPair, std::vector<TSegment>> SegmentsByPair(const TMapGrid& g) {
       const double x = g.Left + static_cast<double>(c + 1) * g.CellWidth;
       const int64_t here = g.Optimum(r, c);
       if (c + 1 < g.Columns && here != g.Optimum(r, c + 1)) {
-        add(here, g.Optimum(r, c + 1), {x, middle, true});
+        add({x, middle, true, here, g.Optimum(r, c + 1)});
       }
       if (r + 1 < g.Rows && here != g.Optimum(r + 1, c)) {
-        add(here, g.Optimum(r + 1, c),
-            {x - g.CellWidth / 2, g.Bottom - static_cast<double>(r + 1) * g.CellHeight, false});
+        add({x - g.CellWidth / 2, g.Bottom - static_cast<double>(r + 1) * g.CellHeight, false, here,
+             g.Optimum(r + 1, c)});
       }
     }
   }
@@ -78,8 +80,12 @@ std::vector<TBoundaryLabel> BoundaryLabels(const TMapGrid& grid, double font,
   std::vector<TBoundaryLabel> labels;
   for (auto& [pair, segments] : longest) {
     OrderFromTheMiddle(segments);
-    const std::string text = FormatInteger(pair.first) + " | " + FormatInteger(pair.second);
     for (const TSegment& s : segments) {
+      // Across an upright piece the counts stand where they are, left and
+      // right of the bar; along a row the less first.
+      const std::string text = s.Across ? FormatInteger(s.First) + " | " + FormatInteger(s.Second)
+                                        : FormatInteger(pair.first) + " | " +
+                                              FormatInteger(pair.second);
       // Centred on the segment's middle: the baseline a third of a font
       // below it, as the regions' counts sit in their cells.
       const double y = s.Y + font * 0.35;

@@ -1,5 +1,6 @@
 // Where the two-cost map writes the counts on either side of the lines
-// between its regions, "16 | 17": on a line, clear of what is written
+// between its regions, "16 | 17" (or "17 | 16" where 17 is left of the
+// line): on a line, clear of what is written
 // already and of each other, judged by the boxes the axes' width estimate
 // gives; a line with no such room goes unlabelled.
 #ifndef STAFFPLAN_PAGE_MAP_LABELS_H_
@@ -37,7 +38,9 @@ struct TMapGrid {
 
 struct TBoundaryLabel {
   double X = 0, Y = 0;  // the text's middle and baseline
-  int64_t Low = 0, High = 0;
+  int64_t Low = 0, High = 0;  // the two counts, the less first
+  // "16 | 17": on an upright line the left count first, on one along the
+  // rows the less.
   std::string Text;
   TLabelBox Box;
 };
