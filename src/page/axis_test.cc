@@ -310,6 +310,15 @@ TEST(LogCountAxis, LabelsThePowersFirstAndNeverOverlap) {
     }
     for (const double v : c.must) EXPECT_TRUE(labelled.count(v)) << v;
     for (const double v : c.never) EXPECT_FALSE(labelled.count(v)) << v;
+    // The slots narrow towards the last, whose width is the axis's slot.
+    for (const int32_t n : {c.first, c.first + 1, (c.first + c.last) / 2, c.last - 1}) {
+      EXPECT_GT(axis.Edge(n + 1) - axis.Edge(n), axis.Edge(n + 2) - axis.Edge(n + 1) - 1e-9) << n;
+      EXPECT_LE(axis.SlotWidth(), axis.Edge(n + 1) - axis.Edge(n) + 1e-9) << n;
+    }
+    EXPECT_NEAR(axis.SlotWidth(), axis.Length - axis.Edge(c.last), 1e-9);
+    EXPECT_GT(axis.SlotWidth(), 0);
+    EXPECT_NEAR(axis.Edge(c.first), 0, 1e-9);
+    EXPECT_NEAR(axis.Edge(c.last + 1.0), axis.Length, 1e-9);
   }
 }
 

@@ -140,14 +140,47 @@ TEST(ChartSvg, TheAnswerCoversNoTickLabel) {
   }
 }
 
+// The close-up's band only where a span is given and reaches the axis,
+// from the first count's slot to the last's, clipped to the axis.
+TEST(ChartSvg, TheCloseUpsBandIsDrawnOnlyWhereGiven) {
+  const TRunStats stats = ShapedStats({0, 6, 2500, 3500, 5000, 3, 52});
+  const struct {
+    int32_t first, last;
+    bool drawn;
+    int32_t from, to;  // the counts it covers
+  } cases[] = {{0, -1, false, 0, 0}, {2, 3, true, 2, 3}, {-3, 1, true, 0, 1},
+               {7, 9, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+    TChartData data = DataOf(stats);
+    if (c.first <= c.last) {
+      data.SpanFirst = c.first;
+      data.SpanLast = c.last;
+    }
+    const TChartLayout layout = MakeChartLayout(data, kWideChart);
+    const std::string svg = CostChartSvg(layout, data, "t", "cost");
+    XMLDocument doc;
+    ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+    std::vector<const XMLElement*> bands;
+    ForEachElement(doc.RootElement(), [&bands](const XMLElement& e) {
+      if (HasClass(e, "close-up-span")) bands.push_back(&e);
+    });
+    ASSERT_EQ(bands.size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) continue;
+    const double slot = layout.Counts.SlotWidth();
+    EXPECT_NEAR(bands[0]->DoubleAttribute("x"), layout.X(c.from) - slot / 2, 0.01);
+    EXPECT_NEAR(bands[0]->DoubleAttribute("width"), (c.to - c.from + 1) * slot, 0.02);
+  }
+}
+
 // A log cost axis only where every cost is positive and they spread over
 // more than ten times; else the chart stays linear whatever it asks.
 TEST(ChartSvg, ALogCostAxisOnlyForPositiveCostsSpreadWide) {
   const struct {
     double low, high;
     bool log;
-  } cases[] = {{0.5, 100, true}, {100, 1001, true}, {100, 999, false}, {0, 100, false},
-               {-5, 100, false}};
+  } cases[] = {{0.5, 100, true}, {100, 1001, true}, {100, 1000, false}, {100, 999, false},
+               {0, 100, false}, {-5, 100, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
     TChartData data;
