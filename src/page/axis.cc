@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "messages/figures.h"
 #include "platform/cp1251.h"
@@ -115,5 +116,60 @@ TCountAxis MakeCountAxis(int32_t first, int32_t last, double length, double font
   if (axis.Ticks.empty()) {
     axis.Ticks.push_back({static_cast<double>(first), axis.At(first), FormatInteger(first)});
   }
+  return axis;
+}
+
+TValueAxis MakeLogValueAxis(double data_low, double data_high, double length, double font_size) {
+  if (data_low > data_high) std::swap(data_low, data_high);
+  TValueAxis axis;
+  axis.Log = true;
+  axis.Length = length;
+  const int low = static_cast<int>(std::floor(std::log10(data_low) + 1e-9));
+  int high = std::max(low + 1, static_cast<int>(std::ceil(std::log10(data_high) - 1e-9)));
+  // Every power, or every second or fifth: the fewest that keep ticks a
+  // line and a gap apart; the top rounded up to a labelled power.
+  const double min_spacing = kValueTickSpacing * font_size;
+  int every = 1;
+  for (const int k : {1, 2, 5, 10, 20, 50}) {
+    every = k;
+    if (length * k / (high - low) >= min_spacing) break;
+  }
+  high = low + (high - low + every - 1) / every * every;
+  axis.Low = std::pow(10.0, low);
+  axis.High = std::pow(10.0, high);
+  axis.Step = std::pow(10.0, every);
+  for (int power = low; power <= high; power += every) {
+    const double value = std::pow(10.0, power);
+    axis.Ticks.push_back({value, axis.At(value), FormatNumber(value, std::max(0, -power))});
+  }
+  return axis;
+}
+
+TCountAxis MakeLogCountAxis(int32_t first, int32_t last, double length, double font_size) {
+  TCountAxis axis;
+  axis.First = first;
+  axis.Last = last;
+  axis.Length = length;
+  axis.Log = true;
+  const double gap = kLabelGap * font_size;
+  // Each label's span along the axis, kept clear of the others'.
+  std::vector<std::pair<double, double>> taken;
+  const auto place = [&](int64_t n) {
+    const double at = axis.At(n);
+    const double half = EstimateTextWidth(FormatInteger(n), font_size) / 2 + gap / 2;
+    for (const auto& [low, high] : taken) {
+      if (at - half < high && at + half > low) return;
+    }
+    taken.emplace_back(at - half, at + half);
+    axis.Ticks.push_back({static_cast<double>(n), at, FormatInteger(n)});
+  };
+  place(first);
+  for (const int64_t factor : {1, 2, 5}) {
+    for (int64_t power = 1; power <= int64_t{last} / factor; power *= 10) {
+      if (factor * power > first) place(factor * power);
+    }
+  }
+  std::sort(axis.Ticks.begin(), axis.Ticks.end(),
+            [](const TTick& a, const TTick& b) { return a.Value < b.Value; });
   return axis;
 }

@@ -6,6 +6,8 @@
 #ifndef STAFFPLAN_PAGE_AXIS_H_
 #define STAFFPLAN_PAGE_AXIS_H_
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,14 +41,23 @@ struct TValueAxis {
   double High = 1;
   double Step = 1;
   double Length = 0;
+  // Powers of ten equally spaced, for amounts that span several of them;
+  // Low and High are then powers of ten, and amounts below Low sit at it.
+  bool Log = false;
   std::vector<TTick> Ticks;
 
-  double At(double value) const { return (value - Low) / (High - Low) * Length; }
+  double At(double value) const {
+    if (Log) return std::log(std::max(value, Low) / Low) / std::log(High / Low) * Length;
+    return (value - Low) / (High - Low) * Length;
+  }
 };
 
 // An axis over data_low..data_high drawn length pixels long with labels of
 // font_size. A range of one value is widened around it.
 TValueAxis MakeValueAxis(double data_low, double data_high, double length, double font_size);
+// The same on a log scale (0 < data_low): a tick at every power of ten, or
+// at every second or fifth where they would crowd.
+TValueAxis MakeLogValueAxis(double data_low, double data_high, double length, double font_size);
 
 // A horizontal axis of driver counts First..Last, each in a slot of equal
 // width, labelled every Step counts (at the multiples of Step).
@@ -55,12 +66,27 @@ struct TCountAxis {
   int32_t Last = 0;
   int64_t Step = 1;
   double Length = 0;
+  // Slots narrowing as log(1 + count - First) grows, so that the few counts
+  // near the first keep room beside a million dearer ones; SlotWidth is
+  // then the last, narrowest slot's.
+  bool Log = false;
   std::vector<TTick> Ticks;
 
-  double SlotWidth() const { return Length / (int64_t{Last} - First + 1); }
-  double At(int64_t drivers) const { return (drivers - First + 0.5) * SlotWidth(); }
+  double Span() const { return static_cast<double>(int64_t{Last} - First + 1); }
+  double SlotWidth() const { return Log ? Length - Edge(Last) : Length / Span(); }
+  // Where the slot of a count starts (a whole count) or lies (between).
+  double Edge(double drivers) const {
+    if (Log) return std::log1p(drivers - First) / std::log1p(Span()) * Length;
+    return (drivers - First) * SlotWidth();
+  }
+  double At(int64_t drivers) const {
+    return Log ? Edge(static_cast<double>(drivers) + 0.5) : (drivers - First + 0.5) * SlotWidth();
+  }
 };
 
 TCountAxis MakeCountAxis(int32_t first, int32_t last, double length, double font_size);
+// The same on a log scale: the first count, then 1, 2 and 5 times powers
+// of ten, the powers first, as many as fit without overlapping.
+TCountAxis MakeLogCountAxis(int32_t first, int32_t last, double length, double font_size);
 
 #endif  // STAFFPLAN_PAGE_AXIS_H_

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "messages/figures.h"
+
 namespace {
 
 constexpr double kFont = 12;
@@ -221,6 +223,102 @@ TEST(ValueAxis, LabelsShowTheStepsDecimalsOnly) {
     if (tick.Value == 0) {
       EXPECT_EQ(tick.Label, "0,000");
     }
+  }
+}
+
+// A log axis of amounts runs from the power of ten at or below the least
+// to the one at or above the greatest, two at least, with a tick at every
+// power, or every second or fifth where a tick a power would crowd; the top
+// then rounded up to a labelled power. Labels show the decimals of powers
+// below one only.
+TEST(LogValueAxis, TicksAtPowersOfTenFarEnoughApart) {
+  const struct {
+    double low, high, length;
+    double axis_low, axis_high;
+    std::vector<std::string> labels;
+  } cases[] = {
+      {48230, 2.5e9, 240, 1e4, 1e10,
+       {"10\u00a0000", "100\u00a0000", "1\u00a0000\u00a0000", "10\u00a0000\u00a0000",
+        "100\u00a0000\u00a0000", "1\u00a0000\u00a0000\u00a0000", "10\u00a0000\u00a0000\u00a0000"}},
+      // Six decades in 100 pixels: every second power.
+      {20000, 9e9, 100, 1e4, 1e10, {"10\u00a0000", "1\u00a0000\u00a0000", "100\u00a0000\u00a0000",
+                                    "10\u00a0000\u00a0000\u00a0000"}},
+      // Five decades in 100 pixels: every second, the top rounded up.
+      {20000, 9e8, 100, 1e4, 1e10, {"10\u00a0000", "1\u00a0000\u00a0000", "100\u00a0000\u00a0000",
+                                    "10\u00a0000\u00a0000\u00a0000"}},
+      // Within one decade: it and the next.
+      {200, 300, 240, 100, 1000, {"100", "1\u00a0000"}},
+      {100, 1000, 240, 100, 1000, {"100", "1\u00a0000"}},
+      {0.05, 20, 240, 0.01, 100, {"0,01", "0,1", "1", "10", "100"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high << " in " << c.length);
+    const TValueAxis axis = MakeLogValueAxis(c.low, c.high, c.length, kFont);
+    EXPECT_TRUE(axis.Log);
+    EXPECT_DOUBLE_EQ(axis.Low, c.axis_low);
+    EXPECT_DOUBLE_EQ(axis.High, c.axis_high);
+    std::vector<std::string> labels;
+    for (const TTick& tick : axis.Ticks) labels.push_back(tick.Label);
+    EXPECT_EQ(labels, c.labels);
+    ASSERT_FALSE(axis.Ticks.empty());
+    EXPECT_NEAR(axis.Ticks.front().Position, 0, 1e-9);
+    EXPECT_NEAR(axis.Ticks.back().Position, c.length, 1e-9);
+    for (std::size_t i = 1; i < axis.Ticks.size(); ++i) {
+      EXPECT_GE(axis.Ticks[i].Position - axis.Ticks[i - 1].Position,
+                kValueTickSpacing * kFont - 1e-9);
+    }
+    // Amounts below the axis sit at its foot; the data within it.
+    EXPECT_DOUBLE_EQ(axis.At(c.axis_low / 10), 0);
+    EXPECT_GE(axis.At(c.low), 0);
+    EXPECT_LE(axis.At(c.high), c.length + 1e-9);
+  }
+}
+
+// A log axis of counts labels the first count, then the powers of ten and
+// the twos and fives between as they fit: none meets another, the powers
+// win over the twos and fives, and on a long axis every one is there.
+TEST(LogCountAxis, LabelsThePowersFirstAndNeverOverlap) {
+  const struct {
+    int32_t first, last;
+    double length;
+    std::vector<double> must, never;  // labelled, and not
+  } cases[] = {
+      {8, 1000000, 4000, {8, 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 1e4, 2e4, 5e4, 1e5, 2e5,
+                          5e5, 1e6}, {}},
+      // The first count crowds 10 out, and 100 keeps 50 out.
+      {8, 1000000, 230, {8, 100}, {10, 50}},
+      // The first count a power: labelled once.
+      {10, 1000, 600, {10, 100, 1000}, {}},
+      {0, 5, 300, {0, 1, 2, 5}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last << " in " << c.length);
+    const TCountAxis axis = MakeLogCountAxis(c.first, c.last, c.length, kFont);
+    EXPECT_TRUE(axis.Log);
+    std::set<double> labelled;
+    for (std::size_t i = 0; i < axis.Ticks.size(); ++i) {
+      const TTick& tick = axis.Ticks[i];
+      labelled.insert(tick.Value);
+      EXPECT_EQ(tick.Label, FormatInteger(static_cast<int64_t>(tick.Value)));
+      EXPECT_DOUBLE_EQ(tick.Position, axis.At(static_cast<int64_t>(tick.Value)));
+      if (i == 0) continue;
+      const TTick& before = axis.Ticks[i - 1];
+      EXPECT_LT(before.Value, tick.Value);
+      const double room = (EstimateTextWidth(before.Label, kFont) + EstimateTextWidth(tick.Label, kFont)) / 2 +
+                          kLabelGap * kFont;
+      EXPECT_GE(tick.Position - before.Position, room - 1e-9) << before.Label << " and " << tick.Label;
+    }
+    for (const double v : c.must) EXPECT_TRUE(labelled.count(v)) << v;
+    for (const double v : c.never) EXPECT_FALSE(labelled.count(v)) << v;
+    // The slots narrow towards the last, whose width is the axis's slot.
+    for (const int32_t n : {c.first, c.first + 1, (c.first + c.last) / 2, c.last - 1}) {
+      EXPECT_GT(axis.Edge(n + 1) - axis.Edge(n), axis.Edge(n + 2) - axis.Edge(n + 1) - 1e-9) << n;
+      EXPECT_LE(axis.SlotWidth(), axis.Edge(n + 1) - axis.Edge(n) + 1e-9) << n;
+    }
+    EXPECT_NEAR(axis.SlotWidth(), axis.Length - axis.Edge(c.last), 1e-9);
+    EXPECT_GT(axis.SlotWidth(), 0);
+    EXPECT_NEAR(axis.Edge(c.first), 0, 1e-9);
+    EXPECT_NEAR(axis.Edge(c.last + 1.0), axis.Length, 1e-9);
   }
 }
 

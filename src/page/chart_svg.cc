@@ -19,7 +19,6 @@ namespace {
 void NearBestSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
   if (data.NearBest == nullptr) return;
   const std::vector<int32_t>& near = *data.NearBest;
-  const double half = layout.Counts.SlotWidth() / 2;
   double left = 0, right = -INFINITY;
   const auto flush = [&] {
     if (right > left) {
@@ -34,7 +33,8 @@ void NearBestSvg(std::string& out, const TChartLayout& layout, const TChartData&
     const int64_t high = std::min<int64_t>(near[j], data.Last);
     i = j + 1;
     if (low > high) continue;
-    const double x1 = layout.X(low) - half, x2 = layout.X(high) + half;
+    const double x1 = layout.Left + layout.Counts.Edge(static_cast<double>(low));
+    const double x2 = layout.Left + layout.Counts.Edge(static_cast<double>(high) + 1);
     if (x1 > right + 0.5) {
       flush();
       left = x1;
@@ -42,6 +42,26 @@ void NearBestSvg(std::string& out, const TChartLayout& layout, const TChartData&
     right = x2;
   }
   flush();
+}
+
+// The close-up's counts as a band over the plot's height, a grey veil over
+// the near-best shade, at least a few pixels wide so that it shows where
+// the close-up sits on a million counts.
+void CloseUpSpanSvg(std::string& out, const TChartLayout& layout, const TChartData& data) {
+  const int64_t low = std::max(data.SpanFirst, data.First);
+  const int64_t high = std::min(data.SpanLast, data.Last);
+  if (low > high) return;
+  double x1 = layout.Left + layout.Counts.Edge(static_cast<double>(low));
+  double x2 = layout.Left + layout.Counts.Edge(static_cast<double>(high) + 1);
+  constexpr double kLeast = 4;
+  if (x2 - x1 < kLeast) {
+    const double middle = (x1 + x2) / 2;
+    x1 = std::max(layout.Left, middle - kLeast / 2);
+    x2 = std::min(layout.Left + layout.PlotWidth(), x1 + kLeast);
+  }
+  Rect(out, x1, Top(layout), x2 - x1, layout.Cost.Length,
+       "class=\"close-up-span\" fill=\"#000\" fill-opacity=\"0.08\" stroke=\"#555\" "
+       "stroke-dasharray=\"4 3\"");
 }
 
 // The 95 % interval as a band: along the upper bounds, back along the lower.
@@ -218,7 +238,9 @@ TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size) {
   TChartLayout layout;
   layout.Size = size;
   const double font = size.Font;
-  layout.Cost = MakeValueAxis(cost.Low, cost.High, size.CostHeight, font);
+  const bool log_cost = data.LogCost && cost.Low > 0 && cost.High > kLogCostRatio * cost.Low;
+  layout.Cost = log_cost ? MakeLogValueAxis(cost.Low, cost.High, size.CostHeight, font)
+                    : MakeValueAxis(cost.Low, cost.High, size.CostHeight, font);
   layout.Split = MakeValueAxis(split.Low, split.High, size.SplitHeight, font);
   double widest = EstimateTextWidth(Tr("roubles a day"), font) - 10;
   for (const TValueAxis* axis : {&layout.Cost, &layout.Split}) {
@@ -234,7 +256,8 @@ TChartLayout MakeChartLayout(const TChartData& data, const TChartSize& size) {
                                   4;
   layout.Left = std::max(widest + 14, half_count_label);
   layout.Right = std::max(kMarginFonts * font, half_count_label);
-  layout.Counts = MakeCountAxis(data.First, data.Last, layout.PlotWidth(), font);
+  layout.Counts = data.LogCounts ? MakeLogCountAxis(data.First, data.Last, layout.PlotWidth(), font)
+                                 : MakeCountAxis(data.First, data.Last, layout.PlotWidth(), font);
   return layout;
 }
 
@@ -282,6 +305,7 @@ std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std
        height + 2 * room, "");
   out += "</clipPath>\n";
   NearBestSvg(out, layout, data);
+  CloseUpSpanSvg(out, layout, data);
   const TChartLayout labelled = ClearOfTheRing(layout, data);
   ValueAxisSvg(out, labelled, labelled.Cost);
   out += "<g clip-path=\"url(#" + clip + ")\">\n";

@@ -28,6 +28,10 @@ inline constexpr TChartSize kWideChart{960, 16, 300, 220};
 // Shown at about 360 pixels on a phone, never wider than its own size: its
 // 14-unit text stays above 11 px.
 inline constexpr TChartSize kNarrowChart{400, 14, 260, 190};
+// The overview beside a close-up: one size for every screen, drawn at most
+// its own width, so that its 14-unit text stays above 11 px from a 360-px
+// phone up.
+inline constexpr TChartSize kOverviewChart{400, 14, 240, 190};
 
 // What one chart draws.
 struct TChartData {
@@ -45,7 +49,17 @@ struct TChartData {
   // line of class "service"; none below First.
   int64_t Service = INT64_MIN;
   std::string ServiceLimit;  // its limit as the page writes it, "2"
+  // The counts a close-up shows, as a band across the plot; none when
+  // SpanFirst > SpanLast.
+  int32_t SpanFirst = 0;
+  int32_t SpanLast = -1;
+  // The axes on log scales (MakeLogCountAxis, MakeLogValueAxis); the cost's
+  // only where every cost is positive and they spread over more than
+  // kLogCostRatio times, else it stays linear.
+  bool LogCounts = false;
+  bool LogCost = false;
 };
+inline constexpr double kLogCostRatio = 10;
 
 struct TChartLayout {
   TChartSize Size;
@@ -74,7 +88,8 @@ TChartData ThinForWidth(const TChartData& data, const TChartLayout& layout, doub
 // solid line of class "answer-line" and a ring of class "answer-mark"; the
 // run's best, where it differs, a dashed line of class "best-line" and a
 // diamond of class "best-mark", so that the two differ in shape, not only in
-// colour. Counts outside the cost axis are cut off at the plot's edge. title
+// colour. A close-up's span is a band of class "close-up-span" under the
+// rest. Counts outside the cost axis are cut off at the plot's edge. title
 // is UTF-8 text, escaped here; classes are added to the svg element's.
 std::string CostChartSvg(const TChartLayout& layout, const TChartData& data, std::string_view title,
                          std::string_view classes);

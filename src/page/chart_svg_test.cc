@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "messages/figures.h"
@@ -89,19 +91,23 @@ TBox TextBox(const XMLElement& e, double font) {
 // The answer's ring and label leave every tick label readable: with the
 // answer in the middle, at the first count (the plot's corner, where its
 // ring meets the lowest amount and the first count) and at the last, over
-// a few counts and over a million, in both sizes.
+// a few counts and over a million, in every size, on linear axes and on
+// the log axes of an overview.
 TEST(ChartSvg, TheAnswerCoversNoTickLabel) {
   const struct {
     int32_t first, count;
-  } ranges[] = {{8, 13}, {0, 5}, {1, 60}, {0, 1000000}};
+  } ranges[] = {{8, 13}, {0, 5}, {1, 60}, {0, 1000000}, {8, 999993}};
   for (const auto& r : ranges) {
     const TRunStats stats = ShapedStats({r.first, r.count, 2500, 3500, 5000, 16, 52});
     for (const int32_t answer : {stats.Best, r.first, r.first + r.count - 1}) {
-      for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+      for (const auto& [size, log] : {std::pair{kWideChart, false}, std::pair{kNarrowChart, false},
+                                      std::pair{kOverviewChart, false},
+                                      std::pair{kOverviewChart, true}}) {
         SCOPED_TRACE(testing::Message() << r.first << "+" << r.count << " answer " << answer
-                                        << " at " << size.Width);
+                                        << " at " << size.Width << (log ? " log" : ""));
         TChartData data = DataOf(stats);
         data.Answer = answer;
+        data.LogCounts = data.LogCost = log;
         const TChartLayout layout = MakeChartLayout(data, size);
         // Thinned as the page draws it, or a million marks would be drawn.
         const std::string svg =
@@ -131,6 +137,61 @@ TEST(ChartSvg, TheAnswerCoversNoTickLabel) {
         }
       }
     }
+  }
+}
+
+// The close-up's band only where a span is given and reaches the axis,
+// from the first count's slot to the last's, clipped to the axis.
+TEST(ChartSvg, TheCloseUpsBandIsDrawnOnlyWhereGiven) {
+  const TRunStats stats = ShapedStats({0, 6, 2500, 3500, 5000, 3, 52});
+  const struct {
+    int32_t first, last;
+    bool drawn;
+    int32_t from, to;  // the counts it covers
+  } cases[] = {{0, -1, false, 0, 0}, {2, 3, true, 2, 3}, {-3, 1, true, 0, 1},
+               {7, 9, false, 0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.first << ".." << c.last);
+    TChartData data = DataOf(stats);
+    if (c.first <= c.last) {
+      data.SpanFirst = c.first;
+      data.SpanLast = c.last;
+    }
+    const TChartLayout layout = MakeChartLayout(data, kWideChart);
+    const std::string svg = CostChartSvg(layout, data, "t", "cost");
+    XMLDocument doc;
+    ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+    std::vector<const XMLElement*> bands;
+    ForEachElement(doc.RootElement(), [&bands](const XMLElement& e) {
+      if (HasClass(e, "close-up-span")) bands.push_back(&e);
+    });
+    ASSERT_EQ(bands.size(), c.drawn ? 1u : 0u);
+    if (!c.drawn) continue;
+    const double slot = layout.Counts.SlotWidth();
+    EXPECT_NEAR(bands[0]->DoubleAttribute("x"), layout.X(c.from) - slot / 2, 0.01);
+    EXPECT_NEAR(bands[0]->DoubleAttribute("width"), (c.to - c.from + 1) * slot, 0.02);
+  }
+}
+
+// A log cost axis only where every cost is positive and they spread over
+// more than ten times; else the chart stays linear whatever it asks.
+TEST(ChartSvg, ALogCostAxisOnlyForPositiveCostsSpreadWide) {
+  const struct {
+    double low, high;
+    bool log;
+  } cases[] = {{0.5, 100, true}, {100, 1001, true}, {100, 1000, false}, {100, 999, false},
+               {0, 100, false}, {-5, 100, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
+    TChartData data;
+    data.First = 1;
+    data.Last = 1000;
+    data.LogCost = true;
+    data.Cost.Add(c.low);
+    data.Cost.Add(c.high);
+    EXPECT_EQ(MakeChartLayout(data, kOverviewChart).Cost.Log, c.log);
+    data.LogCost = false;
+    EXPECT_FALSE(MakeChartLayout(data, kOverviewChart).Cost.Log);
   }
 }
 
@@ -424,6 +485,104 @@ TEST(ChartSvg, TheMapDrawsALineBetweenEveryTwoRegions) {
     if (std::strchr(p + 1, 'M') == nullptr) break;
   }
   EXPECT_EQ(segments, differing);
+}
+
+// A map of rows x columns whose optimum steps up along the diagonal, as a
+// sweep of the driver's pay against the penalty does: every step a line.
+// Falling, it steps down instead, the greater count left of each upright
+// line.
+TSweepChartData StaircaseMap(std::size_t rows, std::size_t columns, int64_t per_step,
+                             bool falling = false) {
+  TSweepChartData data;
+  data.Axes.push_back({TCostKind::kDriver, 1500, static_cast<int64_t>(1500 + 100 * (rows - 1)), 100});
+  data.Axes.push_back(
+      {TCostKind::kPenalty, 2000, static_cast<int64_t>(2000 + 250 * (columns - 1)), 250});
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; ++c) {
+      const auto step = static_cast<int64_t>(c + rows - r) / per_step;
+      data.Points.push_back({falling ? 40 - step : 8 + step, 0, 0});
+    }
+  }
+  return data;
+}
+
+// The counts either side of a boundary label sit on its line, and the
+// label meets no region's count, the scenario's ring, another label or the
+// plot's edge: on maps of wide steps, of steps a cell wide (where most
+// lines find no room and go unlabelled) and of two regions, in both sizes.
+TEST(ChartSvg, TheMapsBoundaryLabelsSitOnTheirLinesClearOfEveryOtherText) {
+  const struct {
+    const char* name;
+    TSweepChartData data;
+    std::size_t least;  // labels at least, in the wide size
+  } maps[] = {{"wide steps", StaircaseMap(26, 29, 4), 5},
+              {"wide steps down", StaircaseMap(26, 29, 4, true), 5},
+              {"steps a cell wide", StaircaseMap(26, 29, 1), 3},
+              {"two regions", StaircaseMap(6, 6, 6), 1}};
+  for (const auto& m : maps) {
+    for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+      SCOPED_TRACE(testing::Message() << m.name << " at " << size.Width);
+      const std::vector<int64_t> own = {m.data.Axes.front().At(m.data.Axes.front().Points() / 2),
+                                        m.data.Axes.back().At(m.data.Axes.back().Points() / 2)};
+      const std::string svg = SweepChartSvg(m.data, size, "t", "sweep", own);
+      XMLDocument doc;
+      ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+      TBox plot{INFINITY, -INFINITY, INFINITY, -INFINITY};
+      std::vector<TBox> others, labels;
+      std::vector<const XMLElement*> label_elements;
+      ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+        if (HasClass(e, "sweep-cell")) {
+          const double x = e.DoubleAttribute("x"), y = e.DoubleAttribute("y");
+          plot = {std::min(plot.Left, x), std::max(plot.Right, x + e.DoubleAttribute("width")),
+                  std::min(plot.Top, y), std::max(plot.Bottom, y + e.DoubleAttribute("height"))};
+        } else if (HasClass(e, "cell-label")) {
+          others.push_back(TextBox(e, size.Font));
+        } else if (HasClass(e, "answer-under")) {
+          const double reach = e.DoubleAttribute("r") + 2.5;  // half the white stroke
+          const double cx = e.DoubleAttribute("cx"), cy = e.DoubleAttribute("cy");
+          others.push_back({cx - reach, cx + reach, cy - reach, cy + reach});
+        } else if (HasClass(e, "boundary-label")) {
+          labels.push_back(TextBox(e, size.Font));
+          label_elements.push_back(&e);
+        }
+      });
+      if (size.Width == kWideChart.Width) {
+        EXPECT_GE(labels.size(), m.least);
+      }
+      const std::size_t rows = m.data.Axes.front().Points(), columns = m.data.Axes.back().Points();
+      const double cell_w = (plot.Right - plot.Left) / static_cast<double>(columns);
+      const double cell_h = (plot.Bottom - plot.Top) / static_cast<double>(rows);
+      const auto optimum_at = [&](double x, double y) -> int64_t {
+        const auto c = static_cast<std::size_t>((x - plot.Left) / cell_w);
+        const auto r = static_cast<std::size_t>((plot.Bottom - y) / cell_h);
+        return r < rows && c < columns ? m.data.Points[r * columns + c].Optimum : -1;
+      };
+      std::set<std::string> said;
+      for (std::size_t i = 0; i < labels.size(); ++i) {
+        const TBox& box = labels[i];
+        const std::string text = label_elements[i]->GetText();
+        EXPECT_TRUE(said.insert(text).second) << text << " twice";
+        EXPECT_GE(box.Left, plot.Left);
+        EXPECT_LE(box.Right, plot.Right);
+        EXPECT_GE(box.Top, plot.Top);
+        EXPECT_LE(box.Bottom, plot.Bottom);
+        for (const TBox& o : others) EXPECT_FALSE(box.Meets(o)) << text;
+        for (std::size_t k = i + 1; k < labels.size(); ++k) EXPECT_FALSE(box.Meets(labels[k])) << text;
+        // The line under the label's middle parts the two counts it names:
+        // left and right of an upright line as they stand, the less first
+        // along a row.
+        const int64_t first = std::stoll(text);
+        const int64_t second = std::stoll(text.substr(text.find('|') + 1));
+        const double x = label_elements[i]->DoubleAttribute("x");
+        const double y = label_elements[i]->DoubleAttribute("y") - size.Font * 0.35;
+        const bool across =
+            optimum_at(x - cell_w / 4, y) == first && optimum_at(x + cell_w / 4, y) == second;
+        const std::set<int64_t> along = {optimum_at(x, y - cell_h / 4), optimum_at(x, y + cell_h / 4)};
+        EXPECT_TRUE(across || (first < second && along == std::set<int64_t>{first, second}))
+            << text << " at " << x << "," << y;
+      }
+    }
+  }
 }
 
 }  // namespace

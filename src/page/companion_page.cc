@@ -81,6 +81,13 @@ circle.count.best { fill: #d55e00; }
 .part-hired.thin { stroke: #f28e2b; stroke-width: 0.5px; }
 .part-penalty.thin { stroke: #e15759; stroke-width: 0.5px; }
 svg.narrow { display: none; }
+.overview svg.chart { width: 400px; }
+/* The overview beside the close-up where the close-up's text stays above
+   11 px at the width left to it; under it elsewhere. */
+@media (min-width: 1120px) {
+  .chart-pair { display: grid; grid-template-columns: minmax(0, 1fr) 400px; gap: 0 1.5em;
+    align-items: start; }
+}
 svg.records { display: block; width: 100%; height: auto; }
 .scroll { overflow: auto; max-height: 32em; border: 1px solid #ddd; }
 .scroll-hint { color: #555; font-size: 0.85em; margin: 0.3em 0; }
@@ -253,6 +260,65 @@ void KeepTheCloseUpReadable(TChartData& zoom, const TPageCounts& counts, double 
   if (!cost.Empty()) zoom.Cost = cost;
 }
 
+// A range wide enough that the answer's region would be a sliver of a
+// linear axis, where a log axis gives it more room: the answer is then
+// near the first count, as with a million counts and an answer of 16.
+constexpr double kSliver = 0.05;
+
+bool WantsLogCounts(const TPageCounts& counts) {
+  TCountAxis log;
+  log.First = counts.First;
+  log.Last = counts.Last;
+  log.Length = 1;
+  log.Log = true;
+  const double linear_share =
+      static_cast<double>(counts.RegionSize()) / static_cast<double>(counts.Total());
+  const double log_share = log.Edge(static_cast<double>(counts.RegionLast) + 1) -
+                           log.Edge(static_cast<double>(counts.RegionFirst));
+  return linear_share < kSliver && log_share > 2 * linear_share;
+}
+
+// The overview of every count beside a close-up, small: the close-up's
+// span a band on it. Where the counts run far beyond the answer, both axes
+// go logarithmic, and the costs that rise with the count keep their shape
+// instead of a line flat along the bottom.
+std::string OverviewFigure(TChartData overview, const TChartData& zoom, const TPageCounts& counts,
+                           const std::string& legend_items, const std::string& report_name) {
+  overview.SpanFirst = zoom.First;
+  overview.SpanLast = zoom.Last;
+  overview.LogCounts = WantsLogCounts(counts);
+  overview.LogCost = overview.LogCounts;
+  const TChartLayout layout = MakeChartLayout(overview, kOverviewChart);
+  const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
+  return "<div class=\"figure overview\">\n<h2>" + std::string(Tr("Mean daily cost")) +
+         "</h2>\n<p class=\"legend\">" + legend_items +
+         LegendItem("#ebebeb", Format(Tr("the close-up: {1}"), range)) + "</p>\n" +
+         CostChartSvg(layout, ThinForWidth(overview, layout, kNarrowGap, false),
+                      Format(Tr("Mean daily cost by the count of drivers, {1}"), report_name),
+                      "cost overview") +
+         "</div>\n";
+}
+
+// Where the counts around the answer are lost in the overview, they come
+// first, and the overview is a small chart beside them.
+std::string CloseUpAndOverview(const TChartData& all, const TChartData& zoom,
+                               const TPageCounts& counts, const std::string& cost_items,
+                               const std::string& report_name) {
+  const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
+  // After a range the noun takes the form of its last number.
+  return "<div class=\"chart-pair\">\n" +
+         Figure("<h2>" +
+                Format(TrN(zoom.Last, "Close to the answer: {1} driver",
+                           "Close to the answer: {1} drivers"),
+                       range) +
+                "</h2>\n<p class=\"legend\">" + cost_items + "</p>\n" +
+                BothSizes(CostChartSvg, zoom,
+                          Format(Tr("Mean daily cost close to the answer, {1}, {2}"), range,
+                                 report_name),
+                          "cost zoom", true)) +
+         OverviewFigure(all, zoom, counts, cost_items, report_name) + "</div>\n";
+}
+
 std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                    const std::string& report_name, const TWhatIf* what_if) {
   TChartData all;
@@ -292,8 +358,8 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
           ? LegendMark("glyph-best", "#d55e00",
                        Format(Tr("the simulation's best: {1}"), FormatInteger(counts.Run.Best)))
           : "";
-  const std::string cost_legend =
-      "<p class=\"legend\">" + answer_mark + best_mark +
+  const std::string cost_items =
+      answer_mark + best_mark +
       LegendMark("glyph-dot", "#1f4e79", Tr("the simulation's mean")) +
       LegendItem("#b9d3ec", Tr("95 % interval")) +
       LegendItem("#dcefd6", Tr("near-best in the simulation")) +
@@ -302,29 +368,17 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
            : "") +
       (all.Service != INT64_MIN
            ? LegendMark("glyph-dashed", "#9467bd", Tr("with the limit on the unserved share"))
-           : "") +
-      "</p>\n";
-  std::string html =
-      Figure("<h2>" + std::string(Tr("Mean daily cost")) + "</h2>\n" + cost_legend +
-             BothSizes(CostChartSvg, all,
-                       Format(Tr("Mean daily cost by the count of drivers, {1}"), report_name),
-                       "cost"));
-  const bool close_up = WantsZoom(counts, answer_cost);
-  if (close_up) {
+           : "");
+  const std::string cost_legend = "<p class=\"legend\">" + cost_items + "</p>\n";
+  std::string html;
+  if (!WantsZoom(counts, answer_cost)) {
+    html = Figure("<h2>" + std::string(Tr("Mean daily cost")) + "</h2>\n" + cost_legend +
+                  BothSizes(CostChartSvg, all,
+                            Format(Tr("Mean daily cost by the count of drivers, {1}"), report_name),
+                            "cost"));
+  } else {
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
-    const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
-    // After a range the noun takes the form of its last number. Where the
-    // counts around the answer are lost in the overview, they come first.
-    html = Figure("<h2>" +
-                  Format(TrN(zoom.Last, "Close to the answer: {1} driver",
-                             "Close to the answer: {1} drivers"),
-                         range) +
-                  "</h2>\n" + cost_legend +
-                  BothSizes(CostChartSvg, zoom,
-                            Format(Tr("Mean daily cost close to the answer, {1}, {2}"), range,
-                                   report_name),
-                            "cost zoom", true)) +
-           html;
+    html = CloseUpAndOverview(all, zoom, counts, cost_items, report_name);
   }
   std::string split =
       "<h2>" + std::string(Tr("What the cost is made of")) + "</h2>\n<p class=\"legend\">" +

@@ -148,7 +148,7 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
 
 // One page through the browser: it renders, and the DOM it built has
 // the page's structure, one mark per count (drivers, ascending) in the
-// overview and the best count marked.
+// overview, or a sample beside a close-up, and the best count marked.
 void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rendering& blank,
                     const std::string& page, const std::vector<int32_t>& drivers, int32_t best) {
   const std::string html = ReadFile(page);
@@ -171,16 +171,29 @@ void ExpectRendered(const std::string& chromium, const TempDir& dir, const Rende
   for (const char* tag : {"<svg", "<circle", "<rect", "<tr", "<title>"}) {
     EXPECT_EQ(Occurrences(r.dom, tag), Occurrences(html, tag)) << tag;
   }
-  // The wide overview draws every count (a close-up, where there is one,
-  // comes before it).
-  const std::size_t overview = r.dom.find("class=\"chart cost wide\"");
-  ASSERT_NE(overview, std::string::npos);
+  // The wide overview draws every count; the small one beside a close-up
+  // a sample of them in order, the first and the best among it.
+  const std::size_t wide = r.dom.find("class=\"chart cost wide\"");
+  const std::size_t small = r.dom.find("class=\"chart cost overview\"");
+  ASSERT_NE(wide == std::string::npos, small == std::string::npos);
+  const std::size_t overview = wide != std::string::npos ? wide : small;
   const std::vector<Mark> marks =
       CountMarks(r.dom.substr(overview, r.dom.find("</svg>", overview) - overview));
-  ASSERT_EQ(marks.size(), drivers.size());
+  if (wide != std::string::npos) {
+    ASSERT_EQ(marks.size(), drivers.size());
+  } else {
+    ASSERT_FALSE(marks.empty());
+    EXPECT_EQ(marks.front().drivers, drivers.front());
+  }
   int bests = 0;
+  std::size_t at = 0;  // where the mark's count is among drivers
   for (std::size_t i = 0; i < marks.size(); ++i) {
-    EXPECT_EQ(marks[i].drivers, drivers[i]);
+    while (at < drivers.size() && drivers[at] != marks[i].drivers) ++at;
+    EXPECT_LT(at, drivers.size()) << marks[i].drivers << " not a count, or out of order";
+    if (wide != std::string::npos) {
+      EXPECT_EQ(at, i);
+    }
+    ++at;
     if (marks[i].best) {
       ++bests;
       EXPECT_EQ(marks[i].drivers, best);
@@ -453,11 +466,29 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     if (!layout["violations"].is_null()) {
       EXPECT_TRUE(layout["violations"].empty()) << layout["violations"].dump(1);
     }
-    int zooms = 0, charts = 0, sweeps = 0;
+    int zooms = 0, charts = 0, sweeps = 0, overviews = 0;
+    const nlohmann::json* close_up = nullptr;
     for (const nlohmann::json& chart : layout["charts"]) {
       const std::string classes = chart["classes"];
       SCOPED_TRACE(classes);
-      EXPECT_NE(classes.find(width < 720 ? "narrow" : "wide"), std::string::npos);
+      const bool overview = classes.find("overview") != std::string::npos;
+      // The small overview beside a close-up has one size for every width.
+      if (!overview) {
+        EXPECT_NE(classes.find(width < 720 ? "narrow" : "wide"), std::string::npos);
+      }
+      if (classes.find("zoom") != std::string::npos) close_up = &chart;
+      if (overview) {
+        ++overviews;
+        // Beside the close-up on a desktop, under it on a tablet or a phone.
+        ASSERT_NE(close_up, nullptr) << "the overview before its close-up";
+        const auto at = [](const nlohmann::json& c, const char* edge) { return c[edge].get<double>(); };
+        if (width >= 1120) {
+          EXPECT_GE(at(chart, "left"), at(*close_up, "right"));
+          EXPECT_LT(at(chart, "top"), at(*close_up, "bottom"));
+        } else {
+          EXPECT_GE(at(chart, "top"), at(*close_up, "bottom"));
+        }
+      }
       // Every chart's text stays legible at every width.
       EXPECT_GE(chart["smallestFont"].get<double>(), 11);
       // Every chart marks the answer: the sweep's at the scenario's own
@@ -486,6 +517,7 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     }
     EXPECT_EQ(charts, c.zoom ? 3 : 2);
     EXPECT_EQ(zooms, c.zoom ? 1 : 0);
+    EXPECT_EQ(overviews, c.zoom ? 1 : 0);
     EXPECT_EQ(sweeps, c.sweep ? 1 : 0);
   }
 
@@ -762,6 +794,20 @@ TEST(CompanionPageBrowser, TheCostsMoveTheAnswerAsTheToolWould) {
             << " ms\n";
 }
 
+// The answer's ring as the page drew it on the chart of these classes:
+// its cx and cy.
+std::smatch DrawnRing(const std::string& html, const std::string& classes) {
+  static const std::regex ring("class=\"answer-mark\" data-drivers=\"[0-9]+\" cx=\"([0-9.]+)\" "
+                               "cy=\"([0-9.]+)\"");
+  const std::size_t start = html.find("class=\"" + classes + "\"");
+  std::smatch found;
+  if (start == std::string::npos) return found;
+  const auto from = html.begin() + static_cast<std::ptrdiff_t>(start);
+  const auto to = html.begin() + static_cast<std::ptrdiff_t>(html.find("</svg>", start));
+  std::regex_search(from, to, found, ring);
+  return found;
+}
+
 // A million counts: the page keeps the counts it shows and every count that
 // can be the optimum, says so, and its answer still moves as the tool's.
 // Its size and times are printed for the record; the suite judges no time.
@@ -794,6 +840,25 @@ TEST(CompanionPageBrowser, AMillionCountsStillMoveAsTheToolWould) {
     const ToolAnswer tool = AskTheTool(dir, asked[k].first, asked[k].second);
     EXPECT_EQ(step["answer"], FormatInteger(tool.optimum));
     slowest = std::max(slowest, step["redrawMs"].get<double>());
+    // The rings follow the answer, and back at the scenario's costs the
+    // script puts them where the page drew them, on the overview's log
+    // axes as on the close-up's linear ones.
+    for (const nlohmann::json& ring : step["rings"]) {
+      SCOPED_TRACE(ring["chart"].get<std::string>());
+      if (!ring["drivers"].is_null()) {
+        EXPECT_EQ(ring["drivers"].get<int64_t>(), tool.optimum);
+      }
+    }
+    const nlohmann::json& rings = out["steps"][2 * k + 1]["rings"];
+    ASSERT_EQ(rings.size(), 3u);  // the close-up in two sizes, the overview
+    for (const nlohmann::json& ring : rings) {
+      const std::string chart = ring["chart"];
+      SCOPED_TRACE(chart);
+      const std::smatch drawn = DrawnRing(html, chart);
+      ASSERT_FALSE(drawn.empty());
+      EXPECT_NEAR(ring["cx"].get<double>(), std::stod(drawn[1]), 0.02);
+      EXPECT_NEAR(ring["cy"].get<double>(), std::stod(drawn[2]), 0.02);
+    }
   }
   std::cout << "page of 1,000,000 counts: " << html.size() << " bytes, loaded in "
             << out["loadMs"] << " ms, slowest redraw " << slowest << " ms\n";

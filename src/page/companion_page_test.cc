@@ -9,12 +9,15 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/exact_analysis.h"
 #include "messages/figures.h"
+#include "page/axis.h"
+#include "page/chart_svg.h"
 #include "page_test_util.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
@@ -133,8 +136,10 @@ TEST(CompanionPage, ChartsAreWellFormedXmlWithEveryScenarioTextEscaped) {
 }
 
 // Without the long run every chart marks the run's best as the answer, and
-// nothing as a second best; the wide overview draws every count of up to a
-// thousand, in order, and the best count's mark is the lowest.
+// nothing as a second best; the wide overview draws every count, in order,
+// and the best count's mark is the lowest. Beside a close-up (a thousand
+// counts, or negative pay that flattens the answer) the overview is small
+// and draws a sample of many counts, the first count and the best among it.
 TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
   for (const TStatsShape& shape : {kTwo, kExample, kThousand, kNegative}) {
     SCOPED_TRACE(testing::Message() << shape.Count << " counts from " << shape.First);
@@ -143,10 +148,20 @@ TEST(CompanionPage, EveryCountHasOneMarkAndTheBestIsLowest) {
     const std::vector<ParsedChart> charts =
         ParseCharts(CompanionPageHtml(ShapedScenario(shape, "r"), stats), docs);
     const ParsedChart* overview = FindChart(charts, {"cost", "wide"});
-    ASSERT_NE(overview, nullptr);
-    ASSERT_EQ(overview->marks.size(), stats.Counts.size());
-    for (std::size_t i = 0; i < overview->marks.size(); ++i) {
-      EXPECT_EQ(overview->marks[i]->IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
+    const ParsedChart* small = FindChart(charts, {"cost", "overview"});
+    ASSERT_NE(overview == nullptr, small == nullptr);
+    if (small != nullptr) {
+      EXPECT_LE(small->marks.size(), stats.Counts.size());
+      if (shape.Count == 1000) {
+        EXPECT_LT(small->marks.size(), stats.Counts.size());
+      }
+      ASSERT_FALSE(small->marks.empty());
+      EXPECT_EQ(small->marks.front()->IntAttribute("data-drivers", -1), stats.Counts[0].Drivers);
+    } else {
+      ASSERT_EQ(overview->marks.size(), stats.Counts.size());
+      for (std::size_t i = 0; i < overview->marks.size(); ++i) {
+        EXPECT_EQ(overview->marks[i]->IntAttribute("data-drivers", -1), stats.Counts[i].Drivers);
+      }
     }
     for (const ParsedChart& chart : charts) {
       SCOPED_TRACE(chart.classes);
@@ -448,12 +463,101 @@ TEST(CompanionPage, AMillionCountsMakeABoundedPage) {
     EXPECT_LT(html.size(), 2u << 20);
     std::vector<XMLDocument> docs;
     const std::vector<ParsedChart> charts = ParseCharts(html, docs);
-    EXPECT_EQ(charts.size(), 6u);  // cost, its zoom and split, each in two sizes
+    // The zoom and split, each in two sizes, and the small overview.
+    EXPECT_EQ(charts.size(), 5u);
     for (const ParsedChart& chart : charts) {
       SCOPED_TRACE(chart.classes);
       EXPECT_LE(chart.marks.size(), 3000u);
       EXPECT_LE(chart.parts.size(), 3 * 3000u);
     }
+  }
+}
+
+// The numbers of a data attribute such as data-x="134.80 8 2.2 367 log",
+// and whether it ends in "log".
+std::vector<double> Scale(const XMLElement& svg, const char* name, bool& log) {
+  std::istringstream in(svg.Attribute(name));
+  std::vector<double> numbers;
+  for (std::string word; in >> word;) {
+    if (word == "log") {
+      log = true;
+    } else {
+      numbers.push_back(std::stod(word));
+    }
+  }
+  return numbers;
+}
+
+// Beside a close-up the small overview shows the close-up's span as a band
+// that covers it and little more, and keeps all its text inside the chart;
+// its axes are logarithmic where the counts run a million beyond an answer
+// near the first, linear where the answer lies among them.
+TEST(CompanionPage, TheOverviewShowsWhereTheCloseUpSits) {
+  const struct {
+    const char* name;
+    TStatsShape shape;
+    bool log;
+  } cases[] = {{"an answer near the first of a million", {8, 1000000, 2500, 3500, 5000, 16, 52, 1e-7}, true},
+               {"an answer among a million", kMillion, false},
+               // Where a log axis would give the answer's region less than
+               // twice a linear one's room.
+               {"an answer a twenty-fifth into a million", {8, 1000000, 2500, 3500, 5000, 40000, 100, 1e-7}, false},
+               {"a thousand counts", kThousand, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string html = StreamedPage(c.shape);
+    std::vector<XMLDocument> docs;
+    const std::vector<ParsedChart> charts = ParseCharts(html, docs);
+    const ParsedChart* zoom = FindChart(charts, {"cost", "wide"}, true);
+    const ParsedChart* small = FindChart(charts, {"cost", "overview"});
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_NE(small, nullptr);
+    const XMLElement* zoom_svg = docs[static_cast<std::size_t>(zoom - charts.data())].RootElement();
+    const XMLElement* svg = docs[static_cast<std::size_t>(small - charts.data())].RootElement();
+    bool zoom_log = false, log_x = false, log_y = false;
+    const std::vector<double> span = Scale(*zoom_svg, "data-x", zoom_log);
+    const std::vector<double> x = Scale(*svg, "data-x", log_x);
+    Scale(*svg, "data-y", log_y);
+    ASSERT_EQ(span.size(), 4u);
+    ASSERT_EQ(x.size(), 4u);
+    EXPECT_FALSE(zoom_log);
+    EXPECT_EQ(log_x, c.log);
+    EXPECT_EQ(log_y, c.log);
+    // Where a count's slot starts on the overview, and the plot's ends.
+    const double left = x[0], first = x[1], last = x[3];
+    const auto edge = [&](double n) {
+      return log_x ? left + x[2] * std::log1p(n - first) / std::log1p(last - first + 1)
+                   : left + (n - first) * x[2];
+    };
+    const double from = edge(span[1]), to = edge(span[3] + 1);
+    std::vector<const XMLElement*> bands;
+    ForEachElement(svg, [&bands](const XMLElement& e) {
+      if (HasClass(e, "close-up-span")) bands.push_back(&e);
+    });
+    ASSERT_EQ(bands.size(), 1u);
+    const double band_left = bands[0]->DoubleAttribute("x");
+    const double band_right = band_left + bands[0]->DoubleAttribute("width");
+    EXPECT_LE(band_left, from + 0.01);
+    EXPECT_GE(band_right, to - 0.01);
+    EXPECT_LE(band_right - band_left, std::max(4.0, to - from) + 0.02);
+    EXPECT_GE(band_right - band_left, 4 - 0.01);  // a few counts of a million still show
+    EXPECT_GE(band_left, edge(first) - 0.01);
+    EXPECT_LE(band_right, edge(last + 1) + 0.01);
+    // Every text within the chart's width, as the axes estimate it.
+    const double width = svg->DoubleAttribute("width"), font = svg->DoubleAttribute("font-size");
+    EXPECT_EQ(width, kOverviewChart.Width);
+    int texts = 0;
+    ForEachElement(svg, [&](const XMLElement& e) {
+      if (std::string_view(e.Name()) != "text") return;
+      ++texts;
+      const double w = EstimateTextWidth(e.GetText(), font);
+      const std::string anchor = e.Attribute("text-anchor");
+      const double at = e.DoubleAttribute("x");
+      const double text_left = anchor == "end" ? at - w : anchor == "middle" ? at - w / 2 : at;
+      EXPECT_GE(text_left, 0) << e.GetText();
+      EXPECT_LE(text_left + w, width) << e.GetText();
+    });
+    EXPECT_GE(texts, 8);
   }
 }
 

@@ -86,8 +86,7 @@
       more.textContent = '+' + Percent(100 * (solved.cost[i] - at) / Math.abs(at)) + '\u00a0%';
     }
     for (const svg of document.querySelectorAll('svg.cost, svg.split')) {
-      const [left, first, slot] = svg.dataset.x.split(' ').map(Number);
-      const x = (left + (n - first + 0.5) * slot).toFixed(2);
+      const x = ScalesOf(svg).x(n).toFixed(2);
       for (const line of svg.querySelectorAll('line.service')) {
         line.setAttribute('x1', x);
         line.setAttribute('x2', x);
@@ -207,14 +206,27 @@
                     Figure(r[0], 0) + '\u2013' + Figure(r[1], 0)).join(', ');
   }
 
+  // A chart's scales as its data-y and data-x give them: linear, or
+  // logarithmic where they end in "log" (the count's then with the plot's
+  // length where the slot would be).
+  function ScalesOf(svg) {
+    const ys = svg.dataset.y.split(' '), xs = svg.dataset.x.split(' ');
+    const [bottom, low, high, length] = ys.map(Number);
+    const [left, first, slot, last] = xs.map(Number);
+    const y = ys[4] === 'log' ?
+        (value) => bottom - Math.log(Math.max(value, low) / low) / Math.log(high / low) * length :
+        (value) => bottom - (value - low) / (high - low) * length;
+    const x = xs[4] === 'log' ?
+        (count) => left + slot * Math.log1p(count + 0.5 - first) / Math.log1p(last - first + 1) :
+        (count) => left + (count - first + 0.5) * slot;
+    return {x, y, first, last};
+  }
+
   // The cost charts' exact line and the answer's marks at these costs.
   function DrawCharts(solved) {
     const byCount = new Map(data.lines.map((line, i) => [line[0], solved.cost[i]]));
     for (const svg of document.querySelectorAll('svg.cost, svg.split')) {
-      const [bottom, low, high, length] = svg.dataset.y.split(' ').map(Number);
-      const [left, first, slot] = svg.dataset.x.split(' ').map(Number);
-      const y = (value) => bottom - (value - low) / (high - low) * length;
-      const x = (count) => left + (count - first + 0.5) * slot;
+      const {x, y, first, last} = ScalesOf(svg);
       const line = svg.querySelector('polyline.long-run');
       if (line) {
         const points = line.dataset.counts.split(' ').map(Number).filter((n) => byCount.has(n));
@@ -222,7 +234,6 @@
             (n) => x(n).toFixed(2) + ',' + y(byCount.get(n)).toFixed(2)).join(' '));
       }
       const n = solved.optimum;
-      const last = Number(svg.dataset.x.split(' ')[3]);
       for (const mark of svg.querySelectorAll('.answer-line')) {
         mark.setAttribute('x1', x(n).toFixed(2));
         mark.setAttribute('x2', x(n).toFixed(2));

@@ -52,7 +52,10 @@ void OpenSvg(std::string& out, const TChartLayout& layout, double plot_height,
 
 // The axes' scales, for the page's script to draw again at other costs:
 // y = bottom - (amount - low) / (high - low) x length, and x = left +
-// (count - first + 0.5) x slot, up to the last count.
+// (count - first + 0.5) x slot, up to the last count. A log scale ends in
+// "log": y = bottom - log(amount / low) / log(high / low) x length, and
+// x = left + length x log(1 + count + 0.5 - first) / log(last - first + 2),
+// the plot's length where the slot would be.
 std::string Scales(const TChartLayout& layout, double height, const TValueAxis& axis) {
   std::string scales = " data-y=\"";
   for (const std::string& piece :
@@ -60,10 +63,12 @@ std::string Scales(const TChartLayout& layout, double height, const TValueAxis& 
     scales.append(piece).append(" ");
   }
   scales.back() = '"';
+  if (axis.Log) scales.insert(scales.size() - 1, " log");
+  const TCountAxis& counts = layout.Counts;
   scales.append(" data-x=\"").append(Px(layout.Left)).append(" ");
-  scales.append(std::to_string(layout.Counts.First)).append(" ");
-  scales.append(Plain(layout.Counts.SlotWidth())).append(" ");
-  scales.append(std::to_string(layout.Counts.Last)).append("\"");
+  scales.append(std::to_string(counts.First)).append(" ");
+  scales.append(Plain(counts.Log ? counts.Length : counts.SlotWidth())).append(" ");
+  scales.append(std::to_string(counts.Last)).append(counts.Log ? " log\"" : "\"");
   return scales;
 }
 
@@ -99,7 +104,8 @@ void ValueAxisSvg(std::string& out, const TChartLayout& layout, const TValueAxis
          zero ? "stroke=\"#555\" stroke-width=\"1\"" : "stroke=\"#ddd\" stroke-width=\"1\"");
     if (!tick.Label.empty()) Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
   }
-  Text(out, 4, font + 2, "start", Tr("roubles a day"), " font-weight=\"bold\"");
+  Text(out, 4, font + 2, "start", axis.Log ? Tr("roubles a day (log scale)") : Tr("roubles a day"),
+       " font-weight=\"bold\"");
 }
 
 // The count labels under the plot, with the axis title beneath them.
@@ -112,8 +118,13 @@ void CountAxisSvg(std::string& out, const TChartLayout& layout, double plot_heig
     Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
     if (!tick.Label.empty()) Text(out, x, bottom + 8 + font, "middle", tick.Label);
   }
-  Text(out, layout.Left + layout.PlotWidth() / 2, bottom + 12 + 2 * font, "middle",
-       Tr("permanent drivers kept"), " font-weight=\"bold\"");
+  // Under the plot's middle, or as near it as a long title fits the chart.
+  const std::string_view title =
+      layout.Counts.Log ? Tr("permanent drivers kept (log scale)") : Tr("permanent drivers kept");
+  const double half = EstimateTextWidth(title, font) / 2 + 2;
+  const double middle = layout.Left + layout.PlotWidth() / 2;
+  Text(out, std::clamp(middle, half, std::max(half, layout.Size.Width - half)),
+       bottom + 12 + 2 * font, "middle", title, " font-weight=\"bold\"");
 }
 
 // A label centred on x above the plot, kept inside the plot's width.

@@ -7,9 +7,11 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "messages/figures.h"
+#include "page/map_labels.h"
 #include "page/svg_parts.h"
 #include "platform/translation.h"
 
@@ -118,6 +120,20 @@ void BoundarySvg(std::string& out, const TSweepChartData& data, double left, dou
                             "class=\"sweep-boundary\" stroke=\"#000\" stroke-width=\"1\""}) {
     out.append("<path ").append(style).append(" fill=\"none\" stroke-linecap=\"square\" d=\"");
     out.append(path).append("\"/>\n");
+  }
+}
+
+// The counts either side of the lines between regions, written on the
+// lines in black edged in white, which reads on every shade.
+void BoundaryLabelsSvg(std::string& out, const TSweepChartData& data, TMapGrid grid, double font,
+                       std::vector<TLabelBox> taken) {
+  std::vector<int64_t> optima;
+  for (const TSweepChartData::Point& p : data.Points) optima.push_back(p.Optimum);
+  grid.Optima = &optima;
+  for (const TBoundaryLabel& l : BoundaryLabels(grid, font, std::move(taken))) {
+    Text(out, l.X, l.Y, "middle", l.Text,
+         " class=\"boundary-label\" fill=\"#000\" stroke=\"#fff\" stroke-width=\"3\" "
+         "paint-order=\"stroke\"");
   }
 }
 
@@ -314,11 +330,20 @@ std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
       cell_labels.push_back({layout.Left + l.X, bottom - l.Y + font * 0.35, FormatInteger(l.Optimum),
                              DarkHeatColour(l.Optimum, low, high)});
     }
+    std::vector<TLabelBox> taken;
     for (const CellLabel& l : cell_labels) {
       Text(out, l.x, l.y, "middle", l.text,
            l.dark ? " class=\"cell-label\" fill=\"#fff\"" : " class=\"cell-label\" fill=\"#000\"");
+      taken.push_back(CentredTextBox(l.x, l.y, l.text, font));
     }
     const std::optional<double> own_side = own_at(data.Axes.front(), 0);
+    if (own_across && own_side) {
+      const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
+      const double reach = font * 0.6 + 2.5;  // the ring and its white edge
+      taken.push_back({x - reach, x + reach, y - reach, y + reach});
+    }
+    BoundaryLabelsSvg(out, data, {columns, rows, nullptr, layout.Left, bottom, cell_w, cell_h},
+                      font, std::move(taken));
     if (own_across && own_side) {
       const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
       // White under black: the ring shows on the darkest cell as on the lightest.

@@ -34,6 +34,16 @@ function Step(step) {
     rowDrivers: row ? row.querySelector('th').dataset.n : null,
     rowExact: row ? row.children[1].dataset.v : null,
     watchRows: document.querySelectorAll('#watch tbody tr').length,
+    // The answer's ring on each cost chart: its count and where it is.
+    rings: [...document.querySelectorAll('svg.cost')].map((svg) => {
+      const ring = svg.querySelector('.answer-mark');
+      return {
+        chart: svg.getAttribute('class'),
+        drivers: ring ? Number(ring.dataset.drivers) : null,
+        cx: ring ? Number(ring.getAttribute('cx')) : null,
+        cy: ring ? Number(ring.getAttribute('cy')) : null,
+      };
+    }),
     // The one-cost sweep's mark of the cost now set: where, and whether shown.
     sweepMarks: [...document.querySelectorAll('svg.sweep.wide .own-cost')].map((line) => ({
       x: Number(line.getAttribute('x1')),

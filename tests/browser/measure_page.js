@@ -67,6 +67,8 @@ function MeasureLayout() {
       classes: svg.getAttribute('class'),
       left: box.left,
       right: box.right,
+      top: box.top + window.scrollY,
+      bottom: box.bottom + window.scrollY,
       smallestFont: smallest,
       best: marks('.best-line, circle.best, .best-mark'),
       answer: marks('.answer-line, .answer-mark'),
