@@ -331,7 +331,9 @@ std::string WatchTable(const TWhatIf& what_if, const TRangeEnds* ends, const TSc
                                              FormatInteger(r.Optimum));
                              })) +
                      "\n<p class=\"scroll-hint\">" +
-                     Said([] { return std::string(Tr("The table scrolls sideways.")); }) +
+                     Said([] {
+                       return std::string(Tr("Where the table does not fit, it scrolls sideways."));
+                     }) +
                      "</p>\n<div class=\"scroll watch-box\" tabindex=\"0\" role=\"region\" "
                      "aria-labelledby=\"watch-caption\"><table class=\"watch\" id=\"watch\" "
                      "aria-labelledby=\"watch-caption\">\n<thead><tr>";

@@ -32,7 +32,8 @@ h1 { font-size: 1.6em; margin-bottom: 0.2em; }
 h1, .note, .answer { overflow-wrap: anywhere; }
 h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 .answer { background: #f3f7fb; border-left: 6px solid #1f4e79; padding: 0.6em 1.2em;
-  max-width: 66ch; }
+  max-width: 62rem; box-sizing: border-box; }
+.answer > :not(.watch-box) { max-width: 66ch; }
 .answer .answer-title { font-size: 1em; margin: 0.2em 0 0; border: 0; color: #1f4e79; }
 .answer .headline.service { font-size: 1.15em; }
 .answer .headline.outside { font-size: 1.25em; border-left: 4px solid #d55e00; background: #fff4e5;
@@ -40,7 +41,8 @@ h2 { font-size: 1.2em; margin-top: 1.6em; border-bottom: 1px solid #ccc; }
 .answer .watch-box { max-height: none; background: #fff; }
 .answer .watch-title { font-weight: bold; margin: 0.6em 0 0.2em; }
 table.watch thead th { white-space: nowrap; min-width: 0; }
-table.watch tbody th { text-align: left; white-space: normal; min-width: 8em; }
+table.watch tbody th { text-align: left; white-space: normal; min-width: 8em;
+  overflow-wrap: normal; hyphens: auto; }
 .run dl { display: grid; grid-template-columns: max-content minmax(0, 1fr); gap: 0.2em 1em; }
 .run dt { color: #555; }
 .run dd { margin: 0; }

@@ -463,6 +463,10 @@ TEST(CompanionPageBrowser, FitsEveryScreenAndPrintsEveryColumn) {
     if (width < 720) {
       EXPECT_LE(layout["firstChartScreens"].get<double>(), 1.5);
     }
+    // On a desktop screen what to watch is read whole, without scrolling.
+    if (width >= 1280 && !layout["watchScrolls"].is_null()) {
+      EXPECT_FALSE(layout["watchScrolls"].get<bool>());
+    }
     if (!layout["violations"].is_null()) {
       EXPECT_TRUE(layout["violations"].empty()) << layout["violations"].dump(1);
     }

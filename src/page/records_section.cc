@@ -139,7 +139,7 @@ std::string RecordsSection(const RecordsJudgement& records) {
           EscapeMarkup(Tr("Bars: the share of resampled histories (%) in which the count is "
                           "optimal; under the count, the 95th percentile of regret, %.")) +
           "</p>\n" + ShareChart(shown, v) + "<p class=\"scroll-hint\">" +
-          EscapeMarkup(Tr("The table scrolls sideways.")) +
+          EscapeMarkup(Tr("Where the table does not fit, it scrolls sideways.")) +
           "</p>\n<div class=\"scroll\" tabindex=\"0\"><table>\n<tr>";
   for (std::string_view head :
        {Tr("Drivers"), Tr("Optimal, % of histories"), Tr("Practically optimal, % of histories"),

@@ -119,8 +119,12 @@ function MeasureLayout() {
   const firstChart = [...document.querySelectorAll('svg.chart')].find(visible);
   const firstChartScreens = firstChart ?
       (firstChart.getBoundingClientRect().top + window.scrollY) / window.innerHeight : null;
+  // Whether the table of what to watch must be scrolled to be read whole.
+  const watch = document.querySelector('.answer .watch-box');
+  const watchScrolls = watch ? watch.scrollWidth > watch.clientWidth : null;
   return {
     viewport,
+    watchScrolls,
     documentWidth: document.documentElement.scrollWidth,
     overflowing,
     charts,
