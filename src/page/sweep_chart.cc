@@ -232,171 +232,224 @@ bool DarkHeatColour(int64_t optimum, int64_t low, int64_t high) {
   return 1.05 / (l + 0.05) > (l + 0.05) / 0.05;
 }
 
-std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
-                          std::string_view title, std::string_view classes,
-                          const std::vector<int64_t>& own) {
-  const double font = size.Font;
-  const bool grid = data.Axes.size() == 2;
-  const TSweepAxis& across = data.Axes.back();  // along the bottom
-  const std::size_t columns = across.Points();
-  const std::size_t rows = grid ? data.Axes.front().Points() : 1;
-  int64_t low = INT64_MAX, high = INT64_MIN;
+namespace {
+
+// A sweep chart's frame: its cells, its scales and where they are drawn.
+struct SweepFrame {
+  explicit SweepFrame(const TSweepChartData& points) : data(points) {}
+  const TSweepChartData& data;
+  double font = 0;
+  bool grid = false;
+  std::size_t columns = 0, rows = 0;
+  int64_t low = 0, high = 0;  // the optima drawn
+  TCountAxis counts;          // the side axis of one cost
+  TChartLayout layout;
+  double width = 0, height = 0, top = 0, bottom = 0, cell_w = 0, cell_h = 0;
+
+  const TSweepAxis& Across() const { return data.Axes.back(); }  // along the bottom
+  const TSweepAxis& Side() const { return data.Axes.front(); }
+  double XOf(std::size_t column) const { return layout.Left + column * cell_w; }
+  double YOfCount(int64_t drivers) const { return bottom - counts.At(drivers); }
+};
+
+SweepFrame FrameOf(const TSweepChartData& data, const TChartSize& size) {
+  SweepFrame f(data);
+  f.font = size.Font;
+  f.grid = data.Axes.size() == 2;
+  f.columns = f.Across().Points();
+  f.rows = f.grid ? f.Side().Points() : 1;
+  f.low = INT64_MAX;
+  f.high = INT64_MIN;
   for (const TSweepChartData::Point& p : data.Points) {
-    low = std::min({low, p.Optimum, grid ? p.Optimum : p.BandLow});
-    high = std::max({high, p.Optimum, grid ? p.Optimum : p.BandHigh});
+    f.low = std::min({f.low, p.Optimum, f.grid ? p.Optimum : p.BandLow});
+    f.high = std::max({f.high, p.Optimum, f.grid ? p.Optimum : p.BandHigh});
   }
-  if (data.Points.empty()) low = high = 0;
+  if (data.Points.empty()) f.low = f.high = 0;
   // The side axis: counts, or the first cost's values.
-  const TCountAxis counts =
-      MakeCountAxis(static_cast<int32_t>(low), static_cast<int32_t>(high), size.CostHeight, font);
+  f.counts = MakeCountAxis(static_cast<int32_t>(f.low), static_cast<int32_t>(f.high),
+                           size.CostHeight, f.font);
   double side_label = 0;
-  if (grid) {
-    side_label = WidestValue(data.Axes.front(), font);
+  if (f.grid) {
+    side_label = WidestValue(f.Side(), f.font);
   } else {
-    for (const TTick& tick : counts.Ticks) {
-      side_label = std::max(side_label, EstimateTextWidth(tick.Label, font));
+    for (const TTick& tick : f.counts.Ticks) {
+      side_label = std::max(side_label, EstimateTextWidth(tick.Label, f.font));
     }
   }
-  TChartLayout layout;
-  layout.Size = size;
-  layout.Left = side_label + 14;
-  layout.Right = std::max(kMarginFonts * font, WidestValue(across, font) / 2 + 4);
-  const double width = layout.PlotWidth(), height = size.CostHeight;
-  const double top = Top(layout), bottom = top + height;
-  const double cell_w = width / static_cast<double>(columns);
-  const double cell_h = height / static_cast<double>(rows);
-  const auto x_of = [&](std::size_t column) { return layout.Left + column * cell_w; };
-  const auto y_of_count = [&](int64_t drivers) { return bottom - counts.At(drivers); };
-  // Where a cost's value lies, for the page's script to move the marks of
-  // the costs now set: for each axis its cost (0 driver, 1 hired, 2
-  // penalty), first value, step, the pixel of its start, a cell's size and
-  // the cells; and for one cost the counts' scale, bottom - (count - first
-  // + 0.5) x slot.
+  f.layout.Size = size;
+  f.layout.Left = side_label + 14;
+  f.layout.Right = std::max(kMarginFonts * f.font, WidestValue(f.Across(), f.font) / 2 + 4);
+  f.width = f.layout.PlotWidth();
+  f.height = size.CostHeight;
+  f.top = Top(f.layout);
+  f.bottom = f.top + f.height;
+  f.cell_w = f.width / static_cast<double>(f.columns);
+  f.cell_h = f.height / static_cast<double>(f.rows);
+  return f;
+}
+
+// Where a cost's value lies, for the page's script to move the marks of
+// the costs now set: for each axis its cost (0 driver, 1 hired, 2
+// penalty), first value, step, the pixel of its start, a cell's size and
+// the cells; and for one cost the counts' scale, bottom - (count - first
+// + 0.5) x slot.
+std::string ScalesOf(const SweepFrame& f) {
+  const TSweepAxis& across = f.Across();
   std::string scales = " data-across=\"";
   for (const double v : {static_cast<double>(static_cast<int>(across.Cost)),
                          static_cast<double>(across.From), static_cast<double>(across.Step),
-                         layout.Left, cell_w, static_cast<double>(columns)}) {
+                         f.layout.Left, f.cell_w, static_cast<double>(f.columns)}) {
     scales.append(Plain(v)).append(" ");
   }
   scales.back() = '"';
-  scales.append(grid ? " data-side=\"" : " data-counts=\"");
+  scales.append(f.grid ? " data-side=\"" : " data-counts=\"");
   const std::vector<double> side =
-      grid ? std::vector<double>{static_cast<double>(static_cast<int>(data.Axes.front().Cost)),
-                                 static_cast<double>(data.Axes.front().From),
-                                 static_cast<double>(data.Axes.front().Step), bottom, cell_h,
-                                 static_cast<double>(rows)}
-           : std::vector<double>{bottom, static_cast<double>(counts.First), counts.SlotWidth()};
+      f.grid ? std::vector<double>{static_cast<double>(static_cast<int>(f.Side().Cost)),
+                                   static_cast<double>(f.Side().From),
+                                   static_cast<double>(f.Side().Step), f.bottom, f.cell_h,
+                                   static_cast<double>(f.rows)}
+             : std::vector<double>{f.bottom, static_cast<double>(f.counts.First),
+                                   f.counts.SlotWidth()};
   for (const double v : side) scales.append(Plain(v)).append(" ");
   scales.back() = '"';
-  std::string out;
-  OpenSvg(out, layout, height, title, classes, scales);
-  Text(out, 4, font + 2, "start",
-       grid ? SweepAxisName(data.Axes.front()) : std::string(Tr("optimum, drivers")),
-       " font-weight=\"bold\"");
-  // Where a cost's own value lies, in cells from the axis's first point;
-  // empty outside the sweep.
-  const auto own_at = [&own](const TSweepAxis& axis, std::size_t k) -> std::optional<double> {
-    if (k >= own.size()) return std::nullopt;
-    const double at = static_cast<double>(own[k] - axis.From) / static_cast<double>(axis.Step);
-    if (at < -0.5 || at > static_cast<double>(axis.Points()) - 0.5) return std::nullopt;
-    return at + 0.5;
-  };
-  const std::optional<double> own_across = own_at(across, data.Axes.size() - 1);
-  const auto ring = [&out, font](double x, double y) {
-    out += "<circle class=\"answer-mark\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
-           Px(font * 0.6) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"2.5\"/>\n";
-  };
-  if (grid) {
-    struct CellLabel {
-      double x, y;
-      std::string text;
-      bool dark;
-    };
-    std::vector<CellLabel> cell_labels;
-    for (std::size_t r = 0; r < rows; ++r) {
-      const double y = bottom - (r + 1) * cell_h;
-      for (std::size_t c = 0; c < columns;) {
-        const int64_t optimum = data.Points[r * columns + c].Optimum;
-        std::size_t end = c + 1;
-        while (end < columns && data.Points[r * columns + end].Optimum == optimum) ++end;
-        Rect(out, x_of(c), y, (end - c) * cell_w, cell_h,
-             "class=\"sweep-cell\" data-optimum=\"" + std::to_string(optimum) + "\" fill=\"" +
-                 HeatColour(optimum, low, high) + "\"");
-        c = end;
-      }
-    }
-    BoundarySvg(out, data, layout.Left, bottom, cell_w, cell_h);
-    for (const TRegionLabel& l : RegionLabels(data, cell_w, cell_h, font)) {
-      cell_labels.push_back({layout.Left + l.X, bottom - l.Y + font * 0.35, FormatInteger(l.Optimum),
-                             DarkHeatColour(l.Optimum, low, high)});
-    }
-    std::vector<TLabelBox> taken;
-    for (const CellLabel& l : cell_labels) {
-      Text(out, l.x, l.y, "middle", l.text,
-           l.dark ? " class=\"cell-label\" fill=\"#fff\"" : " class=\"cell-label\" fill=\"#000\"");
-      taken.push_back(CentredTextBox(l.x, l.y, l.text, font));
-    }
-    const std::optional<double> own_side = own_at(data.Axes.front(), 0);
-    if (own_across && own_side) {
-      const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
-      const double reach = font * 0.6 + 2.5;  // the ring and its white edge
-      taken.push_back({x - reach, x + reach, y - reach, y + reach});
-    }
-    BoundaryLabelsSvg(out, data, {columns, rows, nullptr, layout.Left, bottom, cell_w, cell_h},
-                      font, std::move(taken));
-    if (own_across && own_side) {
-      const double x = layout.Left + *own_across * cell_w, y = bottom - *own_side * cell_h;
-      // White under black: the ring shows on the darkest cell as on the lightest.
-      out += "<circle class=\"answer-under\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" + Px(font * 0.6) +
-             "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>\n";
-      ring(x, y);
-    }
-    for (const int64_t v : RoundLabels(data.Axes.front(), cell_h, font * 1.2, font)) {
-      Text(out, layout.Left - 6, bottom - SweepOffset(data.Axes.front(), v) * cell_h + font * 0.35,
-           "end", FormatInteger(v));
-    }
-  } else {
-    for (const TTick& tick : counts.Ticks) {
-      const double y = bottom - tick.Position;
-      Line(out, layout.Left, y, layout.Left + width, y, "stroke=\"#ddd\" stroke-width=\"1\"");
-      Text(out, layout.Left - 6, y + font * 0.35, "end", tick.Label);
-    }
-    const double slot = counts.SlotWidth();
-    for (std::size_t c = 0; c < columns;) {
-      const TSweepChartData::Point& p = data.Points[c];
+  return scales;
+}
+
+// Where a cost's own value lies, in cells from the axis's first point;
+// empty outside the sweep.
+std::optional<double> OwnAt(const std::vector<int64_t>& own, const TSweepAxis& axis,
+                            std::size_t k) {
+  if (k >= own.size()) return std::nullopt;
+  const double at = static_cast<double>(own[k] - axis.From) / static_cast<double>(axis.Step);
+  if (at < -0.5 || at > static_cast<double>(axis.Points()) - 0.5) return std::nullopt;
+  return at + 0.5;
+}
+
+void Ring(std::string& out, double x, double y, double font) {
+  out += "<circle class=\"answer-mark\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
+         Px(font * 0.6) + "\" fill=\"none\" stroke=\"#000\" stroke-width=\"2.5\"/>\n";
+}
+
+// The map's cells, a rectangle for each run of one optimum along a row.
+void MapCells(std::string& out, const SweepFrame& f) {
+  for (std::size_t r = 0; r < f.rows; ++r) {
+    const double y = f.bottom - (r + 1) * f.cell_h;
+    for (std::size_t c = 0; c < f.columns;) {
+      const int64_t optimum = f.data.Points[r * f.columns + c].Optimum;
       std::size_t end = c + 1;
-      while (end < columns && data.Points[end].BandLow == p.BandLow &&
-             data.Points[end].BandHigh == p.BandHigh) {
-        ++end;
-      }
-      Rect(out, x_of(c), y_of_count(p.BandHigh) - slot / 2, (end - c) * cell_w,
-           (p.BandHigh - p.BandLow + 1) * slot, "class=\"sweep-band\" fill=\"#dcefd6\"");
+      while (end < f.columns && f.data.Points[r * f.columns + end].Optimum == optimum) ++end;
+      Rect(out, f.XOf(c), y, (end - c) * f.cell_w, f.cell_h,
+           "class=\"sweep-cell\" data-optimum=\"" + std::to_string(optimum) + "\" fill=\"" +
+               HeatColour(optimum, f.low, f.high) + "\"");
       c = end;
     }
-    out +=
-        "<polyline class=\"sweep-optimum\" fill=\"none\" stroke=\"#1f4e79\" "
-        "stroke-width=\"2\" points=\"";
-    for (std::size_t c = 0; c < columns; ++c) {
-      const double y = y_of_count(data.Points[c].Optimum);
-      out += Px(x_of(c)) + "," + Px(y) + " " + Px(x_of(c + 1)) + "," + Px(y) + " ";
-    }
-    out += "\"/>\n";
-    if (own_across) {
-      const double x = layout.Left + *own_across * cell_w;
-      Line(out, x, top, x, bottom,
-           "class=\"own-cost\" stroke=\"#000\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
-      const auto column = std::min<std::size_t>(static_cast<std::size_t>(*own_across), columns - 1);
-      ring(x, y_of_count(data.Points[column].Optimum));
-    }
   }
-  Line(out, layout.Left, bottom, layout.Left + width, bottom, "stroke=\"#555\"");
-  for (const int64_t v : RoundLabels(across, cell_w, WidestValue(across, font), font)) {
-    const double x = layout.Left + SweepOffset(across, v) * cell_w;
-    Line(out, x, bottom, x, bottom + 4, "stroke=\"#555\"");
-    Text(out, x, bottom + 8 + font, "middle", FormatInteger(v));
+}
+
+// The map of two costs: its cells, boundaries, the count of each region,
+// the boundaries' labels clear of those and of the ring, and the side axis.
+void MapBody(std::string& out, const SweepFrame& f, const std::vector<int64_t>& own) {
+  MapCells(out, f);
+  BoundarySvg(out, f.data, f.layout.Left, f.bottom, f.cell_w, f.cell_h);
+  std::vector<TLabelBox> taken;
+  for (const TRegionLabel& l : RegionLabels(f.data, f.cell_w, f.cell_h, f.font)) {
+    const double x = f.layout.Left + l.X, y = f.bottom - l.Y + f.font * 0.35;
+    const std::string text = FormatInteger(l.Optimum);
+    Text(out, x, y, "middle", text,
+         DarkHeatColour(l.Optimum, f.low, f.high) ? " class=\"cell-label\" fill=\"#fff\""
+                                                  : " class=\"cell-label\" fill=\"#000\"");
+    taken.push_back(CentredTextBox(x, y, text, f.font));
   }
-  Text(out, layout.Left + width / 2, bottom + 12 + 2 * font, "middle", SweepAxisName(across),
+  const std::optional<double> own_across = OwnAt(own, f.Across(), f.data.Axes.size() - 1);
+  const std::optional<double> own_side = OwnAt(own, f.Side(), 0);
+  const bool ringed = own_across && own_side;
+  const double x = ringed ? f.layout.Left + *own_across * f.cell_w : 0;
+  const double y = ringed ? f.bottom - *own_side * f.cell_h : 0;
+  if (ringed) {
+    const double reach = f.font * 0.6 + 2.5;  // the ring and its white edge
+    taken.push_back({x - reach, x + reach, y - reach, y + reach});
+  }
+  BoundaryLabelsSvg(out, f.data,
+                    {f.columns, f.rows, nullptr, f.layout.Left, f.bottom, f.cell_w, f.cell_h},
+                    f.font, std::move(taken));
+  if (ringed) {
+    // White under black: the ring shows on the darkest cell as on the lightest.
+    out += "<circle class=\"answer-under\" cx=\"" + Px(x) + "\" cy=\"" + Px(y) + "\" r=\"" +
+           Px(f.font * 0.6) + "\" fill=\"none\" stroke=\"#fff\" stroke-width=\"5\"/>\n";
+    Ring(out, x, y, f.font);
+  }
+  for (const int64_t v : RoundLabels(f.Side(), f.cell_h, f.font * 1.2, f.font)) {
+    Text(out, f.layout.Left - 6, f.bottom - SweepOffset(f.Side(), v) * f.cell_h + f.font * 0.35,
+         "end", FormatInteger(v));
+  }
+}
+
+// One cost: the optimum as steps over its band of practically optimal
+// counts, the count axis beside them, the cost now set as a dashed line.
+void StepsBody(std::string& out, const SweepFrame& f, const std::vector<int64_t>& own) {
+  for (const TTick& tick : f.counts.Ticks) {
+    const double y = f.bottom - tick.Position;
+    Line(out, f.layout.Left, y, f.layout.Left + f.width, y, "stroke=\"#ddd\" stroke-width=\"1\"");
+    Text(out, f.layout.Left - 6, y + f.font * 0.35, "end", tick.Label);
+  }
+  const double slot = f.counts.SlotWidth();
+  for (std::size_t c = 0; c < f.columns;) {
+    const TSweepChartData::Point& p = f.data.Points[c];
+    std::size_t end = c + 1;
+    while (end < f.columns && f.data.Points[end].BandLow == p.BandLow &&
+           f.data.Points[end].BandHigh == p.BandHigh) {
+      ++end;
+    }
+    Rect(out, f.XOf(c), f.YOfCount(p.BandHigh) - slot / 2, (end - c) * f.cell_w,
+         (p.BandHigh - p.BandLow + 1) * slot, "class=\"sweep-band\" fill=\"#dcefd6\"");
+    c = end;
+  }
+  out +=
+      "<polyline class=\"sweep-optimum\" fill=\"none\" stroke=\"#1f4e79\" "
+      "stroke-width=\"2\" points=\"";
+  for (std::size_t c = 0; c < f.columns; ++c) {
+    const double y = f.YOfCount(f.data.Points[c].Optimum);
+    out += Px(f.XOf(c)) + "," + Px(y) + " " + Px(f.XOf(c + 1)) + "," + Px(y) + " ";
+  }
+  out += "\"/>\n";
+  if (const std::optional<double> own_across = OwnAt(own, f.Across(), f.data.Axes.size() - 1)) {
+    const double x = f.layout.Left + *own_across * f.cell_w;
+    Line(out, x, f.top, x, f.bottom,
+         "class=\"own-cost\" stroke=\"#000\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+    const auto column = std::min<std::size_t>(static_cast<std::size_t>(*own_across), f.columns - 1);
+    Ring(out, x, f.YOfCount(f.data.Points[column].Optimum), f.font);
+  }
+}
+
+void AcrossAxis(std::string& out, const SweepFrame& f) {
+  const TSweepAxis& across = f.Across();
+  Line(out, f.layout.Left, f.bottom, f.layout.Left + f.width, f.bottom, "stroke=\"#555\"");
+  for (const int64_t v : RoundLabels(across, f.cell_w, WidestValue(across, f.font), f.font)) {
+    const double x = f.layout.Left + SweepOffset(across, v) * f.cell_w;
+    Line(out, x, f.bottom, x, f.bottom + 4, "stroke=\"#555\"");
+    Text(out, x, f.bottom + 8 + f.font, "middle", FormatInteger(v));
+  }
+  Text(out, f.layout.Left + f.width / 2, f.bottom + 12 + 2 * f.font, "middle",
+       SweepAxisName(across), " font-weight=\"bold\"");
+}
+
+}  // namespace
+
+std::string SweepChartSvg(const TSweepChartData& data, const TChartSize& size,
+                          std::string_view title, std::string_view classes,
+                          const std::vector<int64_t>& own) {
+  const SweepFrame f = FrameOf(data, size);
+  std::string out;
+  OpenSvg(out, f.layout, f.height, title, classes, ScalesOf(f));
+  Text(out, 4, f.font + 2, "start",
+       f.grid ? SweepAxisName(f.Side()) : std::string(Tr("optimum, drivers")),
        " font-weight=\"bold\"");
+  if (f.grid) {
+    MapBody(out, f, own);
+  } else {
+    StepsBody(out, f, own);
+  }
+  AcrossAxis(out, f);
   out += "</svg>\n";
   return out;
 }
