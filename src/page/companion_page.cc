@@ -321,6 +321,22 @@ std::string CloseUpAndOverview(const TChartData& all, const TChartData& zoom,
          OverviewFigure(all, zoom, counts, cost_items, report_name) + "</div>\n";
 }
 
+// The items' scale over the counts drawn: zero, and each count's sums of
+// its positive and of its negative items.
+TValueRange SplitRangeOf(const std::vector<const TCountStats*>& shown) {
+  TValueRange range;
+  range.Add(0);
+  for (const TCountStats* c : shown) {
+    double positive = 0, negative = 0;
+    for (const double part : {c->DriverPayPerDay, c->HiredPayPerDay, c->PenaltyPerDay}) {
+      if (std::isfinite(part)) (part > 0 ? positive : negative) += part;
+    }
+    range.Add(positive);
+    range.Add(negative);
+  }
+  return range;
+}
+
 std::string Charts(const TPageCounts& counts, const TRecommendation& r,
                    const std::string& report_name, const TWhatIf* what_if) {
   TChartData all;
@@ -373,7 +389,8 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
            : "");
   const std::string cost_legend = "<p class=\"legend\">" + cost_items + "</p>\n";
   std::string html;
-  if (!WantsZoom(counts, answer_cost)) {
+  const bool zoomed = WantsZoom(counts, answer_cost);
+  if (!zoomed) {
     html = Figure("<h2>" + std::string(Tr("Mean daily cost")) + "</h2>\n" + cost_legend +
                   BothSizes(CostChartSvg, all,
                             Format(Tr("Mean daily cost by the count of drivers, {1}"), report_name),
@@ -382,16 +399,30 @@ std::string Charts(const TPageCounts& counts, const TRecommendation& r,
     KeepTheCloseUpReadable(zoom, counts, answer_cost);
     html = CloseUpAndOverview(all, zoom, counts, cost_items, report_name);
   }
+  // Where the overview flattens the answer's region, so would the items'
+  // bars: they are drawn over the close-up's counts.
+  TChartData items = all;
+  std::string items_heading(Tr("What the cost is made of"));
+  std::string items_title = Format(Tr("Daily cost by item, {1}"), report_name);
+  if (zoomed) {
+    items = zoom;
+    items.Split = SplitRangeOf(zoom.Counts);
+    const std::string range = FormatRange(FormatInteger(zoom.First), FormatInteger(zoom.Last));
+    // After a range the noun takes the form of its last number.
+    items_heading = Format(TrN(zoom.Last, "What the cost is made of close to the answer: {1} driver",
+                               "What the cost is made of close to the answer: {1} drivers"),
+                           range);
+    items_title = Format(Tr("Daily cost by item close to the answer, {1}, {2}"), range, report_name);
+  }
   std::string split =
-      "<h2>" + std::string(Tr("What the cost is made of")) + "</h2>\n<p class=\"legend\">" +
-      answer_mark +
+      "<h2>" + items_heading + "</h2>\n<p class=\"legend\">" + answer_mark +
       (best_mark.empty()
            ? ""
            : LegendMark("glyph-dashed", "#d55e00",
                         Format(Tr("the simulation's best: {1}"), FormatInteger(counts.Run.Best)))) +
       LegendItem("#4e79a7", Tr("permanent drivers")) + LegendItem("#f28e2b", Tr("hired drivers")) +
       LegendItem("#e15759", Tr("unserved orders")) + "</p>\n" +
-      BothSizes(SplitChartSvg, all, Format(Tr("Daily cost by item, {1}"), report_name), "split");
+      BothSizes(SplitChartSvg, items, items_title, zoomed ? "split region" : "split", zoomed);
   if (counts.NegativeParts) {
     split +=
         "<p class=\"note\">" +

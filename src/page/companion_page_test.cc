@@ -232,16 +232,37 @@ std::map<long, std::vector<const XMLElement*>> BarsByCount(const ParsedChart& ch
   return bars;
 }
 
+void ExpectSplitStacks(const TStatsShape& shape);
+
+// Where the page zooms on the answer, the items' bars are drawn over the
+// close-up's counts, else over every count.
 TEST(CompanionPage, SplitStacksPositivePartsUpAndNegativeOnesDown) {
-  const TRunStats stats = ShapedStats(kNegative);
+  for (const TStatsShape& shape : {kNegative, kExample}) {
+    SCOPED_TRACE(shape.First);
+    ExpectSplitStacks(shape);
+  }
+}
+
+void ExpectSplitStacks(const TStatsShape& shape) {
+  const TRunStats stats = ShapedStats(shape);
   std::vector<XMLDocument> docs;
   const std::vector<ParsedChart> charts =
-      ParseCharts(CompanionPageHtml(ShapedScenario(kNegative, "r"), stats), docs);
+      ParseCharts(CompanionPageHtml(ShapedScenario(shape, "r"), stats), docs);
   const ParsedChart* split = FindChart(charts, {"split", "wide"});
   ASSERT_NE(split, nullptr);
   const auto bars = BarsByCount(*split);
-  ASSERT_EQ(bars.size(), stats.Counts.size());
+  const ParsedChart* zoom = FindChart(charts, {"cost", "wide"}, true);
+  ASSERT_EQ(split->Is("region"), zoom != nullptr);
   std::size_t i = 0;
+  if (zoom != nullptr) {
+    ASSERT_FALSE(zoom->marks.empty());
+    ASSERT_EQ(bars.size(), zoom->marks.size());
+    const int first = zoom->marks.front()->IntAttribute("data-drivers");
+    while (i < stats.Counts.size() && stats.Counts[i].Drivers < first) ++i;
+    ASSERT_GT(i, 0u);
+  } else {
+    ASSERT_EQ(bars.size(), stats.Counts.size());
+  }
   double zero = NAN, scale = NAN;  // the zero line's y; pixels per rouble
   for (const auto& [centre, parts] : bars) {
     const TCountStats& c = stats.Counts[i++];
