@@ -216,20 +216,25 @@ void ResampleWeek(const HistoryTables& records, const TScenario& s, const TToler
 
 }  // namespace
 
-ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
-                                const TTolerance& tolerance, int64_t resamples, uint64_t seed,
-                                const std::function<void(double)>& progress) {
-  ResampleVerdict verdict;
-  verdict.days = static_cast<int64_t>(records.rows.size());
-  verdict.resamples = resamples;
-  std::vector<const HistoryDay*> weekdays, sundays;
-  for (const HistoryDay& day : records.rows) (day.sunday ? sundays : weekdays).push_back(&day);
-  verdict.sundays = static_cast<int64_t>(sundays.size());
+namespace {
+
+// The refusals that need no resample: too few records, a kind of day
+// without its figures, nothing to draw, or too much to draw.
+void JudgeTheRecords(const HistoryTables& records, const TScenario& s, int64_t resamples,
+                     const std::vector<const HistoryDay*>& weekdays,
+                     const std::vector<const HistoryDay*>& sundays, ResampleVerdict& verdict) {
   const auto counts = static_cast<std::size_t>(int64_t{s.MaxDrivers} - s.MinDrivers + 1);
   const bool no_sunday_hired = std::none_of(
       sundays.begin(), sundays.end(), [](const HistoryDay* d) { return d->hired.has_value(); });
   const bool no_weekday_hired = std::none_of(
       weekdays.begin(), weekdays.end(), [](const HistoryDay* d) { return d->hired.has_value(); });
+  const auto too_many_pairs = [&](int64_t pairs) {
+    verdict.outcome = ResampleVerdict::Outcome::kTooManyPairs;
+    verdict.pairs = pairs;
+    verdict.distinct_orders = static_cast<int64_t>(records.demand.size());
+    verdict.distinct_hired[0] = static_cast<int64_t>(records.weekday.size());
+    verdict.distinct_hired[1] = static_cast<int64_t>(records.sunday.size());
+  };
   if (verdict.days < kFewestDaysToResample || no_weekday_hired) {
     verdict.outcome = ResampleVerdict::Outcome::kTooFewDays;
   } else if (sundays.empty() || no_sunday_hired) {
@@ -239,11 +244,7 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
     verdict.outcome = ResampleVerdict::Outcome::kConstantOrders;
     verdict.constant_orders = records.demand.begin()->first;
   } else if (PairsOf(records) > ExactAnalysis::kMaxCells) {
-    verdict.outcome = ResampleVerdict::Outcome::kTooManyPairs;
-    verdict.pairs = PairsOf(records);
-    verdict.distinct_orders = static_cast<int64_t>(records.demand.size());
-    verdict.distinct_hired[0] = static_cast<int64_t>(records.weekday.size());
-    verdict.distinct_hired[1] = static_cast<int64_t>(records.sunday.size());
+    too_many_pairs(PairsOf(records));
   } else if (static_cast<double>(counts) * static_cast<double>(resamples) >
              static_cast<double>(kMostResampledCounts)) {
     verdict.outcome = ResampleVerdict::Outcome::kTooMuchWork;
@@ -254,24 +255,19 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
     if (!week.Drawable()) {
       verdict.outcome = ResampleVerdict::Outcome::kNoDaysForTable;
     } else if (!whole.Possible()) {
-      verdict.outcome = ResampleVerdict::Outcome::kTooManyPairs;
-      verdict.pairs = whole.Cells();
-      verdict.distinct_orders = static_cast<int64_t>(records.demand.size());
-      verdict.distinct_hired[0] = static_cast<int64_t>(records.weekday.size());
-      verdict.distinct_hired[1] = static_cast<int64_t>(records.sunday.size());
+      too_many_pairs(whole.Cells());
     }
   }
   verdict.counts_asked = static_cast<int64_t>(counts);
-  if (!verdict.Judged()) return verdict;
-  if (s.HasDayTables()) {
-    ResampleTally tally(s.MinDrivers, counts, resamples);
-    ResampleWeek(records, s, tolerance, seed, progress, tally, resamples);
-    ResampleVerdict result = tally.Result();
-    result.days = verdict.days;
-    result.sundays = verdict.sundays;
-    return result;
-  }
+}
 
+// Resamples of a scenario whose days share its three tables: the weekdays
+// and the Sundays each drawn again among their own kind.
+void ResampleShared(const HistoryTables& records, const TScenario& s, const TTolerance& tolerance,
+                    uint64_t seed, const std::function<void(double)>& progress,
+                    const std::vector<const HistoryDay*>& weekdays,
+                    const std::vector<const HistoryDay*>& sundays, ResampleTally& tally,
+                    int64_t resamples) {
   // The records' own tables hold every value a resample can draw, so no
   // resample has more pairs of values than they have.
   TScenario base = s;
@@ -284,7 +280,6 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
       sunday(records.sunday.size() + 1), drawn;
   // Seeded apart from the simulation's draws, which it must not move.
   Xoshiro256 random(seed ^ 0x726573616d706c65ULL);
-  ResampleTally tally(s.MinDrivers, counts, resamples);
   const TUnitCosts costs = CostsOf(s);
   const ExactAnalysis::Override counts_of{&demand, &weekday, &sunday};
   for (int64_t b = 0; b < resamples;) {
@@ -302,6 +297,28 @@ ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s
     tally.Add(AnalyseLongRun(analysis, base, costs, tolerance, false));
     ++b;
     if (progress) progress(static_cast<double>(b) / static_cast<double>(resamples));
+  }
+}
+
+}  // namespace
+
+ResampleVerdict ResampleRecords(const HistoryTables& records, const TScenario& s,
+                                const TTolerance& tolerance, int64_t resamples, uint64_t seed,
+                                const std::function<void(double)>& progress) {
+  ResampleVerdict verdict;
+  verdict.days = static_cast<int64_t>(records.rows.size());
+  verdict.resamples = resamples;
+  std::vector<const HistoryDay*> weekdays, sundays;
+  for (const HistoryDay& day : records.rows) (day.sunday ? sundays : weekdays).push_back(&day);
+  verdict.sundays = static_cast<int64_t>(sundays.size());
+  JudgeTheRecords(records, s, resamples, weekdays, sundays, verdict);
+  if (!verdict.Judged()) return verdict;
+  const auto counts = static_cast<std::size_t>(verdict.counts_asked);
+  ResampleTally tally(s.MinDrivers, counts, resamples);
+  if (s.HasDayTables()) {
+    ResampleWeek(records, s, tolerance, seed, progress, tally, resamples);
+  } else {
+    ResampleShared(records, s, tolerance, seed, progress, weekdays, sundays, tally, resamples);
   }
   ResampleVerdict result = tally.Result();
   result.days = verdict.days;
