@@ -523,7 +523,11 @@ TEST(CompanionPage, TheOverviewShowsWhereTheCloseUpSits) {
                // Where a log axis would give the answer's region less than
                // twice a linear one's room.
                {"an answer a twenty-fifth into a million", {8, 1000000, 2500, 3500, 5000, 40000, 100, 1e-7}, false},
-               {"a thousand counts", kThousand, false}};
+               {"a thousand counts", kThousand, false},
+               // A near-best set so wide that the close-up holds counts
+               // over ten times the cheapest's cost: its cost axis stays linear.
+               {"an unsure answer near the first of a million",
+                {8, 1000000, 2500, 3500, 5000, 16, 4, 0.45}, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string html = StreamedPage(c.shape);
@@ -539,9 +543,12 @@ TEST(CompanionPage, TheOverviewShowsWhereTheCloseUpSits) {
     const std::vector<double> span = Scale(*zoom_svg, "data-x", zoom_log);
     const std::vector<double> x = Scale(*svg, "data-x", log_x);
     Scale(*svg, "data-y", log_y);
+    bool zoom_log_y = false;
+    Scale(*zoom_svg, "data-y", zoom_log_y);
     ASSERT_EQ(span.size(), 4u);
     ASSERT_EQ(x.size(), 4u);
     EXPECT_FALSE(zoom_log);
+    EXPECT_FALSE(zoom_log_y);
     EXPECT_EQ(log_x, c.log);
     EXPECT_EQ(log_y, c.log);
     // Where a count's slot starts on the overview, and the plot's ends.
