@@ -697,6 +697,11 @@ TEST(FaultInjection, FileSizeLimitIsToldAndCleanedUp) {
   }
 }
 
+// What a run says before it rewrites the report in place.
+constexpr const char* kInPlaceWarning =
+    "staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new "
+    "file or is shared: if the run fails or is interrupted, the older file is lost\n";
+
 // Where the folder takes no new file, a writable report is rewritten in
 // place: the run says so before it starts, and when it cannot finish, that
 // the older report is lost, never that it is kept.
@@ -706,9 +711,7 @@ TEST(FaultInjection, InPlaceRewriteNeverClaimsTheOlderReportKept) {
   if (!prefix) {
     GTEST_SKIP() << why;
   }
-  const std::string warning =
-      "staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new "
-      "file or is shared: if the run fails or is interrupted, the older file is lost\n";
+  const std::string warning = kInPlaceWarning;
   const std::string cut =
       "staffplan: note: 'output.htm' is cut short: it was rewritten in place, so the older file "
       "is lost and this run's is incomplete\n";
@@ -774,9 +777,7 @@ TEST(FaultInjection, InPlaceRewriteLeavesTheOlderReportWholeUntilItsFirstByte) {
   if (!prefix) {
     GTEST_SKIP() << why;
   }
-  const std::string warning =
-      "staffplan: warning: 'output.htm' is rewritten in place, since its folder takes no new "
-      "file or is shared: if the run fails or is interrupted, the older file is lost\n";
+  const std::string warning = kInPlaceWarning;
   const std::string small = ScenarioText(UsableScenarioData());
   struct Case {
     const char* name;
