@@ -19,6 +19,7 @@
 #include "page/split_chart.h"
 #include "page/sweep_chart.h"
 #include "page_test_util.h"
+#include "platform/translation.h"
 #include "svg_test_util.h"
 
 namespace {
@@ -215,6 +216,49 @@ TEST(ChartSvg, ThinningKeepsTheFirstCountBesideTheAnswer) {
       EXPECT_NE(std::find(kept.begin(), kept.end(), d), kept.end()) << d;
     }
   }
+}
+
+void ExpectTextsInside(const std::string& svg, const TChartSize& size);
+
+// Every text of a sweep's chart lies inside it, at both sizes and in both
+// languages: the count
+// or cost labels beside the plot as much as the values along its foot,
+// counts of one digit or of seven.
+TEST(ChartSvg, SweepTextsStayInsideTheChart) {
+  TSweepChartData one;
+  one.Axes = {{TCostKind::kPenalty, 1000, 4000, 1000}};
+  one.Points = {{8, 8, 9}, {1200000, 1199990, 1200010}, {15, 14, 16}, {15, 15, 15}};
+  TSweepChartData two;
+  two.Axes = {{TCostKind::kPenalty, 100000, 300000, 100000},
+              {TCostKind::kHired, 2000, 5000, 1000}};
+  for (int64_t n : {8, 8, 9, 9, 12, 13, 13, 14, 15, 15, 15, 16}) two.Points.push_back({n, n, n});
+  for (const Language language : {Language::kEnglish, Language::kRussian}) {
+    const ScopedMessageLanguage words(language);
+    for (const TSweepChartData* sweep : {&one, &two}) {
+      for (const TChartSize& size : {kWideChart, kNarrowChart}) {
+        SCOPED_TRACE(testing::Message() << sweep->Axes.size() << " at " << size.Width);
+        ExpectTextsInside(SweepChartSvg(*sweep, size, "t", "sweep"), size);
+      }
+    }
+  }
+}
+
+void ExpectTextsInside(const std::string& svg, const TChartSize& size) {
+  XMLDocument doc;
+  ASSERT_EQ(doc.Parse(svg.data(), svg.size()), tinyxml2::XML_SUCCESS);
+  int texts = 0;
+  ForEachElement(doc.RootElement(), [&](const XMLElement& e) {
+    if (std::strcmp(e.Name(), "text") != 0 || e.GetText() == nullptr) return;
+    ++texts;
+    const double width = EstimateTextWidth(e.GetText(), size.Font);
+    const double x = e.DoubleAttribute("x");
+    const char* anchor = e.Attribute("text-anchor");
+    const std::string_view at = anchor != nullptr ? anchor : "start";
+    const double left = at == "end" ? x - width : at == "middle" ? x - width / 2 : x;
+    EXPECT_GE(left, -0.01) << e.GetText();
+    EXPECT_LE(left + width, size.Width + 0.01) << e.GetText();
+  });
+  EXPECT_GT(texts, 4);
 }
 
 // A sweep of one cost: each point's band spans its practically optimal

@@ -429,8 +429,12 @@ void AcrossAxis(std::string& out, const SweepFrame& f) {
     Line(out, x, f.bottom, x, f.bottom + 4, "stroke=\"#555\"");
     Text(out, x, f.bottom + 8 + f.font, "middle", FormatInteger(v));
   }
-  Text(out, f.layout.Left + f.width / 2, f.bottom + 12 + 2 * f.font, "middle",
-       SweepAxisName(across), " font-weight=\"bold\"");
+  // Under the plot's middle, or as near it as a long title stays inside.
+  const std::string title = SweepAxisName(across);
+  const double half = EstimateTextWidth(title, f.font) / 2;
+  const double x = std::clamp(f.layout.Left + f.width / 2, half,
+                              std::max(half, f.layout.Size.Width - half));
+  Text(out, x, f.bottom + 12 + 2 * f.font, "middle", title, " font-weight=\"bold\"");
 }
 
 }  // namespace
