@@ -262,24 +262,6 @@ void KeepTheCloseUpReadable(TChartData& zoom, const TPageCounts& counts, double 
   if (!cost.Empty()) zoom.Cost = cost;
 }
 
-// A range wide enough that the answer's region would be a sliver of a
-// linear axis, where a log axis gives it more room: the answer is then
-// near the first count, as with a million counts and an answer of 16.
-constexpr double kSliver = 0.05;
-
-bool WantsLogCounts(const TPageCounts& counts) {
-  TCountAxis log;
-  log.First = counts.First;
-  log.Last = counts.Last;
-  log.Length = 1;
-  log.Log = true;
-  const double linear_share =
-      static_cast<double>(counts.RegionSize()) / static_cast<double>(counts.Total());
-  const double log_share = log.Edge(static_cast<double>(counts.RegionLast) + 1) -
-                           log.Edge(static_cast<double>(counts.RegionFirst));
-  return linear_share < kSliver && log_share > 2 * linear_share;
-}
-
 // The overview of every count beside a close-up, small: the close-up's
 // span a band on it. Where the counts run far beyond the answer, both axes
 // go logarithmic, and the costs that rise with the count keep their shape
@@ -544,6 +526,26 @@ std::string ScenarioBlock(const TScenario& s, const std::string& report_name) {
 }
 
 }  // namespace
+
+// A range wide enough that the answer's region would be a sliver of a
+// linear axis, where a log axis gives it more room: the answer is then
+// near the first count, as with a million counts and an answer of 16.
+namespace {
+constexpr double kSliver = 0.05;
+}  // namespace
+
+bool WantsLogCounts(const TPageCounts& counts) {
+  TCountAxis log;
+  log.First = counts.First;
+  log.Last = counts.Last;
+  log.Length = 1;
+  log.Log = true;
+  const double linear_share =
+      static_cast<double>(counts.RegionSize()) / static_cast<double>(counts.Total());
+  const double log_share = log.Edge(static_cast<double>(counts.RegionLast) + 1) -
+                           log.Edge(static_cast<double>(counts.RegionFirst));
+  return linear_share < kSliver && log_share > 2 * linear_share;
+}
 
 std::string CompanionPageHtml(const TScenario& scenario, const TPageCounts& counts,
                               const TPageExtras& what_if) {

@@ -66,4 +66,9 @@ class CompanionPageWriter : public RunStatsSink {
   PageCountPicker picker_;
 };
 
+// Whether the small overview beside a close-up takes log axes: where the
+// answer's region would be under a twentieth of a linear count axis and a
+// log one gives it more than twice that room.
+bool WantsLogCounts(const TPageCounts& counts);
+
 #endif  // STAFFPLAN_PAGE_COMPANION_PAGE_H_

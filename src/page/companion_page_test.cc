@@ -509,6 +509,30 @@ std::vector<double> Scale(const XMLElement& svg, const char* name, bool& log) {
   return numbers;
 }
 
+// The overview goes logarithmic where the answer's region is under a
+// twentieth of a linear axis and a log axis gives it more than twice that:
+// at a region of exactly 5 % it stays linear, and a hundred counts near
+// 36,000 of a million lie just either side of twice.
+TEST(CompanionPage, TheOverviewGoesLogAtItsBoundaries) {
+  const struct {
+    int32_t first, last, region_first, region_last;
+    bool log;
+  } cases[] = {
+      {1, 1000, 1, 49, true},   {1, 1000, 1, 50, false},
+      {1, 1000000, 36100, 36199, true}, {1, 1000000, 36300, 36399, false},
+      {1, 1000000, 1, 10, true}, {8, 20, 14, 18, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.region_first << ".." << c.region_last << " of " << c.last);
+    TPageCounts counts;
+    counts.First = c.first;
+    counts.Last = c.last;
+    counts.RegionFirst = c.region_first;
+    counts.RegionLast = c.region_last;
+    EXPECT_EQ(WantsLogCounts(counts), c.log);
+  }
+}
+
 // Beside a close-up the small overview shows the close-up's span as a band
 // that covers it and little more, and keeps all its text inside the chart;
 // its axes are logarithmic where the counts run a million beyond an answer
