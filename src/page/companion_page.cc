@@ -308,14 +308,7 @@ std::string CloseUpAndOverview(const TChartData& all, const TChartData& zoom,
 TValueRange SplitRangeOf(const std::vector<const TCountStats*>& shown) {
   TValueRange range;
   range.Add(0);
-  for (const TCountStats* c : shown) {
-    double positive = 0, negative = 0;
-    for (const double part : {c->DriverPayPerDay, c->HiredPayPerDay, c->PenaltyPerDay}) {
-      if (std::isfinite(part)) (part > 0 ? positive : negative) += part;
-    }
-    range.Add(positive);
-    range.Add(negative);
-  }
+  for (const TCountStats* c : shown) AddStackedItems(range, *c);
   return range;
 }
 

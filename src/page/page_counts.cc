@@ -97,14 +97,10 @@ void PageCountPicker::Count(const TCountStats& count) {
     c.Cost.Add(value);
     if (in_region) c.RegionCost.Add(value);
   }
-  double positive = 0, negative = 0;
   for (double part : {count.DriverPayPerDay, count.HiredPayPerDay, count.PenaltyPerDay}) {
-    if (!std::isfinite(part)) continue;
-    (part > 0 ? positive : negative) += part;
-    c.NegativeParts = c.NegativeParts || part < 0;
+    c.NegativeParts = c.NegativeParts || (std::isfinite(part) && part < 0);
   }
-  c.Split.Add(positive);
-  c.Split.Add(negative);
+  AddStackedItems(c.Split, count);
   if (count.Drivers == c.Run.Best) c.Best = count;
   TPageCount kept;
   kept.Chart = ends || i % chart_step_ == 0 || (in_region && r % region_chart_step_ == 0);

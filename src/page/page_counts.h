@@ -6,8 +6,10 @@
 #ifndef STAFFPLAN_PAGE_PAGE_COUNTS_H_
 #define STAFFPLAN_PAGE_PAGE_COUNTS_H_
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -37,6 +39,17 @@ struct TValueRange {
   }
   bool Empty() const { return !(Low <= High); }
 };
+
+// A count's items as its bar stacks them: its positive items up from zero,
+// its negative ones down, so the bar reaches these two sums.
+inline void AddStackedItems(TValueRange& range, const TCountStats& count) {
+  double positive = 0, negative = 0;
+  for (double part : {count.DriverPayPerDay, count.HiredPayPerDay, count.PenaltyPerDay}) {
+    if (std::isfinite(part)) (part > 0 ? positive : negative) += part;
+  }
+  range.Add(positive);
+  range.Add(negative);
+}
 
 struct TPageCount {
   TCountStats Stats;
